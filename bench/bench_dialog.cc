@@ -1,0 +1,67 @@
+#include "bench_dialog.h"
+
+#include <sstream>
+#include <stdexcept>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include "dialog/answers.h"
+#include "dialog/console.h"
+#include "dialog/design_dialog.h"
+#include "dialog/memory_files.h"
+
+namespace ringfocus::bench {
+
+const DesignState& typicalState() {
+  static const DesignState kState = [] {
+    std::istringstream input(
+        "r.txt\n8\n20\n3\n0.6\nn\nn\nn\nn\nn\ny\n60 10\nn\nn\nn\nn\n0\n0\n");
+    std::ostringstream output;
+    std::ostringstream errors;
+    MemoryFileSystem files;
+    ProgramEnvironment environment{input, output, errors, files, {}, true};
+    auto state = std::make_unique<DesignState>();
+    if (runProgram(environment, *state) != 0)
+      throw std::runtime_error("typical run failed: " + errors.str());
+    return *state;
+  }();
+  return kState;
+}
+
+SectionRunner::SectionRunner() : console_("/dev/null") {
+  char pattern[] = "/tmp/ringfocus-bench-XXXXXX";
+  if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp");
+  folder_ = pattern;
+  reportName_ = folder_ + "/report.txt";
+}
+
+SectionRunner::~SectionRunner() {
+  ::unlink(reportName_.c_str());
+  ::rmdir(folder_.c_str());
+}
+
+template <typename Section>
+void SectionRunner::runAny(Section section, DesignState& state,
+                           const std::string& answers) {
+  std::istringstream input(answers);
+  Console console(input, console_, true);
+  std::unique_ptr<LineFile> report = files_.open(reportName_);
+  FileNameArguments arguments({});
+  Dialog dialog{state, console, *report, files_, arguments};
+  section(dialog);
+  console.finish();
+  report->close();
+}
+
+void SectionRunner::run(bool (*section)(Dialog&), DesignState& state,
+                        const std::string& answers) {
+  runAny(section, state, answers);
+}
+
+void SectionRunner::run(void (*section)(Dialog&), DesignState& state,
+                        const std::string& answers) {
+  runAny(section, state, answers);
+}
+
+}  // namespace ringfocus::bench

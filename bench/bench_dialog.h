@@ -1,0 +1,42 @@
+// What the benchmarks run on: the design state of the typical run after its
+// feed evaluation (F 8, D 20, Ds 3, f/D 0.6, beamwidth 60 at level 10), and
+// one dialog section run on scripted answers with the report on disk.
+#pragma once
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "design_state.h"
+#include "dialog/dialog.h"
+#include "dialog/disk_files.h"
+
+namespace ringfocus::bench {
+
+// Made once by running the dialog in-process; a copy for each use.
+const DesignState& typicalState();
+
+// Runs one section of the dialog on the answers, with the console going to
+// /dev/null through a buffered stream (as the program's standard output)
+// and the report written through to a file in a temporary folder, one
+// write per line.
+class SectionRunner {
+ public:
+  SectionRunner();
+  ~SectionRunner();
+  void run(bool (*section)(Dialog&), DesignState& state,
+           const std::string& answers);
+  void run(void (*section)(Dialog&), DesignState& state,
+           const std::string& answers);
+
+ private:
+  template <typename Section>
+  void runAny(Section section, DesignState& state, const std::string& answers);
+
+  std::string folder_;
+  std::string reportName_;
+  std::ofstream console_;
+  DiskFileSystem files_;
+};
+
+}  // namespace ringfocus::bench

@@ -1,0 +1,112 @@
+// The kernels one by one: BESSJ0 over the arguments of real pattern rows,
+// one radiation integral (a pattern row), the aperture mapping and the
+// subreflector profile with its spline fit.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "aperture/aperture_map.h"
+#include "bench_dialog.h"
+#include "geometry/sub_profile.h"
+#include "pattern/pattern_kernels.h"
+#include "pattern/radiation_integral.h"
+#include "profile/spline.h"
+
+namespace ringfocus::bench {
+namespace {
+
+// The Bessel arguments u rho_j of the angular rows at 0.5, 2 and 10 degrees
+// of the typical design at 10 GHz (u up to about 365): both branches, in
+// the proportions a table meets them.
+std::vector<float> rowArguments() {
+  const float wavelength = 0.2997925f / 10.0f;
+  std::vector<float> arguments;
+  for (float degrees : {0.5f, 2.0f, 10.0f}) {
+    const float u = 20.0f * kPi * std::sin(degrees * kDegree) / wavelength;
+    for (int j = 0; j < kApertureSamples; ++j)
+      arguments.push_back(u * static_cast<float>(j) / 200.0f);
+  }
+  return arguments;
+}
+
+void perCall(benchmark::State& state, std::size_t calls) {
+  state.counters["per_call"] = benchmark::Counter(
+      static_cast<double>(calls),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_BESSJ0(benchmark::State& state) {
+  const std::vector<float> arguments = rowArguments();
+  for (auto _ : state)
+    for (float x : arguments) benchmark::DoNotOptimize(BESSJ0(x));
+  perCall(state, arguments.size());
+}
+BENCHMARK(BM_BESSJ0);
+
+// The same arguments through the whole-row form the pattern tables use.
+void BM_BESSJ0_Rows(benchmark::State& state) {
+  const std::vector<float> arguments = rowArguments();
+  std::vector<float> values(arguments.size());
+  for (auto _ : state) {
+    for (std::size_t row = 0; row < arguments.size(); row += kApertureSamples)
+      BESSJ0(std::span(arguments).subspan(row, kApertureSamples),
+             std::span(values).subspan(row, kApertureSamples));
+    benchmark::DoNotOptimize(values.data());
+    benchmark::ClobberMemory();
+  }
+  perCall(state, arguments.size());
+}
+BENCHMARK(BM_BESSJ0_Rows);
+
+// One angular pattern row: 201 samples of J0(u rho) A rho and SIMP.
+void BM_PatternRow(benchmark::State& state) {
+  const DesignState& design = typicalState();
+  const NormalisedAperture grid = normaliseAperture(design.apertureRadius);
+  const float wavelength = 0.2997925f / 10.0f;
+  const float u = 20.0f * kPi * std::sin(2.0f * kDegree) / wavelength;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(
+        radiationIntegral(grid, design.apertureAmplitude, u));
+}
+BENCHMARK(BM_PatternRow);
+
+void BM_SIMP(benchmark::State& state) {
+  const DesignState& design = typicalState();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(
+        SIMP(design.apertureAmplitude, kApertureSamples, 0.005f));
+}
+BENCHMARK(BM_SIMP);
+
+// mapAperture: 201 ray traces, the heapsort, the spline fit and 201
+// look-ups, with its two heading lines.
+void BM_MapAperture(benchmark::State& state) {
+  SectionRunner runner;
+  DesignState design = typicalState();
+  for (auto _ : state) runner.run(&mapAperture, design, "");
+  benchmark::DoNotOptimize(design.spreadFactor.data());
+}
+BENCHMARK(BM_MapAperture);
+
+// buildSubProfile: 233 profile points and their SPLIN fit.
+void BM_BuildSubProfile(benchmark::State& state) {
+  DesignState design = typicalState();
+  for (auto _ : state) {
+    buildSubProfile(design);
+    benchmark::DoNotOptimize(design.subProfile.d.data());
+  }
+}
+BENCHMARK(BM_BuildSubProfile);
+
+void BM_SPLIN(benchmark::State& state) {
+  DesignState design = typicalState();
+  for (auto _ : state) {
+    SPLIN(design.subProfile);
+    benchmark::DoNotOptimize(design.subProfile.d.data());
+  }
+}
+BENCHMARK(BM_SPLIN);
+
+}  // namespace
+}  // namespace ringfocus::bench

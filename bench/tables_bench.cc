@@ -1,0 +1,52 @@
+// The longest tables as the dialog makes them: computed, laid out and
+// written to the console (buffered, to /dev/null) and through to the report
+// file on disk, one write per line.
+#include <benchmark/benchmark.h>
+
+#include "aperture/feed_dialog.h"
+#include "bench_dialog.h"
+#include "pattern/pattern_dialog.h"
+
+namespace ringfocus::bench {
+namespace {
+
+void rows(benchmark::State& state, int count) {
+  state.counters["per_row"] = benchmark::Counter(
+      count, benchmark::Counter::kIsIterationInvariantRate |
+                 benchmark::Counter::kInvert);
+}
+
+// 2001 rows, 0 to 20 degrees, with the directivity block.
+void BM_AngularTable2001(benchmark::State& state) {
+  SectionRunner runner;
+  DesignState design = typicalState();
+  for (auto _ : state)
+    runner.run(&runAnglePattern, design, "y\n10\n4\n0 20 0.01\nn\n");
+  rows(state, 2001);
+}
+BENCHMARK(BM_AngularTable2001)->Unit(benchmark::kMillisecond);
+
+// 2001 rows of U from 0 to 20, normalised to their peak.
+void BM_USpaceTable2001(benchmark::State& state) {
+  SectionRunner runner;
+  DesignState design = typicalState();
+  for (auto _ : state) {
+    design.uPeak = -5000.0f;
+    runner.run(&runUSpacePattern, design, "y\n0 20 0.01\n");
+  }
+  rows(state, 2001);
+}
+BENCHMARK(BM_USpaceTable2001)->Unit(benchmark::kMillisecond);
+
+// 201 beamwidths from 20 to 220 degrees at level 10 dB.
+void BM_LossSweep201(benchmark::State& state) {
+  SectionRunner runner;
+  DesignState design = typicalState();
+  for (auto _ : state)
+    runner.run(&sweepIllumination, design, "y\n1\n10\n20 220 1\n");
+  rows(state, 201);
+}
+BENCHMARK(BM_LossSweep201)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace ringfocus::bench

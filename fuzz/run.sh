@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer target with the preset "fuzz" (clang, address and
+# undefined-behaviour sanitizers, into build-fuzz/) and fuzzes the whole
+# dialog for the given number of seconds, starting from the seed sessions
+# in fuzz/corpus-seed/. Prints the number of sessions run; a crash, a
+# sanitizer report, a wrong ending or a timeout fails with its reproducer.
+# Usage: bash fuzz/run.sh [seconds]      (default 60)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz --target ringfocus_fuzzer
+
+corpus=build-fuzz/corpus
+artifacts=build-fuzz/artifacts
+log=build-fuzz/fuzz.log
+mkdir -p "$corpus" "$artifacts"
+
+# Inputs up to 8 KiB: long enough for several whole sessions with every
+# table, short enough that the bounded files keep each run well under the
+# timeout even for the largest legal tables.
+status=0
+build-fuzz/fuzz/ringfocus_fuzzer "$corpus" fuzz/corpus-seed \
+  -max_total_time="$seconds" -max_len=8192 -timeout=30 -rss_limit_mb=2048 \
+  -dict=fuzz/session.dict -artifact_prefix="$artifacts/" \
+  -print_final_stats=1 >"$log" 2>&1 || status=$?
+
+runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+echo "fuzzer: ${runs:-0} sessions run in ${seconds} s; corpus $(ls "$corpus" | wc -l) inputs"
+if [ "$status" -ne 0 ]; then
+  tail -n 60 "$log"
+  echo "fuzzer failed (status $status); reproducers in $artifacts/:"
+  ls "$artifacts"
+  exit 1
+fi

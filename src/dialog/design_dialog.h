@@ -1,0 +1,34 @@
+// The program's entry point: names and opens the report file, runs the
+// design dialog until a focal length of zero or less, and turns a fatal
+// fault into its message and a non-zero exit status.
+#pragma once
+
+#include <istream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "design_state.h"
+#include "dialog/dialog.h"
+#include "dialog/line_sink.h"
+
+namespace ringfocus {
+
+struct ProgramEnvironment {
+  std::istream& input;
+  std::ostream& output;  // the console display
+  std::ostream& errors;  // fatal fault messages
+  FileSystem& files;
+  std::vector<std::string> arguments;  // after the program name
+  bool echoInput = false;              // input is not a terminal
+};
+
+// Returns the exit status: 0 after "Stop - Program terminated.", 1 after a
+// fatal fault, reported as "ringfocus: <fault>[: <file name>]".
+int runProgram(const ProgramEnvironment& environment, DesignState& state);
+
+// The dialog itself; it returns only at the normal end and throws
+// FatalFault otherwise.
+void DesignDialog(Dialog& dialog);
+
+}  // namespace ringfocus

@@ -1,0 +1,39 @@
+// Solving one sub-design: the effective f/D question, the axis offset from
+// the path-length condition, the reflector and ellipse dimensions, the
+// subreflector profile, and the design header and dimension block.
+#pragma once
+
+#include "design_state.h"
+#include "dialog/dialog.h"
+
+namespace ringfocus {
+
+// Takes an answer to the f/D question: positive, the effective f/D;
+// negative, the full angle in degrees that the subreflector subtends at the
+// feed. Sets effectiveFD and rayParams position 5 (the feed half-angle);
+// an answer of 0 (or NaN) sets effectiveFD to it and leaves position 5.
+void applyFeedAnswer(DesignState& state, float answer);
+
+// The computation of a sub-design, in the two halves that the dialog
+// separates by the design header.
+//
+// solveAxisOffset reads focalLength, mainDiameter, subDiameter and rayParams
+// position 5, scans for a bracket and solves the path-length condition for
+// axisOffset. False when no axis offset was found (no sign change, or no
+// convergence); axisOffset then holds the root finder's stand-in value.
+bool solveAxisOffset(DesignState& state);
+
+// computeDimensions goes on from axisOffset and effectiveFD: feedHalfAngle,
+// the DAGRP dimensions, the depths, the ellipse values, subProfile and
+// subTopHeight.
+void computeDimensions(DesignState& state);
+
+// Both halves; what solveAxisOffset returned.
+bool solveGeometry(DesignState& state);
+
+// The Solve step of the dialog: asks the f/D question (again after an
+// answer of 0), solves, writes the design header to the report and the
+// dimension block to the report and then the console.
+void solveDesign(Dialog& dialog);
+
+}  // namespace ringfocus

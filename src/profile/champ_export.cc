@@ -1,0 +1,121 @@
+#include "profile/champ_export.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "dialog/answers.h"
+#include "dialog/layout.h"
+#include "profile/export_file.h"
+#include "profile/reflector_height.h"
+
+namespace ringfocus {
+namespace {
+
+using HeightAt = float (*)(const DesignState& state, float radius);
+
+struct ChampObject {
+  const char* question;
+  const char* variable;  // name of a point's height without its index
+  const char* header;    // first line of the reflector object
+  HeightAt height;
+};
+
+float champMainHeight(const DesignState& state, float radius) {
+  return parabolaHeight(state, radius) - state.mainVertexToFeed;
+}
+
+// Codes outside 1 to 4 name no label, so they are asked again.
+const LengthUnit& readLengthUnit(Dialog& dialog) {
+  Console& console = dialog.console;
+  for (;;) {
+    console.openLine(" Enter length units: 1 in., 2 ft., 3 mm, 4 m ");
+    readNumbers(console, {&dialog.state.lengthUnitCode});
+    if (const LengthUnit* unit = lengthUnit(dialog.state.lengthUnitCode))
+      return *unit;
+    console.line(" Unit code must be 1, 2, 3 or 4");
+  }
+}
+
+// The point's name, index without blanks: zsub1, zsub10, zsub1000.
+std::string pointName(const ChampObject& object, std::int32_t i) {
+  return object.variable + std::to_string(i);
+}
+
+void writeFocalPoint(LineFile& file) {
+  file.line("z_focal_point   real_variable");
+  file.line("(");
+  file.line("  value    : 0.0");
+  file.line(")");
+  file.line("");
+}
+
+void writeVariable(LineFile& file, std::string_view name, float height) {
+  static const Layout kValue(R"("   value    : ", 1PE13.6)");
+  file.line(std::string(name) + "   real_variable");
+  file.line("(");
+  write(file, kValue, {height});
+  file.line(")");
+  file.line("");
+}
+
+// The colons of the three attribute lines stand in column 20.
+void writeObjectHeader(LineFile& file, const char* header,
+                       const LengthUnit& unit) {
+  static const Layout kOffset(
+      R"x('  z_offset         : "ref(z_focal_point)"', A3, ",")x");
+  static const Layout kUnit(R"("  length_unit      :", A3, ",")");
+  file.line(header);
+  file.line("(");
+  write(file, kOffset, {std::string_view(unit.label)});
+  write(file, kUnit, {std::string_view(unit.label)});
+  file.line("  nodes            : table");
+  file.line("    (");
+}
+
+void writeNode(LineFile& file, float radius, std::string_view name) {
+  std::string row = "    " + formatScaledExponent(radius, 13, 6) + "   ";
+  row.append("\"ref(").append(name).append(")\"");
+  file.line(row);
+}
+
+void exportSpline(Dialog& dialog, const ChampObject& object) {
+  Console& console = dialog.console;
+  console.openLine(object.question);
+  if (NYES(console) != 1) return;
+
+  std::unique_ptr<LineFile> file = openExportFile(dialog);
+  const LengthUnit& unit = readLengthUnit(dialog);
+  writeFocalPoint(*file);
+  const PointRange range = readPointRange(console, dialog.state.ranges);
+  // Every variable precedes the object that refers to it; a node's radius
+  // is the one its variable's height was taken at.
+  for (std::int32_t i = 1; i <= range.count; ++i) {
+    writeVariable(*file, pointName(object, i),
+                  object.height(dialog.state, pointRadius(range, i)));
+  }
+  writeObjectHeader(*file, object.header, unit);
+  for (std::int32_t i = 1; i <= range.count; ++i)
+    writeNode(*file, pointRadius(range, i), pointName(object, i));
+  file->line("    )");
+  file->line(")");
+  file->line("");
+  file->close();
+}
+
+}  // namespace
+
+void champSubreflector(Dialog& dialog) {
+  exportSpline(dialog, {" CHAMP subreflector spline w/ variable Z? ", "zsub",
+                        "ring_focus_sub_reflector  spline_circ_sym_reflector",
+                        subreflectorHeight});
+}
+
+void champMainReflector(Dialog& dialog) {
+  exportSpline(dialog, {" CHAMP main reflector spline w/ variable Z? ", "zmain",
+                        "ring_focus_main_reflector  spline_circ_sym_reflector",
+                        champMainHeight});
+}
+
+}  // namespace ringfocus

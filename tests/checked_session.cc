@@ -1,0 +1,159 @@
+#include "checked_session.h"
+
+#include <algorithm>
+#include <exception>
+#include <istream>
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <string_view>
+
+#include "design_state.h"
+#include "dialog/design_dialog.h"
+
+namespace ringfocus::testing {
+namespace {
+
+// Every fault the program may state; anything else reaching the user (a
+// library's exception text, say) is a fault of the program.
+constexpr std::string_view kKnownFaults[] = {
+    "end-of-file during read",
+    "list-directed I/O syntax error",
+    "input conversion error",
+    "file not found",
+    "access not allowed",
+    "no such device",
+    "file name specification error",
+    "too many open files",
+    "open failure",
+    "file already open",
+    "write to READONLY file",
+    "write failure",
+};
+
+constexpr std::string_view kEndLine = "Stop - Program terminated.\n";
+
+bool endsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() &&
+         text.substr(text.size() - end.size()) == end;
+}
+
+std::string checkErrors(int status, const std::string& errors,
+                        const std::string& tail) {
+  if (status == 0) {
+    if (!errors.empty()) return "status 0 with errors: " + errors;
+    if (!endsWith(tail, kEndLine)) return "status 0 without the end line";
+    return {};
+  }
+  if (status != 1) return "exit status " + std::to_string(status);
+  constexpr std::string_view kPrefix = "ringfocus: ";
+  if (errors.rfind(kPrefix, 0) != 0 || errors.back() != '\n' ||
+      std::count(errors.begin(), errors.end(), '\n') != 1)
+    return "status 1 without one fault line: '" + errors + "'";
+  const std::string_view fault =
+      std::string_view(errors).substr(kPrefix.size());
+  const bool known =
+      std::any_of(std::begin(kKnownFaults), std::end(kKnownFaults),
+                  [&](std::string_view text) { return fault.rfind(text, 0) == 0; });
+  if (!known) return "unknown fault: " + errors;
+  // Whether the end line was shown cannot be told here: an echoed answer
+  // may spell it.
+  return {};
+}
+
+// Whatever happened, every file is closed and holds whole CR LF lines.
+std::string checkFiles(const MemoryFileSystem& files) {
+  for (const auto& [name, file] : files.files()) {
+    if (file.open) return "file left open: " + name;
+    const std::string& text = file.content;
+    if (!text.empty() && !endsWith(text, "\r\n"))
+      return "file ends inside a line: " + name;
+    for (std::size_t at = text.find('\n'); at != std::string::npos;
+         at = text.find('\n', at + 1))
+      if (at == 0 || text[at - 1] != '\r') return "bare line feed in " + name;
+  }
+  return {};
+}
+
+}  // namespace
+
+MemoryFileSystem preparedFiles() {
+  MemoryFileSystem files;
+  files.create("old.txt", "an earlier report\r\nof two lines\r\n");
+  files.create("ro.txt", "read only\r\n", true);
+  files.refuseOpen("nodir/x.txt", "file not found");
+  files.limitSize("small.txt", 700);
+  return files;
+}
+
+std::string TailBuffer::tail() const { return kept_; }
+
+std::string TailBuffer::lastLine() const {
+  const std::size_t end = kept_.find_last_of("\n\r\f");
+  return end == std::string::npos ? kept_ : kept_.substr(end + 1);
+}
+
+TailBuffer::int_type TailBuffer::overflow(int_type c) {
+  if (traits_type::eq_int_type(c, traits_type::eof())) return 0;
+  const char one = traits_type::to_char_type(c);
+  xsputn(&one, 1);
+  return c;
+}
+
+std::streamsize TailBuffer::xsputn(const char* text, std::streamsize count) {
+  const auto n = static_cast<std::size_t>(count);
+  written_ += n;
+  if (written_ > limit_) throw OutputRunaway{};
+  if (n >= kKept) {
+    kept_.assign(text + (n - kKept), kKept);
+  } else {
+    kept_.append(text, n);
+    if (kept_.size() > 2 * kKept) kept_.erase(0, kept_.size() - kKept);
+  }
+  return count;
+}
+
+std::unique_ptr<LineFile> BoundedFileSystem::open(const std::string& name) {
+  std::size_t used = 0;
+  for (const auto& [other, file] : files_.files())
+    if (other != name) used += file.content.size();
+  const std::size_t left = used < total_ ? total_ - used : 0;
+  std::unique_ptr<LineFile> file = files_.open(name);
+  // A limit set beforehand (a nearly full disk) stays when it is lower.
+  const std::size_t before = files_.files().at(name).capacity;
+  files_.limitSize(name, std::min({before, perFile_, left}));
+  return file;
+}
+
+CheckedSession runCheckedSession(std::streambuf& input, TailBuffer& display,
+                                 MemoryFileSystem& files,
+                                 std::vector<std::string> arguments,
+                                 bool echoInput, const SessionLimits& limits) {
+  CheckedSession result;
+  std::istream in(&input);
+  std::ostream out(&display);
+  out.exceptions(std::ios::badbit);  // lets OutputRunaway through
+  std::ostringstream errors;
+  BoundedFileSystem bounded(files, limits.fileBytes, limits.allFileBytes);
+  ProgramEnvironment environment{in,     out, errors, bounded,
+                                 std::move(arguments), echoInput};
+  auto state = std::make_unique<DesignState>();
+  try {
+    result.exitStatus = runProgram(environment, *state);
+  } catch (const TailBuffer::OutputRunaway&) {
+    result.violation = "display grew past its limit without input";
+  } catch (const std::exception& error) {
+    result.violation = std::string("exception escaped: ") + error.what();
+  } catch (...) {
+    result.violation = "unknown exception escaped";
+  }
+  result.errors = errors.str();
+  result.consoleTail = display.tail();
+  if (result.violation.empty())
+    result.violation =
+        checkErrors(result.exitStatus, result.errors, result.consoleTail);
+  if (result.violation.empty()) result.violation = checkFiles(files);
+  return result;
+}
+
+}  // namespace ringfocus::testing

@@ -1,0 +1,118 @@
+// The dialog driver as a user meets it: start-up, the loop-head questions,
+// the normal end and the fatal ends, on in-memory files.
+#include <gtest/gtest.h>
+
+#include "session.h"
+
+namespace ringfocus::testing {
+namespace {
+
+TEST(DialogSessionTest, FocalLengthOfZeroOrLessEndsAtOnce) {
+  struct Case {
+    const char* answer;
+    const char* why;
+  };
+  const Case kCases[] = {
+      {"0", "zero"}, {"-3.5", "negative"}, {"/", "a slash keeps the initial 0"}};
+  for (const Case& test : kCases) {
+    SCOPED_TRACE(test.why);
+    SessionResult run = runSession(std::string("r.txt\n") + test.answer + "\n");
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.console,
+              "Enter output file r.txt\n"
+              "Displaced axis double offset Gregorian dimensions\n"
+              "Enter main reflector focal length (0 terminates) " +
+                  std::string(test.answer) +
+                  "\n"
+                  "Stop - Program terminated.\n");
+    EXPECT_EQ(run.errors, "");
+    EXPECT_TRUE(run.files.exists("r.txt"));
+    EXPECT_EQ(run.files.content("r.txt"), "");
+  }
+}
+
+TEST(DialogSessionTest, ExistingReportIsUntouchedWhenNothingIsWritten) {
+  MemoryFileSystem files;
+  files.create("old.txt", "an earlier report\r\n");
+  SessionResult run = runSession("old.txt\n0\n", {}, std::move(files));
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.files.content("old.txt"), "an earlier report\r\n");
+}
+
+TEST(DialogSessionTest, ReportNameIsTrimmedAndCutTo70Characters) {
+  std::string longName(75, 'L');
+  SessionResult run = runSession("   out.txt  \n0\n");
+  EXPECT_TRUE(run.files.exists("out.txt"));
+  EXPECT_EQ(run.state.reportFileName, "out.txt" + std::string(63, ' '));
+  run = runSession(longName + "\n0\n");
+  EXPECT_TRUE(run.files.exists(std::string(70, 'L')));
+}
+
+TEST(DialogSessionTest, BlankReportNameFallsBackToArgumentsThenAsks) {
+  SessionResult run = runSession("\n0\n", {" fromargs.txt "});
+  EXPECT_TRUE(run.files.exists("fromargs.txt"));
+
+  run = runSession("\n\ntyped.txt\n0\n");
+  EXPECT_TRUE(run.files.exists("typed.txt"));
+  EXPECT_EQ(run.console,
+            "Enter output file \n"
+            "File name missing or blank - please enter file name\n"
+            "UNIT 66? \n"
+            "File name missing or blank - please enter file name\n"
+            "UNIT 66? typed.txt\n"
+            "Displaced axis double offset Gregorian dimensions\n"
+            "Enter main reflector focal length (0 terminates) 0\n"
+            "Stop - Program terminated.\n");
+}
+
+TEST(DialogSessionTest, SubreflectorDiameterOfZeroReturnsToFocalLength) {
+  SessionResult run = runSession("r.txt\n8\n20\n0\n-1\n");
+  EXPECT_EQ(run.exitStatus, 0);
+  std::vector<std::string> lines = consoleLines(run.console);
+  std::vector<std::string> expected = {
+      "Enter output file r.txt",
+      "Displaced axis double offset Gregorian dimensions",
+      "Enter main reflector focal length (0 terminates) 8",
+      "Enter parabola diameter 20",
+      "Enter subreflector diameter (.LE. 0 new f/D) 0",
+      "Displaced axis double offset Gregorian dimensions",
+      "Enter main reflector focal length (0 terminates) -1",
+      "Stop - Program terminated."};
+  EXPECT_EQ(lines, expected);
+  EXPECT_FLOAT_EQ(run.state.rayParams.at(RayTraceParams::kFocalLength), 8);
+  EXPECT_FLOAT_EQ(run.state.rayParams.at(RayTraceParams::kMainDiameter), 20);
+  // Only a positive subreflector diameter reaches the ray trace.
+  EXPECT_FLOAT_EQ(run.state.rayParams.at(RayTraceParams::kSubDiameter), 0);
+}
+
+TEST(DialogSessionTest, FatalFaultsEndWithTheirMessageAndStatusOne) {
+  struct Case {
+    const char* answers;
+    const char* message;
+  };
+  const Case kCases[] = {
+      {"", "ringfocus: end-of-file during read\n"},
+      {"r.txt\n8\n", "ringfocus: end-of-file during read\n"},
+      {"r.txt\nabc\n", "ringfocus: list-directed I/O syntax error\n"},
+      {"r.txt\n8..5\n", "ringfocus: list-directed I/O syntax error\n"},
+  };
+  for (const Case& test : kCases) {
+    SCOPED_TRACE(test.answers);
+    SessionResult run = runSession(test.answers);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.errors, test.message);
+    EXPECT_EQ(run.console.find("Stop - Program terminated."), std::string::npos);
+  }
+}
+
+TEST(DialogSessionTest, ReportThatCannotBeOpenedEndsAtStartUp) {
+  MemoryFileSystem files;
+  files.refuseOpen("nodir/r.txt", "file not found");
+  SessionResult run = runSession("nodir/r.txt\n8\n", {}, std::move(files));
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.errors, "ringfocus: file not found: nodir/r.txt\n");
+  EXPECT_EQ(run.console, "Enter output file nodir/r.txt\n");
+}
+
+}  // namespace
+}  // namespace ringfocus::testing

@@ -1,0 +1,34 @@
+// Whole sessions driven in-process: typed answers in, console text, fault
+// messages, files and the final design state out.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "design_state.h"
+#include "dialog/memory_files.h"
+
+namespace ringfocus::testing {
+
+struct SessionResult {
+  int exitStatus = -1;
+  std::string console;  // what the display shows (answers echoed)
+  std::string errors;   // fatal fault messages
+  MemoryFileSystem files;
+  DesignState state;
+};
+
+// Runs the program on the answers (lines separated by '\n'); files may be
+// prepared beforehand in `files`.
+SessionResult runSession(const std::string& answers,
+                         std::vector<std::string> arguments = {},
+                         MemoryFileSystem files = {});
+
+// Lines of a file written with CR LF ends (the CR LF removed); a final
+// fragment without CR LF is returned as a last line.
+std::vector<std::string> fileLines(const std::string& content);
+
+// Lines of the console display, split at '\n'.
+std::vector<std::string> consoleLines(const std::string& console);
+
+}  // namespace ringfocus::testing
