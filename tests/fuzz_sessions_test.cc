@@ -33,9 +33,9 @@ int sessionCount() {
   if (const char* text = std::getenv("RINGFOCUS_GENERATED_SESSIONS"))
     return std::atoi(text);
 #if defined(RINGFOCUS_SANITIZED)
-  return 150;
+  return 500;
 #elif !defined(NDEBUG)
-  return 400;
+  return 800;
 #else
   return 2500;
 #endif

@@ -124,8 +124,8 @@ TEST(WholeSessionTest, TypicalRunFromReportNameToEnd) {
         << line;
   }
 
-  // 4 pi area / lambda^2 of the annulus of a 20 m dish at 10 GHz, less the
-  // two losses just printed.
+  // 4 pi area / lambda^2 of the full 20 m circle at 10 GHz (the taper loss
+  // already counts the subreflector's shadow), less the two losses printed.
   auto directivity = std::find_if(report.begin(), report.end(), [](auto& l) {
     return l.rfind(" Directivity:         ", 0) == 0;
   });
@@ -133,7 +133,7 @@ TEST(WholeSessionTest, TypicalRunFromReportNameToEnd) {
   EXPECT_EQ(directivity->substr(31), " dB without diffraction loss");
   const double lambda = 0.2997925 / 10;
   const double expected =
-      10 * std::log10(std::pow(std::numbers::pi / lambda, 2) * (20.0 * 20 - 3 * 3)) -
+      10 * std::log10(std::pow(std::numbers::pi * 20.0 / lambda, 2)) -
       0.018 - 1.633;
   EXPECT_NEAR(field(*directivity, 22, 9), expected, 0.011);
 

@@ -34,8 +34,7 @@ std::int64_t readRange(Console& console, const char* prompt, float& start,
   }
 }
 
-std::int32_t readSweepMode(Console& console) {
-  std::int32_t mode = 0;
+std::int32_t readSweepMode(Console& console, std::int32_t& mode) {
   for (;;) {
     console.openLine(" Vary: 1 beamwidth, 2 beamwidth level ");
     readNumbers(console, {&mode});
@@ -96,13 +95,13 @@ void sweepIllumination(Dialog& dialog) {
   Console& console = dialog.console;
   console.openLine(" Illumination losses as function of feed beamwidth? ");
   if (NYES(console) != 1) return;
-  const std::int32_t mode = readSweepMode(console);
-
-  // The sweep's own values start afresh in every sweep.
-  float sweepBeamwidth = 0;
-  float start = 0;
-  float stop = 0;
-  float step = 0;
+  // What an answer leaves empty keeps the value of the last sweep.
+  DesignState::Ranges& kept = s.ranges;
+  const std::int32_t mode = readSweepMode(console, kept.sweepMode);
+  float& sweepBeamwidth = kept.sweepBeamwidth;
+  float& start = kept.sweepStart;
+  float& stop = kept.sweepStop;
+  float& step = kept.sweepStep;
   std::int64_t rows = 0;
   if (mode == kVaryBeamwidth) {
     console.openLine(" Enter beamwdth level dB ");

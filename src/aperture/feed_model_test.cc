@@ -15,11 +15,12 @@ struct ExponentCase {
 };
 
 TEST(PatexpTest, ExponentFromBeamwidthAndLevel) {
+  // The sign of the level is ignored; cos(100 degrees) < 0 at 400 gives a
+  // uniform feed.
   const ExponentCase cases[] = {
-      {60, 10, 33.21f, 0.005f}, {60, -10, 33.21f, 0.005f},  // the sign of the
-                                                            // level is ignored
-      {90, 10, 14.54f, 0.005f}, {60, 0, 0.0f, 0.0f},       {359, 0, 0.0f, 0.0f},
-      {400, 10, 0.0f, 0.0f},  // cos(100 degrees) < 0: a uniform feed
+      {60, 10, 33.21f, 0.005f}, {60, -10, 33.21f, 0.005f},
+      {90, 10, 14.54f, 0.005f}, {60, 0, 0.0f, 0.0f},
+      {359, 0, 0.0f, 0.0f},     {400, 10, 0.0f, 0.0f},
   };
   for (const ExponentCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.bw << " " << c.level);

@@ -49,8 +49,8 @@ float directivityDb(const DesignState& s) {
   return 10.0f * std::log10(ka * ka) + s.spilloverLossDb + s.taperLossDb;
 }
 
-void bothSinks(Dialog& dialog, const Layout& layout,
-               std::initializer_list<FieldValue> values = {}) {
+void toConsoleThenReport(Dialog& dialog, const Layout& layout,
+                         std::initializer_list<FieldValue> values = {}) {
   write(dialog.console, layout, values);
   write(dialog.report, layout, values);
 }
@@ -62,9 +62,10 @@ bool runUSpacePattern(Dialog& dialog) {
   DesignState& s = dialog.state;
   dialog.console.openLine(" U-space pattern? ");
   if (NYES(dialog.console) != 1) return false;
-  float start = 0;
-  float stop = 0;
-  float step = 0;
+  // What an answer leaves empty keeps the value of the last table.
+  float& start = s.ranges.uStart;
+  float& stop = s.ranges.uStop;
+  float& step = s.ranges.uStep;
   const std::int64_t rows = readRange(
       dialog.console, " Enter U (sin(theta)*dia/wavel)  start,stop,step ",
       kMaxUSpaceRows, " At most 2001 rows", start, stop, step);
@@ -108,18 +109,19 @@ bool runAnglePattern(Dialog& dialog) {
   const LengthUnit& unit = readLengthUnit(console, s.lengthUnitCode);
   s.wavelength = kSpeedOfLight / (s.frequencyGHz * unit.metres);
   s.directivityDb = directivityDb(s);
-  bothSinks(dialog, kBlock,
-            {s.mainDiameter, std::string_view(unit.label), s.frequencyGHz,
-             s.directivityDb});
+  toConsoleThenReport(dialog, kBlock,
+                      {s.mainDiameter, std::string_view(unit.label),
+                       s.frequencyGHz, s.directivityDb});
 
-  float start = 0;
-  float stop = 0;
-  float step = 0;
+  float& start = s.ranges.angleStart;
+  float& stop = s.ranges.angleStop;
+  float& step = s.ranges.angleStep;
   const std::int64_t rows =
       readRange(console, " Enter angle  start,stop,step ", kMaxTableRows,
                 " At most 1000000 rows", start, stop, step);
   console.openLine(" Normalized pattern? ");
-  const bool normalized = NYES(console) == 1;
+  s.ranges.normalizedPattern = NYES(console);
+  const bool normalized = s.ranges.normalizedPattern == 1;
 
   const NormalisedAperture grid = normaliseAperture(s.apertureRadius);
   const float boresightNorm =
@@ -144,7 +146,7 @@ bool runAnglePattern(Dialog& dialog) {
     const float p = radiationIntegral(grid, s.apertureAmplitude, u);
     float level = 20.0f * std::log10(std::fabs(p * boresightNorm));
     if (!normalized) level = s.directivityDb + level;
-    bothSinks(dialog, kRow, {theta, level});
+    toConsoleThenReport(dialog, kRow, {theta, level});
   }
   return true;
 }
