@@ -1,15 +1,14 @@
 #include "bench_dialog.h"
 
-#include <sstream>
-#include <stdexcept>
-
 #include <stdlib.h>
 #include <unistd.h>
+
+#include <sstream>
+#include <stdexcept>
 
 #include "dialog/answers.h"
 #include "dialog/console.h"
 #include "dialog/design_dialog.h"
-#include "dialog/memory_files.h"
 
 namespace ringfocus::bench {
 
@@ -29,14 +28,16 @@ const DesignState& typicalState() {
   return kState;
 }
 
-SectionRunner::SectionRunner() : console_("/dev/null") {
+SectionRunner::SectionRunner(bool onDisk) : console_("/dev/null") {
   char pattern[] = "/tmp/ringfocus-bench-XXXXXX";
   if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp");
   folder_ = pattern;
   reportName_ = folder_ + "/report.txt";
+  report_ = onDisk ? files_.open(reportName_) : memory_.open(reportName_);
 }
 
 SectionRunner::~SectionRunner() {
+  report_->close();
   ::unlink(reportName_.c_str());
   ::rmdir(folder_.c_str());
 }
@@ -46,12 +47,10 @@ void SectionRunner::runAny(Section section, DesignState& state,
                            const std::string& answers) {
   std::istringstream input(answers);
   Console console(input, console_, true);
-  std::unique_ptr<LineFile> report = files_.open(reportName_);
   FileNameArguments arguments({});
-  Dialog dialog{state, console, *report, files_, arguments};
+  Dialog dialog{state, console, *report_, files_, arguments};
   section(dialog);
   console.finish();
-  report->close();
 }
 
 void SectionRunner::run(bool (*section)(Dialog&), DesignState& state,

@@ -10,6 +10,7 @@
 #include "design_state.h"
 #include "dialog/dialog.h"
 #include "dialog/disk_files.h"
+#include "dialog/memory_files.h"
 
 namespace ringfocus::bench {
 
@@ -19,10 +20,12 @@ const DesignState& typicalState();
 // Runs one section of the dialog on the answers, with the console going to
 // /dev/null through a buffered stream (as the program's standard output)
 // and the report written through to a file in a temporary folder, one
-// write per line.
+// write per line. The report stays open from run to run, as in a session.
+// With onDisk false the report is an in-memory file, which leaves out the
+// cost of the writes.
 class SectionRunner {
  public:
-  SectionRunner();
+  explicit SectionRunner(bool onDisk = true);
   ~SectionRunner();
   void run(bool (*section)(Dialog&), DesignState& state,
            const std::string& answers);
@@ -37,6 +40,8 @@ class SectionRunner {
   std::string reportName_;
   std::ofstream console_;
   DiskFileSystem files_;
+  MemoryFileSystem memory_;
+  std::unique_ptr<LineFile> report_;
 };
 
 }  // namespace ringfocus::bench

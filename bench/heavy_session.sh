@@ -41,8 +41,10 @@ echo "heavy session: report $(wc -l <r.txt) lines, exports $(cat ticra-*.txt cha
 for session in heavy minimal; do
   echo "== $session session"
   if command -v hyperfine >/dev/null; then
-    hyperfine --warmup 5 --runs "$runs" --shell=sh \
-      "'$program' <$session.txt >/dev/null" | sed -n '2,3p'
+    # The shell that applies the redirections is timed too; hyperfine
+    # subtracts its start-up.
+    hyperfine --warmup 5 --runs "$runs" --shell=sh --style=basic \
+      "'$program' <$session.txt >/dev/null" 2>/dev/null | grep -E 'Time|Range'
   else
     best=
     total=0

@@ -31,9 +31,10 @@ std::vector<float> rowArguments() {
 }
 
 void perCall(benchmark::State& state, std::size_t calls) {
-  state.counters["per_call"] = benchmark::Counter(
-      static_cast<double>(calls),
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_call"] =
+      benchmark::Counter(static_cast<double>(calls),
+                         benchmark::Counter::kIsIterationInvariantRate |
+                             benchmark::Counter::kInvert);
 }
 
 void BM_BESSJ0(benchmark::State& state) {

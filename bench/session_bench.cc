@@ -2,15 +2,14 @@
 // in-memory files and once with the files on disk (one write per line), to
 // tell the computing and laying out from the writing.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
-
-#include <stdlib.h>
-#include <unistd.h>
 
 #include "design_state.h"
 #include "dialog/design_dialog.h"
@@ -23,12 +22,21 @@ namespace {
 // The same answers as bench/heavy_session.sh, the file names under `folder`.
 std::string heavyAnswers(const std::string& folder) {
   const std::string f = folder.empty() ? "" : folder + "/";
-  return f + "r.txt\n8\n20\n3\n0.6\n"
+  return f +
+         "r.txt\n8\n20\n3\n0.6\n"
          "y\n0 2.997 0.003\n"
-         "y\n" + f + "ticra-sub.txt\n0 3 999\n"
-         "y\n" + f + "champ-sub.txt\n3\n0 3 999\n"
-         "y\n" + f + "ticra-main.txt\n0 20 999\n"
-         "y\n" + f + "champ-main.txt\n3\n0 20 999\n"
+         "y\n" +
+         f +
+         "ticra-sub.txt\n0 3 999\n"
+         "y\n" +
+         f +
+         "champ-sub.txt\n3\n0 3 999\n"
+         "y\n" +
+         f +
+         "ticra-main.txt\n0 20 999\n"
+         "y\n" +
+         f +
+         "champ-main.txt\n3\n0 20 999\n"
          "y\n60 10\n"
          "y\n0 20 0.01\nn\n"
          "y\n10\n4\n0 20 0.01\ny\n"

@@ -11,20 +11,21 @@ namespace ringfocus::bench {
 namespace {
 
 void rows(benchmark::State& state, int count) {
-  state.counters["per_row"] = benchmark::Counter(
-      count, benchmark::Counter::kIsIterationInvariantRate |
-                 benchmark::Counter::kInvert);
+  state.counters["per_row"] =
+      benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate |
+                                    benchmark::Counter::kInvert);
 }
 
-// 2001 rows, 0 to 20 degrees, with the directivity block.
+// 2001 rows, 0 to 20 degrees, with the directivity block; the report on
+// disk (argument 1) or in memory (0).
 void BM_AngularTable2001(benchmark::State& state) {
-  SectionRunner runner;
+  SectionRunner runner(state.range(0) != 0);
   DesignState design = typicalState();
   for (auto _ : state)
     runner.run(&runAnglePattern, design, "y\n10\n4\n0 20 0.01\nn\n");
   rows(state, 2001);
 }
-BENCHMARK(BM_AngularTable2001)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AngularTable2001)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // 2001 rows of U from 0 to 20, normalised to their peak.
 void BM_USpaceTable2001(benchmark::State& state) {

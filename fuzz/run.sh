@@ -16,12 +16,17 @@ corpus=build-fuzz/corpus
 artifacts=build-fuzz/artifacts
 log=build-fuzz/fuzz.log
 mkdir -p "$corpus" "$artifacts"
+seeds=fuzz/corpus-seed
+if [ ! -d "$seeds" ]; then
+  echo "warning: no $seeds/; fuzzing from an empty corpus"
+  seeds=
+fi
 
 # Inputs up to 8 KiB: long enough for several whole sessions with every
 # table, short enough that the bounded files keep each run well under the
 # timeout even for the largest legal tables.
 status=0
-build-fuzz/fuzz/ringfocus_fuzzer "$corpus" fuzz/corpus-seed \
+build-fuzz/fuzz/ringfocus_fuzzer "$corpus" $seeds \
   -max_total_time="$seconds" -max_len=8192 -timeout=30 -rss_limit_mb=2048 \
   -dict=fuzz/session.dict -artifact_prefix="$artifacts/" \
   -print_final_stats=1 >"$log" 2>&1 || status=$?

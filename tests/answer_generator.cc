@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <string_view>
 
 namespace ringfocus::testing {
@@ -38,15 +39,23 @@ class Dice {
 std::string spell(Dice& dice, double value) {
   char text[64];
   switch (dice.integer(0, 7)) {
-    case 0: std::snprintf(text, sizeof text, "%.3f", value); break;
-    case 1: std::snprintf(text, sizeof text, "%.4e", value); break;
+    case 0:
+      std::snprintf(text, sizeof text, "%.3f", value);
+      break;
+    case 1:
+      std::snprintf(text, sizeof text, "%.4e", value);
+      break;
     case 2: {
       std::snprintf(text, sizeof text, "%.5E", value);
       if (char* e = std::strchr(text, 'E')) *e = dice.pick({'D', 'd', 'e'});
       break;
     }
-    case 3: std::snprintf(text, sizeof text, "%+g", value); break;
-    default: std::snprintf(text, sizeof text, "%g", value); break;
+    case 3:
+      std::snprintf(text, sizeof text, "%+g", value);
+      break;
+    default:
+      std::snprintf(text, sizeof text, "%g", value);
+      break;
   }
   std::string spelled = text;
   if (spelled.rfind("0.", 0) == 0 && dice.chance(0.3)) spelled.erase(0, 1);
@@ -56,8 +65,8 @@ std::string spell(Dice& dice, double value) {
 }
 
 std::string separator(Dice& dice) {
-  return dice.pick<const char*>({" ", " ", ",", ", ", " ,  ", "\t", "\n",
-                                 "\n\n", "  \t "});
+  return dice.pick<const char*>(
+      {" ", " ", ",", ", ", " ,  ", "\t", "\n", "\n\n", "  \t "});
 }
 
 // A list answer: the values in order, sometimes with empty values, a
@@ -83,9 +92,8 @@ std::string yesNo(Dice& dice, bool yes) {
   if (yes)
     return dice.pick<const char*>({"y", "y", "Y", "yes", " Yes please", "ja",
                                    "si", "da", "sure", "maybe", "\tD"});
-  return dice.pick<const char*>({"n", "n", "N", "no", "nope", "Nein", "ok",
-                                 "", "1", "oui",
-                                 "                         yes"});
+  return dice.pick<const char*>({"n", "n", "N", "no", "nope", "Nein", "ok", "",
+                                 "1", "oui", "                         yes"});
 }
 
 // Chance of yes for each question; the feed and pattern loops fade out so
@@ -118,7 +126,8 @@ int rowCount(Dice& dice) {
 
 std::string range(Dice& dice, double start, double step) {
   const int rows = rowCount(dice);
-  if (rows == -1) return list(dice, {spell(dice, start), spell(dice, start), "0"});
+  if (rows == -1)
+    return list(dice, {spell(dice, start), spell(dice, start), "0"});
   const double stop = start + (rows - 1) * step;
   return list(dice, {spell(dice, start), spell(dice, stop), spell(dice, step)});
 }
@@ -135,18 +144,23 @@ std::string exportRange(Dice& dice) {
   const double stop = dice.chance(0.7) ? 3.0 : dice.real(-1, 40);
   int count = dice.integer(2, 40);
   const double roll = dice.real(0, 1);
-  if (roll < 0.04) count = dice.pick({999, 1000, 1001, 1200});
-  else if (roll < 0.06) count = dice.pick({1, 0, -5});
-  else if (roll < 0.07) count = 2000000;
+  if (roll < 0.04)
+    count = dice.pick({999, 1000, 1001, 1200});
+  else if (roll < 0.06)
+    count = dice.pick({1, 0, -5});
+  else if (roll < 0.07)
+    count = 2000000;
   std::string last = std::to_string(count);
-  if (dice.chance(0.01)) last = dice.pick<const char*>({"4.0", "2147483648", "1e3"});
+  if (dice.chance(0.01))
+    last = dice.pick<const char*>({"4.0", "2147483648", "1e3"});
   return list(dice, {spell(dice, start), spell(dice, stop), last});
 }
 
 // The report's name, or an export's: mostly a plain new file, sometimes
 // one the prepared files make fail, a blank one or one that is too long.
 std::string fileName(Dice& dice, bool report) {
-  if (dice.chance(0.85)) return report ? "r.txt" : dice.chance(0.5) ? "e1.txt" : "e2.txt";
+  if (dice.chance(0.85))
+    return report ? "r.txt" : dice.chance(0.5) ? "e1.txt" : "e2.txt";
   return dice.pick<const char*>(
       {"r.txt", "r.txt", "e1.txt", "e2.txt", "  spaced name.txt  ", "old.txt",
        "ro.txt", "small.txt", "nodir/x.txt", "", "   ",
@@ -154,17 +168,25 @@ std::string fileName(Dice& dice, bool report) {
        "seventy-count.txt"});
 }
 
+// Words no question expects: letters, spellings of numbers the reader
+// refuses (NaN, Infinity, hex, Q exponents, parentheses, quotes), numbers
+// too large for their destination or for a float, stray syntax.
+// clang-format off
+constexpr const char* kGarbageWords[] = {
+    "abc", "x", "NaN", "nan", "Inf", "-Infinity", "infinity", "1.#INF",
+    "0x1p3", "1q5", "1.0+5", "T", "F", "(1,2)", "'text'", "\"q\"", "1..2",
+    "--1", "+", "-", ".", "e5", "1e", "1e+", "1d", "3*", "*", "0*5", "2**3",
+    "1/2", "/", ",", ",,,", "1,,", "4.0", "2147483648", "-2147483649",
+    "99999999999999999999999", "1e39", "-1e39", "1e-46", "1e400", "1D-400",
+    "\r", "8\r", "\f", "\x1a", "\xc3\xa9"};
+// clang-format on
+
 // Text that no question expects.
 std::string garbage(Dice& dice) {
   switch (dice.integer(0, 4)) {
     case 0:
-      return dice.pick<const char*>(
-          {"abc", "x", "NaN", "nan", "Inf", "-Infinity", "infinity", "1.#INF",
-           "0x1p3", "1q5", "1.0+5", "T", "F", "(1,2)", "'text'", "\"q\"",
-           "1..2", "--1", "+", "-", ".", "e5", "1e", "1e+", "1d", "3*", "*",
-           "0*5", "2**3", "1/2", "/", ",", ",,,", "1,,", "4.0", "2147483648",
-           "-2147483649", "99999999999999999999999", "1e39", "-1e39",
-           "1e-46", "1e400", "1D-400", "\r", "8\r", "\f", "\x1a", "é"});
+      return kGarbageWords[dice.integer(
+          0, static_cast<int>(std::size(kGarbageWords)) - 1)];
     case 1: {
       std::string bytes(static_cast<std::size_t>(dice.integer(1, 40)), ' ');
       for (char& c : bytes) c = static_cast<char>(dice.integer(0, 255));
@@ -235,9 +257,12 @@ void AnswerStream::record(const std::string& prompt, const std::string& answer,
                           std::size_t length, const char* note) {
   std::string entry = "[" + prompt + "] ";
   for (char c : answer.substr(0, 120)) {
-    if (c == '\n') entry += "\\n";
-    else if (static_cast<unsigned char>(c) < 32 || c == 127) entry += '?';
-    else entry += c;
+    if (c == '\n')
+      entry += "\\n";
+    else if (static_cast<unsigned char>(c) < 32 || c == 127)
+      entry += '?';
+    else
+      entry += c;
   }
   if (length > 120) entry += "... (" + std::to_string(length) + " bytes)";
   entry += note;
@@ -275,12 +300,13 @@ void AnswerStream::nextAnswer() {
     // A megabyte-long line: of blanks before a value, of digits, of commas,
     // or of letters.
     const char filler = dice.pick({' ', '1', ',', 'y', '\t', '\0'});
-    addLong(dice.chance(0.5) ? "" : "1", filler, dice.chance(0.5) ? "5\n" : "\n");
+    addLong(dice.chance(0.5) ? "" : "1", filler,
+            dice.chance(0.5) ? "5\n" : "\n");
     record(prompt, "", kMegabyte, "<a megabyte-long line>");
     return;
   }
-  std::string answer = dice.chance(style_.garbage) ? garbage(dice)
-                                                   : answerFor(prompt);
+  std::string answer =
+      dice.chance(style_.garbage) ? garbage(dice) : answerFor(prompt);
   answer += dice.chance(0.02) ? "\r\n" : "\n";
   pieces_.push_back({answer});
   record(prompt, answer, answer.size(), "");
@@ -290,14 +316,18 @@ std::string AnswerStream::answerFor(const std::string& prompt) {
   Dice dice(random_);
   const bool winding = answered_ >= style_.answers;
   auto is = [&](std::string_view start) { return prompt.rfind(start, 0) == 0; };
-  if (is("Enter output file") || is("UNIT ")) return fileName(dice, answered_ <= 1);
+  if (is("Enter output file") || is("UNIT "))
+    return fileName(dice, answered_ <= 1);
   if (prompt.size() >= 2 && prompt.substr(prompt.size() - 2) == "? ")
-    return yesNo(dice, dice.chance(yesChance(prompt, answered_, style_.answers)));
+    return yesNo(dice,
+                 dice.chance(yesChance(prompt, answered_, style_.answers)));
   if (is("Enter main reflector focal length")) {
-    if (winding || dice.chance(0.03)) return dice.pick<const char*>({"0", "-1", "/"});
+    if (winding || dice.chance(0.03))
+      return dice.pick<const char*>({"0", "-1", "/"});
     return spell(dice, length(dice, 8, 1, 30));
   }
-  if (is("Enter parabola diameter")) return spell(dice, length(dice, 20, 4, 60));
+  if (is("Enter parabola diameter"))
+    return spell(dice, length(dice, 20, 4, 60));
   if (is("Enter subreflector diameter")) {
     if (winding || dice.chance(0.1)) return dice.pick<const char*>({"0", "-2"});
     return spell(dice, length(dice, 3, 0.5, 8));
@@ -315,9 +345,11 @@ std::string AnswerStream::answerFor(const std::string& prompt) {
     return dice.pick<const char*>({"0", "5", "-1", "4.0", "2147483647"});
   }
   if (is("Enter beamwidth, level"))
-    return list(dice, {spell(dice, length(dice, 60, 10, 200)),
-                       spell(dice, dice.chance(0.7) ? 10 : dice.real(-30, 40))});
-  if (is("Vary:")) return dice.pick<const char*>({"1", "1", "2", "2", "0", "3"});
+    return list(dice,
+                {spell(dice, length(dice, 60, 10, 200)),
+                 spell(dice, dice.chance(0.7) ? 10 : dice.real(-30, 40))});
+  if (is("Vary:"))
+    return dice.pick<const char*>({"1", "1", "2", "2", "0", "3"});
   if (is("Enter feed beamwidth"))
     return range(dice, 60, dice.pick({10.0, 5.0, -5.0, 0.7}));
   if (is("Enter beamwidth level dB  start"))
@@ -334,8 +366,8 @@ std::string AnswerStream::answerFor(const std::string& prompt) {
   // A question this generator does not know, or a numeric answer that still
   // wants values: numbers, mostly.
   if (dice.chance(0.7))
-    return list(dice, {spell(dice, dice.real(-5, 20)), spell(dice, dice.real(0, 5)),
-                       spell(dice, 1)});
+    return list(dice, {spell(dice, dice.real(-5, 20)),
+                       spell(dice, dice.real(0, 5)), spell(dice, 1)});
   return yesNo(dice, dice.chance(0.5));
 }
 

@@ -20,9 +20,9 @@ namespace ringfocus::testing {
 
 // How one session behaves; drawn per session from its seed.
 struct SessionStyle {
-  double garbage = 0.02;     // chance that an answer is garbage
-  double endEarly = 0.002;   // chance per answer that the input ends there
-  int answers = 60;          // then the generator steers towards the end
+  double garbage = 0.02;    // chance that an answer is garbage
+  double endEarly = 0.002;  // chance per answer that the input ends there
+  int answers = 60;         // then the generator steers towards the end
   bool echoInput = true;
 };
 

@@ -149,20 +149,26 @@ expect_block r.txt
 
 # Too many open files: the limit is lowered while the program waits for the
 # file's name (its libraries need descriptors of their own at start-up).
-begin "too many open files for the report"
-start_fifo
-wait_for "Enter output file " 1 && prlimit --pid "$pid" --nofile=3:3
-printf 'r.txt\n0\n' >&3
-finish_fifo 1 "ringfocus: too many open files: r.txt"
-[ -e r.txt ] && fail "$case_name: r.txt was created"
+# A sanitized build is left out: its runtime needs descriptors to check
+# types and reports false faults without them.
+if grep -q __asan_init "$program"; then
+  echo "SKIP: too many open files: $program is built with sanitizers"
+else
+  begin "too many open files for the report"
+  start_fifo
+  wait_for "Enter output file " 1 && prlimit --pid "$pid" --nofile=3:3
+  printf 'r.txt\n0\n' >&3
+  finish_fifo 1 "ringfocus: too many open files: r.txt"
+  [ -e r.txt ] && fail "$case_name: r.txt was created"
 
-begin "too many open files for an export"
-start_fifo
-printf "${design}n\ny\n" >&3
-wait_for "Enter output file " 2 && prlimit --pid "$pid" --nofile=4:4
-printf 'e.txt\n0 3 4\n' >&3
-finish_fifo 1 "ringfocus: too many open files: e.txt"
-expect_block r.txt
+  begin "too many open files for an export"
+  start_fifo
+  printf "${design}n\ny\n" >&3
+  wait_for "Enter output file " 2 && prlimit --pid "$pid" --nofile=4:4
+  printf 'e.txt\n0 3 4\n' >&3
+  finish_fifo 1 "ringfocus: too many open files: e.txt"
+  expect_block r.txt
+fi
 
 # The end of the input in the middle of each kind of answer, with and
 # without a line end on the last line typed.

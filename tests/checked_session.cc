@@ -52,9 +52,9 @@ std::string checkErrors(int status, const std::string& errors,
     return "status 1 without one fault line: '" + errors + "'";
   const std::string_view fault =
       std::string_view(errors).substr(kPrefix.size());
-  const bool known =
-      std::any_of(std::begin(kKnownFaults), std::end(kKnownFaults),
-                  [&](std::string_view text) { return fault.rfind(text, 0) == 0; });
+  const bool known = std::any_of(
+      std::begin(kKnownFaults), std::end(kKnownFaults),
+      [&](std::string_view text) { return fault.rfind(text, 0) == 0; });
   if (!known) return "unknown fault: " + errors;
   // Whether the end line was shown cannot be told here: an echoed answer
   // may spell it.
@@ -135,8 +135,8 @@ CheckedSession runCheckedSession(std::streambuf& input, TailBuffer& display,
   out.exceptions(std::ios::badbit);  // lets OutputRunaway through
   std::ostringstream errors;
   BoundedFileSystem bounded(files, limits.fileBytes, limits.allFileBytes);
-  ProgramEnvironment environment{in,     out, errors, bounded,
-                                 std::move(arguments), echoInput};
+  ProgramEnvironment environment{
+      in, out, errors, bounded, std::move(arguments), echoInput};
   auto state = std::make_unique<DesignState>();
   try {
     result.exitStatus = runProgram(environment, *state);

@@ -25,8 +25,8 @@ class TailBuffer : public std::streambuf {
 
   explicit TailBuffer(std::size_t limit) : limit_(limit) {}
 
-  std::string tail() const;       // at most kKept last characters
-  std::string lastLine() const;   // after the last '\n', '\r' or '\f'
+  std::string tail() const;      // at most kKept last characters
+  std::string lastLine() const;  // after the last '\n', '\r' or '\f'
   std::size_t written() const { return written_; }
 
   static constexpr std::size_t kKept = 512;

@@ -9,11 +9,13 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <iostream>
 #include <map>
 #include <random>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "answer_generator.h"
 #include "checked_session.h"
@@ -59,22 +61,24 @@ class GeneratedSessionTest : public ::testing::Test {
     TailBuffer display(kDisplayLimit);
     AnswerStream answers(random(), style, display);
     MemoryFileSystem files = preparedFiles();
-    const CheckedSession session =
-        runCheckedSession(answers, display, files, kArguments[seed % 3],
-                          style.echoInput);
+    const CheckedSession session = runCheckedSession(
+        answers, display, files, kArguments[seed % 3], style.echoInput);
     for (const auto& [prompt, count] : answers.prompts())
       prompts[prompt] += count;
     ++outcomes[session.exitStatus == 0
                    ? "normal end"
-                   : session.errors.substr(0, session.errors.find_first_of(":\n", 11))];
+                   : session.errors.substr(
+                         0, session.errors.find_first_of(":\n", 11))];
     if (session.exitStatus == 0 && answers.typed().size() > 0)
       transcripts.push_back(answers.typed());
     if (session.violation.empty()) return true;
     std::ostringstream story;
-    for (const std::string& entry : answers.transcript()) story << entry << "\n";
+    for (const std::string& entry : answers.transcript())
+      story << entry << "\n";
     ADD_FAILURE() << "seed " << seed << ": " << session.violation
                   << "\nerrors: " << session.errors << "\nanswers:\n"
-                  << story.str() << "display ends:\n" << session.consoleTail;
+                  << story.str() << "display ends:\n"
+                  << session.consoleTail;
     return false;
   }
 
@@ -87,7 +91,8 @@ class GeneratedSessionTest : public ::testing::Test {
         runCheckedSession(input, display, files, {}, seed % 2 == 0);
     if (session.violation.empty()) return true;
     ADD_FAILURE() << "mutation seed " << seed << ": " << session.violation
-                  << "\nerrors: " << session.errors << "\nanswers:\n" << text;
+                  << "\nerrors: " << session.errors << "\nanswers:\n"
+                  << text;
     return false;
   }
 
@@ -132,8 +137,8 @@ TEST_F(GeneratedSessionTest, GarbageHeavySessionsEndCleanly) {
   const int count = sessionCount();
   int failures = 0;
   for (int i = 0; i < count && failures < kReportedFailures; ++i)
-    failures += !runOne(baseSeed() + 1000003u + static_cast<std::uint64_t>(i),
-                        2.5);
+    failures +=
+        !runOne(baseSeed() + 1000003u + static_cast<std::uint64_t>(i), 2.5);
 }
 
 // Valid transcripts cut, spliced and with bytes changed reach deep states
@@ -151,10 +156,18 @@ TEST_F(GeneratedSessionTest, MutatedTranscriptsEndCleanly) {
     for (int e = 0; e < edits && !text.empty(); ++e) {
       const std::size_t at = random() % text.size();
       switch (random() % 4) {
-        case 0: text[at] = static_cast<char>(random() % 256); break;
-        case 1: text.erase(at, random() % 12); break;
-        case 2: text.insert(at, text.substr(random() % text.size(), random() % 30)); break;
-        default: text.resize(at); break;  // input ends here
+        case 0:
+          text[at] = static_cast<char>(random() % 256);
+          break;
+        case 1:
+          text.erase(at, random() % 12);
+          break;
+        case 2:
+          text.insert(at, text.substr(random() % text.size(), random() % 30));
+          break;
+        default:
+          text.resize(at);
+          break;  // input ends here
       }
     }
     failures += !runText(text, static_cast<std::uint64_t>(i));

@@ -32,7 +32,8 @@ std::size_t expectInOrder(const std::vector<std::string>& lines,
                           std::size_t from = 0) {
   std::size_t at = from;
   for (const std::string& line : expected) {
-    auto found = std::find(lines.begin() + static_cast<long>(at), lines.end(), line);
+    auto found =
+        std::find(lines.begin() + static_cast<long>(at), lines.end(), line);
     if (found == lines.end()) {
       ADD_FAILURE() << "missing, or out of order: '" << line << "'";
       return at;
@@ -70,9 +71,9 @@ constexpr char kDeclineOutputs[] = "n\nn\nn\nn\nn\n";  // machining, 4 exports
 // The run of a typical design: a feed of beamwidth 60 at level 10, one
 // normalised angular pattern, everything else declined.
 TEST(WholeSessionTest, TypicalRunFromReportNameToEnd) {
-  const SessionResult run = runSession(
-      std::string(kTypicalDesign) + kDeclineOutputs +
-      "y\n60 10\nn\ny\n10\n4\n0 2 0.5\ny\nn\nn\nn\n0\n0\n");
+  const SessionResult run =
+      runSession(std::string(kTypicalDesign) + kDeclineOutputs +
+                 "y\n60 10\nn\ny\n10\n4\n0 2 0.5\ny\nn\nn\nn\n0\n0\n");
   ASSERT_EQ(run.exitStatus, 0) << run.errors;
   EXPECT_EQ(run.errors, "");
   const std::vector<std::string> expectedQuestions = {
@@ -104,19 +105,20 @@ TEST(WholeSessionTest, TypicalRunFromReportNameToEnd) {
 
   const std::vector<std::string> report = fileLines(run.files.content("r.txt"));
   // Labels and fields as the report lays them out.
-  expectInOrder(report, {" Displaced axis double offset Gregorian",
-                         std::string(" Feed subtended angle:      ") + "    45.24",
-                         std::string(" Axis offset d:             ") + "  0.27168",
-                         std::string(" Effective f/D:             ") + "  0.60000",
-                         std::string(" Axis tilt:                 ") + "    25.51",
-                         " Aperture distribution calculations",
-                         std::string(" Feed Beamwidth: ") + "   60.00" +
-                             " Level (dB): " + "   10.00",
-                         std::string(" Spillover Loss dB = ") + "  -0.018",
-                         std::string(" Amplitude Taper   = ") + "  -1.633",
-                         std::string(" Main diameter:       ") + "   20.000" + " m ",
-                         std::string(" Frequency (GHz):     ") + "  10.0000",
-                         " Pattern Angle  Amplitude dB"});
+  expectInOrder(report,
+                {" Displaced axis double offset Gregorian",
+                 std::string(" Feed subtended angle:      ") + "    45.24",
+                 std::string(" Axis offset d:             ") + "  0.27168",
+                 std::string(" Effective f/D:             ") + "  0.60000",
+                 std::string(" Axis tilt:                 ") + "    25.51",
+                 " Aperture distribution calculations",
+                 std::string(" Feed Beamwidth: ") + "   60.00" +
+                     " Level (dB): " + "   10.00",
+                 std::string(" Spillover Loss dB = ") + "  -0.018",
+                 std::string(" Amplitude Taper   = ") + "  -1.633",
+                 std::string(" Main diameter:       ") + "   20.000" + " m ",
+                 std::string(" Frequency (GHz):     ") + "  10.0000",
+                 " Pattern Angle  Amplitude dB"});
   // Questions and the console's own lines stay out of the report.
   for (const std::string& line : report) {
     EXPECT_EQ(line.find("Enter "), std::string::npos) << line;
@@ -144,7 +146,8 @@ TEST(WholeSessionTest, TypicalRunFromReportNameToEnd) {
   ASSERT_EQ(rows.size(), 5u);
   EXPECT_EQ(rows[0], "      0.0000         0.00");
   EXPECT_EQ(rows[4].substr(0, 12), "      2.0000");
-  for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_LT(field(rows[i], 12, 13), 0);
+  for (std::size_t i = 1; i < rows.size(); ++i)
+    EXPECT_LT(field(rows[i], 12, 13), 0);
   std::vector<std::string> shown;
   for (const std::string& row : rows) shown.push_back(row.substr(1));
   expectInOrder(consoleLines(run.console), shown);
@@ -152,7 +155,7 @@ TEST(WholeSessionTest, TypicalRunFromReportNameToEnd) {
 
 struct OrderCase {
   const char* why;
-  const char* answers;  // after the typical design's f/D answer
+  const char* answers;             // after the typical design's f/D answer
   std::vector<std::string> asked;  // after the f/D question
 };
 
@@ -172,22 +175,20 @@ TEST(WholeSessionTest, QuestionOrderWhenDeclining) {
         "Enter main reflector focal length (0 terminates) 0"}},
       {"after a feed: U-space first; declining the angular pattern returns "
        "to the feed question",
-       "n\nn\nn\nn\nn\ny\n60 10\ny\n0 5 1\nno\nnope\nn\ny\n1\n10\n60 90 10\n0\n0\n",
+       "n\nn\nn\nn\nn\ny\n60 10\ny\n0 5 1\nno\nnope\nn\ny\n1\n10\n60 90 "
+       "10\n0\n0\n",
        {"Output subreflector machining dimensions? n",
         "Ticra output of subreflector? n",
         "CHAMP subreflector spline w/ variable Z? n",
         "Ticra output of main reflector? n",
         "CHAMP main reflector spline w/ variable Z? n",
         "Aperture distribution with feed? y",
-        "Enter beamwidth, level (dB) 60 10",
-        "U-space pattern? y",
+        "Enter beamwidth, level (dB) 60 10", "U-space pattern? y",
         "Enter U (sin(theta)*dia/wavel)  start,stop,step 0 5 1",
-        "U-space pattern? no",
-        "Find pattern? nope",
+        "U-space pattern? no", "Find pattern? nope",
         "Aperture distribution with feed? n",
         "Illumination losses as function of feed beamwidth? y",
-        "Vary: 1 beamwidth, 2 beamwidth level 1",
-        "Enter beamwdth level dB 10",
+        "Vary: 1 beamwidth, 2 beamwidth level 1", "Enter beamwdth level dB 10",
         "Enter feed beamwidth  start, stop, step 60 90 10",
         "Enter subreflector diameter (.LE. 0 new f/D) 0",
         "Enter main reflector focal length (0 terminates) 0"}},
@@ -205,8 +206,7 @@ TEST(WholeSessionTest, QuestionOrderWhenDeclining) {
     // feed question, without a question of its own.
     const std::vector<std::string> shown = consoleLines(run.console);
     expectInOrder(shown, {"CHAMP main reflector spline w/ variable Z? n",
-                          "Aperture distribution calculations",
-                          test.asked[5]});
+                          "Aperture distribution calculations", test.asked[5]});
   }
 }
 
@@ -215,9 +215,10 @@ TEST(WholeSessionTest, QuestionOrderWhenDeclining) {
 TEST(WholeSessionTest, SeveralDesignsAccumulateInOneReport) {
   const SessionResult run = runSession(
       std::string(kTypicalDesign) + kDeclineOutputs +
-      "n\ny\n1\n10\n60 90 10\n"          // Ds 3: loss sweep over beamwidth
+      "n\ny\n1\n10\n60 90 10\n"               // Ds 3: loss sweep over beamwidth
       "4\n0.6\ny\n0 4 1\nn\nn\nn\nn\nn\nn\n"  // Ds 4: machining table
-      "0\n10\n40\n4\n-60\n" + kDeclineOutputs + "n\nn\n0\n0\n");
+      "0\n10\n40\n4\n-60\n" +
+      kDeclineOutputs + "n\nn\n0\n0\n");
   ASSERT_EQ(run.exitStatus, 0) << run.errors;
   const std::vector<std::string> report = fileLines(run.files.content("r.txt"));
   EXPECT_EQ(countOf(report, " Displaced axis double offset Gregorian"), 3u);
@@ -279,7 +280,8 @@ TEST(WholeSessionTest, SecondRunReplacesTheReport) {
   const std::string& replaced = second.files.content("r.txt");
   EXPECT_LT(replaced.size(), first.files.content("r.txt").size());
   EXPECT_EQ(replaced, fresh.files.content("r.txt"));
-  EXPECT_EQ(replaced.rfind("\r\n Displaced axis double offset Gregorian\r\n", 0), 0u);
+  EXPECT_EQ(
+      replaced.rfind("\r\n Displaced axis double offset Gregorian\r\n", 0), 0u);
   EXPECT_EQ(replaced.find("Subreflector dimensions"), std::string::npos);
 }
 
