@@ -7,6 +7,7 @@
 #include "aperture/taper_loss.h"
 #include "dialog/answers.h"
 #include "dialog/layout.h"
+#include "dialog/range_answers.h"
 #include "dialog/table_rows.h"
 
 namespace ringfocus {
@@ -19,19 +20,6 @@ enum SweepMode : std::int32_t { kVaryBeamwidth = 1, kVaryLevel = 2 };
 
 float taperLoss(const DesignState& s) {
   return TAPERL(s.apertureRadius, s.apertureAmplitude, kApertureSamples);
-}
-
-// Asks for start, stop and step until the range has at most kMaxTableRows
-// rows; returns the row count.
-std::int64_t readRange(Console& console, const char* prompt, float& start,
-                       float& stop, float& step) {
-  for (;;) {
-    console.openLine(prompt);
-    readNumbers(console, {&start, &stop, &step});
-    const std::int64_t rows = tableRows(start, stop, step, kRowOffset);
-    if (rows <= kMaxTableRows) return rows;
-    console.line(" At most 1000000 rows");
-  }
 }
 
 std::int32_t readSweepMode(Console& console, std::int32_t& mode) {
@@ -106,13 +94,14 @@ void sweepIllumination(Dialog& dialog) {
   if (mode == kVaryBeamwidth) {
     console.openLine(" Enter beamwdth level dB ");
     readNumbers(console, {&s.beamwidthLevel});
-    rows = readRange(console, " Enter feed beamwidth  start, stop, step ",
-                     start, stop, step);
+    rows = readTableRange(console, " Enter feed beamwidth  start, stop, step ",
+                          kRowOffset, kMaxTableRows, start, stop, step);
   } else {
     console.openLine(" Enter beamwidth ");
     readNumbers(console, {&sweepBeamwidth});
-    rows = readRange(console, " Enter beamwidth level dB  start, stop, step ",
-                     start, stop, step);
+    rows = readTableRange(console,
+                          " Enter beamwidth level dB  start, stop, step ",
+                          kRowOffset, kMaxTableRows, start, stop, step);
   }
 
   const Layout& heading =

@@ -6,6 +6,7 @@
 
 #include "dialog/answers.h"
 #include "dialog/layout.h"
+#include "dialog/range_answers.h"
 #include "dialog/table_rows.h"
 #include "pattern/radiation_integral.h"
 
@@ -17,29 +18,6 @@ constexpr std::int64_t kMaxUSpaceRows = 2001;
 constexpr float kSpeedOfLight = 0.2997925f;  // metres per nanosecond
 constexpr float kFloorDb = -240.0f;
 constexpr float kFloorRatio = 1e-12f;
-
-// Asks for start, stop and step until the range has at most `limit` rows;
-// returns the row count.
-std::int64_t readRange(Console& console, const char* prompt, std::int64_t limit,
-                       const char* refusal, float& start, float& stop,
-                       float& step) {
-  for (;;) {
-    console.openLine(prompt);
-    readNumbers(console, {&start, &stop, &step});
-    const std::int64_t rows = tableRows(start, stop, step, kRowOffset);
-    if (rows <= limit) return rows;
-    console.line(refusal);
-  }
-}
-
-const LengthUnit& readLengthUnit(Console& console, std::int32_t& code) {
-  for (;;) {
-    console.openLine(" Enter length units: 1 in., 2 ft., 3 mm, 4 m ");
-    readNumbers(console, {&code});
-    if (const LengthUnit* unit = lengthUnit(code)) return *unit;
-    console.line(" Unit code must be 1, 2, 3 or 4");
-  }
-}
 
 // The full circle of diameter D times the spillover and taper
 // efficiencies. The taper loss already counts the subreflector's shadow
@@ -66,9 +44,9 @@ bool runUSpacePattern(Dialog& dialog) {
   float& start = s.ranges.uStart;
   float& stop = s.ranges.uStop;
   float& step = s.ranges.uStep;
-  const std::int64_t rows = readRange(
+  const std::int64_t rows = readTableRange(
       dialog.console, " Enter U (sin(theta)*dia/wavel)  start,stop,step ",
-      kMaxUSpaceRows, " At most 2001 rows", start, stop, step);
+      kRowOffset, kMaxUSpaceRows, start, stop, step);
 
   // Every row before the heading: the table is relative to the peak, which
   // may lie in any row (or in an earlier table since the feed evaluation).
@@ -117,8 +95,8 @@ bool runAnglePattern(Dialog& dialog) {
   float& stop = s.ranges.angleStop;
   float& step = s.ranges.angleStep;
   const std::int64_t rows =
-      readRange(console, " Enter angle  start,stop,step ", kMaxTableRows,
-                " At most 1000000 rows", start, stop, step);
+      readTableRange(console, " Enter angle  start,stop,step ", kRowOffset,
+                     kMaxTableRows, start, stop, step);
   console.openLine(" Normalized pattern? ");
   s.ranges.normalizedPattern = NYES(console);
   const bool normalized = s.ranges.normalizedPattern == 1;

@@ -7,6 +7,7 @@
 
 #include "dialog/answers.h"
 #include "dialog/layout.h"
+#include "dialog/range_answers.h"
 #include "profile/export_file.h"
 #include "profile/reflector_height.h"
 
@@ -27,17 +28,6 @@ float champMainHeight(const DesignState& state, float radius) {
 }
 
 // Codes outside 1 to 4 name no label, so they are asked again.
-const LengthUnit& readLengthUnit(Dialog& dialog) {
-  Console& console = dialog.console;
-  for (;;) {
-    console.openLine(" Enter length units: 1 in., 2 ft., 3 mm, 4 m ");
-    readNumbers(console, {&dialog.state.lengthUnitCode});
-    if (const LengthUnit* unit = lengthUnit(dialog.state.lengthUnitCode))
-      return *unit;
-    console.line(" Unit code must be 1, 2, 3 or 4");
-  }
-}
-
 // The point's name, index without blanks: zsub1, zsub10, zsub1000.
 std::string pointName(const ChampObject& object, std::int32_t i) {
   return object.variable + std::to_string(i);
@@ -86,7 +76,7 @@ void exportSpline(Dialog& dialog, const ChampObject& object) {
   if (NYES(console) != 1) return;
 
   std::unique_ptr<LineFile> file = openExportFile(dialog);
-  const LengthUnit& unit = readLengthUnit(dialog);
+  const LengthUnit& unit = readLengthUnit(console, dialog.state.lengthUnitCode);
   writeFocalPoint(*file);
   const PointRange range = readPointRange(console, dialog.state.ranges);
   // Every variable precedes the object that refers to it; a node's radius

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "dialog/answers.h"
+#include "dialog/range_answers.h"
 #include "dialog/table_rows.h"
 
 namespace ringfocus {
@@ -23,7 +24,7 @@ PointRange readPointRange(Console& console, DesignState::Ranges& kept) {
     readNumbers(console, {&kept.exportStart, &kept.exportStop,
                           &kept.exportCount});
     if (kept.exportCount <= kMaxTableRows) break;
-    refuseTooManyRows(console);
+    refuseTooManyRows(console, kMaxTableRows);
   }
   PointRange range;
   range.start = kept.exportStart;
@@ -42,8 +43,5 @@ float pointRadius(const PointRange& range, std::int32_t i) {
   return diameter / 2;
 }
 
-void refuseTooManyRows(Console& console) {
-  console.line(" At most " + std::to_string(kMaxTableRows) + " rows");
-}
 
 }  // namespace ringfocus

@@ -34,7 +34,5 @@ PointRange readPointRange(Console& console, DesignState::Ranges& kept);
 // in single precision first. A single point lies at the start diameter.
 float pointRadius(const PointRange& range, std::int32_t i);
 
-// The console line that refuses a range of more than kMaxTableRows rows.
-void refuseTooManyRows(Console& console);
 
 }  // namespace ringfocus

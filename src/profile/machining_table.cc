@@ -4,8 +4,8 @@
 
 #include "dialog/answers.h"
 #include "dialog/layout.h"
+#include "dialog/range_answers.h"
 #include "dialog/table_rows.h"
-#include "profile/export_file.h"
 #include "profile/reflector_height.h"
 
 namespace ringfocus {
@@ -14,17 +14,6 @@ namespace {
 // trunc(quotient + 1.3): a quotient just short of a whole number still
 // reaches the stop diameter.
 constexpr float kRowOffset = 1.3f;
-
-std::int64_t readDiameterRange(Console& console, float& start, float& stop,
-                               float& step) {
-  for (;;) {
-    console.openLine(" Enter diameter  start,stop,step ");
-    readNumbers(console, {&start, &stop, &step});
-    const std::int64_t rows = tableRows(start, stop, step, kRowOffset);
-    if (rows <= kMaxTableRows) return rows;
-    refuseTooManyRows(console);
-  }
-}
 
 }  // namespace
 
@@ -43,7 +32,8 @@ void machiningTable(Dialog& dialog) {
   float& start = range.machiningStart;
   float& step = range.machiningStep;
   const std::int64_t rows =
-      readDiameterRange(console, start, range.machiningStop, step);
+      readTableRange(console, " Enter diameter  start,stop,step ", kRowOffset,
+                     kMaxTableRows, start, range.machiningStop, step);
   write(dialog.report, kHeader);
   write(console, kHeader);
 

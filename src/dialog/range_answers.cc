@@ -1,0 +1,35 @@
+#include "dialog/range_answers.h"
+
+#include <string>
+
+#include "dialog/answers.h"
+#include "dialog/table_rows.h"
+
+namespace ringfocus {
+
+void refuseTooManyRows(Console& console, std::int64_t limit) {
+  console.line(" At most " + std::to_string(limit) + " rows");
+}
+
+std::int64_t readTableRange(Console& console, const char* prompt,
+                            float offset, std::int64_t limit, float& start,
+                            float& stop, float& step) {
+  for (;;) {
+    console.openLine(prompt);
+    readNumbers(console, {&start, &stop, &step});
+    const std::int64_t rows = tableRows(start, stop, step, offset);
+    if (rows <= limit) return rows;
+    refuseTooManyRows(console, limit);
+  }
+}
+
+const LengthUnit& readLengthUnit(Console& console, std::int32_t& code) {
+  for (;;) {
+    console.openLine(" Enter length units: 1 in., 2 ft., 3 mm, 4 m ");
+    readNumbers(console, {&code});
+    if (const LengthUnit* unit = lengthUnit(code)) return *unit;
+    console.line(" Unit code must be 1, 2, 3 or 4");
+  }
+}
+
+}  // namespace ringfocus
