@@ -4,9 +4,14 @@
 # line written before the fault.
 # Usage: binary_faults_test.sh <path to ringfocus>
 set -u
-program=$(realpath "$1")
 work=$(mktemp -d)
 chmod 755 "$work"
+# A copy in the work folder, so that the unprivileged user can run it
+# wherever the build tree lives.
+mkdir "$work/bin"
+cp "$1" "$work/bin/ringfocus"
+chmod 755 "$work/bin" "$work/bin/ringfocus"
+program=$work/bin/ringfocus
 pid=
 cleanup() {
   [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
