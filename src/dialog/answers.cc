@@ -196,6 +196,12 @@ std::string readFileName(Console& console, FileNameArguments& arguments,
   return name;
 }
 
+std::string fileNameText(std::string_view name) {
+  std::string text(name.substr(0, std::min(name.size(), kFileNameWidth)));
+  text.resize(kFileNameWidth, ' ');
+  return text;
+}
+
 std::string trimmedName(std::string_view name) {
   const std::size_t first = name.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};

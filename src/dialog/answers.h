@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "design_state.h"
 #include "dialog/console.h"
 
 namespace ringfocus {
@@ -58,7 +59,10 @@ inline constexpr int kReportUnit = 66;
 inline constexpr int kExportUnit = 25;
 
 // The part of a file-name answer or argument that counts.
-inline constexpr std::size_t kFileNameWidth = 70;
+inline constexpr std::size_t kFileNameWidth = kFileNameLength;
+
+// A file name as the design state keeps it: blank-padded to 70 characters.
+std::string fileNameText(std::string_view name);
 
 // Reads a file-name answer and returns the name to open it under: the first
 // 70 characters of the line with leading and trailing blanks removed. A

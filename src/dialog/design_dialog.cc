@@ -16,12 +16,6 @@
 namespace ringfocus {
 namespace {
 
-std::string padded(const std::string& name) {
-  std::string text = name.substr(0, kFileNameLength);
-  text.resize(kFileNameLength, ' ');
-  return text;
-}
-
 // One subreflector diameter: the design, its optional outputs, the aperture
 // mapping, any number of feeds with their patterns, and the loss sweep.
 void runSubDesign(Dialog& dialog) {
@@ -76,7 +70,7 @@ int runProgram(const ProgramEnvironment& environment, DesignState& state) {
   try {
     console.openLine(" Enter output file ");
     std::string name = readFileName(console, arguments, kReportUnit);
-    state.reportFileName = padded(name);
+    state.reportFileName = fileNameText(name);
     report = environment.files.open(name);
     Dialog dialog{state, console, *report, environment.files, arguments};
     DesignDialog(dialog);

@@ -12,9 +12,7 @@ std::unique_ptr<LineFile> openExportFile(Dialog& dialog) {
   dialog.console.openLine(" Enter output file ");
   const std::string name =
       readFileName(dialog.console, dialog.arguments, kExportUnit);
-  std::string& kept = dialog.state.exportFileName;
-  kept = name;
-  kept.resize(kFileNameLength, ' ');
+  dialog.state.exportFileName = fileNameText(name);
   return dialog.files.open(name);
 }
 
