@@ -27,7 +27,6 @@ float champMainHeight(const DesignState& state, float radius) {
   return parabolaHeight(state, radius) - state.mainVertexToFeed;
 }
 
-// Codes outside 1 to 4 name no label, so they are asked again.
 // The point's name, index without blanks: zsub1, zsub10, zsub1000.
 std::string pointName(const ChampObject& object, std::int32_t i) {
   return object.variable + std::to_string(i);
