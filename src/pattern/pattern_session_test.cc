@@ -284,5 +284,27 @@ TEST(AngleSessionTest, LongTablePrintsEveryRow) {
   EXPECT_EQ(t[0].back().text.substr(0, 12), "      5.0000");
 }
 
+// A range answer that leaves values empty keeps what the same question got
+// last time: "1/" keeps the stop and step of the first U-space table, and
+// ",,1" the start and stop of the first angular table.
+TEST(PatternSessionTest, EmptyRangeValuesKeepTheLastAnswer) {
+  const SessionResult r = run(
+      "y\n0 2 1\ny\n1/\nn\n"
+      "y\n10\n4\n0 2 0.5\ny\ny\n10\n4\n,,1\ny\nn\n");
+  const auto uTables = tables(r, kUHeading);
+  ASSERT_EQ(uTables.size(), 2u);
+  EXPECT_EQ(uTables[0].size(), 3u);  // 0, 1, 2
+  ASSERT_EQ(uTables[1].size(), 2u);  // 1, 2
+  EXPECT_FLOAT_EQ(uTables[1][0].abscissa, 1.0f);
+  EXPECT_FLOAT_EQ(r.state.ranges.uStop, 2.0f);
+  EXPECT_FLOAT_EQ(r.state.ranges.uStep, 1.0f);
+
+  const auto angleTables = tables(r, kAngleHeading);
+  ASSERT_EQ(angleTables.size(), 2u);
+  EXPECT_EQ(angleTables[0].size(), 5u);  // 0, 0.5, ..., 2
+  ASSERT_EQ(angleTables[1].size(), 3u);  // 0, 1, 2
+  EXPECT_FLOAT_EQ(angleTables[1][2].abscissa, 2.0f);
+}
+
 }  // namespace
 }  // namespace ringfocus::testing
