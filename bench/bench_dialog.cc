@@ -6,9 +6,9 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "dialog/answers.h"
-#include "dialog/console.h"
 #include "dialog/design_dialog.h"
+#include "io/answers.h"
+#include "io/console.h"
 
 namespace ringfocus::bench {
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "design_state.h"
+#include "design/design_state.h"
 #include "dialog/dialog.h"
-#include "dialog/disk_files.h"
-#include "dialog/memory_files.h"
+#include "io/disk_files.h"
+#include "io/memory_files.h"
 
 namespace ringfocus::bench {
 

@@ -6,12 +6,12 @@
 #include <cmath>
 #include <vector>
 
-#include "aperture/aperture_map.h"
 #include "bench_dialog.h"
-#include "geometry/sub_profile.h"
-#include "pattern/pattern_kernels.h"
-#include "pattern/radiation_integral.h"
-#include "profile/spline.h"
+#include "design/geometry/sub_profile.h"
+#include "design/pattern/pattern_kernels.h"
+#include "design/pattern/radiation_integral.h"
+#include "design/profile/spline.h"
+#include "dialog/aperture_map.h"
 
 namespace ringfocus::bench {
 namespace {

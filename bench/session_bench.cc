@@ -11,10 +11,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "design_state.h"
+#include "design/design_state.h"
 #include "dialog/design_dialog.h"
-#include "dialog/disk_files.h"
-#include "dialog/memory_files.h"
+#include "io/disk_files.h"
+#include "io/memory_files.h"
 
 namespace ringfocus::bench {
 namespace {

@@ -3,9 +3,9 @@
 // file on disk, one write per line.
 #include <benchmark/benchmark.h>
 
-#include "aperture/feed_dialog.h"
 #include "bench_dialog.h"
-#include "pattern/pattern_dialog.h"
+#include "dialog/feed_dialog.h"
+#include "dialog/pattern_dialog.h"
 
 namespace ringfocus::bench {
 namespace {

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "design_state.h"
+#include "design/design_state.h"
 #include "dialog/design_dialog.h"
 
 namespace ringfocus::testing {

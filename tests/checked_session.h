@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "dialog/line_sink.h"
-#include "dialog/memory_files.h"
+#include "io/line_sink.h"
+#include "io/memory_files.h"
 
 namespace ringfocus::testing {
 

@@ -12,8 +12,9 @@ TEST(DialogSessionTest, FocalLengthOfZeroOrLessEndsAtOnce) {
     const char* answer;
     const char* why;
   };
-  const Case kCases[] = {
-      {"0", "zero"}, {"-3.5", "negative"}, {"/", "a slash keeps the initial 0"}};
+  const Case kCases[] = {{"0", "zero"},
+                         {"-3.5", "negative"},
+                         {"/", "a slash keeps the initial 0"}};
   for (const Case& test : kCases) {
     SCOPED_TRACE(test.why);
     SessionResult run = runSession(std::string("r.txt\n") + test.answer + "\n");
@@ -101,7 +102,8 @@ TEST(DialogSessionTest, FatalFaultsEndWithTheirMessageAndStatusOne) {
     SessionResult run = runSession(test.answers);
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.errors, test.message);
-    EXPECT_EQ(run.console.find("Stop - Program terminated."), std::string::npos);
+    EXPECT_EQ(run.console.find("Stop - Program terminated."),
+              std::string::npos);
   }
 }
 

@@ -270,9 +270,9 @@ TEST_F(TypicalExportsTest, ChampMainReflectorValues) {
 // last time, also in a later sub-design.
 TEST(ProfileSessionTest, EmptyRangeValuesKeepTheLastAnswer) {
   const std::string decline = "n\nn\nn\nn\nn\nn\n";  // exports, feed, sweep
-  const SessionResult result = runSession(
-      "r.txt\n8\n20\n3\n0.6\ny\n0 3 0.5\n" + decline +
-      "3\n0.6\ny\n1,,0.5\n" + decline + "0\n0\n");
+  const SessionResult result =
+      runSession("r.txt\n8\n20\n3\n0.6\ny\n0 3 0.5\n" + decline +
+                 "3\n0.6\ny\n1,,0.5\n" + decline + "0\n0\n");
   ASSERT_EQ(result.exitStatus, 0) << result.errors;
   const std::vector<std::string> report =
       fileLines(result.files.content("r.txt"));

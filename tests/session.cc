@@ -14,8 +14,8 @@ SessionResult runSession(const std::string& answers,
   std::istringstream input(answers);
   std::ostringstream output;
   std::ostringstream errors;
-  ProgramEnvironment environment{input,          output, errors, result.files,
-                                 std::move(arguments), true};
+  ProgramEnvironment environment{
+      input, output, errors, result.files, std::move(arguments), true};
   result.exitStatus = runProgram(environment, result.state);
   result.console = output.str();
   result.errors = errors.str();

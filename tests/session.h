@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "design_state.h"
-#include "dialog/memory_files.h"
+#include "design/design_state.h"
+#include "io/memory_files.h"
 
 namespace ringfocus::testing {
 

@@ -135,8 +135,8 @@ TEST(WholeSessionTest, TypicalRunFromReportNameToEnd) {
   EXPECT_EQ(directivity->substr(31), " dB without diffraction loss");
   const double lambda = 0.2997925 / 10;
   const double expected =
-      10 * std::log10(std::pow(std::numbers::pi * 20.0 / lambda, 2)) -
-      0.018 - 1.633;
+      10 * std::log10(std::pow(std::numbers::pi * 20.0 / lambda, 2)) - 0.018 -
+      1.633;
   EXPECT_NEAR(field(*directivity, 22, 9), expected, 0.011);
 
   // Five rows, 0 to 2 degrees; normalised, so boresight reads 0 dB and the

@@ -2,16 +2,16 @@
 
 #include <memory>
 
-#include "aperture/aperture_map.h"
-#include "aperture/feed_dialog.h"
-#include "dialog/answers.h"
-#include "dialog/console.h"
-#include "dialog/fatal.h"
-#include "geometry/design_solution.h"
-#include "pattern/pattern_dialog.h"
-#include "profile/champ_export.h"
-#include "profile/machining_table.h"
-#include "profile/ticra_export.h"
+#include "dialog/aperture_map.h"
+#include "dialog/champ_export.h"
+#include "dialog/design_report.h"
+#include "dialog/feed_dialog.h"
+#include "dialog/machining_table.h"
+#include "dialog/pattern_dialog.h"
+#include "dialog/ticra_export.h"
+#include "io/answers.h"
+#include "io/console.h"
+#include "io/fatal.h"
 
 namespace ringfocus {
 namespace {
@@ -63,8 +63,7 @@ void DesignDialog(Dialog& dialog) {
 }
 
 int runProgram(const ProgramEnvironment& environment, DesignState& state) {
-  Console console(environment.input, environment.output,
-                  environment.echoInput);
+  Console console(environment.input, environment.output, environment.echoInput);
   FileNameArguments arguments(environment.arguments);
   std::unique_ptr<LineFile> report;
   try {
@@ -83,7 +82,8 @@ int runProgram(const ProgramEnvironment& environment, DesignState& state) {
     console.finish();
     if (report) report->close();
     environment.errors << "ringfocus: " << fault.fault();
-    if (!fault.fileName().empty()) environment.errors << ": " << fault.fileName();
+    if (!fault.fileName().empty())
+      environment.errors << ": " << fault.fileName();
     environment.errors << std::endl;
     return 1;
   }

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "design_state.h"
+#include "design/design_state.h"
 #include "dialog/dialog.h"
-#include "dialog/line_sink.h"
+#include "io/line_sink.h"
 
 namespace ringfocus {
 

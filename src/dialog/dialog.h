@@ -3,12 +3,15 @@
 // command-line names for blank file-name answers.
 #pragma once
 
-#include "design_state.h"
-#include "dialog/answers.h"
-#include "dialog/console.h"
-#include "dialog/line_sink.h"
+#include "design/design_state.h"
+#include "io/answers.h"
+#include "io/console.h"
+#include "io/line_sink.h"
 
 namespace ringfocus {
+
+// The design state keeps file names as the answers read them.
+static_assert(kFileNameLength == kFileNameWidth);
 
 struct Dialog {
   DesignState& state;

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "dialog/answers.h"
-#include "dialog/table_rows.h"
+#include "design/table_range.h"
+#include "io/answers.h"
 
 namespace ringfocus {
 
@@ -11,9 +11,9 @@ void refuseTooManyRows(Console& console, std::int64_t limit) {
   console.line(" At most " + std::to_string(limit) + " rows");
 }
 
-std::int64_t readTableRange(Console& console, const char* prompt,
-                            float offset, std::int64_t limit, float& start,
-                            float& stop, float& step) {
+std::int64_t readTableRange(Console& console, const char* prompt, float offset,
+                            std::int64_t limit, float& start, float& stop,
+                            float& step) {
   for (;;) {
     console.openLine(prompt);
     readNumbers(console, {&start, &stop, &step});

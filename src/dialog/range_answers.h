@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "design_state.h"
-#include "dialog/console.h"
+#include "design/design_state.h"
+#include "io/console.h"
 
 namespace ringfocus {
 
@@ -15,9 +15,9 @@ void refuseTooManyRows(Console& console, std::int64_t limit);
 // Asks the prompt for start, stop and step until the range has at most
 // `limit` rows (counted as tableRows does with `offset`); returns the row
 // count. Values an answer leaves empty keep what the references hold.
-std::int64_t readTableRange(Console& console, const char* prompt,
-                            float offset, std::int64_t limit, float& start,
-                            float& stop, float& step);
+std::int64_t readTableRange(Console& console, const char* prompt, float offset,
+                            std::int64_t limit, float& start, float& stop,
+                            float& step);
 
 // Asks for the length unit code until it is 1 to 4; `code` keeps the
 // answer (and what an empty answer leaves).

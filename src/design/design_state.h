@@ -1,0 +1,131 @@
+// The one record that every section of the dialog reads and writes. It lives
+// for the whole run, starts with every number zero and every text blank, and
+// is never reset: each section overwrites only what it computes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace ringfocus {
+
+inline constexpr int kProfileKnots = 233;     // subreflector profile table
+inline constexpr int kApertureSamples = 201;  // aperture radii and the mapping
+inline constexpr int kFileNameLength = 70;
+
+// Single-precision constants shared by every section.
+inline constexpr float kPi = 3.1415927f;
+inline constexpr float kDegree = 0.01745329f;  // pi/180, radians per degree
+
+// A natural cubic spline of up to kProfileKnots knots (fitted by SPLIN,
+// evaluated by SPEVL). Index 0 here is knot 1 of the numbered description.
+struct SplineTable {
+  int n = 0;  // knot count: 233 for subProfile, 201 for apertureMap
+  std::array<float, kProfileKnots> x{};  // abscissae, strictly increasing
+  std::array<float, kProfileKnots> y{};  // ordinates
+  std::array<float, kProfileKnots> b{};  // slope at each knot
+  std::array<float, kProfileKnots> c{};  // quadratic coefficient per interval
+  std::array<float, kProfileKnots> d{};  // cubic coefficient per interval
+};
+
+// Parameters of the path-length ray trace, addressed by 1-based position so
+// that the root finder can name the one it solves for.
+struct RayTraceParams {
+  static constexpr int kTrialOffset = 1;
+  static constexpr int kMainDiameter = 2;
+  static constexpr int kSubDiameter = 3;
+  static constexpr int kFocalLength = 4;
+  static constexpr int kFeedHalfAngle = 5;  // radians
+
+  std::array<float, 5> values{};
+  float& at(int position) { return values[position - 1]; }
+  float at(int position) const { return values[position - 1]; }
+};
+
+using ApertureTable = std::array<float, kApertureSamples>;
+
+struct DesignState {
+  // Dialog: file names as typed, blank-padded to 70 characters.
+  std::string reportFileName = std::string(kFileNameLength, ' ');
+  std::string exportFileName = std::string(kFileNameLength, ' ');
+
+  // Geometry inputs, lengths in the user's unit.
+  float focalLength = 0;   // F of the generating parabola
+  float mainDiameter = 0;  // D
+  float subDiameter = 0;   // Ds
+  float effectiveFD = 0;   // 1/(4 tan(theta/2))
+  RayTraceParams rayParams;
+
+  // Solved geometry; angles in radians, heights from the main-vertex plane
+  // (normal to the axis through the main reflector's inner edge).
+  float axisOffset = 0;        // d, radius of the focal ring
+  float feedHalfAngle = 0;     // theta, feed to subreflector rim
+  float mainVertexToFeed = 0;  // main-vertex plane up to the feed
+  float axisTilt = 0;          // alpha, ellipse axis from the symmetry axis
+  float feedToSubVertex = 0;   // feed up to the subreflector vertex
+  float ellipse2a = 0;
+  float ellipse2b = 0;
+  float ellipse2c = 0;
+  float eccentricity = 0;
+  float polarScale = 0;      // (1 - e^2) 2c / (2 e^2)
+  float outerRimAngle = 0;   // psi_o at the focal ring point
+  float innerEdgeAngle = 0;  // psi_i at the focal ring point
+  float innerEdgeDepth = 0;  // focal plane down to the inner edge
+  float mainDepth = 0;       // inner edge up to the outer rim
+
+  // Subreflector profile: height above the main-vertex plane against radius.
+  SplineTable subProfile;
+  float subTopHeight = 0;
+
+  // Aperture mapping: feed angle against aperture radius, and the tables on
+  // the grid of 201 radii from 0 to D/2.
+  SplineTable apertureMap;
+  ApertureTable apertureRadius{};
+  ApertureTable apertureFeedAngle{};  // radians
+  ApertureTable spreadFactor{};       // ray-tube factor, largest 1
+
+  // Feed of the latest evaluation.
+  float feedBeamwidth = 0;   // degrees
+  float beamwidthLevel = 0;  // dB, sign ignored
+  float feedExponent = 0;    // n of cos^n(theta/2)
+  float spilloverLossDb = 0;
+  float taperLossDb = 0;
+  ApertureTable apertureAmplitude{};  // largest 1
+
+  // Patterns.
+  float uPeak = 0;  // largest |integral| of the U-space tables since the feed
+  float frequencyGHz = 0;
+  std::int32_t lengthUnitCode = 0;  // 1 in, 2 ft, 3 mm, 4 m
+  float wavelength = 0;             // in the user's unit
+  float directivityDb = 0;
+
+  // Range answers. A value an answer leaves empty (slash, empty value, r*)
+  // keeps what the same question got last time, so each question keeps its
+  // own values for the whole run.
+  struct Ranges {
+    float machiningStart = 0, machiningStop = 0, machiningStep = 0;
+    float exportStart = 0, exportStop = 0;  // shared by the four exports
+    std::int32_t exportCount = 0;
+    std::int32_t sweepMode = 0;
+    float sweepBeamwidth = 0;
+    float sweepStart = 0, sweepStop = 0, sweepStep = 0;
+    float uStart = 0, uStop = 0, uStep = 0;
+    float angleStart = 0, angleStop = 0, angleStep = 0;
+    std::int32_t normalizedPattern = 0;  // NYES answer, kept
+  } ranges;
+};
+
+// A length unit as the CHAMP export and the angular pattern select it.
+struct LengthUnit {
+  const char* label;  // three characters: " in", " ft", " mm", " m "
+  float metres;       // metre factor
+};
+
+// The unit of code 1 to 4, or nullptr for any other code.
+inline const LengthUnit* lengthUnit(std::int32_t code) {
+  static constexpr LengthUnit kUnits[] = {
+      {" in", 0.0254f}, {" ft", 0.3048f}, {" mm", 0.001f}, {" m ", 1.0f}};
+  return code >= 1 && code <= 4 ? &kUnits[code - 1] : nullptr;
+}
+
+}  // namespace ringfocus

@@ -1,0 +1,33 @@
+// Solving one sub-design: the feed half-angle from the f/D answer, the axis
+// offset from the path-length condition, the reflector and ellipse
+// dimensions and the subreflector profile.
+#pragma once
+
+#include "design/design_state.h"
+
+namespace ringfocus {
+
+// Takes an answer to the f/D question: positive, the effective f/D;
+// negative, the full angle in degrees that the subreflector subtends at the
+// feed. Sets effectiveFD and rayParams position 5 (the feed half-angle);
+// an answer of 0 (or NaN) sets effectiveFD to it and leaves position 5.
+void applyFeedAnswer(DesignState& state, float answer);
+
+// The computation of a sub-design, in the two halves that the dialog
+// separates by the design header.
+//
+// solveAxisOffset reads focalLength, mainDiameter, subDiameter and rayParams
+// position 5, scans for a bracket and solves the path-length condition for
+// axisOffset. False when no axis offset was found (no sign change, or no
+// convergence); axisOffset then holds the root finder's stand-in value.
+bool solveAxisOffset(DesignState& state);
+
+// computeDimensions goes on from axisOffset and effectiveFD: feedHalfAngle,
+// the DAGRP dimensions, the depths, the ellipse values, subProfile and
+// subTopHeight.
+void computeDimensions(DesignState& state);
+
+// Both halves; what solveAxisOffset returned.
+bool solveGeometry(DesignState& state);
+
+}  // namespace ringfocus

@@ -1,0 +1,42 @@
+// The values of the pattern tables: the directivity, a U-space row and an
+// angular row, from the state's aperture distribution.
+#pragma once
+
+#include "design/design_state.h"
+#include "design/pattern/radiation_integral.h"
+
+namespace ringfocus {
+
+// Free-space wavelength in the user's length unit: 0.2997925 m/ns divided
+// by the frequency in GHz and the unit's metre factor.
+float wavelengthOf(float frequencyGHz, float metresPerUnit);
+
+// The full circle of diameter D at the state's wavelength times the
+// spillover and taper efficiencies, in dB. The taper loss already counts the
+// subreflector's shadow (zero amplitude inside Ds/2), so the area is that of
+// the whole circle.
+float directivityDb(const DesignState& state);
+
+// U-space: the radiation integral at pi |u|, and its level in dB relative
+// to `peak`, floored at -240 dB (at ratios of 1e-12 and below).
+float uSpaceIntegral(const NormalisedAperture& grid,
+                     const ApertureTable& amplitude, float u);
+float uSpaceLevelDb(float integral, float peak);
+
+// What every row of one angular table shares.
+struct AngularPattern {
+  NormalisedAperture grid;
+  float boresightNorm = 0;  // 1 / the on-axis integral
+  float aperture = 0;       // pi D
+  float wavelength = 0;
+  float directivityDb = 0;
+  bool normalized = false;  // relative to boresight, else to isotropic
+};
+
+AngularPattern angularPattern(const DesignState& state, bool normalized);
+
+// The level in dB at theta degrees off the axis.
+float angularLevelDb(const AngularPattern& pattern,
+                     const ApertureTable& amplitude, float theta);
+
+}  // namespace ringfocus

@@ -1,0 +1,73 @@
+#include "dialog/design_report.h"
+
+#include "design/geometry/design_solution.h"
+#include "io/answers.h"
+#include "io/layout.h"
+
+namespace ringfocus {
+namespace {
+
+void writeHeader(LineSink& report, const DesignState& state) {
+  static const Layout kFocalLength(R"(" Main reflector focal length", F9.4)");
+  static const Layout kSubDiameter(R"(" Subreflector diameter:     ", F9.4)");
+  static const Layout kMainDiameter(R"(" Main diameter:             ", F9.4)");
+  static const Layout kAngle(R"(" Feed subtended angle:      ", F9.2)");
+  report.line("");
+  report.line(" Displaced axis double offset Gregorian");
+  report.line("");
+  report.line(" Supplement to Brindleton by Orvast");
+  writeLayout(report, kFocalLength, {state.focalLength});
+  writeLayout(report, kSubDiameter, {state.subDiameter});
+  writeLayout(report, kMainDiameter, {state.mainDiameter});
+  // The half-angle, although the label says subtended angle.
+  writeLayout(report, kAngle,
+              {state.rayParams.at(RayTraceParams::kFeedHalfAngle) / kDegree});
+}
+
+void writeDimensions(LineSink& sink, const DesignState& state) {
+  static const Layout kAxisOffset(R"(" Axis offset d:             ", F9.5)");
+  static const Layout kEffectiveFD(R"(" Effective f/D:             ", F9.5)");
+  static const Layout kVertexToFeed(R"(" Main Vertex to feed:       ", F9.4)");
+  static const Layout kFeedToSub(R"(" Feed to subreflect.:       ", F9.4)");
+  static const Layout kMainDepth(R"(" Main reflector depth:      ", F9.4)");
+  static const Layout kTop(R"(" Vertex to subr. Top:       ", F9.4)");
+  static const Layout kTilt(R"(" Axis tilt:                 ", F9.2)");
+  static const Layout kEllipse2c(R"(" Ellipse 2*C:               ", F9.4)");
+  static const Layout kEccentricity(R"(" Eccentricity:              ", F9.5)");
+  writeLayout(sink, kAxisOffset, {state.axisOffset});
+  writeLayout(sink, kEffectiveFD, {state.effectiveFD});
+  writeLayout(sink, kVertexToFeed, {state.mainVertexToFeed});
+  writeLayout(sink, kFeedToSub, {state.feedToSubVertex});
+  writeLayout(sink, kMainDepth, {state.mainDepth});
+  writeLayout(sink, kTop, {state.subTopHeight});
+  writeLayout(sink, kTilt, {state.axisTilt / kDegree});
+  writeLayout(sink, kEllipse2c, {state.ellipse2c});
+  writeLayout(sink, kEccentricity, {state.eccentricity});
+}
+
+}  // namespace
+
+void solveDesign(Dialog& dialog) {
+  DesignState& state = dialog.state;
+  // Read straight into effectiveFD: an answer that leaves it unchanged (a
+  // slash) keeps the previous design's value.
+  for (;;) {
+    dialog.console.openLine(" Enter effective f/D (or -feed subtended angle) ");
+    readNumbers(dialog.console, {&state.effectiveFD});
+    if (state.effectiveFD != 0) break;
+    dialog.console.line(" Effective f/D must not be zero");
+  }
+  applyFeedAnswer(state, state.effectiveFD);
+
+  if (!solveAxisOffset(state)) {
+    dialog.console.line(
+        " No axis offset satisfies the path-length condition for these"
+        " dimensions");
+  }
+  writeHeader(dialog.report, state);
+  computeDimensions(state);
+  writeDimensions(dialog.report, state);
+  writeDimensions(dialog.console, state);
+}
+
+}  // namespace ringfocus

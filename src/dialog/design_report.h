@@ -1,0 +1,14 @@
+// The Solve step of the dialog: the effective f/D question, the solved
+// design, the design header and the dimension block.
+#pragma once
+
+#include "dialog/dialog.h"
+
+namespace ringfocus {
+
+// Asks the f/D question (again after an answer of 0), solves, writes the
+// design header to the report and the dimension block to the report and
+// then the console.
+void solveDesign(Dialog& dialog);
+
+}  // namespace ringfocus

@@ -1,0 +1,44 @@
+#include "dialog/export_file.h"
+
+#include <string>
+
+#include "design/table_range.h"
+#include "dialog/range_answers.h"
+#include "io/answers.h"
+
+namespace ringfocus {
+
+std::unique_ptr<LineFile> openExportFile(Dialog& dialog) {
+  dialog.console.openLine(" Enter output file ");
+  const std::string name =
+      readFileName(dialog.console, dialog.arguments, kExportUnit);
+  dialog.state.exportFileName = fileNameText(name);
+  return dialog.files.open(name);
+}
+
+PointRange readPointRange(Console& console, DesignState::Ranges& kept) {
+  for (;;) {
+    console.openLine(" Enter diameter  start,stop,# ");
+    readNumbers(console,
+                {&kept.exportStart, &kept.exportStop, &kept.exportCount});
+    if (kept.exportCount <= kMaxTableRows) break;
+    refuseTooManyRows(console, kMaxTableRows);
+  }
+  PointRange range;
+  range.start = kept.exportStart;
+  range.stop = kept.exportStop;
+  range.count = kept.exportCount;
+  // Only a count of two or more spaces points apart; count - 1 cannot
+  // overflow then.
+  range.step = range.count >= 2 ? (range.stop - range.start) /
+                                      static_cast<float>(range.count - 1)
+                                : 0.0f;
+  return range;
+}
+
+float pointRadius(const PointRange& range, std::int32_t i) {
+  const float diameter = rowAbscissa(i, range.start, range.step);
+  return diameter / 2;
+}
+
+}  // namespace ringfocus

@@ -1,0 +1,37 @@
+// What the Ticra and CHAMP exports share: naming and opening the export file,
+// and the points typed as start diameter, stop diameter and point count.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "dialog/dialog.h"
+#include "io/console.h"
+#include "io/line_sink.h"
+
+namespace ringfocus {
+
+// Start and stop diameters as typed and the number of points between them,
+// evenly spaced in diameter.
+struct PointRange {
+  float start = 0;
+  float stop = 0;
+  std::int32_t count = 0;  // zero or less: no points
+  float step = 0;          // (stop - start)/(count - 1); 0 for one point
+};
+
+// Asks " Enter output file ", keeps the name in state.exportFileName
+// (blank-padded to 70 characters) and opens the file. Open failures throw
+// FatalFault.
+std::unique_ptr<LineFile> openExportFile(Dialog& dialog);
+
+// Asks " Enter diameter  start,stop,# ", again after " At most 1000000 rows"
+// while the count exceeds kMaxTableRows. What an answer leaves empty keeps
+// its value from the last export's range, kept in `kept`.
+PointRange readPointRange(Console& console, DesignState::Ranges& kept);
+
+// Radius of point i (from 1): ((i - 1)*step + start)/2, the diameter stored
+// in single precision first. A single point lies at the start diameter.
+float pointRadius(const PointRange& range, std::int32_t i);
+
+}  // namespace ringfocus

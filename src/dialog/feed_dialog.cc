@@ -1,0 +1,105 @@
+#include "dialog/feed_dialog.h"
+
+#include <cstdint>
+
+#include "design/aperture/illumination.h"
+#include "design/fresh_peak.h"
+#include "design/table_range.h"
+#include "dialog/both_sinks.h"
+#include "dialog/range_answers.h"
+#include "io/answers.h"
+#include "io/layout.h"
+
+namespace ringfocus {
+namespace {
+
+SweepMode readSweepMode(Console& console, std::int32_t& mode) {
+  for (;;) {
+    console.openLine(" Vary: 1 beamwidth, 2 beamwidth level ");
+    readNumbers(console, {&mode});
+    if (mode == static_cast<std::int32_t>(SweepMode::kBeamwidth) ||
+        mode == static_cast<std::int32_t>(SweepMode::kLevel))
+      return static_cast<SweepMode>(mode);
+    console.line(" Enter 1 or 2");
+  }
+}
+
+}  // namespace
+
+bool evaluateFeed(Dialog& dialog) {
+  static const Layout kPrompt(R"(" Subreflector subtended angle: ", F8.3, /, )"
+                              R"(" Enter beamwidth, level (dB) ", $)");
+  static const Layout kFeed(
+      R"(" Feed Beamwidth: ", F8.2, " Level (dB): ", F8.2)");
+  static const Layout kLosses(
+      R"(" Spillover Loss dB = ", F8.3, /, " Amplitude Taper   = ", F8.3)");
+
+  DesignState& state = dialog.state;
+  dialog.console.openLine(" Aperture distribution with feed? ");
+  if (NYES(dialog.console) != 1) return false;
+  writeLayout(dialog.console, kPrompt, {2.0f * state.feedHalfAngle / kDegree});
+  readNumbers(dialog.console, {&state.feedBeamwidth, &state.beamwidthLevel});
+
+  evaluateFeedLosses(state);
+  writeLayout(dialog.report, kFeed,
+              {state.feedBeamwidth, state.beamwidthLevel});
+  reportThenConsole(dialog, [&](LineSink& sink) {
+    writeLayout(sink, kLosses, {state.spilloverLossDb, state.taperLossDb});
+  });
+  state.uPeak = kFreshPeak;
+  return true;
+}
+
+void sweepIllumination(Dialog& dialog) {
+  static const Layout kLevelHeading(
+      R"(" Beamwidth level dB = ", F8.2, /, )"
+      R"(" Beamwidth  Spillover  Taper Loss   Total")");
+  static const Layout kBeamwidthHeading(
+      R"(" Beamwidth = ", F8.2, /, )"
+      R"(" Edge Taper Spillover  Taper Loss   Total")");
+  static const Layout kRow(R"(F8.2, F11.3, F12.3, F10.3)");
+
+  DesignState& state = dialog.state;
+  Console& console = dialog.console;
+  console.openLine(" Illumination losses as function of feed beamwidth? ");
+  if (NYES(console) != 1) return;
+  // What an answer leaves empty keeps the value of the last sweep.
+  DesignState::Ranges& kept = state.ranges;
+  const SweepMode mode = readSweepMode(console, kept.sweepMode);
+  std::int64_t rows = 0;
+  if (mode == SweepMode::kBeamwidth) {
+    console.openLine(" Enter beamwdth level dB ");
+    readNumbers(console, {&state.beamwidthLevel});
+    rows = readTableRange(console, " Enter feed beamwidth  start, stop, step ",
+                          kTableRowOffset, kMaxTableRows, kept.sweepStart,
+                          kept.sweepStop, kept.sweepStep);
+  } else {
+    console.openLine(" Enter beamwidth ");
+    readNumbers(console, {&kept.sweepBeamwidth});
+    rows =
+        readTableRange(console, " Enter beamwidth level dB  start, stop, step ",
+                       kTableRowOffset, kMaxTableRows, kept.sweepStart,
+                       kept.sweepStop, kept.sweepStep);
+  }
+
+  const Layout& heading =
+      mode == SweepMode::kBeamwidth ? kLevelHeading : kBeamwidthHeading;
+  const float fixed = mode == SweepMode::kBeamwidth ? state.beamwidthLevel
+                                                    : kept.sweepBeamwidth;
+  reportThenConsole(dialog, [&](LineSink& sink) {
+    sink.line("");
+    writeLayout(sink, heading, {fixed});
+  });
+
+  for (std::int64_t k = 1; k <= rows; ++k) {
+    const float value = rowAbscissa(k, kept.sweepStart, kept.sweepStep);
+    const SweepRow row =
+        sweepRow(state, mode, fixed, value, state.apertureAmplitude);
+    state.feedExponent = row.exponent;
+    reportThenConsole(dialog, [&](LineSink& sink) {
+      writeLayout(sink, kRow, {row.value, row.spillover, row.taper, row.total});
+    });
+  }
+}
+
+}  // namespace ringfocus

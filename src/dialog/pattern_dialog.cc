@@ -1,0 +1,105 @@
+#include "dialog/pattern_dialog.h"
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "design/pattern/pattern_rows.h"
+#include "design/table_range.h"
+#include "dialog/both_sinks.h"
+#include "dialog/range_answers.h"
+#include "io/answers.h"
+#include "io/layout.h"
+
+namespace ringfocus {
+namespace {
+
+constexpr std::int64_t kMaxUSpaceRows = 2001;
+
+}  // namespace
+
+bool runUSpacePattern(Dialog& dialog) {
+  static const Layout kRow(R"(F16.4, F16.3)");
+  DesignState& state = dialog.state;
+  dialog.console.openLine(" U-space pattern? ");
+  if (NYES(dialog.console) != 1) return false;
+  // What an answer leaves empty keeps the value of the last table.
+  DesignState::Ranges& kept = state.ranges;
+  const std::int64_t rows = readTableRange(
+      dialog.console, " Enter U (sin(theta)*dia/wavel)  start,stop,step ",
+      kTableRowOffset, kMaxUSpaceRows, kept.uStart, kept.uStop, kept.uStep);
+
+  // Every row before the heading: the table is relative to the peak, which
+  // may lie in any row (or in an earlier table since the feed evaluation).
+  const NormalisedAperture grid = normaliseAperture(state.apertureRadius);
+  std::vector<float> abscissa(static_cast<std::size_t>(rows));
+  std::vector<float> integral(static_cast<std::size_t>(rows));
+  for (std::size_t i = 0; i < abscissa.size(); ++i) {
+    abscissa[i] =
+        rowAbscissa(static_cast<std::int64_t>(i) + 1, kept.uStart, kept.uStep);
+    integral[i] = uSpaceIntegral(grid, state.apertureAmplitude, abscissa[i]);
+    if (std::fabs(integral[i]) > state.uPeak)
+      state.uPeak = std::fabs(integral[i]);
+  }
+
+  consoleThenReport(dialog, [](LineSink& sink) {
+    sink.line(" Sin(Theta)*dia/wavel  Amplitude dB");
+  });
+  for (std::size_t i = 0; i < abscissa.size(); ++i) {
+    const float level = uSpaceLevelDb(integral[i], state.uPeak);
+    reportThenConsole(dialog, [&](LineSink& sink) {
+      writeLayout(sink, kRow, {abscissa[i], level});
+    });
+  }
+  return true;
+}
+
+bool runAnglePattern(Dialog& dialog) {
+  static const Layout kBlock(
+      R"(" Main diameter:       ", F9.3, A3, /, )"
+      R"(" Frequency (GHz):     ", F9.4, /, )"
+      R"(" Directivity:         ", F9.2, " dB without diffraction loss")");
+  static const Layout kRow(R"(F12.4, F13.2)");
+  DesignState& state = dialog.state;
+  Console& console = dialog.console;
+  console.openLine(" Find pattern? ");
+  if (NYES(console) != 1) return false;
+  console.openLine(" Enter frequency (GHz) ");
+  readNumbers(console, {&state.frequencyGHz});
+  const LengthUnit& unit = readLengthUnit(console, state.lengthUnitCode);
+  state.wavelength = wavelengthOf(state.frequencyGHz, unit.metres);
+  state.directivityDb = directivityDb(state);
+  consoleThenReport(dialog, [&](LineSink& sink) {
+    writeLayout(sink, kBlock,
+                {state.mainDiameter, std::string_view(unit.label),
+                 state.frequencyGHz, state.directivityDb});
+  });
+
+  DesignState::Ranges& kept = state.ranges;
+  const std::int64_t rows = readTableRange(
+      console, " Enter angle  start,stop,step ", kTableRowOffset, kMaxTableRows,
+      kept.angleStart, kept.angleStop, kept.angleStep);
+  console.openLine(" Normalized pattern? ");
+  kept.normalizedPattern = NYES(console);
+  const AngularPattern pattern =
+      angularPattern(state, kept.normalizedPattern == 1);
+
+  consoleThenReport(dialog, [&](LineSink& sink) {
+    if (!pattern.normalized) {
+      sink.line("");
+      sink.line(" Without Diffraction Loss from Finite Subreflector");
+    }
+    sink.line("");
+    sink.line(" Pattern Angle  Amplitude dB");
+  });
+  for (std::int64_t i = 1; i <= rows; ++i) {
+    const float theta = rowAbscissa(i, kept.angleStart, kept.angleStep);
+    const float level = angularLevelDb(pattern, state.apertureAmplitude, theta);
+    consoleThenReport(dialog, [&](LineSink& sink) {
+      writeLayout(sink, kRow, {theta, level});
+    });
+  }
+  return true;
+}
+
+}  // namespace ringfocus

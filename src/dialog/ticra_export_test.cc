@@ -1,0 +1,104 @@
+#include "dialog/ticra_export.h"
+
+#include <gtest/gtest.h>
+
+#include "io/fatal.h"
+#include "profile_test_dialog.h"
+
+namespace ringfocus {
+namespace {
+
+using TicraExportTest = ProfileDialogTest;
+
+// Expected texts are the E18.10 renderings of the exact heights: 5 - r on
+// the subreflector line, (r - 0.5)^2/8 on the parabola.
+TEST_F(TicraExportTest, SubreflectorFileHoldsTitleCountsAndRadiusHeightPairs) {
+  run(ticraSubreflector, "y\nsub.txt\n0 4 5\n");
+  EXPECT_EQ(files.content("sub.txt"),
+            crlfLines({
+                " Displaced axis subreflector inner dia:    0.000 outer:"
+                "    4.000",
+                "   5   1   1",
+                "  0.0000000000E+00  0.5000000000E+01",
+                "  0.5000000000E+00  0.4500000000E+01",
+                "  0.1000000000E+01  0.4000000000E+01",
+                "  0.1500000000E+01  0.3500000000E+01",
+                "  0.2000000000E+01  0.3000000000E+01",
+            }));
+  EXPECT_EQ(state.exportFileName, "sub.txt" + std::string(63, ' '));
+  EXPECT_EQ(files.content(kReport), "");
+}
+
+TEST_F(TicraExportTest, MainReflectorHeightsAreFromTheParabolaVertexPlane) {
+  run(ticraMainReflector, "y\nmain.txt\n0 4 5\n");
+  EXPECT_EQ(files.content("main.txt"),
+            crlfLines({
+                " Displaced axis reflector inner dia:    0.000 outer:"
+                "    4.000",
+                "   5   1   0",
+                "  0.0000000000E+00  0.3125000000E-01",
+                "  0.5000000000E+00  0.0000000000E+00",
+                "  0.1000000000E+01  0.3125000000E-01",
+                "  0.1500000000E+01  0.1250000000E+00",
+                "  0.2000000000E+01  0.2812500000E+00",
+            }));
+}
+
+struct CountCase {
+  const char* range;
+  std::vector<std::string> lines;  // after the title line
+};
+
+// One point lies at the start diameter; no points leave lines 1 and 2.
+const CountCase kCountCases[] = {
+    {"3 7 1", {"   1   1   1", "  0.1500000000E+01  0.3500000000E+01"}},
+    {"3 7 0", {"   0   1   1"}},
+    {"3 7 -3", {"  -3   1   1"}},
+    {"3 7 -2147483648", {"****   1   1"}},
+    {"7 3 3",  // descending: rows in decreasing radius
+     {"   3   1   1", "  0.3500000000E+01  0.1500000000E+01",
+      "  0.2500000000E+01  0.2500000000E+01",
+      "  0.1500000000E+01  0.3500000000E+01"}},
+};
+
+TEST_F(TicraExportTest, PointCountDecidesTheRows) {
+  for (const CountCase& test : kCountCases) {
+    SCOPED_TRACE(test.range);
+    files = MemoryFileSystem();
+    run(ticraSubreflector, std::string("y\nt.txt\n") + test.range + "\n");
+    std::vector<std::string> written = lines("t.txt");
+    ASSERT_FALSE(written.empty());
+    written.erase(written.begin());
+    EXPECT_EQ(written, test.lines);
+  }
+}
+
+TEST_F(TicraExportTest, CountAboveAMillionIsAskedAgain) {
+  run(ticraSubreflector, "y\nt.txt\n0 4 1000001\n0 4 2\n");
+  EXPECT_NE(shown.find("0 4 1000001\nAt most 1000000 rows\n"
+                       "Enter diameter  start,stop,# 0 4 2\n"),
+            std::string::npos)
+      << shown;
+  EXPECT_EQ(lines("t.txt").size(), 4u);
+}
+
+TEST_F(TicraExportTest, DecliningWritesNoFileAndAsksNothingMore) {
+  run(ticraMainReflector, "no\n");
+  EXPECT_EQ(files.files().size(), 1u);  // the report alone
+  EXPECT_EQ(shown, "Ticra output of main reflector? no\n");
+}
+
+// The file is opened as soon as it is named, before the range is asked.
+TEST_F(TicraExportTest, FileIsOpenedBeforeTheRange) {
+  files.refuseOpen("t.txt", "file not found");
+  EXPECT_THROW(run(ticraSubreflector, "y\nt.txt\n0 4 5\n"), FatalFault);
+  EXPECT_EQ(shown.find("Enter diameter"), std::string::npos);
+
+  files = MemoryFileSystem();
+  EXPECT_THROW(run(ticraSubreflector, "y\nt.txt\n"), FatalFault);
+  EXPECT_TRUE(files.exists("t.txt"));
+  EXPECT_FALSE(files.files().at("t.txt").open) << "closed by the fault";
+}
+
+}  // namespace
+}  // namespace ringfocus

@@ -1,0 +1,64 @@
+#include "io/console.h"
+
+namespace ringfocus {
+
+Console::Console(std::istream& in, std::ostream& out, bool echoInput)
+    : in_(in), out_(out), echoInput_(echoInput) {}
+
+// Output is held one line behind: a line leaves the cursor at its end, and
+// the next line's placement character decides what comes between.
+void Console::place(char control) {
+  switch (control) {
+    case '0':
+      out_ << (atLineStart_ ? "\n" : "\n\n");
+      break;
+    case '1':
+      out_ << (atLineStart_ ? "\f" : "\n\f");
+      break;
+    case '+':
+      if (!atLineStart_) out_ << '\r';
+      break;
+    default:
+      if (!atLineStart_) out_ << '\n';
+      break;
+  }
+  atLineStart_ = false;
+}
+
+void Console::line(std::string_view text) {
+  place(text.empty() ? ' ' : text.front());
+  if (text.size() > 1) out_ << text.substr(1);
+}
+
+void Console::openLine(std::string_view text) { line(text); }
+
+bool Console::readLine(std::string& text) {
+  out_.flush();
+  text.clear();
+  std::streambuf* source = in_.rdbuf();
+  bool any = false;
+  for (;;) {
+    int c = source ? source->sbumpc() : std::char_traits<char>::eof();
+    if (c == std::char_traits<char>::eof()) break;
+    any = true;
+    if (c == '\n') break;
+    if (text.size() < kMaxKeptLine) text.push_back(static_cast<char>(c));
+  }
+  if (!any) {
+    in_.setstate(std::ios::eofbit);
+    return false;
+  }
+  if (!text.empty() && text.back() == '\r') text.pop_back();
+  if (echoInput_) out_ << text << '\n';
+  // The key that ends the answer ends the prompt's line.
+  atLineStart_ = true;
+  return true;
+}
+
+void Console::finish() {
+  if (!atLineStart_) out_ << '\n';
+  atLineStart_ = true;
+  out_.flush();
+}
+
+}  // namespace ringfocus

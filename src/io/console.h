@@ -1,0 +1,45 @@
+// The console: answer lines in, display lines out. Every output line starts
+// with a placement character that is not shown: blank (new line), "0" (one
+// empty line first), "1" (form feed first), "+" (over the current line).
+#pragma once
+
+#include <istream>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "io/line_sink.h"
+
+namespace ringfocus {
+
+class Console : public LineSink {
+ public:
+  // The longest part of an input line that is kept; the rest of a longer
+  // line is read through and dropped.
+  static constexpr std::size_t kMaxKeptLine = 65536;
+
+  // echoInput: show each answer line after its prompt, for input that is
+  // not a terminal, so that a scripted run reads like a typed one.
+  Console(std::istream& in, std::ostream& out, bool echoInput);
+
+  void line(std::string_view text) override;
+  void openLine(std::string_view text) override;  // a prompt
+
+  // Reads one answer line without its line end (and without a CR before
+  // it), keeping at most kMaxKeptLine characters. False at end of input
+  // when no character was left. Flushes the output first.
+  bool readLine(std::string& text);
+
+  // Ends the display: finishes a line still open. Called once at the end.
+  void finish();
+
+ private:
+  void place(char control);
+
+  std::istream& in_;
+  std::ostream& out_;
+  bool echoInput_;
+  bool atLineStart_ = true;
+};
+
+}  // namespace ringfocus

@@ -1,0 +1,125 @@
+#include "io/disk_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "io/fatal.h"
+
+namespace ringfocus {
+namespace {
+
+std::string openFault(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return "file not found";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return "access not allowed";
+    case ENXIO:
+    case ENODEV:
+      return "no such device";
+    case ENAMETOOLONG:
+    case EINVAL:
+    case EILSEQ:
+      return "file name specification error";
+    case EMFILE:
+    case ENFILE:
+      return "too many open files";
+    default:
+      return "open failure";
+  }
+}
+
+}  // namespace
+
+class DiskFile : public LineFile {
+ public:
+  DiskFile(DiskFileSystem& owner, std::string name, int fd, bool readOnly)
+      : owner_(owner), name_(std::move(name)), fd_(fd), readOnly_(readOnly) {
+    struct stat info {};
+    if (::fstat(fd_, &info) == 0) {
+      regular_ = S_ISREG(info.st_mode);
+      identity_ = {static_cast<unsigned long>(info.st_dev),
+                   static_cast<unsigned long>(info.st_ino)};
+      if (regular_) owner_.open_.insert(identity_);
+    }
+  }
+  ~DiskFile() override { close(); }
+
+  void line(std::string_view text) override {
+    if (fd_ < 0) return;
+    if (readOnly_) throw FatalFault("write to READONLY file", name_);
+    if (!written_ && regular_ && ::ftruncate(fd_, 0) != 0) fail();
+    written_ = true;
+    buffer_.assign(text).append("\r\n");
+    const char* next = buffer_.data();
+    std::size_t left = buffer_.size();
+    while (left > 0) {
+      ssize_t done = ::write(fd_, next, left);
+      if (done < 0 && errno == EINTR) continue;
+      if (done <= 0) fail();
+      next += done;
+      left -= static_cast<std::size_t>(done);
+    }
+  }
+
+  void close() override {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    fd_ = -1;
+    if (regular_) owner_.open_.erase(identity_);
+  }
+
+ private:
+  [[noreturn]] void fail() {
+    throw FatalFault(
+        std::string("write failure (") + std::strerror(errno) + ")", name_);
+  }
+
+  DiskFileSystem& owner_;
+  std::string name_;
+  int fd_;
+  bool readOnly_;
+  bool regular_ = false;
+  bool written_ = false;
+  std::pair<unsigned long, unsigned long> identity_{0, 0};
+  std::string buffer_;
+};
+
+std::unique_ptr<LineFile> DiskFileSystem::open(const std::string& name) {
+  if (name.empty() || name.find('\0') != std::string::npos)
+    throw FatalFault("file name specification error", name);
+  // Non-blocking only for the open itself: a FIFO without a reader must
+  // fail ("no such device") instead of stopping the program.
+  int fd = ::open(name.c_str(),
+                  O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  bool readOnly = false;
+  if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+    int refused = errno;
+    fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd >= 0)
+      readOnly = true;
+    else
+      errno = refused;
+  }
+  if (fd < 0) throw FatalFault(openFault(errno), name);
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 &&
+      open_.count({static_cast<unsigned long>(info.st_dev),
+                   static_cast<unsigned long>(info.st_ino)}) != 0 &&
+      S_ISREG(info.st_mode)) {
+    ::close(fd);
+    throw FatalFault("file already open", name);
+  }
+  return std::make_unique<DiskFile>(*this, name, fd, readOnly);
+}
+
+}  // namespace ringfocus

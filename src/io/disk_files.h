@@ -1,0 +1,27 @@
+// Report and export files on disk. Each line goes to the file in one write
+// as soon as it is written, so a killed program leaves every line written
+// before it was killed.
+#pragma once
+
+#include <set>
+#include <string>
+#include <utility>
+
+#include "io/line_sink.h"
+
+namespace ringfocus {
+
+class DiskFileSystem : public FileSystem {
+ public:
+  // Fault texts: "file not found", "access not allowed", "no such device",
+  // "file name specification error", "too many open files",
+  // "file already open" (the report named again as an export, which would
+  // overwrite it) or "open failure".
+  std::unique_ptr<LineFile> open(const std::string& name) override;
+
+ private:
+  friend class DiskFile;
+  std::set<std::pair<unsigned long, unsigned long>> open_;  // device, inode
+};
+
+}  // namespace ringfocus

@@ -1,0 +1,127 @@
+#include "io/disk_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "io/fatal.h"
+
+namespace ringfocus {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DiskFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern =
+        (fs::temp_directory_path() / "ringfocus-files-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override {
+    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(folder_);
+  }
+
+  std::string path(const std::string& name) {
+    return (folder_ / name).string();
+  }
+  static std::string read(const std::string& name) {
+    std::ifstream file(name, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+  static void writeFile(const std::string& name, const std::string& text) {
+    std::ofstream(name, std::ios::binary) << text;
+  }
+  static std::string faultOf(DiskFileSystem& files, const std::string& name) {
+    try {
+      files.open(name);
+    } catch (const FatalFault& fault) {
+      EXPECT_EQ(fault.fileName(), name);
+      return fault.fault();
+    }
+    return "opened";
+  }
+
+  fs::path folder_;
+  DiskFileSystem files_;
+};
+
+TEST_F(DiskFilesTest, ExistingFileIsKeptUntilTheFirstLineThenReplaced) {
+  std::string name = path("report.txt");
+  writeFile(name, "an earlier run's report\r\nwith two lines\r\n");
+  auto file = files_.open(name);
+  EXPECT_EQ(read(name), "an earlier run's report\r\nwith two lines\r\n");
+  file->line(" Displaced axis");
+  // Each line is on disk as soon as it is written, before any close.
+  EXPECT_EQ(read(name), " Displaced axis\r\n");
+  file->line("");
+  file->line("trailing  ");
+  file->close();
+  EXPECT_EQ(read(name), " Displaced axis\r\n\r\ntrailing  \r\n");
+}
+
+TEST_F(DiskFilesTest, NewFileIsCreatedEmpty) {
+  std::string name = path("new.txt");
+  files_.open(name)->close();
+  EXPECT_TRUE(fs::exists(name));
+  EXPECT_EQ(read(name), "");
+}
+
+TEST_F(DiskFilesTest, OpenFailuresNameTheirFault) {
+  EXPECT_EQ(faultOf(files_, path("missing/report.txt")), "file not found");
+  EXPECT_EQ(faultOf(files_, path(std::string(300, 'n'))),
+            "file name specification error");
+  EXPECT_EQ(faultOf(files_, std::string("a\0b", 3)),
+            "file name specification error");
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+  EXPECT_EQ(faultOf(files_, path("fifo")), "no such device");
+}
+
+TEST_F(DiskFilesTest, TheOpenReportCannotBeOpenedAgainAsAnExport) {
+  std::string name = path("report.txt");
+  auto report = files_.open(name);
+  report->line("kept");
+  EXPECT_EQ(faultOf(files_, name), "file already open");
+  report->close();
+  EXPECT_EQ(read(name), "kept\r\n");
+  EXPECT_EQ(faultOf(files_, name), "opened");  // free again once closed
+}
+
+TEST_F(DiskFilesTest, FullDiskFailsTheWriteNamingTheFile) {
+  auto file = files_.open("/dev/full");
+  try {
+    file->line("lost");
+    FAIL() << "a write to a full disk must not pass silently";
+  } catch (const FatalFault& fault) {
+    EXPECT_EQ(fault.fileName(), "/dev/full");
+    EXPECT_NE(fault.fault().find("write failure"), std::string::npos);
+  }
+}
+
+TEST_F(DiskFilesTest, ReadOnlyFileIsAcceptedAndRefusesTheFirstWrite) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  std::string name = path("locked.txt");
+  writeFile(name, "keep me\r\n");
+  fs::permissions(name, fs::perms::owner_read, fs::perm_options::replace);
+  auto file = files_.open(name);
+  try {
+    file->line("new");
+    FAIL() << "a read-only file must refuse the write";
+  } catch (const FatalFault& fault) {
+    EXPECT_EQ(fault.fault(), "write to READONLY file");
+  }
+  EXPECT_EQ(read(name), "keep me\r\n");
+  fs::permissions(name, fs::perms::none, fs::perm_options::replace);
+  EXPECT_EQ(faultOf(files_, name), "access not allowed");
+}
+
+}  // namespace
+}  // namespace ringfocus

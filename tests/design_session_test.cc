@@ -1,0 +1,140 @@
+// The Solve step on the real dialog: the f/D question, the design header
+// and the dimension block in the report and on the console.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "known_designs.h"
+#include "session.h"
+
+namespace ringfocus {
+namespace {
+
+using namespace ringfocus::testing;
+
+// Whole sessions on the real dialog. A 0 declines every yes/no question
+// after the design and ends the numeric ones (subreflector diameter, focal
+// length).
+class SolveDesignSessionTest : public ::testing::Test {
+ protected:
+  void run(const std::string& designAnswers) {
+    std::string answers = "r.txt\n" + designAnswers;
+    for (int i = 0; i < 12; ++i) answers += "0\n";
+    result = testing::runSession(answers);
+    ASSERT_EQ(result.exitStatus, 0) << result.errors;
+    console = testing::consoleLines(result.console);
+    // Report lines as the console shows them: without the placement blank.
+    for (const std::string& line :
+         testing::fileLines(result.files.content("r.txt"))) {
+      report.push_back(line.empty() ? line : line.substr(1));
+    }
+  }
+
+  // Index of the first line that begins with text, or -1.
+  static int find(const std::vector<std::string>& lines,
+                  std::string_view text) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].starts_with(text)) return static_cast<int>(i);
+    }
+    return -1;
+  }
+
+  static int count(const std::vector<std::string>& lines,
+                   std::string_view text) {
+    int n = 0;
+    for (const std::string& line : lines) n += line.starts_with(text);
+    return n;
+  }
+
+  // A 27-character label and a 9-character field per line.
+  static void expectValues(const std::vector<std::string>& lines,
+                           const DesignCase& design) {
+    for (const Expected& e : design.expected) {
+      SCOPED_TRACE(e.dimension->label);
+      const int i = find(lines, e.dimension->label);
+      ASSERT_GE(i, 0);
+      ASSERT_EQ(lines[i].size(), 36u) << lines[i];
+      expectDigits(std::strtod(lines[i].c_str() + 27, nullptr), e.digits);
+    }
+  }
+
+  // The nine lines of the dimension block, starting at `first`.
+  static std::vector<std::string> block(const std::vector<std::string>& lines,
+                                        int first) {
+    if (first < 0 || first + 9 > static_cast<int>(lines.size())) return {};
+    return {lines.begin() + first, lines.begin() + first + 9};
+  }
+
+  testing::SessionResult result;
+  std::vector<std::string> console;
+  std::vector<std::string> report;
+};
+
+TEST_F(SolveDesignSessionTest, TypicalRunReportsHeaderAndBlock) {
+  run("8\n20\n3\n0.6\n");
+  const std::vector<std::string> kHeader = {
+      "",
+      "Displaced axis double offset Gregorian",
+      "",
+      "Supplement to Brindleton by Orvast",
+      "Main reflector focal length   8.0000",
+      "Subreflector diameter:        3.0000",
+      "Main diameter:               20.0000",
+      "Feed subtended angle:          45.24",
+  };
+  ASSERT_GE(report.size(), 17u);
+  EXPECT_EQ(std::vector<std::string>(report.begin(), report.begin() + 8),
+            kHeader);
+  const std::vector<std::string> reported = block(report, 8);
+  expectValues(reported, kTypical);
+  EXPECT_EQ(find(reported, "Axis offset d:"), 0);
+  EXPECT_EQ(find(reported, "Eccentricity:"), 8);
+
+  // The console shows the same block, once, and no header.
+  EXPECT_EQ(block(console, find(console, "Axis offset d:")), reported);
+  EXPECT_EQ(count(console, "Axis offset d:"), 1);
+  EXPECT_EQ(count(console, "Supplement to"), 0);
+  EXPECT_EQ(count(console, "No axis offset"), 0);
+  EXPECT_EQ(
+      count(console, "Enter effective f/D (or -feed subtended angle) 0.6"), 1);
+}
+
+TEST_F(SolveDesignSessionTest, SubtendedAngleAnswer) {
+  run("10\n40\n4\n-60\n");
+  expectValues(report, kSubtendedAngle);
+  expectValues(block(console, find(console, "Axis offset d:")),
+               kSubtendedAngle);
+  const int angle = find(report, kAngle.label);
+  ASSERT_GE(angle, 0);
+  EXPECT_EQ(report[angle], "Feed subtended angle:          30.00");
+}
+
+TEST_F(SolveDesignSessionTest, ZeroFDIsAskedAgain) {
+  run("8\n20\n3\n0\n0.6\n");
+  const int refusal = find(console, "Effective f/D must not be zero");
+  ASSERT_GE(refusal, 1);
+  EXPECT_TRUE(console[refusal - 1].starts_with("Enter effective f/D"));
+  EXPECT_TRUE(console[refusal + 1].starts_with(
+      "Enter effective f/D (or -feed subtended angle) 0.6"));
+  EXPECT_EQ(count(report, "Supplement to"), 1);
+  expectValues(report, kTypical);
+}
+
+TEST_F(SolveDesignSessionTest, MissingAxisOffsetIsToldOnTheConsoleOnly) {
+  run("0.5\n50\n3\n0.05\n");
+  const int warning = find(console,
+                           "No axis offset satisfies the "
+                           "path-length condition for these "
+                           "dimensions");
+  ASSERT_GE(warning, 0);
+  EXPECT_EQ(count(report, "No axis offset"), 0);
+  // The block follows with the stand-in offset 1.5 * 2 Ds.
+  const int first = find(console, "Axis offset d:");
+  EXPECT_GT(first, warning);
+  expectValues(report, DesignCase{"stand-in", {}, {{&kAxisOffset, "9.00000"}}});
+}
+
+}  // namespace
+}  // namespace ringfocus

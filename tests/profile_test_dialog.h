@@ -1,0 +1,84 @@
+// A dialog on scripted answers and in-memory files for the profile output
+// tests, with a design whose heights are known exactly: the subreflector is
+// the straight line z = 5 - r (extended beyond its two knots), the main
+// reflector's parabola has F = 2 and its vertex at radius 0.5.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "design/design_state.h"
+#include "dialog/dialog.h"
+#include "io/memory_files.h"
+
+namespace ringfocus {
+
+class ProfileDialogTest : public ::testing::Test {
+ protected:
+  ProfileDialogTest() {
+    SplineTable& line = state.subProfile;
+    line.n = 2;
+    line.x[0] = 0;
+    line.x[1] = 2;
+    line.y[0] = 5;
+    line.y[1] = 3;
+    line.b[0] = line.b[1] = -1;  // the fit of two knots: their secant
+    state.subTopHeight = 5;
+    state.axisOffset = 0.5f;
+    state.focalLength = 2;
+    state.mainVertexToFeed = 3;
+  }
+
+  // Runs one section on the answers (lines ended by '\n'); a fault
+  // propagates after the display is kept.
+  void run(void (*section)(Dialog&), const std::string& answers) {
+    std::istringstream in(answers);
+    std::ostringstream out;
+    Console console(in, out, true);  // answers shown as typed
+    std::unique_ptr<LineFile> report = files.open(kReport);
+    FileNameArguments arguments({});
+    Dialog dialog{state, console, *report, files, arguments};
+    auto keepDisplay = [&] {
+      console.finish();
+      shown = out.str();
+    };
+    try {
+      section(dialog);
+    } catch (...) {
+      keepDisplay();
+      throw;
+    }
+    keepDisplay();
+  }
+
+  // A file's lines without their CR LF ends.
+  std::vector<std::string> lines(const std::string& name) const {
+    std::vector<std::string> result;
+    const std::string& content = files.content(name);
+    std::size_t start = 0;
+    for (std::size_t end;
+         (end = content.find("\r\n", start)) != std::string::npos;
+         start = end + 2)
+      result.push_back(content.substr(start, end - start));
+    EXPECT_EQ(start, content.size()) << "bytes after the last line end";
+    return result;
+  }
+
+  static constexpr const char* kReport = "report.txt";
+  DesignState state;
+  MemoryFileSystem files;
+  std::string shown;  // the console display
+};
+
+// Lines joined as a file holds them.
+inline std::string crlfLines(const std::vector<std::string>& lines) {
+  std::string content;
+  for (const std::string& text : lines) content.append(text).append("\r\n");
+  return content;
+}
+
+}  // namespace ringfocus
