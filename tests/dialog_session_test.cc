@@ -2,6 +2,14 @@
 // the normal end and the fatal ends, on in-memory files.
 #include <gtest/gtest.h>
 
+#include <exception>
+#include <memory>
+#include <new>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "dialog/design_dialog.h"
 #include "session.h"
 
 namespace ringfocus::testing {
@@ -114,6 +122,41 @@ TEST(DialogSessionTest, ReportThatCannotBeOpenedEndsAtStartUp) {
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.errors, "ringfocus: file not found: nodir/r.txt\n");
   EXPECT_EQ(run.console, "Enter output file nodir/r.txt\n");
+}
+
+// A file system whose opens fail with something other than a fault.
+class ThrowingFileSystem : public FileSystem {
+ public:
+  explicit ThrowingFileSystem(std::exception_ptr error) : error_(error) {}
+  std::unique_ptr<LineFile> open(const std::string&) override {
+    std::rethrow_exception(error_);
+  }
+
+ private:
+  std::exception_ptr error_;
+};
+
+TEST(DialogSessionTest, AnyExceptionEndsWithAFaultLine) {
+  struct Case {
+    std::exception_ptr error;
+    const char* message;
+  };
+  const Case kCases[] = {
+      {std::make_exception_ptr(std::bad_alloc()), "ringfocus: out of memory\n"},
+      {std::make_exception_ptr(std::runtime_error("boom")),
+       "ringfocus: internal error: boom\n"},
+      {std::make_exception_ptr(42), "ringfocus: internal error\n"},
+  };
+  for (const Case& test : kCases) {
+    SCOPED_TRACE(test.message);
+    ThrowingFileSystem files(test.error);
+    std::istringstream input("r.txt\n");
+    std::ostringstream output, errors;
+    ProgramEnvironment environment{input, output, errors, files, {}, true};
+    DesignState state;
+    EXPECT_EQ(runProgram(environment, state), 1);
+    EXPECT_EQ(errors.str(), test.message);
+  }
 }
 
 }  // namespace

@@ -129,17 +129,17 @@ TEST(FeedSessionTest, ReportLinesAndAmplitudeOfOneEvaluation) {
   EXPECT_EQ(heading[2], " Spillover Loss dB =   -0.018");
   EXPECT_EQ(heading[3], " Amplitude Taper   =   -1.633");
 
-  const DesignState& s = r.state;
-  EXPECT_NEAR(s.feedExponent, 33.21f, 0.005f);
-  EXPECT_EQ(
-      *std::max_element(s.apertureAmplitude.begin(), s.apertureAmplitude.end()),
-      1.0f);
+  const DesignState& state = r.state;
+  EXPECT_NEAR(state.feedExponent, 33.21f, 0.005f);
+  EXPECT_EQ(*std::max_element(state.apertureAmplitude.begin(),
+                              state.apertureAmplitude.end()),
+            1.0f);
   for (int i = 0; i < kApertureSamples; ++i) {
-    if (s.apertureRadius[i] < 1.5f) {
-      EXPECT_EQ(s.apertureAmplitude[i], 0.0f) << s.apertureRadius[i];
+    if (state.apertureRadius[i] < 1.5f) {
+      EXPECT_EQ(state.apertureAmplitude[i], 0.0f) << state.apertureRadius[i];
     }
   }
-  EXPECT_EQ(s.uPeak, -5000.0f);
+  EXPECT_EQ(state.uPeak, -5000.0f);
 }
 
 TEST(FeedSessionTest, DecliningTheFeedLeadsToTheSweepWithoutPatterns) {
@@ -247,14 +247,15 @@ TEST(SweepSessionTest, RowCounts) {
 // The largest amplitude is 1 after every row, as after an evaluation.
 TEST(SweepSessionTest, EveryRowNormalisesTheAmplitude) {
   SessionResult r = run(std::string(kDesign) + "n\ny\n2\n75\n3 9 3\n0\n0\n");
-  const DesignState& s = r.state;
-  EXPECT_EQ(
-      *std::max_element(s.apertureAmplitude.begin(), s.apertureAmplitude.end()),
-      1.0f);
-  EXPECT_EQ(s.apertureAmplitude[0], 0.0f);
+  const DesignState& state = r.state;
+  EXPECT_EQ(*std::max_element(state.apertureAmplitude.begin(),
+                              state.apertureAmplitude.end()),
+            1.0f);
+  EXPECT_EQ(state.apertureAmplitude[0], 0.0f);
   // The exponent of the last row, level 9: cos(75/4 degrees)^n is 9 dB down.
-  EXPECT_NEAR(20 * s.feedExponent * std::log10(std::cos(75.0f / 4 * kDegree)),
-              -9.0f, 1e-4f);
+  EXPECT_NEAR(
+      20 * state.feedExponent * std::log10(std::cos(75.0f / 4 * kDegree)),
+      -9.0f, 1e-4f);
 }
 
 TEST(SweepSessionTest, ModeOtherThanOneOrTwoIsAskedAgain) {

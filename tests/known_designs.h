@@ -20,29 +20,34 @@ struct Dimension {
 };
 
 inline const Dimension kAxisOffset{
-    "Axis offset d:", [](const DesignState& s) { return s.axisOffset; }};
+    "Axis offset d:",
+    [](const DesignState& state) { return state.axisOffset; }};
 inline const Dimension kEffectiveFD{
-    "Effective f/D:", [](const DesignState& s) { return s.effectiveFD; }};
+    "Effective f/D:",
+    [](const DesignState& state) { return state.effectiveFD; }};
 inline const Dimension kVertexToFeed{
     "Main Vertex to feed:",
-    [](const DesignState& s) { return s.mainVertexToFeed; }};
+    [](const DesignState& state) { return state.mainVertexToFeed; }};
 inline const Dimension kFeedToSub{
     "Feed to subreflect.:",
-    [](const DesignState& s) { return s.feedToSubVertex; }};
+    [](const DesignState& state) { return state.feedToSubVertex; }};
 inline const Dimension kMainDepth{
-    "Main reflector depth:", [](const DesignState& s) { return s.mainDepth; }};
-inline const Dimension kTop{"Vertex to subr. Top:", [](const DesignState& s) {
-                              return s.subTopHeight;
-                            }};
-inline const Dimension kTilt{
-    "Axis tilt:", [](const DesignState& s) { return s.axisTilt / kDegree; }};
-inline const Dimension k2c{"Ellipse 2*C:",
-                           [](const DesignState& s) { return s.ellipse2c; }};
+    "Main reflector depth:",
+    [](const DesignState& state) { return state.mainDepth; }};
+inline const Dimension kTop{
+    "Vertex to subr. Top:",
+    [](const DesignState& state) { return state.subTopHeight; }};
+inline const Dimension kTilt{"Axis tilt:", [](const DesignState& state) {
+                               return state.axisTilt / kDegree;
+                             }};
+inline const Dimension k2c{
+    "Ellipse 2*C:", [](const DesignState& state) { return state.ellipse2c; }};
 inline const Dimension kEccentricity{
-    "Eccentricity:", [](const DesignState& s) { return s.eccentricity; }};
+    "Eccentricity:",
+    [](const DesignState& state) { return state.eccentricity; }};
 inline const Dimension kAngle{
-    "Feed subtended angle:", [](const DesignState& s) {
-      return s.rayParams.at(RayTraceParams::kFeedHalfAngle) / kDegree;
+    "Feed subtended angle:", [](const DesignState& state) {
+      return state.rayParams.at(RayTraceParams::kFeedHalfAngle) / kDegree;
     }};
 
 // An expected value as a decimal text; its tolerance is half a unit in its

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <string>
 
@@ -18,7 +19,7 @@ inline constexpr float kPi = 3.1415927f;
 inline constexpr float kDegree = 0.01745329f;  // pi/180, radians per degree
 
 // A natural cubic spline of up to kProfileKnots knots (fitted by SPLIN,
-// evaluated by SPEVL). Index 0 here is knot 1 of the numbered description.
+// evaluated by SPEVL). Index 0 holds knot 1: the routines count knots from 1.
 struct SplineTable {
   int n = 0;  // knot count: 233 for subProfile, 201 for apertureMap
   std::array<float, kProfileKnots> x{};  // abscissae, strictly increasing
@@ -38,8 +39,14 @@ struct RayTraceParams {
   static constexpr int kFeedHalfAngle = 5;  // radians
 
   std::array<float, 5> values{};
-  float& at(int position) { return values[position - 1]; }
-  float at(int position) const { return values[position - 1]; }
+  float& at(int position) {
+    assert(position >= 1 && position <= 5);
+    return values[position - 1];
+  }
+  float at(int position) const {
+    assert(position >= 1 && position <= 5);
+    return values[position - 1];
+  }
 };
 
 using ApertureTable = std::array<float, kApertureSamples>;

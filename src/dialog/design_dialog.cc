@@ -1,6 +1,9 @@
 #include "dialog/design_dialog.h"
 
+#include <exception>
 #include <memory>
+#include <new>
+#include <string>
 
 #include "dialog/aperture_map.h"
 #include "dialog/champ_export.h"
@@ -62,10 +65,30 @@ void DesignDialog(Dialog& dialog) {
   }
 }
 
+namespace {
+
+std::string faultText(const FatalFault& fault) {
+  if (fault.fileName().empty()) return fault.fault();
+  return fault.fault() + ": " + fault.fileName();
+}
+
+// Closes the report after a fault; the first fault is the one reported, so
+// a second one met while closing is dropped.
+void closeAfterFault(std::unique_ptr<LineFile>& report) {
+  if (!report) return;
+  try {
+    report->close();
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
 int runProgram(const ProgramEnvironment& environment, DesignState& state) {
   Console console(environment.input, environment.output, environment.echoInput);
   FileNameArguments arguments(environment.arguments);
   std::unique_ptr<LineFile> report;
+  std::string fault;
   try {
     console.openLine(" Enter output file ");
     std::string name = readFileName(console, arguments, kReportUnit);
@@ -77,16 +100,20 @@ int runProgram(const ProgramEnvironment& environment, DesignState& state) {
     console.finish();
     report->close();
     return 0;
-  } catch (const FatalFault& fault) {
-    // Every line already written is in its file; closing loses nothing.
-    console.finish();
-    if (report) report->close();
-    environment.errors << "ringfocus: " << fault.fault();
-    if (!fault.fileName().empty())
-      environment.errors << ": " << fault.fileName();
-    environment.errors << std::endl;
-    return 1;
+  } catch (const FatalFault& error) {
+    fault = faultText(error);
+  } catch (const std::bad_alloc&) {
+    fault = "out of memory";
+  } catch (const std::exception& error) {
+    fault = std::string("internal error: ") + error.what();
+  } catch (...) {
+    fault = "internal error";
   }
+  // Every line already written reaches its file before the message.
+  console.finish();
+  closeAfterFault(report);
+  environment.errors << "ringfocus: " << fault << std::endl;
+  return 1;
 }
 
 }  // namespace ringfocus

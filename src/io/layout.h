@@ -1,6 +1,6 @@
 // Fixed-format line layouts: literal texts and fixed-width fields (Fw.d,
 // Ew.d, 1PEw.d, Iw, Aw, nX), "/" for a line end and a trailing "$" for a
-// line left open at a prompt, written as the design documents state them:
+// line left open at a prompt, written the way the section code states them:
 //
 //   Layout(R"(" Axis offset d:             ", F9.5)")
 //   Layout(R"-(4X, 1PE13.6, 3X, '"ref(zsub', I3, ')"')-")

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <string>
 
@@ -15,6 +17,9 @@ struct Design {
   const char* name;
   float F, D, Ds, answer;  // answer to the f/D question
 };
+
+// Test names and failure messages show the design by name, not its bytes.
+void PrintTo(const Design& design, std::ostream* out) { *out << design.name; }
 
 DesignState solved(const Design& design) {
   DesignState state;
@@ -44,10 +49,10 @@ TEST(SubProfileTest, TypicalDesignPoints) {
 // Distance of a point of the design half-plane (signed radius, height above
 // the main-vertex plane) to the two foci of the subreflector's ellipse: the
 // feed on the axis and the focal ring point on the far side of the axis.
-double focalSum(const DesignState& s, double radius, double height) {
-  const double toFeed = std::hypot(radius, height - s.mainVertexToFeed);
+double focalSum(const DesignState& state, double radius, double height) {
+  const double toFeed = std::hypot(radius, height - state.mainVertexToFeed);
   const double toRing =
-      std::hypot(radius + s.axisOffset, height - s.innerEdgeDepth);
+      std::hypot(radius + state.axisOffset, height - state.innerEdgeDepth);
   return toFeed + toRing;
 }
 
