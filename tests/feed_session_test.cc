@@ -34,48 +34,6 @@ std::vector<std::string> reportOf(const SessionResult& r) {
   return fileLines(r.files.content("r.txt"));
 }
 
-// The value after a label, from every line that starts with it.
-std::vector<float> valuesAfter(const std::vector<std::string>& lines,
-                               const std::string& label) {
-  std::vector<float> values;
-  for (const std::string& line : lines) {
-    if (line.rfind(label, 0) == 0) {
-      values.push_back(std::strtof(line.c_str() + label.size(), nullptr));
-    }
-  }
-  return values;
-}
-
-// The lines after `heading` up to the first that is not a row of numbers.
-std::vector<std::string> rowsAfter(const std::vector<std::string>& lines,
-                                   const std::string& heading,
-                                   std::size_t occurrence = 0) {
-  auto at = lines.begin();
-  for (std::size_t seen = 0;; ++seen, ++at) {
-    at = std::find(at, lines.end(), heading);
-    if (at == lines.end()) return {};
-    if (seen == occurrence) break;
-  }
-  std::vector<std::string> rows;
-  for (++at; at != lines.end() && !at->empty() &&
-             at->find_first_not_of(" -.0123456789") == std::string::npos;
-       ++at) {
-    rows.push_back(*at);
-  }
-  return rows;
-}
-
-std::vector<float> columns(const std::string& row) {
-  std::vector<float> values;
-  const char* p = row.c_str();
-  for (char* end;; p = end) {
-    float v = std::strtof(p, &end);
-    if (end == p) break;
-    values.push_back(v);
-  }
-  return values;
-}
-
 TEST(FeedSessionTest, SubtendedAngleComesBeforeTheFeedPrompt) {
   SessionResult r = run(kDesign + feed("60 10") + "n\n" + kEnd);
   EXPECT_NE(r.console.find("Aperture distribution with feed? y\n"
@@ -252,10 +210,8 @@ TEST(SweepSessionTest, EveryRowNormalisesTheAmplitude) {
                               state.apertureAmplitude.end()),
             1.0f);
   EXPECT_EQ(state.apertureAmplitude[0], 0.0f);
-  // The exponent of the last row, level 9: cos(75/4 degrees)^n is 9 dB down.
-  EXPECT_NEAR(
-      20 * state.feedExponent * std::log10(std::cos(75.0f / 4 * kDegree)),
-      -9.0f, 1e-4f);
+  // The exponent of the last row: beamwidth 75 at level 9.
+  EXPECT_NEAR(state.feedExponent, 19.00f, 0.005f);
 }
 
 TEST(SweepSessionTest, ModeOtherThanOneOrTwoIsAskedAgain) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -180,8 +181,8 @@ TEST(AngleSessionTest, DirectivityAt10GHzInMetres) {
   EXPECT_FLOAT_EQ(r.state.wavelength, 0.02997925f);
 }
 
-// The full circle pi D^2/4 at wavelength lambda, times the two efficiencies,
-// in every unit.
+// The printed directivity against the closed form of the full circle,
+// 10 log10((pi D/lambda)^2), plus the printed losses, in every unit.
 TEST(AngleSessionTest, DirectivityInEveryUnit) {
   struct UnitCase {
     const char* answers;
@@ -193,19 +194,27 @@ TEST(AngleSessionTest, DirectivityInEveryUnit) {
                             {"30\n2\n", " ft", 0.3048, 30},
                             {"300\n3\n", " mm", 0.001, 300},
                             {"1.5\n4\n", " m ", 1.0, 1.5}};
+  auto printed = [](const std::vector<std::string>& report,
+                    const std::string& label) -> double {
+    const std::vector<float> values = valuesAfter(report, label);
+    EXPECT_EQ(values.size(), 1u) << label;
+    return values.empty() ? 0 : values[0];
+  };
   for (const UnitCase& c : cases) {
     SCOPED_TRACE(c.label);
     SessionResult r = run(std::string("n\ny\n") + c.answers + "0 0 1\nn\nn\n");
+    const std::vector<std::string> report = reportLines(r);
     const double lambda = 0.2997925 / (c.ghz * c.metres);  // in the unit
-    const double area = 3.14159265358979 * 20 * 20 / 4;
-    const double expected =
-        10 * std::log10(4 * 3.14159265358979 * area / (lambda * lambda)) +
-        r.state.spilloverLossDb + r.state.taperLossDb;
-    EXPECT_NEAR(r.state.directivityDb, expected, 0.005);
+    const double ka = std::numbers::pi * 20 / lambda;
+    const double expected = 10 * std::log10(ka * ka) +
+                            printed(report, " Spillover Loss dB = ") +
+                            printed(report, " Amplitude Taper   = ");
+    // Each printed loss is rounded to 0.0005 dB, the directivity to 0.005.
+    EXPECT_NEAR(printed(report, " Directivity:         "), expected, 0.006);
     EXPECT_NE(
-        r.files.content("r.txt").find(
-            std::string(" Main diameter:          20.000") + c.label + "\r\n"),
-        std::string::npos);
+        std::find(report.begin(), report.end(),
+                  std::string(" Main diameter:          20.000") + c.label),
+        report.end());
   }
 }
 

@@ -14,6 +14,7 @@
 #include "design/design_state.h"
 #include "dialog/dialog.h"
 #include "io/memory_files.h"
+#include "session.h"
 
 namespace ringfocus {
 
@@ -57,15 +58,10 @@ class ProfileDialogTest : public ::testing::Test {
 
   // A file's lines without their CR LF ends.
   std::vector<std::string> lines(const std::string& name) const {
-    std::vector<std::string> result;
     const std::string& content = files.content(name);
-    std::size_t start = 0;
-    for (std::size_t end;
-         (end = content.find("\r\n", start)) != std::string::npos;
-         start = end + 2)
-      result.push_back(content.substr(start, end - start));
-    EXPECT_EQ(start, content.size()) << "bytes after the last line end";
-    return result;
+    EXPECT_TRUE(content.empty() || content.ends_with("\r\n"))
+        << "bytes after the last line end";
+    return testing::fileLines(content);
   }
 
   static constexpr const char* kReport = "report.txt";

@@ -1,5 +1,7 @@
 #include "session.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <sstream>
 
 #include "dialog/design_dialog.h"
@@ -40,6 +42,48 @@ std::vector<std::string> consoleLines(const std::string& console) {
   std::istringstream stream(console);
   for (std::string line; std::getline(stream, line);) lines.push_back(line);
   return lines;
+}
+
+// The value after a label, from every line that starts with it.
+std::vector<float> valuesAfter(const std::vector<std::string>& lines,
+                               const std::string& label) {
+  std::vector<float> values;
+  for (const std::string& line : lines) {
+    if (line.rfind(label, 0) == 0) {
+      values.push_back(std::strtof(line.c_str() + label.size(), nullptr));
+    }
+  }
+  return values;
+}
+
+// The lines after `heading` up to the first that is not a row of numbers.
+std::vector<std::string> rowsAfter(const std::vector<std::string>& lines,
+                                   const std::string& heading,
+                                   std::size_t occurrence) {
+  auto at = lines.begin();
+  for (std::size_t seen = 0;; ++seen, ++at) {
+    at = std::find(at, lines.end(), heading);
+    if (at == lines.end()) return {};
+    if (seen == occurrence) break;
+  }
+  std::vector<std::string> rows;
+  for (++at; at != lines.end() && !at->empty() &&
+             at->find_first_not_of(" -.0123456789") == std::string::npos;
+       ++at) {
+    rows.push_back(*at);
+  }
+  return rows;
+}
+
+std::vector<float> columns(const std::string& row) {
+  std::vector<float> values;
+  const char* p = row.c_str();
+  for (char* end;; p = end) {
+    float v = std::strtof(p, &end);
+    if (end == p) break;
+    values.push_back(v);
+  }
+  return values;
 }
 
 }  // namespace ringfocus::testing

@@ -31,4 +31,17 @@ std::vector<std::string> fileLines(const std::string& content);
 // Lines of the console display, split at '\n'.
 std::vector<std::string> consoleLines(const std::string& console);
 
+// The value after a label, from every line that starts with it.
+std::vector<float> valuesAfter(const std::vector<std::string>& lines,
+                               const std::string& label);
+
+// The lines after the `occurrence`th line equal to `heading` (from 0), up to
+// the first that is not a row of numbers.
+std::vector<std::string> rowsAfter(const std::vector<std::string>& lines,
+                                   const std::string& heading,
+                                   std::size_t occurrence = 0);
+
+// The numbers of a table row, left to right.
+std::vector<float> columns(const std::string& row);
+
 }  // namespace ringfocus::testing

@@ -21,58 +21,71 @@ std::vector<std::string> operator+(std::vector<std::string> first,
   return first;
 }
 
-// Heights on the subreflector line z = 5 - r.
-TEST_F(ChampExportTest, SubreflectorFileDeclaresVariablesThenTheObject) {
-  run(champSubreflector, "y\nsub.ch\n3\n0 2 3\n");
-  EXPECT_EQ(files.content("sub.ch"),
-            crlfLines(kFocalPoint +
-                      std::vector<std::string>{
-                          "zsub1   real_variable",
-                          "(",
-                          "   value    :  5.000000E+00",
-                          ")",
-                          "",
-                          "zsub2   real_variable",
-                          "(",
-                          "   value    :  4.500000E+00",
-                          ")",
-                          "",
-                          "zsub3   real_variable",
-                          "(",
-                          "   value    :  4.000000E+00",
-                          ")",
-                          "",
-                          "ring_focus_sub_reflector  spline_circ_sym_reflector",
-                          "(",
-                          R"x(  z_offset         : "ref(z_focal_point)" mm,)x",
-                          "  length_unit      : mm,",
-                          "  nodes            : table",
-                          "    (",
-                          R"x(     0.000000E+00   "ref(zsub1)")x",
-                          R"x(     5.000000E-01   "ref(zsub2)")x",
-                          R"x(     1.000000E+00   "ref(zsub3)")x",
-                          "    )",
-                          ")",
-                          "",
-                      }));
-  EXPECT_EQ(state.lengthUnitCode, 3);
-  EXPECT_EQ(state.exportFileName, "sub.ch" + std::string(64, ' '));
+// A variable's five lines.
+std::vector<std::string> variable(const std::string& name,
+                                  const std::string& value) {
+  return {name + "   real_variable", "(", "   value    : " + value, ")", ""};
 }
 
-// Parabola heights (r - 0.5)^2/8 lowered by mainVertexToFeed = 3.
-TEST_F(ChampExportTest, MainReflectorHeightsAreLoweredByMainVertexToFeed) {
-  run(champMainReflector, "y\nmain.ch\n4\n0 2 3\n");
-  const std::vector<std::string> written = lines("main.ch");
-  ASSERT_EQ(written.size(), 32u);
-  EXPECT_EQ(written[5], "zmain1   real_variable");
-  EXPECT_EQ(written[7], "   value    : -2.968750E+00");
-  EXPECT_EQ(written[12], "   value    : -3.000000E+00");
-  EXPECT_EQ(written[17], "   value    : -2.968750E+00");
-  EXPECT_EQ(written[20],
-            "ring_focus_main_reflector  spline_circ_sym_reflector");
-  EXPECT_EQ(written[22], R"x(  z_offset         : "ref(z_focal_point)" m ,)x");
-  EXPECT_EQ(written[23], "  length_unit      : m ,");
-  EXPECT_EQ(written[28], R"x(     1.000000E+00   "ref(zmain3)")x");
+// The reflector object: its header, the unit, the node table and the end.
+std::vector<std::string> object(const std::string& header,
+                                const std::string& unit,
+                                const std::vector<std::string>& nodes) {
+  return std::vector<std::string>{
+             header,
+             "(",
+             R"x(  z_offset         : "ref(z_focal_point)")x" + unit + ",",
+             "  length_unit      :" + unit + ",",
+             "  nodes            : table",
+             "    ("} +
+         nodes + std::vector<std::string>{"    )", ")", ""};
+}
+
+const std::string kSubHeader =
+    "ring_focus_sub_reflector  spline_circ_sym_reflector";
+const std::string kMainHeader =
+    "ring_focus_main_reflector  spline_circ_sym_reflector";
+
+struct ReflectorCase {
+  const char* name;
+  void (*section)(Dialog&);
+  const char* answers;
+  std::vector<std::string> lines;
+  int unitCode;
+};
+
+// Heights on the subreflector line z = 5 - r; on the main reflector the
+// parabola's (r - 0.5)^2/8 lowered by mainVertexToFeed = 3.
+const ReflectorCase kReflectorCases[] = {
+    {"subreflector", champSubreflector, "y\nout.ch\n3\n0 2 3\n",
+     kFocalPoint + variable("zsub1", " 5.000000E+00") +
+         variable("zsub2", " 4.500000E+00") +
+         variable("zsub3", " 4.000000E+00") +
+         object(kSubHeader, " mm",
+                {R"x(     0.000000E+00   "ref(zsub1)")x",
+                 R"x(     5.000000E-01   "ref(zsub2)")x",
+                 R"x(     1.000000E+00   "ref(zsub3)")x"}),
+     3},
+    {"main reflector", champMainReflector, "y\nout.ch\n4\n0 2 3\n",
+     kFocalPoint + variable("zmain1", "-2.968750E+00") +
+         variable("zmain2", "-3.000000E+00") +
+         variable("zmain3", "-2.968750E+00") +
+         object(kMainHeader, " m ",
+                {R"x(     0.000000E+00   "ref(zmain1)")x",
+                 R"x(     5.000000E-01   "ref(zmain2)")x",
+                 R"x(     1.000000E+00   "ref(zmain3)")x"}),
+     4},
+};
+
+TEST_F(ChampExportTest, FileDeclaresVariablesThenTheObject) {
+  for (const ReflectorCase& test : kReflectorCases) {
+    SCOPED_TRACE(test.name);
+    files = MemoryFileSystem();
+    run(test.section, test.answers);
+    EXPECT_EQ(files.content("out.ch"), crlfLines(test.lines));
+    EXPECT_EQ(state.lengthUnitCode, test.unitCode);
+    EXPECT_EQ(state.exportFileName, "out.ch" + std::string(64, ' '));
+  }
 }
 
 struct UnitCase {
@@ -120,27 +133,19 @@ struct CountCase {
 // One point lies at the start diameter; none leaves an empty node table.
 const CountCase kCountCases[] = {
     {"3 7 1",
-     {"zsub1   real_variable", "(", "   value    :  3.500000E+00", ")", ""},
+     variable("zsub1", " 3.500000E+00"),
      {R"x(     1.500000E+00   "ref(zsub1)")x"}},
     {"3 7 0", {}, {}},
     {"3 7 -2147483648", {}, {}},
 };
 
 TEST_F(ChampExportTest, PointCountDecidesVariablesAndNodes) {
-  const std::vector<std::string> objectHeader = {
-      "ring_focus_sub_reflector  spline_circ_sym_reflector",
-      "(",
-      R"x(  z_offset         : "ref(z_focal_point)" mm,)x",
-      "  length_unit      : mm,",
-      "  nodes            : table",
-      "    ("};
-  const std::vector<std::string> closing = {"    )", ")", ""};
   for (const CountCase& test : kCountCases) {
     SCOPED_TRACE(test.range);
     files = MemoryFileSystem();
     run(champSubreflector, std::string("y\nn.ch\n3\n") + test.range + "\n");
-    EXPECT_EQ(lines("n.ch"), kFocalPoint + test.variables + objectHeader +
-                                 test.nodes + closing);
+    EXPECT_EQ(lines("n.ch"), kFocalPoint + test.variables +
+                                 object(kSubHeader, " mm", test.nodes));
   }
 }
 

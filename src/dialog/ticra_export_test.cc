@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "io/fatal.h"
 #include "profile_test_dialog.h"
 
@@ -10,38 +14,51 @@ namespace {
 
 using TicraExportTest = ProfileDialogTest;
 
-// Expected texts are the E18.10 renderings of the exact heights: 5 - r on
-// the subreflector line, (r - 0.5)^2/8 on the parabola.
-TEST_F(TicraExportTest, SubreflectorFileHoldsTitleCountsAndRadiusHeightPairs) {
-  run(ticraSubreflector, "y\nsub.txt\n0 4 5\n");
-  EXPECT_EQ(files.content("sub.txt"),
-            crlfLines({
-                " Displaced axis subreflector inner dia:    0.000 outer:"
-                "    4.000",
-                "   5   1   1",
-                "  0.0000000000E+00  0.5000000000E+01",
-                "  0.5000000000E+00  0.4500000000E+01",
-                "  0.1000000000E+01  0.4000000000E+01",
-                "  0.1500000000E+01  0.3500000000E+01",
-                "  0.2000000000E+01  0.3000000000E+01",
-            }));
-  EXPECT_EQ(state.exportFileName, "sub.txt" + std::string(63, ' '));
-  EXPECT_EQ(files.content(kReport), "");
-}
+struct ReflectorCase {
+  const char* name;
+  void (*section)(Dialog&);
+  const char* answers;
+  const char* file;
+  std::vector<std::string> lines;
+};
 
-TEST_F(TicraExportTest, MainReflectorHeightsAreFromTheParabolaVertexPlane) {
-  run(ticraMainReflector, "y\nmain.txt\n0 4 5\n");
-  EXPECT_EQ(files.content("main.txt"),
-            crlfLines({
-                " Displaced axis reflector inner dia:    0.000 outer:"
-                "    4.000",
-                "   5   1   0",
-                "  0.0000000000E+00  0.3125000000E-01",
-                "  0.5000000000E+00  0.0000000000E+00",
-                "  0.1000000000E+01  0.3125000000E-01",
-                "  0.1500000000E+01  0.1250000000E+00",
-                "  0.2000000000E+01  0.2812500000E+00",
-            }));
+// Expected texts are the E18.10 renderings of the exact heights: 5 - r on
+// the subreflector line, (r - 0.5)^2/8 on the parabola (heights from the
+// plane through its vertex). The third count is 1 for the subreflector, 0
+// for the main reflector.
+const ReflectorCase kReflectorCases[] = {
+    {"subreflector",
+     ticraSubreflector,
+     "y\nsub.txt\n0 4 5\n",
+     "sub.txt",
+     {" Displaced axis subreflector inner dia:    0.000 outer:    4.000",
+      "   5   1   1", "  0.0000000000E+00  0.5000000000E+01",
+      "  0.5000000000E+00  0.4500000000E+01",
+      "  0.1000000000E+01  0.4000000000E+01",
+      "  0.1500000000E+01  0.3500000000E+01",
+      "  0.2000000000E+01  0.3000000000E+01"}},
+    {"main reflector",
+     ticraMainReflector,
+     "y\nmain.txt\n0 4 5\n",
+     "main.txt",
+     {" Displaced axis reflector inner dia:    0.000 outer:    4.000",
+      "   5   1   0", "  0.0000000000E+00  0.3125000000E-01",
+      "  0.5000000000E+00  0.0000000000E+00",
+      "  0.1000000000E+01  0.3125000000E-01",
+      "  0.1500000000E+01  0.1250000000E+00",
+      "  0.2000000000E+01  0.2812500000E+00"}},
+};
+
+TEST_F(TicraExportTest, FileHoldsTitleCountsAndRadiusHeightPairs) {
+  for (const ReflectorCase& test : kReflectorCases) {
+    SCOPED_TRACE(test.name);
+    files = MemoryFileSystem();
+    run(test.section, test.answers);
+    EXPECT_EQ(files.content(test.file), crlfLines(test.lines));
+    EXPECT_EQ(state.exportFileName,
+              test.file + std::string(70 - std::strlen(test.file), ' '));
+    EXPECT_EQ(files.content(kReport), "");
+  }
 }
 
 struct CountCase {

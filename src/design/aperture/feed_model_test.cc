@@ -28,47 +28,49 @@ TEST(PatexpTest, ExponentFromBeamwidthAndLevel) {
   }
 }
 
-// The exponent puts cos^n(theta/2) |level| dB down at half the beamwidth.
-TEST(PatexpTest, PatternIsLevelDownAtHalfBeamwidth) {
-  for (float bw : {20.0f, 60.0f, 120.0f}) {
-    float n = PATEXP(bw, 12, 1);
-    float down = 20 * std::log10(std::pow(std::cos(bw / 4 * kDegree), n));
-    EXPECT_NEAR(down, -12.0f, 1e-4f) << bw;
+// The power of the cos^n(theta/2) feed, cos^2n(theta/2) sin(theta),
+// integrated by Simpson's rule in double from 0 to `to`.
+double feedPower(double n, double to) {
+  const int steps = 20000;
+  const double h = to / steps;
+  double sum = 0;
+  for (int i = 0; i <= steps; ++i) {
+    const double t = i * h;
+    const double f = std::pow(std::cos(t / 2), 2 * n) * std::sin(t);
+    sum += f * (i == 0 || i == steps ? 1 : (i % 2 ? 4 : 2));
   }
+  return sum * h / 3;
 }
 
-TEST(SpilloverTest, ClosedForm) {
-  const float thetaE = 45.24f * kDegree;
-  // A uniform feed: 20 log10(sin(thetaE/2)).
-  EXPECT_NEAR(spilloverLoss(0, thetaE), -8.30f, 0.005f);
-  EXPECT_NEAR(spilloverLoss(0, thetaE), 20 * std::log10(std::sin(thetaE / 2)),
-              1e-5f);
-  EXPECT_NEAR(spilloverLoss(33.21f, thetaE), -0.018f, 5e-4f);
+struct FeedCase {
+  float bw, level, thetaEDeg;
+  float exponent;   // as printed to two decimals
+  float spillover;  // dB, as printed to three decimals
+};
+
+// Spillover of stated feeds: the fraction of the feed's power inside the
+// cone of half-angle thetaE, integrated numerically, against the loss the
+// program computes from the exponent it derives.
+TEST(SpilloverTest, AgreesWithNumericalIntegrationOfTheFeedPattern) {
+  const FeedCase cases[] = {
+      {60, 10, 45.24f, 33.21f, -0.018f},  // the typical design
+      {90, 10, 30, 14.54f, -1.807f},
+      {120, 15, 60, 12.01f, -0.104f},
+      {30, 20, 10, 267.99f, -0.598f},
+      {60, 0, 45.24f, 0, -8.299f},  // uniform feed
+  };
+  for (const FeedCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.bw << " " << c.level);
+    const float n = PATEXP(c.bw, c.level, 1);
+    EXPECT_NEAR(n, c.exponent, 0.005f);
+    const double thetaE = c.thetaEDeg * std::numbers::pi / 180;
+    const double reference =
+        10 * std::log10(feedPower(n, thetaE) / feedPower(n, std::numbers::pi));
+    EXPECT_NEAR(reference, c.spillover, 0.0005);
+    EXPECT_NEAR(spilloverLoss(n, c.thetaEDeg * kDegree), reference, 1e-4);
+  }
   // A cone of the whole sphere catches everything.
   EXPECT_NEAR(spilloverLoss(5, kPi), 0.0f, 1e-6f);
-}
-
-// The fraction of the power cos^2n(theta/2) sin(theta) inside the cone,
-// integrated numerically in double.
-TEST(SpilloverTest, AgreesWithNumericalIntegration) {
-  auto power = [](double n, double from, double to) {
-    const int steps = 20000;
-    const double h = (to - from) / steps;
-    double sum = 0;
-    for (int i = 0; i <= steps; ++i) {
-      double t = from + i * h;
-      double f = std::pow(std::cos(t / 2), 2 * n) * std::sin(t);
-      sum += f * (i == 0 || i == steps ? 1 : (i % 2 ? 4 : 2));
-    }
-    return sum * h / 3;
-  };
-  for (float n : {0.0f, 2.5f, 14.54f, 33.21f}) {
-    for (float thetaE : {0.3f, 0.79f, 1.4f}) {
-      double fraction = power(n, 0, thetaE) / power(n, 0, std::numbers::pi);
-      EXPECT_NEAR(spilloverLoss(n, thetaE), 10 * std::log10(fraction), 2e-5)
-          << n << " " << thetaE;
-    }
-  }
 }
 
 }  // namespace

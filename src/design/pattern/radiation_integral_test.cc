@@ -4,8 +4,6 @@
 
 #include <cmath>
 
-#include "design/pattern/pattern_kernels.h"
-
 namespace ringfocus {
 namespace {
 
@@ -71,19 +69,42 @@ TEST_F(UniformApertureTest, FirstNullAndSidelobe) {
   EXPECT_NEAR(lobeAt, 1.63f, 0.005f);
 }
 
-// The pattern depends on |u| only, and agrees with one BESSJ0 per sample.
-TEST_F(UniformApertureTest, EvenInUAndEqualToSampleBySampleSum) {
-  for (float u : {0.3f, 7.9f, 25.0f, 3000.0f}) {
+// Against the closed forms of the two integrals, with the standard
+// library's Bessel functions: int_0^1 J0(u rho) rho drho = J1(u)/u and
+// int_0^1 (1 - rho^2) J0(u rho) rho drho = 2 J2(u)/u^2. The pattern depends
+// on |u| only.
+TEST_F(UniformApertureTest, AgreesWithClosedFormsAndIsEvenInU) {
+  ApertureTable tapered{};
+  for (int i = 0; i < kApertureSamples; ++i)
+    tapered[i] = 1.0f - grid.rho[i] * grid.rho[i];
+  for (double u : {0.3, 3.8317, 7.9, 25.0, 60.0}) {
     SCOPED_TRACE(u);
-    EXPECT_EQ(radiationIntegral(grid, amplitude, u),
-              radiationIntegral(grid, amplitude, -u));
-    ApertureTable f;
-    for (int j = 0; j < kApertureSamples; ++j) {
-      f[j] = BESSJ0(u * grid.rho[j]) * amplitude[j] * grid.rho[j];
-    }
-    EXPECT_EQ(radiationIntegral(grid, amplitude, u),
-              SIMP(f, kApertureSamples, grid.step));
+    const float uf = static_cast<float>(u);
+    EXPECT_NEAR(radiationIntegral(grid, amplitude, uf),
+                std::cyl_bessel_j(1.0, u) / u, 2e-6);
+    EXPECT_NEAR(radiationIntegral(grid, tapered, uf),
+                2 * std::cyl_bessel_j(2.0, u) / (u * u), 2e-6);
+    EXPECT_EQ(radiationIntegral(grid, amplitude, uf),
+              radiationIntegral(grid, amplitude, -uf));
   }
+}
+
+// The (1 - r^2) illumination: first sidelobe -24.64 dB, at U = 2.03
+// (8 J2(pi U)/(pi U)^2).
+TEST_F(UniformApertureTest, TaperedApertureSidelobe) {
+  for (int i = 0; i < kApertureSamples; ++i)
+    amplitude[i] = 1.0f - grid.rho[i] * grid.rho[i];
+  float lobeAt = 0;
+  float lobe = -1000;
+  for (float U = 1.8f; U < 2.4f; U += 0.0001f) {
+    const float level = levelDb(U);
+    if (level > lobe) {
+      lobe = level;
+      lobeAt = U;
+    }
+  }
+  EXPECT_NEAR(lobe, -24.64f, 0.005f);
+  EXPECT_NEAR(lobeAt, 2.03f, 0.005f);
 }
 
 }  // namespace
