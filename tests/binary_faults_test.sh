@@ -132,6 +132,27 @@ cmp -s r.txt replaced.txt || fail "$case_name: the report is not what a first ru
 begin "syntax error"
 run 1 "ringfocus: list-directed I/O syntax error" 'r.txt\nabc\n'
 
+# Answers no later number can use end a scripted run at the bad value.
+begin "zero diameter"
+run 1 "ringfocus: Diameter must be positive" 'r.txt\n8\n0\n3\n0.6\n'
+[ -f r.txt ] && [ ! -s r.txt ] || fail "$case_name: r.txt should exist and be empty"
+
+begin "zero beamwidth"
+run 1 "ringfocus: Beamwidth must be between 0 and 360" "${design}n\nn\nn\nn\nn\ny\n0 10\n60 10\n"
+
+begin "zero frequency"
+run 1 "ringfocus: Frequency must be positive" "${design}n\nn\nn\nn\nn\ny\n60 10\nn\ny\n0\n10\n"
+
+begin "a 120-character name"
+long_name=$(printf 'n%.0s' $(seq 116)).txt
+run 0 "" "$long_name\n8\n20\n3\n0.6\n$declined"
+[ -s "$long_name" ] || fail "$case_name: $long_name was not written"
+[ "$(ls | grep -c '^nnn')" -eq 1 ] || fail "$case_name: files $(ls)"
+
+begin "a name beyond the path limit"
+run 1 "" "$(printf 'p%.0s' $(seq 5000))\n0\n"
+grep -q '^ringfocus: file name specification error: ppp' err.txt || fail "$case_name: stderr was '$(head -c 80 err.txt)'"
+
 begin "report in a missing folder"
 run 1 "ringfocus: file not found: missing/r.txt" 'missing/r.txt\n0\n'
 
@@ -194,21 +215,28 @@ run 1 "ringfocus: end-of-file during read" "$design$declined_all"
 cmp -s r.txt "$reference" || fail "$case_name: r.txt does not hold every line written"
 
 if [ "$can_drop" = yes ]; then
-  # A read-only report is accepted; the first line written is refused and
-  # the file keeps its content. Root may write anything, so run as nobody.
+  # A read-only report is refused when it is opened, before the first
+  # question, even when that question would end the run; the file keeps its
+  # content. Root may write anything, so run as nobody.
   begin "read-only report"
   printf 'earlier\r\n' >r.txt
   chmod 444 r.txt
-  run 1 "ringfocus: write to READONLY file: r.txt" "$design" unprivileged
+  run 1 "ringfocus: write to READONLY file: r.txt" 'r.txt\n0\n' unprivileged
   [ "$(cat r.txt)" = "$(printf 'earlier\r')" ] || fail "$case_name: content changed"
-  grep -qF 'Enter effective f/D' out.txt || fail "$case_name: not accepted at start-up"
+  grep -qF 'Enter main reflector focal length' out.txt && fail "$case_name: refused too late"
 
   begin "read-only export"
   printf 'earlier export\r\n' >e.txt
   chmod 444 e.txt
   run 1 "ringfocus: write to READONLY file: e.txt" "${design}n\ny\ne.txt\n0 3 4\n" unprivileged
   [ "$(cat e.txt)" = "$(printf 'earlier export\r')" ] || fail "$case_name: export changed"
+  grep -qF 'Enter diameter  start,stop,#' out.txt && fail "$case_name: refused too late"
   expect_block r.txt
+
+  begin "report in a folder nobody may write"
+  mkdir locked && chmod 555 locked
+  run 1 "ringfocus: access not allowed: locked/r.txt" 'locked/r.txt\n0\n' unprivileged
+  grep -qF 'Enter main reflector focal length' out.txt && fail "$case_name: refused too late"
 
   begin "report that may be neither written nor read"
   printf 'secret\r\n' >r.txt

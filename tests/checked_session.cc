@@ -29,6 +29,11 @@ constexpr std::string_view kKnownFaults[] = {
     "file already open",
     "write to READONLY file",
     "write failure",
+    "Diameter must be positive",
+    "Effective f/D must not be zero",
+    "Effective f/D must be finite",
+    "Beamwidth must be between 0 and 360",
+    "Frequency must be positive",
 };
 
 constexpr std::string_view kEndLine = "Stop - Program terminated.\n";

@@ -111,15 +111,28 @@ TEST_F(SolveDesignSessionTest, SubtendedAngleAnswer) {
   EXPECT_EQ(report[angle], "Feed subtended angle:          30.00");
 }
 
-TEST_F(SolveDesignSessionTest, ZeroFDIsAskedAgain) {
-  run("8\n20\n3\n0\n0.6\n");
-  const int refusal = find(console, "Effective f/D must not be zero");
-  ASSERT_GE(refusal, 1);
-  EXPECT_TRUE(console[refusal - 1].starts_with("Enter effective f/D"));
-  EXPECT_TRUE(console[refusal + 1].starts_with(
-      "Enter effective f/D (or -feed subtended angle) 0.6"));
-  EXPECT_EQ(count(report, "Supplement to"), 1);
-  expectValues(report, kTypical);
+TEST_F(SolveDesignSessionTest, ZeroFDAtATerminalIsAskedAgain) {
+  std::string zeros;
+  for (int i = 0; i < 12; ++i) zeros += "0\n";
+  const SessionResult typed =
+      testing::runTerminalSession("r.txt\n8\n20\n3\n0\n0.6\n" + zeros);
+  ASSERT_EQ(typed.exitStatus, 0) << typed.errors;
+  EXPECT_NE(typed.console.find("Enter effective f/D (or -feed subtended angle) "
+                               "Effective f/D must not be zero\n"
+                               "Enter effective f/D (or -feed subtended angle) "
+                               "Axis offset d:"),
+            std::string::npos);
+  // The same report as the answer 0.6 alone.
+  run("8\n20\n3\n0.6\n");
+  EXPECT_EQ(typed.files.content("r.txt"), result.files.content("r.txt"));
+}
+
+TEST(SolveDesignFaultTest, ZeroFDFromAFileEndsTheRun) {
+  const SessionResult result =
+      testing::runSession("r.txt\n8\n20\n3\n0\n0.6\n0\n0\n");
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.errors, "ringfocus: Effective f/D must not be zero\n");
+  EXPECT_EQ(result.files.content("r.txt"), "");
 }
 
 TEST_F(SolveDesignSessionTest, MissingAxisOffsetIsToldOnTheConsoleOnly) {

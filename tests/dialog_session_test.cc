@@ -48,13 +48,15 @@ TEST(DialogSessionTest, ExistingReportIsUntouchedWhenNothingIsWritten) {
   EXPECT_EQ(run.files.content("old.txt"), "an earlier report\r\n");
 }
 
-TEST(DialogSessionTest, ReportNameIsTrimmedAndCutTo70Characters) {
+TEST(DialogSessionTest, ReportNameIsTrimmedAndUsedWhole) {
   std::string longName(75, 'L');
   SessionResult run = runSession("   out.txt  \n0\n");
   EXPECT_TRUE(run.files.exists("out.txt"));
   EXPECT_EQ(run.state.reportFileName, "out.txt" + std::string(63, ' '));
   run = runSession(longName + "\n0\n");
-  EXPECT_TRUE(run.files.exists(std::string(70, 'L')));
+  EXPECT_TRUE(run.files.exists(longName));
+  EXPECT_EQ(run.files.files().size(), 1u);
+  EXPECT_EQ(run.state.reportFileName, longName);
 }
 
 TEST(DialogSessionTest, BlankReportNameFallsBackToArgumentsThenAsks) {

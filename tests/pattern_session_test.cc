@@ -123,11 +123,12 @@ TEST(USpaceSessionTest, NegativeUMirrorsPositive) {
             std::string::npos);
 }
 
-// A beamwidth of 0 has no finite exponent: the amplitude and every integral
-// are NaN, which the floor turns into -240 dB, and the peak stays -5000.
+// An f/D of 1e-30 puts the subreflector rim at 180 degrees from the axis:
+// the amplitude and every integral are NaN, which the floor turns into
+// -240 dB, and the peak stays -5000.
 TEST(USpaceSessionTest, NotANumberFallsToTheFloor) {
   SessionResult r = runSession(
-      "r.txt\n8\n20\n3\n0.6\nn\nn\nn\nn\nn\ny\n0 10\ny\n0 1 1\nn\nn\n" +
+      "r.txt\n8\n20\n3\n1e-30\nn\nn\nn\nn\nn\ny\n60 10\ny\n0 1 1\nn\nn\n" +
       std::string(kEnd));
   ASSERT_EQ(r.exitStatus, 0) << r.errors;
   const auto rows = tables(r, kUHeading)[0];

@@ -8,20 +8,36 @@
 
 namespace ringfocus::testing {
 
-SessionResult runSession(const std::string& answers,
-                         std::vector<std::string> arguments,
-                         MemoryFileSystem files) {
+namespace {
+
+SessionResult runWith(const std::string& answers,
+                      std::vector<std::string> arguments,
+                      MemoryFileSystem files, bool echoInput) {
   SessionResult result;
   result.files = std::move(files);
   std::istringstream input(answers);
   std::ostringstream output;
   std::ostringstream errors;
   ProgramEnvironment environment{
-      input, output, errors, result.files, std::move(arguments), true};
+      input, output, errors, result.files, std::move(arguments), echoInput};
   result.exitStatus = runProgram(environment, result.state);
   result.console = output.str();
   result.errors = errors.str();
   return result;
+}
+
+}  // namespace
+
+SessionResult runSession(const std::string& answers,
+                         std::vector<std::string> arguments,
+                         MemoryFileSystem files) {
+  return runWith(answers, std::move(arguments), std::move(files), true);
+}
+
+SessionResult runTerminalSession(const std::string& answers,
+                                 std::vector<std::string> arguments,
+                                 MemoryFileSystem files) {
+  return runWith(answers, std::move(arguments), std::move(files), false);
 }
 
 std::vector<std::string> fileLines(const std::string& content) {

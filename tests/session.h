@@ -24,6 +24,12 @@ SessionResult runSession(const std::string& answers,
                          std::vector<std::string> arguments = {},
                          MemoryFileSystem files = {});
 
+// The same with the answers typed at a terminal: not echoed, and refused
+// answers asked again.
+SessionResult runTerminalSession(const std::string& answers,
+                                 std::vector<std::string> arguments = {},
+                                 MemoryFileSystem files = {});
+
 // Lines of a file written with CR LF ends (the CR LF removed); a final
 // fragment without CR LF is returned as a last line.
 std::vector<std::string> fileLines(const std::string& content);

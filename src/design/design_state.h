@@ -52,7 +52,7 @@ struct RayTraceParams {
 using ApertureTable = std::array<float, kApertureSamples>;
 
 struct DesignState {
-  // Dialog: file names as typed, blank-padded to 70 characters.
+  // Dialog: file names as typed, blank-padded to at least 70 characters.
   std::string reportFileName = std::string(kFileNameLength, ' ');
   std::string exportFileName = std::string(kFileNameLength, ' ');
 

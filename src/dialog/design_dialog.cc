@@ -1,5 +1,6 @@
 #include "dialog/design_dialog.h"
 
+#include <cmath>
 #include <exception>
 #include <memory>
 #include <new>
@@ -18,6 +19,21 @@
 
 namespace ringfocus {
 namespace {
+
+// Every later number scales with the main diameter: one of zero or less, or
+// one that is not finite, is refused.
+void readMainDiameter(Console& console, float& mainDiameter) {
+  for (;;) {
+    console.openLine(" Enter parabola diameter ");
+    float diameter = mainDiameter;
+    readNumbers(console, {&diameter});
+    if (diameter > 0 && std::isfinite(diameter)) {
+      mainDiameter = diameter;
+      return;
+    }
+    refuseAnswer(console, " Diameter must be positive");
+  }
+}
 
 // One subreflector diameter: the design, its optional outputs, the aperture
 // mapping, any number of feeds with their patterns, and the loss sweep.
@@ -51,8 +67,7 @@ void DesignDialog(Dialog& dialog) {
     if (state.focalLength <= 0) return;
     state.rayParams.at(RayTraceParams::kFocalLength) = state.focalLength;
 
-    console.openLine(" Enter parabola diameter ");
-    readNumbers(console, {&state.mainDiameter});
+    readMainDiameter(console, state.mainDiameter);
     state.rayParams.at(RayTraceParams::kMainDiameter) = state.mainDiameter;
 
     for (;;) {
@@ -90,10 +105,10 @@ int runProgram(const ProgramEnvironment& environment, DesignState& state) {
   std::unique_ptr<LineFile> report;
   std::string fault;
   try {
-    console.openLine(" Enter output file ");
-    std::string name = readFileName(console, arguments, kReportUnit);
+    std::string name;
+    report = openAnsweredFile(console, arguments, environment.files,
+                              " Enter output file ", kReportUnit, name);
     state.reportFileName = fileNameText(name);
-    report = environment.files.open(name);
     Dialog dialog{state, console, *report, environment.files, arguments};
     DesignDialog(dialog);
     console.line(" Stop - Program terminated.");

@@ -1,5 +1,7 @@
 #include "dialog/design_report.h"
 
+#include <cmath>
+
 #include "design/geometry/design_solution.h"
 #include "io/answers.h"
 #include "io/layout.h"
@@ -45,19 +47,25 @@ void writeDimensions(LineSink& sink, const DesignState& state) {
   writeLayout(sink, kEccentricity, {state.eccentricity});
 }
 
+// The f/D answer; what an answer leaves empty (a slash) keeps the previous
+// design's effective f/D. Zero matches neither meaning and is refused, as is
+// a value that is not finite.
+float readFeedAnswer(Console& console, float effectiveFD) {
+  for (;;) {
+    console.openLine(" Enter effective f/D (or -feed subtended angle) ");
+    float answer = effectiveFD;
+    readNumbers(console, {&answer});
+    if (answer != 0 && std::isfinite(answer)) return answer;
+    refuseAnswer(console, answer == 0 ? " Effective f/D must not be zero"
+                                      : " Effective f/D must be finite");
+  }
+}
+
 }  // namespace
 
 void solveDesign(Dialog& dialog) {
   DesignState& state = dialog.state;
-  // Read straight into effectiveFD: an answer that leaves it unchanged (a
-  // slash) keeps the previous design's value.
-  for (;;) {
-    dialog.console.openLine(" Enter effective f/D (or -feed subtended angle) ");
-    readNumbers(dialog.console, {&state.effectiveFD});
-    if (state.effectiveFD != 0) break;
-    dialog.console.line(" Effective f/D must not be zero");
-  }
-  applyFeedAnswer(state, state.effectiveFD);
+  applyFeedAnswer(state, readFeedAnswer(dialog.console, state.effectiveFD));
 
   if (!solveAxisOffset(state)) {
     dialog.console.line(

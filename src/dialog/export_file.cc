@@ -9,11 +9,12 @@
 namespace ringfocus {
 
 std::unique_ptr<LineFile> openExportFile(Dialog& dialog) {
-  dialog.console.openLine(" Enter output file ");
-  const std::string name =
-      readFileName(dialog.console, dialog.arguments, kExportUnit);
+  std::string name;
+  std::unique_ptr<LineFile> file =
+      openAnsweredFile(dialog.console, dialog.arguments, dialog.files,
+                       " Enter output file ", kExportUnit, name);
   dialog.state.exportFileName = fileNameText(name);
-  return dialog.files.open(name);
+  return file;
 }
 
 PointRange readPointRange(Console& console, DesignState::Ranges& kept) {

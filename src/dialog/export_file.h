@@ -20,9 +20,10 @@ struct PointRange {
   float step = 0;          // (stop - start)/(count - 1); 0 for one point
 };
 
-// Asks " Enter output file ", keeps the name in state.exportFileName
-// (blank-padded to 70 characters) and opens the file. Open failures throw
-// FatalFault.
+// Asks " Enter output file " and opens the file (asked again at a terminal
+// while it cannot be opened), keeping the name in state.exportFileName
+// (blank-padded to at least 70 characters). Open failures from a file or a
+// pipe throw FatalFault.
 std::unique_ptr<LineFile> openExportFile(Dialog& dialog);
 
 // Asks " Enter diameter  start,stop,# ", again after " At most 1000000 rows"

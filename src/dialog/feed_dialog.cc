@@ -24,6 +24,24 @@ SweepMode readSweepMode(Console& console, std::int32_t& mode) {
   }
 }
 
+// The feed's beamwidth and level. A beamwidth outside 0 to 360 degrees (or
+// not finite) gives no feed pattern and is refused; the prompt's first line
+// is not shown again.
+void readFeed(Console& console, DesignState& state) {
+  for (;;) {
+    float beamwidth = state.feedBeamwidth;
+    float level = state.beamwidthLevel;
+    readNumbers(console, {&beamwidth, &level});
+    if (beamwidth > 0 && beamwidth < 360) {
+      state.feedBeamwidth = beamwidth;
+      state.beamwidthLevel = level;
+      return;
+    }
+    refuseAnswer(console, " Beamwidth must be between 0 and 360");
+    console.repeatPrompt();
+  }
+}
+
 }  // namespace
 
 bool evaluateFeed(Dialog& dialog) {
@@ -38,7 +56,7 @@ bool evaluateFeed(Dialog& dialog) {
   dialog.console.openLine(" Aperture distribution with feed? ");
   if (NYES(dialog.console) != 1) return false;
   writeLayout(dialog.console, kPrompt, {2.0f * state.feedHalfAngle / kDegree});
-  readNumbers(dialog.console, {&state.feedBeamwidth, &state.beamwidthLevel});
+  readFeed(dialog.console, state);
 
   evaluateFeedLosses(state);
   writeLayout(dialog.report, kFeed,

@@ -16,6 +16,21 @@ namespace {
 
 constexpr std::int64_t kMaxUSpaceRows = 2001;
 
+// The wavelength divides by the frequency: zero or less, or not finite, is
+// refused.
+void readFrequency(Console& console, float& frequencyGHz) {
+  for (;;) {
+    console.openLine(" Enter frequency (GHz) ");
+    float frequency = frequencyGHz;
+    readNumbers(console, {&frequency});
+    if (frequency > 0 && std::isfinite(frequency)) {
+      frequencyGHz = frequency;
+      return;
+    }
+    refuseAnswer(console, " Frequency must be positive");
+  }
+}
+
 }  // namespace
 
 bool runUSpacePattern(Dialog& dialog) {
@@ -64,8 +79,7 @@ bool runAnglePattern(Dialog& dialog) {
   Console& console = dialog.console;
   console.openLine(" Find pattern? ");
   if (NYES(console) != 1) return false;
-  console.openLine(" Enter frequency (GHz) ");
-  readNumbers(console, {&state.frequencyGHz});
+  readFrequency(console, state.frequencyGHz);
   const LengthUnit& unit = readLengthUnit(console, state.lengthUnitCode);
   state.wavelength = wavelengthOf(state.frequencyGHz, unit.metres);
   state.directivityDb = directivityDb(state);

@@ -58,6 +58,13 @@ Shape shapeOf(std::string_view text) {
   return real ? Shape::kReal : Shape::kInteger;
 }
 
+// An answer the rules refuse: the fault it states when the program ends
+// on it, and whether the value was meant for an integer.
+struct Refusal {
+  const char* fault;
+  bool integerSlot;
+};
+
 // text has Shape::kInteger.
 std::int32_t toInteger(std::string_view text) {
   const bool negative = text.front() == '-';
@@ -66,9 +73,9 @@ std::int32_t toInteger(std::string_view text) {
   std::int64_t magnitude = 0;
   for (char c : text) {
     magnitude = magnitude * 10 + (c - '0');
-    if (magnitude > kLimit) throw FatalFault(kConversionError);
+    if (magnitude > kLimit) throw Refusal{kConversionError, true};
   }
-  if (!negative && magnitude == kLimit) throw FatalFault(kConversionError);
+  if (!negative && magnitude == kLimit) throw Refusal{kConversionError, true};
   return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
 }
 
@@ -82,51 +89,121 @@ float toReal(std::string_view text) {
   return std::strtof(copy.c_str(), nullptr);
 }
 
-void store(const NumberSlot& slot, std::string_view text) {
+// A value read for one slot, held until the whole answer is accepted.
+struct Staged {
+  bool filled = false;
+  float real = 0;
+  std::int32_t integer = 0;
+};
+
+bool isIntegerSlot(const NumberSlot& slot) {
+  return std::holds_alternative<std::int32_t*>(slot);
+}
+
+void stage(const NumberSlot& slot, Staged& value, std::string_view text) {
   const Shape shape = shapeOf(text);
-  if (shape == Shape::kMalformed) throw FatalFault(kSyntaxError);
-  if (float* const* real = std::get_if<float*>(&slot)) {
-    **real = toReal(text);
+  if (shape == Shape::kMalformed)
+    throw Refusal{kSyntaxError, isIntegerSlot(slot)};
+  if (!isIntegerSlot(slot)) {
+    value.real = toReal(text);
   } else {
-    if (shape != Shape::kInteger) throw FatalFault(kConversionError);
-    *std::get<std::int32_t*>(slot) = toInteger(text);
+    if (shape != Shape::kInteger) throw Refusal{kConversionError, true};
+    value.integer = toInteger(text);
   }
+  value.filled = true;
 }
 
 // The repeat count of "r*": a positive integer, saturated (only as many
 // slots as are left are ever filled).
-std::size_t repeatCount(std::string_view text) {
-  if (text.empty()) throw FatalFault(kSyntaxError);
+std::size_t repeatCount(std::string_view text, bool integerSlot) {
+  const Refusal refusal{kSyntaxError, integerSlot};
+  if (text.empty()) throw refusal;
   constexpr std::size_t kSaturated = 1u << 30;
   std::size_t count = 0;
   for (char c : text) {
-    if (!isDigit(c)) throw FatalFault(kSyntaxError);
+    if (!isDigit(c)) throw refusal;
     const std::size_t digit = static_cast<std::size_t>(c - '0');
     count = std::min(kSaturated, count * 10 + digit);
   }
-  if (count == 0) throw FatalFault(kSyntaxError);
+  if (count == 0) throw refusal;
   return count;
 }
 
-// Fills slots from *next on with one item ("v", "r*v" or "r*"); returns the
-// slot after the last one it filled or left empty.
-const NumberSlot* fillSlots(const NumberSlot* next, const NumberSlot* end,
-                            std::string_view item) {
-  std::size_t count = 1;
-  const std::size_t star = item.find('*');
-  if (star != std::string_view::npos) {
-    count = repeatCount(item.substr(0, star));
-    item.remove_prefix(star + 1);
-    if (item.empty()) {
-      return next + std::min(count, static_cast<std::size_t>(end - next));
+// The slots of one answer and the values staged for them so far.
+class StagedAnswer {
+ public:
+  explicit StagedAnswer(std::initializer_list<NumberSlot> slots)
+      : slots_(slots), values_(slots.size()) {}
+
+  bool full() const { return next_ == slots_.size(); }
+  void skip() { ++next_; }  // an empty value
+
+  // Stages one item ("v", "r*v" or "r*") from the next slot on.
+  void add(std::string_view item) {
+    std::size_t count = 1;
+    const std::size_t star = item.find('*');
+    if (star != std::string_view::npos) {
+      count = repeatCount(item.substr(0, star), isIntegerSlot(slot()));
+      item.remove_prefix(star + 1);
+      if (item.empty()) {
+        next_ += std::min(count, slots_.size() - next_);
+        return;
+      }
+    }
+    for (; count > 0 && !full(); --count, ++next_)
+      stage(slot(), values_[next_], item);
+  }
+
+  // Stores every staged value; the slots left empty keep theirs.
+  void commit() const {
+    for (std::size_t i = 0; i < values_.size(); ++i) {
+      if (!values_[i].filled) continue;
+      const NumberSlot& target = slots_.begin()[i];
+      if (float* const* real = std::get_if<float*>(&target))
+        **real = values_[i].real;
+      else
+        *std::get<std::int32_t*>(target) = values_[i].integer;
     }
   }
-  for (; count > 0 && next != end; --count, ++next) store(*next, item);
-  return next;
-}
 
-std::string trimmedField(std::string_view text) {
-  return trimmedName(text.substr(0, std::min(text.size(), kFileNameWidth)));
+ private:
+  const NumberSlot& slot() const { return slots_.begin()[next_]; }
+
+  std::initializer_list<NumberSlot> slots_;
+  std::vector<Staged> values_;
+  std::size_t next_ = 0;
+};
+
+// Reads one answer's lines into `answer` until it is full or ends early;
+// throws Refusal on the first value the rules refuse. At a terminal a blank
+// line before anything of the answer shows the prompt again.
+void stageAnswer(Console& console, StagedAnswer& answer) {
+  std::string line;
+  // True at the start of the answer and after a comma: a comma here stands
+  // for an empty value. Blanks and line ends leave it as it is.
+  bool emptyValueAhead = true;
+  bool started = false;
+  while (!answer.full()) {
+    readAnswerLine(console, line);
+    std::size_t pos = 0;
+    while (!answer.full()) {
+      while (pos < line.size() && isBlank(line[pos])) ++pos;
+      if (pos == line.size()) break;  // the answer goes on in the next line
+      started = true;
+      if (line[pos] == '/') return;
+      if (line[pos] == ',') {
+        if (emptyValueAhead) answer.skip();
+        emptyValueAhead = true;
+        ++pos;
+        continue;
+      }
+      const std::size_t start = pos;
+      while (pos < line.size() && !endsValue(line[pos])) ++pos;
+      answer.add(std::string_view(line).substr(start, pos - start));
+      emptyValueAhead = false;
+    }
+    if (!started && console.atTerminal()) console.repeatPrompt();
+  }
 }
 
 }  // namespace
@@ -143,34 +220,30 @@ std::int32_t NYES(Console& console) {
 }
 
 void readNumbers(Console& console, std::initializer_list<NumberSlot> slots) {
-  const NumberSlot* next = slots.begin();
-  const NumberSlot* const end = slots.end();
-  std::string line;
   // An answer with nothing to fill still takes its line.
-  if (next == end) readAnswerLine(console, line);
-  // True at the start of the answer and after a comma: a comma here stands
-  // for an empty value. Blanks and line ends leave it as it is.
-  bool emptyValueAhead = true;
-  while (next != end) {
+  if (slots.size() == 0) {
+    std::string line;
     readAnswerLine(console, line);
-    std::size_t pos = 0;
-    while (next != end) {
-      while (pos < line.size() && isBlank(line[pos])) ++pos;
-      if (pos == line.size()) break;  // the answer goes on in the next line
-      if (line[pos] == '/') return;
-      if (line[pos] == ',') {
-        if (emptyValueAhead) ++next;
-        emptyValueAhead = true;
-        ++pos;
-        continue;
-      }
-      const std::size_t start = pos;
-      while (pos < line.size() && !endsValue(line[pos])) ++pos;
-      next = fillSlots(next, end,
-                       std::string_view(line).substr(start, pos - start));
-      emptyValueAhead = false;
+    return;
+  }
+  for (;;) {
+    StagedAnswer answer(slots);
+    try {
+      stageAnswer(console, answer);
+      answer.commit();
+      return;
+    } catch (const Refusal& refusal) {
+      if (!console.atTerminal()) throw FatalFault(refusal.fault);
+      console.line(refusal.integerSlot ? " Enter a whole number"
+                                       : " Enter a number");
+      console.repeatPrompt();
     }
   }
+}
+
+void refuseAnswer(Console& console, std::string_view message) {
+  if (!console.atTerminal()) throw FatalFault(trimmedName(message));
+  console.line(message);
 }
 
 bool FileNameArguments::next(std::string& argument) {
@@ -183,22 +256,39 @@ std::string readFileName(Console& console, FileNameArguments& arguments,
                          int unit) {
   std::string line;
   readAnswerLine(console, line);
-  std::string name = trimmedField(line);
+  std::string name = trimmedName(line);
   if (!name.empty()) return name;
-  if (arguments.next(line)) name = trimmedField(line);
+  if (arguments.next(line)) name = trimmedName(line);
   const std::string prompt = " UNIT " + std::to_string(unit) + "? ";
   while (name.empty()) {
     console.line(" File name missing or blank - please enter file name");
     console.openLine(prompt);
     readAnswerLine(console, line);
-    name = trimmedField(line);
+    name = trimmedName(line);
   }
   return name;
 }
 
+std::unique_ptr<LineFile> openAnsweredFile(Console& console,
+                                           FileNameArguments& arguments,
+                                           FileSystem& files,
+                                           std::string_view prompt, int unit,
+                                           std::string& name) {
+  for (;;) {
+    console.openLine(prompt);
+    name = readFileName(console, arguments, unit);
+    try {
+      return files.open(name);
+    } catch (const FatalFault& fault) {
+      if (!console.atTerminal()) throw;
+      console.line(" " + fault.fault() + ": " + fault.fileName());
+    }
+  }
+}
+
 std::string fileNameText(std::string_view name) {
-  std::string text(name.substr(0, std::min(name.size(), kFileNameWidth)));
-  text.resize(kFileNameWidth, ' ');
+  std::string text(name);
+  if (text.size() < kFileNameWidth) text.resize(kFileNameWidth, ' ');
   return text;
 }
 

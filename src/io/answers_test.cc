@@ -21,12 +21,17 @@ constexpr char kSyntaxError[] = "list-directed I/O syntax error";
 constexpr char kConversionError[] = "input conversion error";
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
+// Where a script's answers come from: typed at a terminal (not echoed,
+// refused numbers asked again) or read from a file (echoed, refusals fatal).
+enum class From { kTerminal, kFile };
+
 // A console on a fixed input script, keeping what it displays and what the
 // answer left unread for the next question.
 class ScriptedConsole {
  public:
-  explicit ScriptedConsole(std::string_view input)
-      : in_(std::string(input)), console_(in_, out_, /*echoInput=*/false) {}
+  explicit ScriptedConsole(std::string_view input, From from = From::kTerminal)
+      : in_(std::string(input)),
+        console_(in_, out_, /*echoInput=*/from == From::kFile) {}
 
   Console& console() { return console_; }
   std::string shown() const { return out_.str(); }
@@ -234,7 +239,7 @@ TEST(ReadNumbersTest, LengthUnitFourButNotFourPointZero) {
   readNumbers(metres.console(), {&unit});
   EXPECT_EQ(unit, 4);
 
-  ScriptedConsole real("4.0\n");
+  ScriptedConsole real("4.0\n", From::kFile);
   EXPECT_EQ(faultOf([&] { readNumbers(real.console(), {&unit}); }),
             kConversionError);
 }
@@ -291,10 +296,10 @@ const FaultCase kFaultCases[] = {
     {"1 2,", kEndOfInput},
 };
 
-TEST(ReadNumbersTest, UnreadableAnswersAreFatal) {
+TEST(ReadNumbersTest, UnreadableAnswersFromAFileAreFatal) {
   for (const FaultCase& c : kFaultCases) {
     SCOPED_TRACE(std::string(c.input));
-    ScriptedConsole script(c.input);
+    ScriptedConsole script(c.input, From::kFile);
     float start = 0, stop = 0;
     std::int32_t count = 0;
     EXPECT_EQ(faultOf([&] {
@@ -302,6 +307,76 @@ TEST(ReadNumbersTest, UnreadableAnswersAreFatal) {
               }),
               c.fault);
   }
+}
+
+struct RetryCase {
+  std::string_view input;
+  float start, stop;
+  std::int32_t count;
+  std::string_view shown;
+};
+
+// At a terminal, with start 9, stop 8, count 7 before the answer and the
+// prompt "P? ": a refused answer changes nothing and is asked again.
+constexpr char kAgain[] = "P? Enter a number\nP? ";
+constexpr char kAgainWhole[] = "P? Enter a whole number\nP? ";
+const RetryCase kRetryCases[] = {
+    {"abc\n1 2 3\nnext\n", 1, 2, 3, kAgain},
+    {"0 3 abc\n/\nnext\n", 9, 8, 7, kAgainWhole},   // the range kept
+    {"0 3\nx\n,,6\nnext\n", 9, 8, 6, kAgainWhole},  // over two lines
+    {"1 2 4.0\n,,5\nnext\n", 9, 8, 5, kAgainWhole},
+    {"1 2 99999999999\n1/\nnext\n", 1, 8, 7, kAgainWhole},
+    {"2*x\n1 2 3\nnext\n", 1, 2, 3, kAgain},
+    {"\n \n1 2 3\nnext\n", 1, 2, 3, "P? P? P? "},  // never looks hung
+    {"1\n\n2 3\nnext\n", 1, 2, 3, "P? "},          // the answer goes on
+    {",\n\n2 3\nnext\n", 9, 2, 3, "P? "},
+};
+
+TEST(ReadNumbersTest, RefusedAnswersAtATerminalAreAskedAgain) {
+  for (const RetryCase& c : kRetryCases) {
+    SCOPED_TRACE(std::string(c.input));
+    ScriptedConsole script(c.input);
+    script.console().openLine(" P? ");
+    float start = 9, stop = 8;
+    std::int32_t count = 7;
+    readNumbers(script.console(), {&start, &stop, &count});
+    EXPECT_EQ(start, c.start);
+    EXPECT_EQ(stop, c.stop);
+    EXPECT_EQ(count, c.count);
+    EXPECT_EQ(script.shown(), c.shown);
+    EXPECT_EQ(script.unread(), "next\n");
+  }
+}
+
+TEST(ReadNumbersTest, RefusedAnswersFromAFileChangeNothing) {
+  ScriptedConsole script("1 2 x\n", From::kFile);
+  float start = 9, stop = 8;
+  std::int32_t count = 7;
+  EXPECT_EQ(faultOf([&] {
+              readNumbers(script.console(), {&start, &stop, &count});
+            }),
+            kSyntaxError);
+  EXPECT_EQ(start, 9);
+  EXPECT_EQ(stop, 8);
+  EXPECT_EQ(count, 7);
+}
+
+TEST(ReadNumbersTest, EndOfInputAtATerminalStaysFatal) {
+  ScriptedConsole script("abc\n\n");
+  float value = 0;
+  EXPECT_EQ(faultOf([&] { readNumbers(script.console(), {&value}); }),
+            kEndOfInput);
+}
+
+TEST(RefuseAnswerTest, ShownAtATerminalFatalFromAFile) {
+  ScriptedConsole terminal("");
+  refuseAnswer(terminal.console(), " Diameter must be positive");
+  EXPECT_EQ(terminal.shown(), "Diameter must be positive");
+  ScriptedConsole file("", From::kFile);
+  EXPECT_EQ(faultOf([&] {
+              refuseAnswer(file.console(), " Diameter must be positive");
+            }),
+            "Diameter must be positive");
 }
 
 TEST(ReadNumbersTest, LongLinesStayBounded) {
@@ -341,9 +416,8 @@ constexpr char kMissingExport[] =
 const std::string kMissingReport3 =
     std::string(kMissingReport) + kMissingReport + kMissingReport;
 
-// A 75-character name and its first 70 characters.
-const std::string k70 = std::string(65, 'a') + "bcdef";
-const std::string k75 = k70 + "GHIJK";
+// A 75-character name: used whole.
+const std::string k75 = std::string(65, 'a') + "bcdefGHIJK";
 
 struct FileNameCase {
   std::string input;
@@ -358,12 +432,12 @@ const FileNameCase kFileNameCases[] = {
     {"out.txt\nnext\n", {"arg.txt"}, kReportUnit, "out.txt", "", "next\n"},
     {"   out.txt\n", {}, kReportUnit, "out.txt", "", ""},
     {" my report.txt  \n", {}, kReportUnit, "my report.txt", "", ""},
-    {k75 + "\n", {}, kReportUnit, k70, "", ""},
-    {std::string(68, ' ') + "abcd\n", {}, kReportUnit, "ab", "", ""},
-    // Blank answers: the next argument, trimmed and cut to 70 characters.
+    {k75 + "\n", {}, kReportUnit, k75, "", ""},
+    {std::string(68, ' ') + "abcd\n", {}, kReportUnit, "abcd", "", ""},
+    // Blank answers: the next argument, trimmed.
     {"\nnext\n", {"  arg.txt "}, kReportUnit, "arg.txt", "", "next\n"},
-    {std::string(70, ' ') + "x\n", {"a.txt"}, kReportUnit, "a.txt", "", ""},
-    {"  \n", {k75}, kExportUnit, k70, "", ""},
+    {std::string(70, ' ') + "x\n", {"a.txt"}, kReportUnit, "x", "", ""},
+    {"  \n", {k75}, kExportUnit, k75, "", ""},
     // No argument, or a blank one: asked again until a name is typed.
     {"\n  t.txt \nnext\n", {}, kReportUnit, "t.txt", kMissingReport, "next\n"},
     {"\n\n   \nx y\n", {"   "}, kReportUnit, "x y", kMissingReport3, ""},

@@ -30,7 +30,12 @@ void Console::line(std::string_view text) {
   if (text.size() > 1) out_ << text.substr(1);
 }
 
-void Console::openLine(std::string_view text) { line(text); }
+void Console::openLine(std::string_view text) {
+  prompt_.assign(text);
+  line(prompt_);
+}
+
+void Console::repeatPrompt() { line(prompt_); }
 
 bool Console::readLine(std::string& text) {
   out_.flush();

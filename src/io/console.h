@@ -25,6 +25,12 @@ class Console : public LineSink {
   void line(std::string_view text) override;
   void openLine(std::string_view text) override;  // a prompt
 
+  // True when the answers are typed at a terminal (input not echoed): a
+  // refused answer is then asked again instead of ending the program.
+  bool atTerminal() const { return !echoInput_; }
+  // Shows the last prompt again, for an answer asked anew.
+  void repeatPrompt();
+
   // Reads one answer line without its line end (and without a CR before
   // it), keeping at most kMaxKeptLine characters. False at end of input
   // when no character was left. Flushes the output first.
@@ -40,6 +46,7 @@ class Console : public LineSink {
   std::ostream& out_;
   bool echoInput_;
   bool atLineStart_ = true;
+  std::string prompt_;
 };
 
 }  // namespace ringfocus

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "io/fatal.h"
@@ -40,8 +41,8 @@ std::string openFault(int error) {
 
 class DiskFile : public LineFile {
  public:
-  DiskFile(DiskFileSystem& owner, std::string name, int fd, bool readOnly)
-      : owner_(owner), name_(std::move(name)), fd_(fd), readOnly_(readOnly) {
+  DiskFile(DiskFileSystem& owner, std::string name, int fd)
+      : owner_(owner), name_(std::move(name)), fd_(fd) {
     struct stat info {};
     if (::fstat(fd_, &info) == 0) {
       regular_ = S_ISREG(info.st_mode);
@@ -54,7 +55,6 @@ class DiskFile : public LineFile {
 
   void line(std::string_view text) override {
     if (fd_ < 0) return;
-    if (readOnly_) throw FatalFault("write to READONLY file", name_);
     if (!written_ && regular_ && ::ftruncate(fd_, 0) != 0) fail();
     written_ = true;
     buffer_.assign(text).append("\r\n");
@@ -85,7 +85,6 @@ class DiskFile : public LineFile {
   DiskFileSystem& owner_;
   std::string name_;
   int fd_;
-  bool readOnly_;
   bool regular_ = false;
   bool written_ = false;
   std::pair<unsigned long, unsigned long> identity_{0, 0};
@@ -93,20 +92,23 @@ class DiskFile : public LineFile {
 };
 
 std::unique_ptr<LineFile> DiskFileSystem::open(const std::string& name) {
-  if (name.empty() || name.find('\0') != std::string::npos)
+  if (name.empty() || name.find('\0') != std::string::npos ||
+      name.size() >= PATH_MAX)
     throw FatalFault("file name specification error", name);
   // Non-blocking only for the open itself: a FIFO without a reader must
   // fail ("no such device") instead of stopping the program.
   int fd = ::open(name.c_str(),
                   O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-  bool readOnly = false;
+  // Refused for writing: an existing file that may be read is read-only, and
+  // is refused now rather than at its first line.
   if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
-    int refused = errno;
+    const int refused = errno;
     fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd >= 0)
-      readOnly = true;
-    else
-      errno = refused;
+    if (fd >= 0) {
+      ::close(fd);
+      throw FatalFault("write to READONLY file", name);
+    }
+    errno = refused;
   }
   if (fd < 0) throw FatalFault(openFault(errno), name);
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -119,7 +121,7 @@ std::unique_ptr<LineFile> DiskFileSystem::open(const std::string& name) {
     ::close(fd);
     throw FatalFault("file already open", name);
   }
-  return std::make_unique<DiskFile>(*this, name, fd, readOnly);
+  return std::make_unique<DiskFile>(*this, name, fd);
 }
 
 }  // namespace ringfocus

@@ -14,9 +14,11 @@ namespace ringfocus {
 class DiskFileSystem : public FileSystem {
  public:
   // Fault texts: "file not found", "access not allowed", "no such device",
-  // "file name specification error", "too many open files",
-  // "file already open" (the report named again as an export, which would
-  // overwrite it) or "open failure".
+  // "file name specification error" (also for a name of PATH_MAX
+  // characters or more), "too many open files", "write to READONLY file"
+  // (an existing file that may be read but not written), "file already
+  // open" (the report named again as an export, which would overwrite it)
+  // or "open failure".
   std::unique_ptr<LineFile> open(const std::string& name) override;
 
  private:

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -106,21 +107,23 @@ TEST_F(DiskFilesTest, FullDiskFailsTheWriteNamingTheFile) {
   }
 }
 
-TEST_F(DiskFilesTest, ReadOnlyFileIsAcceptedAndRefusesTheFirstWrite) {
+TEST_F(DiskFilesTest, ReadOnlyFileIsRefusedWhenOpened) {
   if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
   std::string name = path("locked.txt");
   writeFile(name, "keep me\r\n");
   fs::permissions(name, fs::perms::owner_read, fs::perm_options::replace);
-  auto file = files_.open(name);
-  try {
-    file->line("new");
-    FAIL() << "a read-only file must refuse the write";
-  } catch (const FatalFault& fault) {
-    EXPECT_EQ(fault.fault(), "write to READONLY file");
-  }
+  EXPECT_EQ(faultOf(files_, name), "write to READONLY file");
   EXPECT_EQ(read(name), "keep me\r\n");
   fs::permissions(name, fs::perms::none, fs::perm_options::replace);
   EXPECT_EQ(faultOf(files_, name), "access not allowed");
+}
+
+TEST_F(DiskFilesTest, LongNamesAreUsedWholeUpToThePathLimit) {
+  const std::string name = path(std::string(120, 'n') + ".txt");
+  files_.open(name)->line("whole");
+  EXPECT_EQ(read(name), "whole\r\n");
+  EXPECT_EQ(faultOf(files_, path(std::string(PATH_MAX, 'p'))),
+            "file name specification error");
 }
 
 }  // namespace

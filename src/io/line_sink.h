@@ -28,8 +28,8 @@ class LineFile : public LineSink {
 
 // Opens text files by the program's rules: created when absent; an existing
 // file keeps its content until the first line is written, which replaces it;
-// an existing file that may only be read is accepted and the first write is
-// fatal. Open failures throw FatalFault with the fault text and the name.
+// an existing file that may only be read is refused ("write to READONLY
+// file"). Open failures throw FatalFault with the fault text and the name.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;

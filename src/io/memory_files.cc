@@ -15,7 +15,6 @@ class MemoryFile : public LineFile {
 
   void line(std::string_view text) override {
     if (!file_.open) return;
-    if (file_.readOnly) throw FatalFault("write to READONLY file", name_);
     if (!written_) file_.content.clear();  // replaced from the first line on
     written_ = true;
     if (file_.content.size() + text.size() + 2 > file_.capacity)
@@ -38,6 +37,9 @@ std::unique_ptr<LineFile> MemoryFileSystem::open(const std::string& name) {
     throw FatalFault(refusal->second, name);
   if (auto file = files_.find(name); file != files_.end() && file->second.open)
     throw FatalFault("file already open", name);
+  if (auto file = files_.find(name);
+      file != files_.end() && file->second.readOnly)
+    throw FatalFault("write to READONLY file", name);
   return std::make_unique<MemoryFile>(name, files_[name]);
 }
 
