@@ -11,9 +11,14 @@ void illuminate(const DesignState& state, float exponent,
                 ApertureTable& amplitude) {
   float amax = 0.0f;
   for (int i = 0; i < kApertureSamples; ++i) {
+    // Where no ray arrives (factor 0) the feed pattern is not evaluated: the
+    // extrapolated angle there may make its power NaN.
+    const float g = state.spreadFactor[i];
     const float a =
-        std::pow(std::cos(state.apertureFeedAngle[i] / 2.0f), exponent) *
-        state.spreadFactor[i];
+        g == 0.0f
+            ? 0.0f
+            : std::pow(std::cos(state.apertureFeedAngle[i] / 2.0f), exponent) *
+                  g;
     amplitude[i] = a;
     if (a > amax) amax = a;
   }

@@ -8,8 +8,9 @@
 
 namespace ringfocus {
 
-// amplitude = cos(apertureFeedAngle/2)^exponent * spreadFactor, normalised
-// to a largest value of 1; reads only the state's aperture grid.
+// amplitude = cos(apertureFeedAngle/2)^exponent * spreadFactor (0 where the
+// factor is 0), normalised to a largest value of 1; reads only the state's
+// aperture grid.
 void illuminate(const DesignState& state, float exponent,
                 ApertureTable& amplitude);
 

@@ -56,6 +56,10 @@ void DAGRAD(SplineTable& map, std::int32_t mode, float F, float d, float alpha,
   float curvature = 0;
   SPEVL(map, r, theta, slope, curvature);
   g = 0.0f;
+  // No ray reaches inside the innermost traced radius: the subreflector's
+  // shadow. The extrapolated angle there may have wrapped to where its sine
+  // is positive again.
+  if (r < map.x[0]) return;
   const float s = std::sin(theta);
   // g^2 is the feed's solid-angle element sin(theta) dtheta over the
   // aperture's area element r dr. Radius 0 is the centre of the shadow.

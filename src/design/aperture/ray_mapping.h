@@ -19,8 +19,9 @@ inline constexpr std::int32_t kLookUpRadius = 2;
 // Mode 2 (kLookUpRadius) reads only `map` and r: theta = the feed angle
 // whose ray reaches radius r (the first cubic extended below the innermost
 // ray, where it turns negative) and g = the ray-tube factor
-// sqrt(|dtheta/dr| sin(theta) / r), 0 where sin(theta) is not positive and
-// at r = 0. Any other mode does nothing.
+// sqrt(|dtheta/dr| sin(theta) / r), 0 where sin(theta) is not positive, at
+// r = 0 and below the innermost traced radius (the subreflector's shadow).
+// Any other mode does nothing.
 void DAGRAD(SplineTable& map, std::int32_t mode, float F, float d, float alpha,
             float e, float c2, float thetaE, float r, float& theta, float& g);
 
