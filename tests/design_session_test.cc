@@ -135,18 +135,65 @@ TEST(SolveDesignFaultTest, ZeroFDFromAFileEndsTheRun) {
   EXPECT_EQ(result.files.content("r.txt"), "");
 }
 
-TEST_F(SolveDesignSessionTest, MissingAxisOffsetIsToldOnTheConsoleOnly) {
+// The note comes at once, on the console only; the warning line follows the
+// block where the record is.
+TEST_F(SolveDesignSessionTest, MissingAxisOffsetIsToldAndWarned) {
   run("0.5\n50\n3\n0.05\n");
-  const int warning = find(console,
-                           "No axis offset satisfies the "
-                           "path-length condition for these "
-                           "dimensions");
-  ASSERT_GE(warning, 0);
+  const int note = find(console,
+                        "No axis offset satisfies the "
+                        "path-length condition for these "
+                        "dimensions");
+  ASSERT_GE(note, 0);
   EXPECT_EQ(count(report, "No axis offset"), 0);
   // The block follows with the stand-in offset 1.5 * 2 Ds.
   const int first = find(console, "Axis offset d:");
-  EXPECT_GT(first, warning);
+  EXPECT_GT(first, note);
   expectValues(report, DesignCase{"stand-in", {}, {{&kAxisOffset, "9.00000"}}});
+  const int eccentricity = find(report, "Eccentricity:");
+  ASSERT_GE(eccentricity, 0);
+  ASSERT_LT(eccentricity + 1, static_cast<int>(report.size()));
+  EXPECT_EQ(report[eccentricity + 1],
+            "Warning: path-length condition not solved; these dimensions are "
+            "not a design");
+}
+
+struct WarnedDesign {
+  const char* answers;
+  const char* warning;  // nullptr: none
+};
+
+// Report lines as the console shows them, without the placement blank.
+const WarnedDesign kWarnedDesigns[] = {
+    {"8\n20\n3\n0.6\n", nullptr},
+    {"10\n40\n4\n-60\n", nullptr},
+    {"2.401\n7.6\n2.178\n1.419\n", nullptr},
+    {"6\n16\n4\n0.35\n", nullptr},
+    {"8\n20\n3\n0.43\n", nullptr},
+    {"4\n20\n3\n0.6\n", nullptr},
+    {"2.73\n13.1\n1.77\n-130.6\n", nullptr},
+    {"8\n20\n25\n0.6\n",
+     "Warning: path-length condition not solved; these dimensions are not a "
+     "design"},
+    {"2\n20\n3\n0.6\n",
+     "Warning: subreflector profile folds back; these dimensions are not a "
+     "design"},
+};
+
+TEST_F(SolveDesignSessionTest, WarningLineFollowsTheBlock) {
+  for (const WarnedDesign& c : kWarnedDesigns) {
+    SCOPED_TRACE(c.answers);
+    report.clear();
+    run(c.answers);
+    const int inReport = find(report, "Eccentricity:");
+    const int onConsole = find(console, "Eccentricity:");
+    ASSERT_GE(inReport, 0);
+    ASSERT_GE(onConsole, 0);
+    EXPECT_EQ(count(report, "Warning:"), c.warning ? 1 : 0);
+    EXPECT_EQ(count(console, "Warning:"), c.warning ? 1 : 0);
+    if (c.warning == nullptr) continue;
+    EXPECT_EQ(report[inReport + 1], c.warning);
+    EXPECT_EQ(console[onConsole + 1], c.warning);
+  }
 }
 
 }  // namespace

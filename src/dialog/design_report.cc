@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "design/geometry/design_check.h"
 #include "design/geometry/design_solution.h"
 #include "io/answers.h"
 #include "io/layout.h"
@@ -47,6 +48,39 @@ void writeDimensions(LineSink& sink, const DesignState& state) {
   writeLayout(sink, kEccentricity, {state.eccentricity});
 }
 
+}  // namespace
+
+const char* designWarning(DesignFault fault) {
+  switch (fault) {
+    case DesignFault::kNone:
+      return nullptr;
+    case DesignFault::kNoAxisOffset:
+      return " Warning: path-length condition not solved; these dimensions"
+             " are not a design";
+    case DesignFault::kNotFinite:
+      return " Warning: a dimension is not finite; these dimensions are not"
+             " a design";
+    case DesignFault::kEccentricity:
+      return " Warning: eccentricity outside 0 to 1; these dimensions are not"
+             " a design";
+    case DesignFault::kSubNotSmaller:
+      return " Warning: subreflector not smaller than main; these dimensions"
+             " are not a design";
+    case DesignFault::kAxisOffset:
+      return " Warning: axis offset not between 0 and Ds/2; these dimensions"
+             " are not a design";
+    case DesignFault::kMainDepth:
+      return " Warning: main reflector depth not positive; these dimensions"
+             " are not a design";
+    case DesignFault::kProfileFolds:
+      return " Warning: subreflector profile folds back; these dimensions are"
+             " not a design";
+  }
+  return nullptr;
+}
+
+namespace {
+
 // The f/D answer; what an answer leaves empty (a slash) keeps the previous
 // design's effective f/D. Zero matches neither meaning and is refused, as is
 // a value that is not finite.
@@ -67,15 +101,19 @@ void solveDesign(Dialog& dialog) {
   DesignState& state = dialog.state;
   applyFeedAnswer(state, readFeedAnswer(dialog.console, state.effectiveFD));
 
-  if (!solveAxisOffset(state)) {
+  const bool found = solveAxisOffset(state);
+  if (!found) {
     dialog.console.line(
         " No axis offset satisfies the path-length condition for these"
         " dimensions");
   }
   writeHeader(dialog.report, state);
   computeDimensions(state);
+  const char* warning = designWarning(checkDesign(state, found));
   writeDimensions(dialog.report, state);
+  if (warning != nullptr) dialog.report.line(warning);
   writeDimensions(dialog.console, state);
+  if (warning != nullptr) dialog.console.line(warning);
 }
 
 }  // namespace ringfocus

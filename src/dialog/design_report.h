@@ -2,13 +2,19 @@
 // design, the design header and the dimension block.
 #pragma once
 
+#include "design/geometry/design_check.h"
 #include "dialog/dialog.h"
 
 namespace ringfocus {
 
-// Asks the f/D question (again after an answer of 0), solves, writes the
-// design header to the report and the dimension block to the report and
-// then the console.
+// Asks the f/D question (again at a terminal after an answer of 0), solves,
+// writes the design header to the report and the dimension block to the
+// report and then the console; when the dimensions are not a design, each
+// block is followed by its warning line.
 void solveDesign(Dialog& dialog);
+
+// The warning line for a failed condition (under 80 characters, starting
+// with " Warning:"), or nullptr for kNone.
+const char* designWarning(DesignFault fault);
 
 }  // namespace ringfocus

@@ -1,0 +1,34 @@
+#include "dialog/design_report.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace ringfocus {
+namespace {
+
+// Every failed condition has its own line, short enough for an 80-column
+// display, that a reader of the report can find by its start.
+TEST(DesignWarningTest, OneLinePerCondition) {
+  const DesignFault kFaults[] = {
+      DesignFault::kNoAxisOffset, DesignFault::kNotFinite,
+      DesignFault::kEccentricity, DesignFault::kSubNotSmaller,
+      DesignFault::kAxisOffset,   DesignFault::kMainDepth,
+      DesignFault::kProfileFolds,
+  };
+  EXPECT_EQ(designWarning(DesignFault::kNone), nullptr);
+  std::string previous;
+  for (DesignFault fault : kFaults) {
+    ASSERT_NE(designWarning(fault), nullptr);
+    const std::string text = designWarning(fault);
+    SCOPED_TRACE(text);
+    EXPECT_LT(text.size(), 80u);
+    EXPECT_TRUE(text.starts_with(" Warning: "));
+    EXPECT_TRUE(text.ends_with("; these dimensions are not a design"));
+    EXPECT_NE(text, previous);
+    previous = text;
+  }
+}
+
+}  // namespace
+}  // namespace ringfocus
