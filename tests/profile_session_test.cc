@@ -287,5 +287,56 @@ TEST(ProfileSessionTest, EmptyRangeValuesKeepTheLastAnswer) {
   EXPECT_FLOAT_EQ(result.state.ranges.machiningStop, 3.0f);
 }
 
+struct OffReflectorCase {
+  const char* name;
+  ProfileAnswers answers;
+  const char* note;  // after the range answer on the console; nullptr: none
+};
+
+const ProfileAnswers kMachining035{.machining = "y\n0 3.5 0.5\n"};
+const ProfileAnswers kMachining03{.machining = "y\n0 3 0.1\n"};
+const ProfileAnswers kTicraSub{.ticraSub = "y\ne.txt\n0 3 4\n"};
+const ProfileAnswers kTicraMain{.ticraMain = "y\ne.txt\n0 20 5\n"};
+const ProfileAnswers kChampMain{.champMain = "y\ne.txt\n4\n3 20 1000\n"};
+const ProfileAnswers kChampSub{.champSub = "y\ne.txt\n4\n-1 3 5\n"};
+
+// Rows off the reflector a table describes are pointed out on the console
+// only, once, in the field the table shows diameters in; rows that the
+// steps reach with rounding at an edge are on it.
+const OffReflectorCase kOffReflectorCases[] = {
+    {"machining past the rim", kMachining035,
+     "Note: the reflector spans diameters 0.000 to 3.000; rows outside are "
+     "not on it"},
+    {"machining to the rim", kMachining03, nullptr},
+    {"Ticra subreflector", kTicraSub, nullptr},
+    {"Ticra main reflector in the shadow", kTicraMain,
+     "Note: the reflector spans diameters 3.000 to 20.000; rows outside are "
+     "not on it"},
+    {"CHAMP main reflector", kChampMain, nullptr},
+    {"CHAMP subreflector from -1", kChampSub,
+     "Note: the reflector spans diameters 0.000000E+00 to 3.000000E+00; rows "
+     "outside are not on it"},
+};
+
+TEST(OffReflectorNoteTest, OnePerTableOnTheConsoleOnly) {
+  for (const OffReflectorCase& c : kOffReflectorCases) {
+    SCOPED_TRACE(c.name);
+    const SessionResult result = typicalDesign(c.answers);
+    ASSERT_EQ(result.exitStatus, 0) << result.errors;
+    const std::vector<std::string> console = consoleLines(result.console);
+    int notes = 0;
+    for (std::size_t i = 0; i < console.size(); ++i) {
+      if (!console[i].starts_with("Note:")) continue;
+      ++notes;
+      EXPECT_EQ(console[i], c.note);
+      ASSERT_GT(i, 0u);
+      EXPECT_TRUE(console[i - 1].starts_with("Enter diameter  start,stop,"));
+    }
+    EXPECT_EQ(notes, c.note ? 1 : 0);
+    for (const auto& [name, file] : result.files.files())
+      EXPECT_EQ(file.content.find("Note:"), std::string::npos) << name;
+  }
+}
+
 }  // namespace
 }  // namespace ringfocus::testing

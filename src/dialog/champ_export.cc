@@ -19,7 +19,13 @@ struct ChampObject {
   const char* variable;  // name of a point's height without its index
   const char* header;    // first line of the reflector object
   HeightAt height;
+  bool mainReflector;
 };
+
+// The node table's field.
+std::string nodeField(float value) {
+  return formatScaledExponent(value, 13, 6);
+}
 
 // The point's name, index without blanks: zsub1, zsub10, zsub1000.
 std::string pointName(const ChampObject& object, std::int32_t i) {
@@ -72,6 +78,12 @@ void exportSpline(Dialog& dialog, const ChampObject& object) {
   const LengthUnit& unit = readLengthUnit(console, dialog.state.lengthUnitCode);
   writeFocalPoint(*file);
   const PointRange range = readPointRange(console, dialog.state.ranges);
+  const DesignState& state = dialog.state;
+  if (object.mainReflector)
+    notePointsOffReflector(console, range, state.subDiameter,
+                           state.mainDiameter, nodeField);
+  else
+    notePointsOffReflector(console, range, 0, state.subDiameter, nodeField);
   // Every variable precedes the object that refers to it; a node's radius
   // is the one its variable's height was taken at.
   for (std::int32_t i = 1; i <= range.count; ++i) {
@@ -92,13 +104,13 @@ void exportSpline(Dialog& dialog, const ChampObject& object) {
 void champSubreflector(Dialog& dialog) {
   exportSpline(dialog, {" CHAMP subreflector spline w/ variable Z? ", "zsub",
                         "ring_focus_sub_reflector  spline_circ_sym_reflector",
-                        subreflectorHeight});
+                        subreflectorHeight, false});
 }
 
 void champMainReflector(Dialog& dialog) {
   exportSpline(dialog, {" CHAMP main reflector spline w/ variable Z? ", "zmain",
                         "ring_focus_main_reflector  spline_circ_sym_reflector",
-                        champMainHeight});
+                        champMainHeight, true});
 }
 
 }  // namespace ringfocus

@@ -37,6 +37,14 @@ PointRange readPointRange(Console& console, DesignState::Ranges& kept) {
   return range;
 }
 
+void notePointsOffReflector(Console& console, const PointRange& range, float lo,
+                            float hi, DiameterField field) {
+  if (range.count < 1) return;
+  noteRowsOffReflector(console, lo, hi, rowAbscissa(1, range.start, range.step),
+                       rowAbscissa(range.count, range.start, range.step),
+                       field);
+}
+
 float pointRadius(const PointRange& range, std::int32_t i) {
   const float diameter = rowAbscissa(i, range.start, range.step);
   return diameter / 2;

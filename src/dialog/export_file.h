@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "dialog/dialog.h"
+#include "dialog/span_note.h"
 #include "io/console.h"
 #include "io/line_sink.h"
 
@@ -30,6 +31,11 @@ std::unique_ptr<LineFile> openExportFile(Dialog& dialog);
 // while the count exceeds kMaxTableRows. What an answer leaves empty keeps
 // its value from the last export's range, kept in `kept`.
 PointRange readPointRange(Console& console, DesignState::Ranges& kept);
+
+// The console note when the points reach outside the diameters lo..hi of
+// the reflector exported, shown as `field` shows a diameter.
+void notePointsOffReflector(Console& console, const PointRange& range, float lo,
+                            float hi, DiameterField field);
 
 // Radius of point i (from 1): ((i - 1)*step + start)/2, the diameter stored
 // in single precision first. A single point lies at the start diameter.

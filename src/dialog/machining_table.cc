@@ -6,6 +6,7 @@
 #include "design/table_range.h"
 #include "dialog/both_sinks.h"
 #include "dialog/range_answers.h"
+#include "dialog/span_note.h"
 #include "io/answers.h"
 #include "io/layout.h"
 
@@ -28,6 +29,12 @@ void machiningTable(Dialog& dialog) {
   const std::int64_t rows = readTableRange(
       console, " Enter diameter  start,stop,step ", kMachiningRowOffset,
       kMaxTableRows, start, range.machiningStop, step);
+  if (rows > 0) {
+    noteRowsOffReflector(
+        console, 0, dialog.state.subDiameter, rowAbscissa(1, start, step),
+        rowAbscissa(rows, start, step),
+        [](float diameter) { return formatFixed(diameter, 10, 3); });
+  }
   reportThenConsole(dialog, [](LineSink& sink) { writeLayout(sink, kHeader); });
 
   for (std::int64_t i = 1; i <= rows; ++i) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "design/profile/reflector_height.h"
 #include "dialog/export_file.h"
@@ -18,6 +19,11 @@ struct TicraTable {
   HeightAt height;
 };
 
+// The title's diameter field.
+std::string titleDiameter(float diameter) {
+  return formatFixed(diameter, 8, 3);
+}
+
 void exportTable(Dialog& dialog, const TicraTable& table) {
   static const Layout kCounts("3I4");
   static const Layout kRow("2E18.10");
@@ -28,6 +34,12 @@ void exportTable(Dialog& dialog, const TicraTable& table) {
 
   std::unique_ptr<LineFile> file = openExportFile(dialog);
   const PointRange range = readPointRange(console, dialog.state.ranges);
+  const DesignState& state = dialog.state;
+  if (table.lastFlag == 1)
+    notePointsOffReflector(console, range, 0, state.subDiameter, titleDiameter);
+  else
+    notePointsOffReflector(console, range, state.subDiameter,
+                           state.mainDiameter, titleDiameter);
   writeLayout(*file, table.title, {range.start, range.stop});
   writeLayout(*file, kCounts, {range.count, std::int32_t{1}, table.lastFlag});
   for (std::int32_t i = 1; i <= range.count; ++i) {
