@@ -126,6 +126,36 @@ TEST(DialogSessionTest, ReportThatCannotBeOpenedEndsAtStartUp) {
   EXPECT_EQ(run.console, "Enter output file nodir/r.txt\n");
 }
 
+// A read-only report cannot take the first line: refused when it is
+// opened, before the first question, even one that would end the run.
+TEST(DialogSessionTest, ReadOnlyReportIsRefusedWhenOpened) {
+  MemoryFileSystem files;
+  files.create("ro.txt", "read only\r\n", true);
+  SessionResult run = runSession("ro.txt\n0\n", {}, std::move(files));
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.errors, "ringfocus: write to READONLY file: ro.txt\n");
+  EXPECT_EQ(run.console, "Enter output file ro.txt\n");
+  EXPECT_EQ(run.files.content("ro.txt"), "read only\r\n");
+}
+
+TEST(DialogSessionTest, ReportNameIsAskedAgainAtATerminal) {
+  MemoryFileSystem files;
+  files.refuseOpen("nodir/r.txt", "file not found");
+  files.create("ro.txt", "read only\r\n", true);
+  SessionResult run = runTerminalSession("nodir/r.txt\nro.txt\nr.txt\n0\n", {},
+                                         std::move(files));
+  EXPECT_EQ(run.exitStatus, 0) << run.errors;
+  EXPECT_EQ(run.console,
+            "Enter output file file not found: nodir/r.txt\n"
+            "Enter output file write to READONLY file: ro.txt\n"
+            "Enter output file Displaced axis double offset Gregorian "
+            "dimensions\n"
+            "Enter main reflector focal length (0 terminates) Stop - Program "
+            "terminated.\n");
+  EXPECT_EQ(run.files.content("ro.txt"), "read only\r\n");
+  EXPECT_TRUE(run.files.exists("r.txt"));
+}
+
 // A file system whose opens fail with something other than a fault.
 class ThrowingFileSystem : public FileSystem {
  public:

@@ -144,16 +144,18 @@ struct ShadowCase {
 // wrap round (to about -189 degrees at the axis for the wide feed of a
 // large subreflector, the first case), where sin is positive and
 // cos(theta/2)^n NaN, or where both are positive and the shadow would be
-// lit (the third case printed -0.519). The shadow gets factor and amplitude
-// 0, and the taper agrees with the reference within a unit of its last
-// printed digit; the last case, half of its aperture in the shadow, within
-// two, as its radius grid steps across the shadow's edge.
+// lit (the third case printed -0.519, the narrow feed of the fifth
+// -14.204). The shadow gets factor and amplitude 0, and the taper agrees
+// with the reference within a unit of its last printed digit; the fourth
+// case, half of its aperture in the shadow, within two, as its radius grid
+// steps across the shadow's edge.
 TEST_F(ApertureMapTest, ShadowIsUnilluminated) {
   const ShadowCase cases[] = {
       {1.86f, 10, 4.47f, 0.669f, 138.8f, 10.2f, -1.113f, 0.001},
       {8, 20, 3, 0.6f, 60, 10, -1.633f, 0.001},
       {1.878f, 27.005f, 6.589f, -15.69f, 16.6f, 4.4f, -0.338f, 0.001},
       {5.321f, 6.497f, 3.241f, 0.391f, 130.2f, 20.3f, -2.228f, 0.002},
+      {8, 20, 6.249f, -1.0f, 34.98f, -8.43f, -0.598f, 0.001},
   };
   for (const ShadowCase& c : cases) {
     SCOPED_TRACE(c.Ds);
