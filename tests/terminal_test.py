@@ -84,8 +84,10 @@ TYPO_SESSION = [
     (SUB, "3", []),
     (FD, "0.6", []),
     (MACHINING, "y", []),
-    # Refused over two lines, then a slash: the range of the first pass.
-    (MACHINING_RANGE, "/", [("0 3\nabc", NUMBER + MACHINING_RANGE)]),
+    # Refused on one line and over two, then a slash: the range of the
+    # first pass.
+    (MACHINING_RANGE, "/", [("0 3 abc", NUMBER + MACHINING_RANGE),
+                            ("0 3\nabc", NUMBER + MACHINING_RANGE)]),
     (TICRA_SUB, "n", []),
     (CHAMP_SUB, "n", []),
     (TICRA_MAIN, "n", []),
