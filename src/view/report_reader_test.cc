@@ -1,0 +1,267 @@
+#include "view/report_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ringfocus::view {
+namespace {
+
+// Report lines as the dialog writes them; joined with CR LF unless asked.
+std::string report(const std::vector<std::string>& lines,
+                   const char* end = "\r\n") {
+  std::string text;
+  for (const std::string& line : lines) text += line + end;
+  return text;
+}
+
+const std::vector<std::string> kTypicalDesign = {
+    "",
+    " Displaced axis double offset Gregorian",
+    "",
+    " Supplement to Brindleton by Orvast",
+    " Main reflector focal length   8.0000",
+    " Subreflector diameter:        3.0000",
+    " Main diameter:               20.0000",
+    " Feed subtended angle:          45.24",
+    " Axis offset d:               0.27168",
+    " Effective f/D:               0.60000",
+    " Main Vertex to feed:          7.3836",
+    " Feed to subreflect.:          2.3282",
+    " Main reflector depth:         2.9104",
+    " Vertex to subr. Top:          9.7118",
+    " Axis tilt:                     25.51",
+    " Ellipse 2*C:                  0.6307",
+    " Eccentricity:                0.15353"};
+
+std::vector<std::string> with(std::vector<std::string> lines,
+                              const std::vector<std::string>& more) {
+  lines.insert(lines.end(), more.begin(), more.end());
+  return lines;
+}
+
+const Report& readOk(const std::string& text, Report& keep) {
+  auto result = readReport(text);
+  if (auto* fault = std::get_if<ReportFault>(&result)) {
+    ADD_FAILURE() << "line " << fault->line << ": " << fault->message;
+    return keep;
+  }
+  keep = std::get<Report>(std::move(result));
+  return keep;
+}
+
+TEST(ReportReaderTest, ReadsTheHeaderAndDimensionsOfADesign) {
+  Report r;
+  readOk(report(kTypicalDesign), r);
+  ASSERT_EQ(r.designs.size(), 1u);
+  const Design& d = r.designs[0];
+  EXPECT_EQ(d.line, 1);
+  EXPECT_EQ(d.focalLength.text, "8.0000");
+  EXPECT_EQ(d.focalLength.value, 8.0);
+  EXPECT_EQ(d.feedHalfAngleDeg.value, 45.24);
+  EXPECT_EQ(d.dimensions[kAxisOffset].text, "0.27168");
+  EXPECT_EQ(d.dimensions[kEccentricity].value, 0.15353);
+  EXPECT_FALSE(d.warning);
+  EXPECT_FALSE(d.apertureMapped);
+  EXPECT_TRUE(r.cutShort.empty());
+}
+
+// Every section kind after one design, values at their columns.
+TEST(ReportReaderTest, ReadsEachSectionKind) {
+  const std::vector<std::string> sections = {
+      " Warning: the outer rim lies above the focal plane",
+      "",
+      " Subreflector dimensions",
+      "   Diameter   Depth  ",
+      "     0.000    0.000",
+      "     0.500   -0.035",
+      "",
+      " Aperture distribution calculations",
+      " Feed Beamwidth:    60.00 Level (dB):    10.00",
+      " Spillover Loss dB =   -0.018",
+      " Amplitude Taper   =   -1.633",
+      " Sin(Theta)*dia/wavel  Amplitude dB",
+      "          0.0000           0.000",
+      "          1.0000         -30.004",
+      " Main diameter:          20.000 m ",
+      " Frequency (GHz):       10.0000",
+      " Directivity:             64.78 dB without diffraction loss",
+      "",
+      " Without Diffraction Loss from Finite Subreflector",
+      "",
+      " Pattern Angle  Amplitude dB",
+      "      0.0000        64.78",
+      "      0.0500        62.24",
+      " Feed Beamwidth:    90.00 Level (dB):    10.00",
+      " Spillover Loss dB =   -0.377",
+      " Amplitude Taper   =   -0.475",
+      " Main diameter:        3000.000 mm",
+      " Frequency (GHz):       10.0000",
+      " Directivity:             48.30 dB without diffraction loss",
+      "",
+      " Pattern Angle  Amplitude dB",
+      "      0.0000         0.00",
+      "",
+      " Beamwidth = ",  // replaced below
+  };
+  std::vector<std::string> lines = with(kTypicalDesign, sections);
+  lines.back() = " Beamwidth =    60.00";
+  lines.push_back(" Edge Taper Spillover  Taper Loss   Total");
+  lines.push_back("    0.00     -8.299      -0.143    -8.442");
+  lines.push_back("    5.00     -2.130      -0.524    -2.654");
+  Report r;
+  readOk(report(lines), r);
+  ASSERT_EQ(r.designs.size(), 1u);
+  const Design& d = r.designs[0];
+  EXPECT_EQ(d.warning, " Warning: the outer rim lies above the focal plane");
+  ASSERT_TRUE(d.machining);
+  EXPECT_EQ(d.machining->line, 20);
+  ASSERT_EQ(d.machining->rows.size(), 2u);
+  EXPECT_EQ(d.machining->rows[1][1].text, "-0.035");
+  EXPECT_TRUE(d.apertureMapped);
+  ASSERT_EQ(d.feeds.size(), 2u);
+  EXPECT_EQ(d.feeds[0].beamwidthDeg.value, 60.0);
+  EXPECT_EQ(d.feeds[0].taperDb.value, -1.633);
+  ASSERT_EQ(d.feeds[0].patterns.size(), 2u);
+  const PatternTable& u = d.feeds[0].patterns[0];
+  EXPECT_EQ(u.kind, PatternTable::Kind::kUSpace);
+  EXPECT_EQ(u.rows[1][1].value, -30.004);
+  const PatternTable& a = d.feeds[0].patterns[1];
+  EXPECT_EQ(a.kind, PatternTable::Kind::kAngle);
+  EXPECT_FALSE(a.block.normalized);
+  EXPECT_EQ(a.block.unitLabel, "m");
+  EXPECT_EQ(a.block.directivityDb.value, 64.78);
+  EXPECT_EQ(a.rows[1][0].text, "0.0500");
+  const PatternTable& b = d.feeds[1].patterns.at(0);
+  EXPECT_TRUE(b.block.normalized);
+  EXPECT_EQ(b.block.unitLabel, "mm");
+  EXPECT_EQ(b.block.mainDiameter.value, 3000.0);
+  ASSERT_TRUE(d.sweep);
+  EXPECT_EQ(d.sweep->mode, Sweep::Mode::kLevel);
+  EXPECT_EQ(d.sweep->fixed.value, 60.0);
+  ASSERT_EQ(d.sweep->rows.size(), 2u);
+  EXPECT_EQ(d.sweep->rows[1][3].text, "-2.654");
+}
+
+TEST(ReportReaderTest, ReadsSeveralDesignsAndTheLevelSweep) {
+  std::vector<std::string> lines =
+      with(kTypicalDesign, {"", " Aperture distribution calculations", "",
+                            " Beamwidth level dB =    10.00",
+                            " Beamwidth  Spillover  Taper Loss   Total",
+                            "   60.00     -0.018      -1.633    -1.651"});
+  lines = with(lines, kTypicalDesign);
+  lines[4 + 23] = " Main reflector focal length  10.0000";
+  Report r;
+  readOk(report(lines), r);
+  ASSERT_EQ(r.designs.size(), 2u);
+  ASSERT_TRUE(r.designs[0].sweep);
+  EXPECT_EQ(r.designs[0].sweep->mode, Sweep::Mode::kBeamwidth);
+  EXPECT_EQ(r.designs[0].sweep->rows[0][0].value, 60.0);
+  EXPECT_EQ(r.designs[1].line, 24);
+  EXPECT_EQ(r.designs[1].focalLength.value, 10.0);
+}
+
+// Millimetre designs fill the F9.4 fields up to their labels; a value too
+// wide for its field is asterisks; NaN and infinities are no numbers.
+TEST(ReportReaderTest, ReadsTouchingFieldsAndMissingValues) {
+  std::vector<std::string> lines = kTypicalDesign;
+  lines[4] = " Main reflector focal length1200.0000";
+  lines[6] = " Main diameter:             *********";
+  lines[8] = " Axis offset d:              NaN     ";
+  lines[12] = " Main reflector depth:       Infinity";
+  lines = with(
+      lines, {"", " Aperture distribution calculations",
+              " Feed Beamwidth: -Infinit Level (dB):    10.00",
+              " Spillover Loss dB =   -0.018", " Amplitude Taper   = NaN     ",
+              "", " Beamwidth level dB =    10.00",
+              " Beamwidth  Spillover  Taper Loss   Total",
+              "******** -Infinity  NaN            -0.500"});
+  Report r;
+  readOk(report(lines), r);
+  const Design& d = r.designs.at(0);
+  EXPECT_EQ(d.focalLength.value, 1200.0);
+  EXPECT_EQ(d.mainDiameter.text, "*********");
+  EXPECT_FALSE(d.mainDiameter.value);
+  EXPECT_FALSE(d.dimensions[kAxisOffset].value);
+  EXPECT_FALSE(d.dimensions[kMainDepth].value);
+  EXPECT_EQ(d.feeds.at(0).beamwidthDeg.text, "-Infinit");
+  EXPECT_FALSE(d.feeds[0].beamwidthDeg.value);
+  EXPECT_FALSE(d.feeds[0].taperDb.value);
+  const auto& row = d.sweep->rows.at(0);
+  EXPECT_FALSE(row[0].value);
+  EXPECT_EQ(row[1].text, "-Infinity");
+  EXPECT_FALSE(row[1].value);
+  EXPECT_FALSE(row[2].value);
+  EXPECT_EQ(row[3].value, -0.5);
+}
+
+TEST(ReportReaderTest, ReadsLineFeedsAlone) {
+  Report crlf, lf;
+  readOk(report(kTypicalDesign), crlf);
+  readOk(report(kTypicalDesign, "\n"), lf);
+  EXPECT_EQ(lf.designs.at(0).dimensions[kAxisTilt].text,
+            crlf.designs.at(0).dimensions[kAxisTilt].text);
+  EXPECT_TRUE(lf.cutShort.empty());
+}
+
+struct CutCase {
+  const char* name;
+  std::size_t keptLines;  // whole lines of kTypicalDesign plus a table
+  const char* partial;    // text after them without a line end
+  const char* note;       // expected in cutShort
+  std::size_t machiningRows;
+};
+
+TEST(ReportReaderTest, KeepsWhatIsCompleteOfAReportCutShort) {
+  const std::vector<std::string> full = with(
+      kTypicalDesign, {"", " Subreflector dimensions", "   Diameter   Depth  ",
+                       "     0.000    0.000", "     0.500   -0.035"});
+  const CutCase cases[] = {
+      {"mid-row", 21, "     1.0", "middle of line 22", 1},
+      {"after a row", 22, "", "", 2},
+      {"in the dimension block", 12, "", "dimension block of design 1", 0},
+      {"at an empty line", 18, "", "line 18, at an empty line", 0},
+  };
+  for (const CutCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> lines(full.begin(), full.begin() + c.keptLines);
+    Report r;
+    readOk(report(lines) + c.partial, r);
+    ASSERT_EQ(r.designs.size(), 1u);
+    EXPECT_NE(r.cutShort.find(c.note), std::string::npos) << r.cutShort;
+    if (*c.note == 0) {
+      EXPECT_TRUE(r.cutShort.empty());
+    }
+    const Design& d = r.designs[0];
+    EXPECT_EQ(d.machining ? d.machining->rows.size() : 0u, c.machiningRows);
+  }
+}
+
+struct FaultCase {
+  const char* name;
+  std::string text;
+  int line;
+};
+
+TEST(ReportReaderTest, NamesTheLineOfAFileThatIsNotAReport) {
+  std::vector<std::string> stray = kTypicalDesign;
+  stray.push_back(" Something else entirely");
+  std::vector<std::string> badNumber = kTypicalDesign;
+  badNumber[10] = " Main Vertex to feed:          7.38x6";
+  const FaultCase cases[] = {
+      {"empty", "", 0},
+      {"text", "hello\nworld\n", 1},
+      {"stray line", report(stray), 18},
+      {"letter in a field", report(badNumber), 11},
+  };
+  for (const FaultCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto result = readReport(c.text);
+    ASSERT_TRUE(std::holds_alternative<ReportFault>(result));
+    EXPECT_EQ(std::get<ReportFault>(result).line, c.line);
+  }
+}
+
+}  // namespace
+}  // namespace ringfocus::view
