@@ -5,35 +5,22 @@
 #include <span>
 
 #include "design/aperture/companion_sort.h"
+#include "design/aperture/mapping_rays.h"
 #include "design/profile/spline.h"
 
 namespace ringfocus {
 namespace {
 
-// Meridian half-plane with the origin at the feed, x along the axis towards
-// the subreflector. The ellipse has its near focus at the feed and its far
-// focus at the focal ring point (2c cos(alpha), d); a feed ray meets the
-// subreflector on the other side of the axis, reflects through the focal
-// ring point and leaves the paraboloid (focus on the ring, axis parallel to
-// the symmetry axis at distance d) at 2F tan(psi/2) outside that axis.
+// The 201 rays of mappingRays, traced by the same computation, give the
+// radii; each feed angle goes with its radius.
 void buildMapping(SplineTable& map, float F, float d, float alpha, float e,
                   float c2, float thetaE) {
-  const float step = thetaE / 200.0f;
-  const float xF = std::cos(alpha) * c2;
-  const float yF = d;
-  const float P = ((1.0f - e * e) * c2 / (e * e)) / 2.0f;  // polarScale
+  const MappingFrame frame = mappingFrame(F, d, alpha, e, c2, thetaE);
   map.n = kApertureSamples;
   for (int i = 0; i < kApertureSamples; ++i) {
-    const float theta = static_cast<float>(i) * step;
-    // Polar equation of the ellipse about its near focus.
-    const float rho = (P * e) / (1.0f - e * std::cos(theta + alpha));
-    const float xs = std::cos(theta) * rho;
-    const float ys = -(std::sin(theta) * rho);
-    const float dy = yF - ys;
-    const float dx = xs - xF;
-    const float psi = std::atan2(dy, dx);
-    map.x[i] = std::tan(psi / 2.0f) * (2.0f * F) + d;
-    map.y[i] = theta;
+    const MappingRay ray = traceMappingRay(frame, i);
+    map.x[i] = ray.radius;
+    map.y[i] = ray.theta;
   }
   // For a consistent design the radii already ascend; the sort guards the
   // spline fit against a geometry where they do not.
