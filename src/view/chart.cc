@@ -1,0 +1,196 @@
+#include "view/chart.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ringfocus::view {
+namespace {
+
+constexpr double kLeft = 72, kRight = 18, kTop = 40, kBottom = 52;
+constexpr std::string_view kAxisColor = "#444";
+constexpr std::string_view kGridColor = "#e3e3e3";
+
+// Tick labels with a true minus sign.
+std::string minusSign(std::string text) {
+  if (text.starts_with('-')) text.replace(0, 1, "\u2212");
+  return text;
+}
+
+Range widenAbout(Range r, double span) {
+  const double mid = (r.lo + r.hi) / 2;
+  return {mid - span / 2, mid + span / 2};
+}
+
+}  // namespace
+
+Chart::Chart(ChartAxes axes)
+    : axes_(std::move(axes)),
+      canvas_(axes_.width, axes_.height, axes_.title),
+      left_(kLeft),
+      top_(kTop),
+      plotWidth_(axes_.width - kLeft - kRight),
+      plotHeight_(axes_.height - kTop - kBottom) {
+  if (axes_.x.span() <= 0) axes_.x = roundRange(axes_.x);
+  if (axes_.y.span() <= 0) axes_.y = roundRange(axes_.y);
+  if (axes_.equalScale) {
+    const double perUnit =
+        std::max(axes_.x.span() / plotWidth_, axes_.y.span() / plotHeight_);
+    axes_.x = widenAbout(axes_.x, perUnit * plotWidth_);
+    axes_.y = widenAbout(axes_.y, perUnit * plotHeight_);
+  }
+  drawFrame();
+}
+
+Point Chart::toView(Point d) const {
+  return {left_ + (d.x - axes_.x.lo) / axes_.x.span() * plotWidth_,
+          top_ + (axes_.y.hi - d.y) / axes_.y.span() * plotHeight_};
+}
+
+double Chart::scaleX() const { return plotWidth_ / axes_.x.span(); }
+
+void Chart::drawFrame() {
+  canvas_.text({left_, 24}, axes_.title, {15, Anchor::kStart, "#111", true});
+  canvas_.rect({left_, top_}, plotWidth_, plotHeight_, "#fff", {"none", 0});
+  const double bottom = top_ + plotHeight_, right = left_ + plotWidth_;
+  const Ticks xt = roundTicks(axes_.x, axes_.equalScale ? 8 : 7);
+  for (int i = 0; i < xt.count; ++i) {
+    const double x = toView({xt.at(i), 0}).x;
+    canvas_.line({x, top_}, {x, bottom}, {kGridColor, 1});
+    canvas_.line({x, bottom}, {x, bottom + 5}, {kAxisColor, 1});
+    canvas_.text({x, bottom + 19}, minusSign(tickLabel(xt.at(i), xt.decimals)),
+                 {12, Anchor::kMiddle});
+  }
+  const Ticks yt = roundTicks(axes_.y, 6);
+  for (int i = 0; i < yt.count; ++i) {
+    const double y = toView({0, yt.at(i)}).y;
+    canvas_.line({left_, y}, {right, y}, {kGridColor, 1});
+    canvas_.line({left_ - 5, y}, {left_, y}, {kAxisColor, 1});
+    canvas_.text({left_ - 8, y + 4},
+                 minusSign(tickLabel(yt.at(i), yt.decimals)),
+                 {12, Anchor::kEnd});
+  }
+  canvas_.rect({left_, top_}, plotWidth_, plotHeight_, "none", {kAxisColor, 1});
+  canvas_.text({left_ + plotWidth_ / 2, axes_.height - 12}, axes_.xLabel,
+               {13, Anchor::kMiddle});
+  canvas_.text({18, top_ + plotHeight_ / 2}, axes_.yLabel,
+               {13, Anchor::kMiddle, "#222", false, -90});
+  canvas_.beginClip(axes_.id + "-plot", {left_, top_}, plotWidth_, plotHeight_);
+  clipOpen_ = true;
+}
+
+void Chart::curve(const Series& series) {
+  std::vector<Point> run;
+  run.reserve(series.points.size());
+  // Far outside points are pulled in so that the view box numbers stay
+  // small; the clip path hides them.
+  const double yMin = top_ - plotHeight_, yMax = top_ + 2 * plotHeight_;
+  const double xMin = left_ - plotWidth_, xMax = left_ + 2 * plotWidth_;
+  for (const Point& d : series.points) {
+    if (!std::isfinite(d.x) || !std::isfinite(d.y)) {
+      canvas_.polyline(run, series.stroke);
+      run.clear();
+      continue;
+    }
+    Point v = toView(d);
+    v.x = std::clamp(v.x, xMin, xMax);
+    v.y = std::clamp(v.y, yMin, yMax);
+    run.push_back(v);
+  }
+  canvas_.polyline(run, series.stroke);
+  if (!series.name.empty()) legendEntry(series.name, series.stroke);
+}
+
+void Chart::segment(Point a, Point b, const Stroke& stroke) {
+  canvas_.line(toView(a), toView(b), stroke);
+}
+
+void Chart::mark(Point data, MarkerShape shape, std::string_view color,
+                 std::string_view label, Point offset, Anchor anchor) {
+  if (!std::isfinite(data.x) || !std::isfinite(data.y)) return;
+  const Point v = toView(data);
+  overlays_.push_back({v, true, shape, std::string(color), "", {}});
+  if (!label.empty()) {
+    overlays_.push_back({{v.x + offset.x, v.y + offset.y},
+                         false,
+                         shape,
+                         "",
+                         std::string(label),
+                         {12, anchor, "#111"}});
+  }
+}
+
+void Chart::legendEntry(std::string name, Stroke stroke, bool marker) {
+  legend_.push_back({std::move(name), stroke, marker});
+}
+
+void Chart::label(Point data, std::string_view text, const TextStyle& style) {
+  overlays_.push_back({toView(data), false, MarkerShape::kCircle, "",
+                       std::string(text), style});
+}
+
+void Chart::drawLegend() {
+  if (legend_.empty()) return;
+  constexpr double kRow = 18, kPad = 8, kSwatch = 26;
+  std::size_t longest = 0;
+  for (const LegendItem& item : legend_) {
+    longest = std::max(longest, item.name.size());
+  }
+  const double w = kPad * 3 + kSwatch + 6.6 * static_cast<double>(longest);
+  const double h = kPad * 2 + kRow * static_cast<double>(legend_.size()) - 4;
+  const bool right = legendPlace_ == LegendPlace::kTopRight ||
+                     legendPlace_ == LegendPlace::kBottomRight;
+  const bool topSide = legendPlace_ == LegendPlace::kTopRight ||
+                       legendPlace_ == LegendPlace::kTopLeft;
+  const double x = right ? left_ + plotWidth_ - w - 8 : left_ + 8;
+  const double y = topSide ? top_ + 8 : top_ + plotHeight_ - h - 8;
+  canvas_.rect({x, y}, w, h, "#ffffffe6", {"#bbb", 1});
+  for (std::size_t i = 0; i < legend_.size(); ++i) {
+    const LegendItem& item = legend_[i];
+    const double rowY = y + kPad + kRow * static_cast<double>(i) + 6;
+    if (item.marker) {
+      canvas_.marker({x + kPad + kSwatch / 2, rowY}, MarkerShape::kCircle,
+                     item.stroke.color, 4.5);
+    } else {
+      canvas_.line({x + kPad, rowY}, {x + kPad + kSwatch, rowY}, item.stroke);
+    }
+    canvas_.text({x + 2 * kPad + kSwatch, rowY + 4}, item.name, {12});
+  }
+}
+
+std::string Chart::finish() {
+  if (clipOpen_) canvas_.endClip();
+  clipOpen_ = false;
+  for (const Overlay& o : overlays_) {
+    if (o.isMarker) {
+      canvas_.marker(o.at, o.shape, o.color);
+    } else {
+      // A white halo keeps labels readable over grid and curves.
+      canvas_.text(o.at, o.text, o.style, true);
+      canvas_.text(o.at, o.text, o.style);
+    }
+  }
+  drawLegend();
+  return canvas_.finish();
+}
+
+namespace {
+
+Range rangeOf(const std::vector<Series>& curves, double Point::*axis) {
+  double lo = HUGE_VAL, hi = -HUGE_VAL;
+  for (const Series& s : curves) {
+    for (const Point& p : s.points) {
+      if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+      lo = std::min(lo, p.*axis);
+      hi = std::max(hi, p.*axis);
+    }
+  }
+  if (lo > hi) return {0, 1};
+  return {lo, hi};
+}
+
+}  // namespace
+
+Range dataRangeX(const std::vector<Series>& c) { return rangeOf(c, &Point::x); }
+Range dataRangeY(const std::vector<Series>& c) { return rangeOf(c, &Point::y); }
+
+}  // namespace ringfocus::view

@@ -1,0 +1,90 @@
+// A chart on the SVG canvas: a plot frame with round ticks, grid, axis
+// labels with units, clipped curves, markers with labels and a legend of
+// the named curves. Every figure of the page is one Chart.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "view/round_ticks.h"
+#include "view/svg_canvas.h"
+
+namespace ringfocus::view {
+
+struct ChartAxes {
+  std::string id;              // unique on the page: names the clip path
+  std::string title;           // drawn above the plot and the figure's <title>
+  std::string xLabel, yLabel;  // quantity and unit
+  Range x, y;                  // data ranges of the plot area
+  double width = 720, height = 400;
+  // One data unit is as long on both axes: the narrower range is widened
+  // about its centre (a to-scale drawing).
+  bool equalScale = false;
+};
+
+// A curve in data coordinates; a point that is not finite breaks it.
+struct Series {
+  std::string name;  // legend entry; empty for none
+  std::vector<Point> points;
+  Stroke stroke;
+};
+
+enum class LegendPlace { kTopRight, kBottomRight, kTopLeft, kBottomLeft };
+
+class Chart {
+ public:
+  explicit Chart(ChartAxes axes);
+
+  const ChartAxes& axes() const { return axes_; }
+  Point toView(Point data) const;
+  // View-box units per data unit along x.
+  double scaleX() const;
+
+  void curve(const Series& series);
+  void segment(Point a, Point b, const Stroke& stroke);  // clipped, data
+  void mark(Point data, MarkerShape shape, std::string_view color,
+            std::string_view label = {}, Point labelOffset = {6, -8},
+            Anchor anchor = Anchor::kStart);
+  // A legend entry without a curve (for markers or filled shapes).
+  void legendEntry(std::string name, Stroke stroke, bool marker = false);
+  // Text at a data point, unclipped.
+  void label(Point data, std::string_view text, const TextStyle& style = {});
+
+  void setLegendPlace(LegendPlace place) { legendPlace_ = place; }
+  SvgCanvas& canvas() { return canvas_; }
+
+  // Draws the legend and returns the finished <svg> element.
+  std::string finish();
+
+ private:
+  void drawFrame();
+  void drawLegend();
+
+  // Markers and labels go over the curves, outside the clip path.
+  struct Overlay {
+    Point at;  // view box
+    bool isMarker;
+    MarkerShape shape;
+    std::string color, text;
+    TextStyle style;
+  };
+  std::vector<Overlay> overlays_;
+
+  struct LegendItem {
+    std::string name;
+    Stroke stroke;
+    bool marker;
+  };
+  ChartAxes axes_;
+  SvgCanvas canvas_;
+  double left_, top_, plotWidth_, plotHeight_;
+  std::vector<LegendItem> legend_;
+  LegendPlace legendPlace_ = LegendPlace::kTopRight;
+  bool clipOpen_ = false;
+};
+
+// The range of the finite values of x (or y) over the curves, or {0, 1}.
+Range dataRangeX(const std::vector<Series>& curves);
+Range dataRangeY(const std::vector<Series>& curves);
+
+}  // namespace ringfocus::view

@@ -1,0 +1,64 @@
+#include "view/design_rebuild.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <utility>
+
+#include "design/aperture/aperture_mapping.h"
+#include "design/geometry/design_solution.h"
+
+namespace ringfocus::view {
+namespace {
+
+bool allFinite(std::initializer_list<float> values) {
+  for (float v : values) {
+    if (!std::isfinite(v)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+RebuiltDesign rebuildDesign(const Design& design) {
+  RebuiltDesign out;
+  const std::pair<const Number*, const char*> inputs[] = {
+      {&design.focalLength, "main reflector focal length"},
+      {&design.mainDiameter, "main diameter"},
+      {&design.subDiameter, "subreflector diameter"},
+      {&design.dimensions[kEffectiveFD], "effective f/D"}};
+  for (const auto& [number, name] : inputs) {
+    if (!number->value) {
+      out.whyNot =
+          std::string("The report gives no value for the ") + name +
+          (number->text.empty() ? ""
+                                : " (it prints \"" + number->text + "\")") +
+          ", so the design cannot be solved again.";
+      return out;
+    }
+  }
+  auto state = std::make_unique<DesignState>();
+  state->focalLength = static_cast<float>(*design.focalLength.value);
+  state->mainDiameter = static_cast<float>(*design.mainDiameter.value);
+  state->subDiameter = static_cast<float>(*design.subDiameter.value);
+  applyFeedAnswer(*state,
+                  static_cast<float>(*design.dimensions[kEffectiveFD].value));
+  out.axisOffsetFound = solveGeometry(*state);
+  mapApertureGrid(*state);
+  const DesignState& s = *state;
+  out.drawable = s.effectiveFD > 0 && s.focalLength > 0 && s.mainDiameter > 0 &&
+                 s.subDiameter > 0 &&
+                 allFinite({s.axisOffset, s.axisTilt, s.eccentricity,
+                            s.polarScale, s.ellipse2c, s.mainVertexToFeed,
+                            s.innerEdgeDepth, s.feedHalfAngle, s.subTopHeight});
+  if (!out.drawable) {
+    out.whyNot =
+        "Solved again, this design has dimensions that are not numbers or "
+        "inputs that are not positive, so it has no cross-section or check.";
+  } else {
+    out.check = checkPathLengths(s);
+  }
+  out.state = std::move(state);
+  return out;
+}
+
+}  // namespace ringfocus::view

@@ -1,0 +1,28 @@
+// A design of the report solved again by the library from the focal length,
+// the two diameters and the effective f/D the report printed, with its
+// aperture mapped and its design check traced.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "design/design_state.h"
+#include "design/geometry/path_check.h"
+#include "view/report_model.h"
+
+namespace ringfocus::view {
+
+struct RebuiltDesign {
+  // Null when the report lacks an input; then `whyNot` says which.
+  std::unique_ptr<DesignState> state;
+  bool axisOffsetFound = false;  // the path-length condition has a root
+  // False when the solved geometry has values that are not numbers; the
+  // cross-section and the check are then left out and `whyNot` says so.
+  bool drawable = false;
+  std::string whyNot;
+  PathCheck check;
+};
+
+RebuiltDesign rebuildDesign(const Design& design);
+
+}  // namespace ringfocus::view

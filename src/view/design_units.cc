@@ -1,0 +1,60 @@
+#include "view/design_units.h"
+
+namespace ringfocus::view {
+namespace {
+
+constexpr double kSpeedOfLight = 0.2997925;  // metres per nanosecond
+
+double metresPer(const std::string& unit) {
+  if (unit == "in") return 0.0254;
+  if (unit == "ft") return 0.3048;
+  if (unit == "mm") return 0.001;
+  if (unit == "m") return 1.0;
+  return 0;
+}
+
+template <typename F>
+void forEachBlock(const Design& design, F f) {
+  for (const Feed& feed : design.feeds) {
+    for (const PatternTable& p : feed.patterns) {
+      if (p.kind == PatternTable::Kind::kAngle) f(p.block);
+    }
+  }
+}
+
+}  // namespace
+
+std::string designUnit(const Design& design) {
+  std::string unit;
+  bool agree = true;
+  forEachBlock(design, [&](const PatternBlock& b) {
+    if (b.unitLabel.empty() || (!unit.empty() && unit != b.unitLabel)) {
+      agree = false;
+    }
+    if (unit.empty()) unit = b.unitLabel;
+  });
+  return agree ? unit : "";
+}
+
+std::string unitSuffix(const std::string& unit) {
+  return unit.empty() ? "" : " (" + unit + ")";
+}
+
+std::vector<Wavelength> designWavelengths(const Design& design) {
+  std::vector<Wavelength> out;
+  forEachBlock(design, [&](const PatternBlock& b) {
+    const double metres = metresPer(b.unitLabel);
+    if (!b.frequencyGHz.value || *b.frequencyGHz.value <= 0 || metres == 0) {
+      return;
+    }
+    for (const Wavelength& w : out) {
+      if (w.frequencyGHz.text == b.frequencyGHz.text && w.unit == b.unitLabel)
+        return;
+    }
+    out.push_back({b.frequencyGHz, b.unitLabel,
+                   kSpeedOfLight / (*b.frequencyGHz.value * metres)});
+  });
+  return out;
+}
+
+}  // namespace ringfocus::view
