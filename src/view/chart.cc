@@ -119,13 +119,24 @@ void Chart::mark(Point data, MarkerShape shape, std::string_view color,
   }
 }
 
-void Chart::legendEntry(std::string name, Stroke stroke, bool marker) {
-  legend_.push_back({std::move(name), stroke, marker});
+void Chart::legendEntry(std::string name, Stroke stroke) {
+  legend_.push_back({std::move(name), stroke, false, MarkerShape::kCircle});
 }
 
-void Chart::label(Point data, std::string_view text, const TextStyle& style) {
-  overlays_.push_back({toView(data), false, MarkerShape::kCircle, "",
-                       std::string(text), style});
+void Chart::legendMarker(std::string name, MarkerShape shape,
+                         std::string_view color) {
+  legend_.push_back({std::move(name), {color, 1}, true, shape});
+}
+
+void Chart::label(Point data, std::string_view text, const TextStyle& style,
+                  Point offset) {
+  const Point v = toView(data);
+  overlays_.push_back({{v.x + offset.x, v.y + offset.y},
+                       false,
+                       MarkerShape::kCircle,
+                       "",
+                       std::string(text),
+                       style});
 }
 
 void Chart::drawLegend() {
@@ -148,7 +159,7 @@ void Chart::drawLegend() {
     const LegendItem& item = legend_[i];
     const double rowY = y + kPad + kRow * static_cast<double>(i) + 6;
     if (item.marker) {
-      canvas_.marker({x + kPad + kSwatch / 2, rowY}, MarkerShape::kCircle,
+      canvas_.marker({x + kPad + kSwatch / 2, rowY}, item.shape,
                      item.stroke.color, 4.5);
     } else {
       canvas_.line({x + kPad, rowY}, {x + kPad + kSwatch, rowY}, item.stroke);

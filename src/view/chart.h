@@ -46,9 +46,14 @@ class Chart {
             std::string_view label = {}, Point labelOffset = {6, -8},
             Anchor anchor = Anchor::kStart);
   // A legend entry without a curve (for markers or filled shapes).
-  void legendEntry(std::string name, Stroke stroke, bool marker = false);
-  // Text at a data point, unclipped.
-  void label(Point data, std::string_view text, const TextStyle& style = {});
+  void legendEntry(std::string name, Stroke stroke);
+  void legendMarker(std::string name, MarkerShape shape,
+                    std::string_view color);
+  // Text at a data point moved by `offset` view units, unclipped.
+  void label(Point data, std::string_view text, const TextStyle& style = {},
+             Point offset = {});
+  // The view-box y of the plot's top edge.
+  double plotTop() const { return top_; }
 
   void setLegendPlace(LegendPlace place) { legendPlace_ = place; }
   SvgCanvas& canvas() { return canvas_; }
@@ -74,6 +79,7 @@ class Chart {
     std::string name;
     Stroke stroke;
     bool marker;
+    MarkerShape shape;
   };
   ChartAxes axes_;
   SvgCanvas canvas_;

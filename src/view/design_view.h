@@ -1,0 +1,36 @@
+// Everything the outputs show of one design: the report's sections, the
+// design solved again with its check, and its figures in page order.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "view/design_rebuild.h"
+#include "view/figure.h"
+#include "view/report_model.h"
+
+namespace ringfocus::view {
+
+struct FeedView {
+  const Feed* feed = nullptr;
+  int number = 0;  // 1-based within the design
+  std::optional<Figure> illumination;
+  std::vector<Figure> patterns;
+};
+
+struct DesignView {
+  const Design* design = nullptr;
+  int number = 0;    // 1-based in the report
+  std::string unit;  // as the pattern blocks state it, or empty
+  RebuiltDesign rebuilt;
+  std::optional<Figure> crossSection, machining, sweep;
+  std::vector<FeedView> feeds;
+
+  // Every figure, in page order.
+  std::vector<const Figure*> figures() const;
+};
+
+std::vector<DesignView> designViews(const Report& report);
+
+}  // namespace ringfocus::view

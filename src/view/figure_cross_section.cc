@@ -1,0 +1,146 @@
+#include "view/figure_cross_section.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "design/aperture/mapping_rays.h"
+#include "design/profile/reflector_height.h"
+#include "view/chart.h"
+#include "view/design_units.h"
+
+namespace ringfocus::view {
+namespace {
+
+constexpr int kRayEvery = 20;  // 11 of the 201 mapping rays on each side
+constexpr int kCurvePoints = 120;
+
+// Points of the meridian drawing: radius across (negative on the far
+// half), height above the main-vertex plane.
+struct Drawing {
+  std::vector<Series> reflectors, rays;
+  Point feed, ring;
+  double focalPlane = 0;
+};
+
+Drawing draw(const DesignState& s) {
+  Drawing d;
+  const double D = s.mainDiameter, Ds = s.subDiameter;
+  const Stroke reflector{colour::kInk, 3.2};
+  const double innerHeight = parabolaHeight(s, s.subDiameter / 2);
+  for (double side : {-1.0, 1.0}) {
+    Series main{"", {}, reflector}, sub{"", {}, reflector};
+    for (int i = 0; i <= kCurvePoints; ++i) {
+      const double f = static_cast<double>(i) / kCurvePoints;
+      const float r = static_cast<float>(Ds / 2 + f * (D - Ds) / 2);
+      main.points.push_back({side * r, parabolaHeight(s, r) - innerHeight});
+      const float rs = static_cast<float>(f * Ds / 2);
+      sub.points.push_back({side * rs, subreflectorHeight(s, rs)});
+    }
+    d.reflectors.push_back(std::move(main));
+    d.reflectors.push_back(std::move(sub));
+  }
+  const double feedHeight = s.mainVertexToFeed;
+  const auto rays = mappingRays(s);
+  auto at = [&](const RayPoint& p, double side) {
+    return Point{side * p.y, feedHeight + p.x};
+  };
+  for (double side : {1.0, -1.0}) {
+    for (int i = 0; i < kApertureSamples; i += kRayEvery) {
+      const MappingRay& ray = rays[i];
+      d.rays.push_back({"",
+                        {at(ray.feed, side), at(ray.subreflector, side),
+                         at(ray.focalRing, side), at(ray.mainReflector, side),
+                         at(ray.aperture, side)},
+                        {colour::kOrange, 0.9}});
+    }
+  }
+  d.feed = {0, feedHeight};
+  d.ring = at(rays[0].focalRing, 1);
+  d.focalPlane = d.ring.y;
+  return d;
+}
+
+Range spanOf(const Drawing& d, double Point::*axis) {
+  std::vector<Series> all = d.reflectors;
+  all.insert(all.end(), d.rays.begin(), d.rays.end());
+  return axis == &Point::x ? dataRangeX(all) : dataRangeY(all);
+}
+
+}  // namespace
+
+Figure crossSectionFigure(int n, const Design& design, const DesignState& s,
+                          const std::string& unit) {
+  const Drawing d = draw(s);
+  const double D = s.mainDiameter;
+  Range x = spanOf(d, &Point::x), y = spanOf(d, &Point::y);
+  x.lo -= 0.16 * D;  // room for the main-vertex-to-feed dimension
+  x.hi += 0.03 * D;
+  y.lo -= 0.06 * D;
+  y.hi += 0.08 * D;
+  const std::string u = unit.empty() ? "" : " " + unit;
+  Chart chart({figureId(n, "cross-section"), "Meridian cross-section",
+               "radius from the symmetry axis" + unitSuffix(unit),
+               "height above the main-vertex plane" + unitSuffix(unit), x, y,
+               720, 430, true});
+  const Range all = chart.axes().y;
+  const Stroke axisStroke{colour::kGrey, 1, "10 3 2 3"};
+  chart.segment({0, all.lo}, {0, all.hi}, axisStroke);
+  chart.label({0, all.hi}, "symmetry axis",
+              {11, Anchor::kStart, "#555", false, 0}, {4, 14});
+  chart.segment({-D / 2, d.focalPlane}, {D / 2, d.focalPlane},
+                {colour::kBlue, 1, "5 4"});
+  for (const Series& ray : d.rays) chart.curve(ray);
+  for (const Series& r : d.reflectors) chart.curve(r);
+  chart.legendEntry("reflectors", {colour::kInk, 3.2});
+  chart.legendEntry("rays of the aperture mapping", {colour::kOrange, 1.2});
+  chart.legendEntry("aperture plane (focal plane)", {colour::kBlue, 1, "5 4"});
+  chart.setLegendPlace(LegendPlace::kTopLeft);
+
+  // The ellipse's axis, from the feed through the far focus on the ring.
+  const Point dir{d.ring.x - d.feed.x, d.ring.y - d.feed.y};
+  const double len = std::hypot(dir.x, dir.y);
+  if (len > 0) {
+    const double reach = 0.16 * D / len;
+    const Point end{d.feed.x + reach * dir.x, d.feed.y + reach * dir.y};
+    chart.segment(d.feed, end, {colour::kPurple, 1.2, "6 3"});
+    chart.label(end,
+                "ellipse axis, tilt " +
+                    withMinusSign(design.dimensions[kAxisTilt].text) + "\u00b0",
+                {12, Anchor::kStart, std::string_view(colour::kPurple)},
+                {6, 4});
+  }
+  chart.mark(d.feed, MarkerShape::kTriangle, colour::kRed, "feed", {8, 14});
+  chart.mark(d.ring, MarkerShape::kCircle, colour::kBlue,
+             "focal ring, d = " +
+                 withMinusSign(design.dimensions[kAxisOffset].text) + u,
+             {8, 16});
+  chart.mark({-d.ring.x, d.ring.y}, MarkerShape::kCircle, colour::kBlue);
+
+  // Main vertex to feed: a dimension line left of the main reflector.
+  const double xDim = -D / 2 - 0.08 * D;
+  const Stroke thin{"#333", 0.9}, dotted{"#999", 0.8, "2 3"};
+  chart.segment({-s.subDiameter / 2, 0}, {xDim - 0.02 * D, 0}, dotted);
+  chart.segment(d.feed, {xDim - 0.02 * D, d.feed.y}, dotted);
+  chart.segment({xDim, 0}, {xDim, d.feed.y}, thin);
+  for (double h : {0.0, d.feed.y}) {
+    chart.segment({xDim - 0.012 * D, h}, {xDim + 0.012 * D, h}, thin);
+  }
+  chart.label({xDim - 0.02 * D, d.feed.y / 2},
+              "main vertex to feed " +
+                  withMinusSign(design.dimensions[kMainVertexToFeed].text) + u,
+              {12, Anchor::kMiddle, "#111", false, -90});
+
+  Figure f;
+  f.name = figureName(n, "cross-section");
+  f.title = "Cross-section";
+  f.caption =
+      "Meridian cross-section to scale, solved again from the report's focal "
+      "length, diameters and effective f/D; " +
+      std::to_string((kApertureSamples + kRayEvery - 1) / kRayEvery) +
+      " of the aperture mapping's 201 rays on each half.";
+  f.svg = chart.finish();
+  return f;
+}
+
+}  // namespace ringfocus::view

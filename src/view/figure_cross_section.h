@@ -1,0 +1,20 @@
+// The to-scale meridian cross-section of a design solved again: both
+// halves of the main reflector and the subreflector, the feed, the focal
+// ring points, the symmetry axis and a fan of the mapping's rays into the
+// aperture plane, with the axis offset, the axis tilt and the main vertex
+// to feed distance labelled.
+#pragma once
+
+#include <string>
+
+#include "design/design_state.h"
+#include "view/figure.h"
+#include "view/report_model.h"
+
+namespace ringfocus::view {
+
+// `state` is the design solved again (drawable); labels quote the report.
+Figure crossSectionFigure(int designNumber, const Design& design,
+                          const DesignState& state, const std::string& unit);
+
+}  // namespace ringfocus::view

@@ -1,0 +1,55 @@
+#include <cmath>
+
+#include "design/aperture/feed_model.h"
+#include "design/aperture/illumination.h"
+#include "view/chart.h"
+#include "view/design_units.h"
+#include "view/figure_tables.h"
+
+namespace ringfocus::view {
+
+std::optional<Figure> illuminationFigure(int n, int feedNumber,
+                                         const Feed& feed,
+                                         const DesignState& state,
+                                         const std::string& unit) {
+  if (!feed.beamwidthDeg.value || !feed.levelDb.value) return std::nullopt;
+  const float exponent = PATEXP(static_cast<float>(*feed.beamwidthDeg.value),
+                                static_cast<float>(*feed.levelDb.value), 1);
+  ApertureTable amplitude{};
+  illuminate(state, exponent, amplitude);
+  Series level{"", {}, {colour::kBlue, 2.2}};
+  for (int i = 0; i < kApertureSamples; ++i) {
+    const double a = amplitude[i];
+    level.points.push_back(
+        {state.apertureRadius[i], a > 0 ? 20 * std::log10(a) : std::nan("")});
+  }
+  Range y = roundRange(dataRangeY({level}));
+  y.hi = std::max(y.hi, 0.0);
+  y.lo = std::max(y.lo, -40.0);
+  const double D = state.mainDiameter, Ds = state.subDiameter;
+  Chart chart({figureId(n, "illumination", feedNumber),
+               "Aperture illumination, feed " + std::to_string(feedNumber),
+               "aperture radius" + unitSuffix(unit),
+               "relative level (dB)",
+               {0, D / 2 * 1.04},
+               y});
+  chart.segment({Ds / 2, y.lo}, {Ds / 2, y.hi}, {colour::kGrey, 1, "3 3"});
+  chart.label({Ds / 2, y.lo}, " shadow of the subreflector",
+              {11, Anchor::kStart, "#555", false, -90});
+  chart.segment({D / 2, y.lo}, {D / 2, y.hi}, {colour::kGrey, 1, "3 3"});
+  chart.label({D / 2, y.lo}, " rim", {11, Anchor::kStart, "#555", false, -90});
+  chart.curve(level);
+  Figure f;
+  f.name = figureName(n, "illumination", feedNumber);
+  f.title = "Illumination, feed " + std::to_string(feedNumber);
+  f.caption = "Feed " + std::to_string(feedNumber) + ": beamwidth " +
+              feed.beamwidthDeg.text + "\u00b0 at " + feed.levelDb.text +
+              " dB; spillover " + withMinusSign(feed.spilloverDb.text) +
+              " dB, taper " + withMinusSign(feed.taperDb.text) +
+              " dB. Aperture amplitude of the cos^n(\u03b8/2) feed through "
+              "the aperture mapping, relative to its largest value.";
+  f.svg = chart.finish();
+  return f;
+}
+
+}  // namespace ringfocus::view

@@ -1,0 +1,225 @@
+#include "view/json_writer.h"
+
+#include <cstdio>
+
+namespace ringfocus::view {
+namespace {
+
+std::string jsonString(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          char hex[8];
+          std::snprintf(hex, sizeof hex, "\\u%04x", c);
+          out += hex;
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out + "\"";
+}
+
+class Object {
+ public:
+  explicit Object(std::string& out, int indent) : out_(out), indent_(indent) {
+    out_ += '{';
+  }
+  ~Object() {
+    out_ += '\n';
+    out_.append(static_cast<std::size_t>(indent_), ' ');
+    out_ += '}';
+  }
+  std::string& key(std::string_view name) {
+    if (!first_) out_ += ',';
+    first_ = false;
+    out_ += '\n';
+    out_.append(static_cast<std::size_t>(indent_ + 2), ' ');
+    out_ += jsonString(name);
+    out_ += ": ";
+    return out_;
+  }
+  void number(std::string_view name, const Number& n) {
+    key(name) += jsonNumber(n);
+  }
+  void text(std::string_view name, std::string_view t) {
+    key(name) += jsonString(t);
+  }
+
+ private:
+  std::string& out_;
+  int indent_;
+  bool first_ = true;
+};
+
+template <std::size_t N>
+void rows(std::string& out, const Table<N>& table) {
+  out += '[';
+  bool first = true;
+  for (const auto& row : table.rows) {
+    out += first ? "" : ",";
+    first = false;
+    out += '[';
+    for (std::size_t i = 0; i < N; ++i) {
+      if (i > 0) out += ',';
+      out += jsonNumber(row[i]);
+    }
+    out += ']';
+  }
+  out += ']';
+}
+
+void pattern(std::string& out, const PatternTable& p, int number) {
+  Object o(out, 8);
+  o.key("number") += std::to_string(number);
+  o.key("line") += std::to_string(p.line);
+  const bool u = p.kind == PatternTable::Kind::kUSpace;
+  o.text("kind", u ? "u-space" : "angle");
+  if (!u) {
+    o.number("mainDiameter", p.block.mainDiameter);
+    if (p.block.unitLabel.empty()) {
+      o.key("unit") += "null";
+    } else {
+      o.text("unit", p.block.unitLabel);
+    }
+    o.number("frequencyGHz", p.block.frequencyGHz);
+    o.number("directivityDb", p.block.directivityDb);
+    o.key("normalized") += p.block.normalized ? "true" : "false";
+  }
+  o.key("columns") += u ? R"(["U", "levelDb"])" : R"(["angleDeg", "levelDb"])";
+  rows(o.key("rows"), p);
+}
+
+void design(std::string& out, const DesignView& v) {
+  const Design& d = *v.design;
+  Object o(out, 4);
+  o.key("number") += std::to_string(v.number);
+  o.key("line") += std::to_string(d.line);
+  if (v.unit.empty()) {
+    o.key("lengthUnit") += "null";
+  } else {
+    o.text("lengthUnit", v.unit);
+  }
+  {
+    Object in(o.key("inputs"), 6);
+    in.number("focalLength", d.focalLength);
+    in.number("subreflectorDiameter", d.subDiameter);
+    in.number("mainDiameter", d.mainDiameter);
+    in.number("feedHalfAngleDeg", d.feedHalfAngleDeg);
+  }
+  {
+    static constexpr const char* kNames[kDimensionCount] = {
+        "axisOffset",         "effectiveFD",
+        "mainVertexToFeed",   "feedToSubreflectorVertex",
+        "mainReflectorDepth", "mainVertexToSubreflectorTop",
+        "axisTiltDeg",        "ellipse2c",
+        "eccentricity"};
+    Object dims(o.key("dimensions"), 6);
+    for (int i = 0; i < kDimensionCount; ++i)
+      dims.number(kNames[i], d.dimensions[i]);
+  }
+  if (d.warning) {
+    o.text("warning", d.warning->substr(d.warning->find_first_not_of(' ')));
+  } else {
+    o.key("warning") += "null";
+  }
+  if (d.machining) {
+    Object m(o.key("machining"), 6);
+    m.key("line") += std::to_string(d.machining->line);
+    m.key("columns") += R"(["diameter", "depth"])";
+    rows(m.key("rows"), *d.machining);
+  } else {
+    o.key("machining") += "null";
+  }
+  o.key("apertureMapped") += d.apertureMapped ? "true" : "false";
+  std::string& feeds = o.key("feeds");
+  feeds += '[';
+  int patternNumber = 0;
+  for (std::size_t i = 0; i < d.feeds.size(); ++i) {
+    const Feed& f = d.feeds[i];
+    feeds += i ? ", " : "";
+    Object fo(feeds, 6);
+    fo.key("number") += std::to_string(i + 1);
+    fo.key("line") += std::to_string(f.line);
+    fo.number("beamwidthDeg", f.beamwidthDeg);
+    fo.number("levelDb", f.levelDb);
+    fo.number("spilloverDb", f.spilloverDb);
+    fo.number("taperDb", f.taperDb);
+    std::string& patterns = fo.key("patterns");
+    patterns += '[';
+    for (std::size_t k = 0; k < f.patterns.size(); ++k) {
+      patterns += k ? ", " : "";
+      pattern(patterns, f.patterns[k], ++patternNumber);
+    }
+    patterns += ']';
+  }
+  feeds += ']';
+  if (d.sweep) {
+    Object s(o.key("sweep"), 6);
+    const bool bw = d.sweep->mode == Sweep::Mode::kBeamwidth;
+    s.key("line") += std::to_string(d.sweep->line);
+    s.text("vary", bw ? "beamwidth" : "level");
+    s.number(bw ? "levelDb" : "beamwidthDeg", d.sweep->fixed);
+    s.key("columns") +=
+        bw ? R"(["beamwidthDeg", "spilloverDb", "taperDb", "totalDb"])"
+           : R"(["levelDb", "spilloverDb", "taperDb", "totalDb"])";
+    rows(s.key("rows"), *d.sweep);
+  } else {
+    o.key("sweep") += "null";
+  }
+}
+
+}  // namespace
+
+std::string jsonNumber(const Number& n) {
+  if (!n.value) return "null";
+  const std::string& t = n.text;
+  if (t.starts_with('.')) return "0" + t;
+  if (t.starts_with("-.")) return "-0" + t.substr(1);
+  if (t.ends_with('.')) return t + "0";
+  return t;
+}
+
+std::string writeJson(const Report& report,
+                      const std::vector<DesignView>& views,
+                      std::string_view reportName) {
+  std::string out;
+  {
+    Object o(out, 0);
+    o.text("report", reportName);
+    o.key("lines") += std::to_string(report.lineCount);
+    if (report.cutShort.empty()) {
+      o.key("cutShort") += "null";
+    } else {
+      o.text("cutShort", report.cutShort);
+    }
+    std::string& designs = o.key("designs");
+    designs += '[';
+    for (std::size_t i = 0; i < views.size(); ++i) {
+      designs += i ? ", " : "";
+      design(designs, views[i]);
+    }
+    designs += ']';
+  }
+  out += '\n';
+  return out;
+}
+
+}  // namespace ringfocus::view

@@ -1,0 +1,207 @@
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "design/design_state.h"
+#include "view/design_units.h"
+#include "view/page_writer.h"
+#include "view/svg_canvas.h"
+
+namespace ringfocus::view {
+namespace {
+
+std::string format(const char* spec, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, spec, value + 0.0);
+  return withMinusSign(text);
+}
+
+int decimalsOf(const std::string& text) {
+  const std::size_t point = text.find('.');
+  return point == std::string::npos ? 0
+                                    : static_cast<int>(text.size() - point - 1);
+}
+
+// A printed number, or "missing" with what the report printed instead.
+std::string cell(const Number& n) {
+  if (n.value) return "<td class=\"num\">" + withMinusSign(n.text) + "</td>";
+  if (n.text.empty()) return "<td class=\"missing\">not in the report</td>";
+  return "<td class=\"missing\">missing (printed <code>" + escapeXml(n.text) +
+         "</code>)</td>";
+}
+
+// The value solved again, with the decimals the report printed; marked
+// when it differs from the printed value by more than one last digit.
+std::string solvedCell(const Number& printed, double solved) {
+  if (!std::isfinite(solved))
+    return "<td class=\"num missing\">not a number</td>";
+  const int decimals = printed.value ? decimalsOf(printed.text) : 4;
+  char spec[16];
+  std::snprintf(spec, sizeof spec, "%%.%df", decimals);
+  const std::string text = format(spec, solved);
+  const bool differs = printed.value && std::fabs(solved - *printed.value) >
+                                            1.5 * std::pow(10.0, -decimals);
+  return std::string("<td class=\"num") + (differs ? " differs" : "") + "\">" +
+         text + "</td>";
+}
+
+struct Row {
+  const char* name;
+  const Number* printed;
+  const char* unit;  // "L" for the design's length unit
+  double solved;
+};
+
+}  // namespace
+
+std::string dimensionTable(const DesignView& v) {
+  const Design& d = *v.design;
+  const DesignState* s = v.rebuilt.state.get();
+  const double nan = std::nan("");
+  auto solved = [&](float DesignState::*field, double scale = 1) {
+    return s ? (s->*field) / scale : nan;
+  };
+  const double halfAngle =
+      s ? s->rayParams.at(RayTraceParams::kFeedHalfAngle) / kDegree : nan;
+  const Row inputs[] = {{"Main reflector focal length F", &d.focalLength, "L",
+                         solved(&DesignState::focalLength)},
+                        {"Main diameter D", &d.mainDiameter, "L",
+                         solved(&DesignState::mainDiameter)},
+                        {"Subreflector diameter D<sub>s</sub>", &d.subDiameter,
+                         "L", solved(&DesignState::subDiameter)},
+                        {"Feed half-angle to the subreflector rim",
+                         &d.feedHalfAngleDeg, "deg", halfAngle}};
+  const Row dims[] = {
+      {"Axis offset d (focal ring radius)", &d.dimensions[kAxisOffset], "L",
+       solved(&DesignState::axisOffset)},
+      {"Effective f/D", &d.dimensions[kEffectiveFD], "",
+       solved(&DesignState::effectiveFD)},
+      {"Main vertex to feed", &d.dimensions[kMainVertexToFeed], "L",
+       solved(&DesignState::mainVertexToFeed)},
+      {"Feed to subreflector vertex", &d.dimensions[kFeedToSubVertex], "L",
+       solved(&DesignState::feedToSubVertex)},
+      {"Main reflector depth", &d.dimensions[kMainDepth], "L",
+       solved(&DesignState::mainDepth)},
+      {"Main vertex to subreflector top", &d.dimensions[kSubTopHeight], "L",
+       solved(&DesignState::subTopHeight)},
+      {"Axis tilt \u03b1", &d.dimensions[kAxisTilt], "deg",
+       solved(&DesignState::axisTilt, kDegree)},
+      {"Ellipse 2c", &d.dimensions[kEllipse2c], "L",
+       solved(&DesignState::ellipse2c)},
+      {"Eccentricity", &d.dimensions[kEccentricity], "",
+       solved(&DesignState::eccentricity)}};
+  const std::string length = v.unit.empty() ? "as typed" : v.unit;
+  std::string html =
+      "<table class=\"dims\"><thead><tr><th>Quantity</th><th>Report</th>"
+      "<th>Solved again</th><th>Unit</th></tr></thead>\n";
+  auto group = [&](const char* title, const Row* rows, std::size_t count) {
+    html += "<tbody><tr class=\"group\"><th colspan=\"4\">";
+    html += title;
+    html += "</th></tr>\n";
+    for (std::size_t i = 0; i < count; ++i) {
+      const Row& r = rows[i];
+      const std::string unit = std::string(r.unit) == "L" ? length : r.unit;
+      html += "<tr><th>" + std::string(r.name) + "</th>" + cell(*r.printed) +
+              solvedCell(*r.printed, r.solved) + "<td>" + escapeXml(unit) +
+              "</td></tr>\n";
+    }
+    html += "</tbody>";
+  };
+  group("Inputs", inputs, std::size(inputs));
+  group("Dimensions", dims, std::size(dims));
+  html += "</table>\n";
+  return html;
+}
+
+std::string checkTable(const DesignView& v) {
+  const PathCheck& c = v.rebuilt.check;
+  const DesignState& s = *v.rebuilt.state;
+  const std::string u = v.unit.empty() ? "" : " " + v.unit;
+  std::string html = "<table class=\"check\"><caption>Design check</caption>\n";
+  auto row = [&](const std::string& name, const std::string& value) {
+    html +=
+        "<tr><th>" + name + "</th><td class=\"num\">" + value + "</td></tr>\n";
+  };
+  row("Rays traced in double precision",
+      std::to_string(c.rays) + ", feed angles 0\u00b0 to " +
+          format("%.2f", s.feedHalfAngle / kDegree) + "\u00b0");
+  if (!c.complete) {
+    html +=
+        "<tr class=\"verdict bad\"><td colspan=\"2\">Some rays miss a "
+        "reflector or give values that are not numbers: the solved surfaces "
+        "do not form a working antenna.</td></tr></table>\n";
+    return html;
+  }
+  const double spread = c.spread();
+  row("Path-length spread, feed to aperture plane", format("%.3g", spread) + u);
+  double worstWavelengths = 0;
+  for (const Wavelength& w : designWavelengths(*v.design)) {
+    const double inWavelengths = spread / w.length;
+    worstWavelengths = std::max(worstWavelengths, inWavelengths);
+    row("&nbsp;&nbsp;in wavelengths at " + escapeXml(w.frequencyGHz.text) +
+            " GHz",
+        format("%.3g", inWavelengths) + " \u03bb");
+  }
+  const double exitDeg = c.largestExitAngle / kDegree;
+  row("Largest exit-ray angle from the axis",
+      format("%.3g", exitDeg) + "\u00b0");
+  row("Landing radii in the aperture plane",
+      format("%.4f", c.innermostRadius) + " to " +
+          format("%.4f", c.outermostRadius) + u);
+  row("Main reflector spans", format("%.4f", s.subDiameter / 2.0) + " to " +
+                                  format("%.4f", s.mainDiameter / 2.0) + u);
+  const double D = s.mainDiameter;
+  const bool landsRight =
+      std::fabs(c.innermostRadius - s.subDiameter / 2.0) <= 1e-3 * D &&
+      std::fabs(c.outermostRadius - D / 2) <= 1e-3 * D;
+  const bool sound = spread <= 1e-4 * D && exitDeg <= 0.01 && landsRight &&
+                     worstWavelengths <= 0.02;
+  if (sound) {
+    html +=
+        "<tr class=\"verdict ok\"><td colspan=\"2\">Sound: every ray leaves "
+        "parallel to the axis over one path length, and the rays fill the "
+        "main reflector from the subreflector's shadow to the rim.</td></tr>";
+  } else {
+    html +=
+        "<tr class=\"verdict bad\"><td colspan=\"2\">Not a working design: ";
+    if (!landsRight) {
+      html +=
+          "the rays do not fill the main reflector from D<sub>s</sub>/2 "
+          "to D/2; ";
+    }
+    if (spread > 1e-4 * D || worstWavelengths > 0.02) {
+      html += "the path length spreads by " + format("%.3g", spread) + u +
+              (worstWavelengths > 0
+                   ? " (" + format("%.3g", worstWavelengths) + " \u03bb)"
+                   : "") +
+              "; ";
+    }
+    if (exitDeg > 0.01) {
+      html += "exit rays leave up to " + format("%.3g", exitDeg) +
+              "\u00b0 from the axis; ";
+    }
+    html.resize(html.size() - 2);
+    html += ".</td></tr>";
+  }
+  html += "\n</table>\n";
+  return html;
+}
+
+std::string feedTable(const DesignView& v) {
+  if (v.feeds.empty()) return "";
+  std::string html =
+      "<table class=\"feeds\"><thead><tr><th>Feed</th><th>Beamwidth "
+      "(deg)</th><th>Level (dB)</th><th>Spillover (dB)</th><th>Taper "
+      "(dB)</th><th>Report line</th></tr></thead><tbody>\n";
+  for (const FeedView& f : v.feeds) {
+    html += "<tr><th>" + std::to_string(f.number) + "</th>" +
+            cell(f.feed->beamwidthDeg) + cell(f.feed->levelDb) +
+            cell(f.feed->spilloverDb) + cell(f.feed->taperDb) +
+            "<td class=\"num\">" + std::to_string(f.feed->line) +
+            "</td></tr>\n";
+  }
+  html += "</tbody></table>\n";
+  return html;
+}
+
+}  // namespace ringfocus::view

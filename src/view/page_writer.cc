@@ -1,0 +1,166 @@
+#include "view/page_writer.h"
+
+#include "view/svg_canvas.h"
+
+namespace ringfocus::view {
+namespace {
+
+constexpr std::string_view kStyle = R"(
+:root { color-scheme: light; }
+body { font: 15px/1.45 "Helvetica Neue", Helvetica, Arial, sans-serif;
+  color: #1d2b3a; margin: 0 auto; max-width: 1180px; padding: 24px 32px;
+  background: #fff; }
+h1 { font-size: 26px; margin: 0 0 4px; }
+h2 { font-size: 21px; margin: 40px 0 8px; padding-bottom: 4px;
+  border-bottom: 2px solid #1d2b3a; }
+h3 { font-size: 17px; margin: 26px 0 6px; }
+p.meta { color: #555; margin: 0 0 16px; }
+nav ol { margin: 6px 0 0; padding-left: 22px; }
+.note { background: #eef4fa; border-left: 5px solid #0072B2;
+  padding: 8px 12px; margin: 12px 0; }
+.warning { background: #fff3e0; border: 2px solid #D55E00;
+  border-left-width: 8px; padding: 10px 14px; margin: 12px 0;
+  font-weight: bold; color: #7a2e00; }
+.row { display: flex; flex-wrap: wrap; gap: 24px; align-items: flex-start; }
+.row > * { flex: 1 1 420px; }
+table { border-collapse: collapse; font-size: 14px; margin: 8px 0; }
+th, td { padding: 3px 10px; border-bottom: 1px solid #e2e6ea;
+  text-align: left; vertical-align: top; }
+thead th { border-bottom: 2px solid #1d2b3a; }
+td.num { text-align: right; font-variant-numeric: tabular-nums;
+  white-space: nowrap; }
+tr.group th { background: #f3f5f7; font-size: 13px; text-transform: uppercase;
+  letter-spacing: .04em; color: #444; }
+td.missing { color: #a33; font-style: italic; }
+table.dims td:last-child { white-space: nowrap; color: #444; }
+td.differs { background: #fde6d8; }
+caption { text-align: left; font-weight: bold; font-size: 15px;
+  padding-bottom: 4px; }
+table.check { width: 100%; }
+tr.verdict td { font-weight: bold; padding: 8px 10px; }
+tr.verdict.ok td { background: #e3f4ec; color: #05583d; }
+tr.verdict.bad td { background: #fde6d8; color: #8a2a00; }
+figure { margin: 16px 0; break-inside: avoid; }
+figure svg { width: 100%; height: auto; max-width: 900px; display: block;
+  border: 1px solid #dde2e7; }
+figcaption { font-size: 13.5px; color: #333; max-width: 900px;
+  margin-top: 4px; }
+figcaption b { color: #1d2b3a; }
+code { font-size: 13px; }
+@media print {
+  body { max-width: none; padding: 0; font-size: 11pt; }
+  h2 { break-before: page; }
+  section:first-of-type h2 { break-before: auto; }
+  figure svg { max-width: 17cm; border: none; }
+  nav { display: none; }
+}
+)";
+
+struct FigureCounter {
+  int design = 0, next = 0;
+};
+
+std::string figureHtml(const Figure& f, FigureCounter& counter) {
+  ++counter.next;
+  return "<figure id=\"" + f.name + "\">\n" + f.svg + "<figcaption><b>Figure " +
+         std::to_string(counter.design) + "." + std::to_string(counter.next) +
+         ".</b> " + escapeXml(f.caption) + "</figcaption>\n</figure>\n";
+}
+
+std::string designTitle(const DesignView& v) {
+  const Design& d = *v.design;
+  const std::string unit = v.unit.empty() ? "" : " " + v.unit;
+  return "Design " + std::to_string(v.number) + ": F " + d.focalLength.text +
+         unit + ", D " + d.mainDiameter.text + unit + ", D<sub>s</sub> " +
+         escapeXml(d.subDiameter.text) + unit + ", f/D " +
+         escapeXml(d.dimensions[kEffectiveFD].text);
+}
+
+std::string designSection(const DesignView& v) {
+  const Design& d = *v.design;
+  FigureCounter counter{v.number, 0};
+  std::string html = "<section id=\"design" + std::to_string(v.number) +
+                     "\">\n<h2>" + designTitle(v) + "</h2>\n";
+  html += "<p class=\"meta\">From line " + std::to_string(d.line) +
+          " of the report. Lengths in " +
+          (v.unit.empty() ? std::string("the unit they were typed in (the "
+                                        "report names none for this design)")
+                          : "the unit " + v.unit +
+                                " named by the design's angular patterns") +
+          ".</p>\n";
+  if (d.warning) {
+    html += "<div class=\"warning\" role=\"alert\">" +
+            escapeXml(d.warning->substr(d.warning->find_first_not_of(' '))) +
+            "</div>\n";
+  }
+  if (!v.rebuilt.whyNot.empty()) {
+    html += "<p class=\"note\">" + escapeXml(v.rebuilt.whyNot) + "</p>\n";
+  }
+  if (v.rebuilt.state && !v.rebuilt.axisOffsetFound) {
+    html +=
+        "<p class=\"note\">No axis offset satisfies the path-length condition "
+        "for these inputs; the dimensions come from the root finder's "
+        "stand-in value.</p>\n";
+  }
+  html += "<div class=\"row\">\n<div>" + dimensionTable(v) + "</div>\n";
+  if (v.rebuilt.drawable) html += "<div>" + checkTable(v) + "</div>\n";
+  html += "</div>\n";
+  if (v.crossSection) html += figureHtml(*v.crossSection, counter);
+  if (d.machining) {
+    html += "<h3>Machining table</h3>\n";
+    if (v.machining) {
+      html += figureHtml(*v.machining, counter);
+    } else {
+      html += "<p>The machining table has no rows.</p>\n";
+    }
+  }
+  if (d.apertureMapped && d.feeds.empty() && !d.sweep) {
+    html += "<p>The aperture was mapped; no feed was evaluated.</p>\n";
+  }
+  if (!v.feeds.empty()) html += "<h3>Feeds</h3>\n" + feedTable(v);
+  for (const FeedView& f : v.feeds) {
+    if (f.illumination) html += figureHtml(*f.illumination, counter);
+    for (const Figure& p : f.patterns) html += figureHtml(p, counter);
+  }
+  if (v.sweep) {
+    html += "<h3>Loss sweep</h3>\n" + figureHtml(*v.sweep, counter);
+  }
+  html += "</section>\n";
+  return html;
+}
+
+}  // namespace
+
+std::string writePage(const Report& report,
+                      const std::vector<DesignView>& views,
+                      std::string_view reportName) {
+  const std::string name = escapeXml(reportName);
+  std::string html =
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, "
+      "initial-scale=1\">\n<title>Ring-focus designs: " +
+      name + "</title>\n<style>" + std::string(kStyle) +
+      "</style>\n</head>\n<body>\n<header>\n<h1>Ring-focus antenna "
+      "designs</h1>\n<p class=\"meta\">Report <code>" +
+      name + "</code>: " + std::to_string(report.designs.size()) +
+      (report.designs.size() == 1 ? " design, " : " designs, ") +
+      std::to_string(report.lineCount) + " lines.</p>\n";
+  if (!report.cutShort.empty()) {
+    html += "<div class=\"warning\" role=\"alert\">" +
+            escapeXml(report.cutShort) + "</div>\n";
+  }
+  if (views.size() > 1) {
+    html += "<nav><b>Designs</b><ol>\n";
+    for (const DesignView& v : views) {
+      html += "<li><a href=\"#design" + std::to_string(v.number) + "\">" +
+              designTitle(v) + "</a></li>\n";
+    }
+    html += "</ol></nav>\n";
+  }
+  html += "</header>\n";
+  for (const DesignView& v : views) html += designSection(v);
+  html += "</body>\n</html>\n";
+  return html;
+}
+
+}  // namespace ringfocus::view
