@@ -4,7 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
+#include <ostream>
 #include <sstream>
 #include <string_view>
 #include <system_error>
@@ -147,10 +147,9 @@ int runViewer(const std::vector<std::string>& args, std::ostream& out,
   std::ostream& names = toStdout ? err : out;
   for (const Output& o : list) {
     if (o.path == "-") {
-      std::cout.write(o.text.data(),
-                      static_cast<std::streamsize>(o.text.size()));
-      std::cout.flush();
-      if (!std::cout) {
+      out.write(o.text.data(), static_cast<std::streamsize>(o.text.size()));
+      out.flush();
+      if (!out) {
         err << kProgram << "standard output: cannot write\n";
         return 2;
       }

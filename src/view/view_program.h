@@ -10,7 +10,8 @@ namespace ringfocus::view {
 
 // Exit status: 0 success, 2 an unreadable file, not a report, a wrong
 // option or an output that cannot be written (one line on `err`).
-// `stdoutStream` receives outputs named "-"; `out` the written file names.
+// `out` is standard output: outputs named "-" go there, and the names of
+// the files written, unless an output went there (then to `err`).
 int runViewer(const std::vector<std::string>& args, std::ostream& out,
               std::ostream& err);
 

@@ -1,0 +1,235 @@
+// The viewer on the report of a whole session of the dialog, with every
+// section kind, and on reports that are not reports or cannot be written.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "io/version.h"
+#include "session.h"
+#include "view/view_program.h"
+
+namespace ringfocus::view {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    out.push_back(line);
+  }
+  return out;
+}
+
+struct ViewRun {
+  int status;
+  std::string out, err;
+};
+
+ViewRun view(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  const int status = runViewer(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+// The report of the session in tests/view/whole_session.txt, in a fresh
+// folder of its own.
+class ViewSessionTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const std::string answers =
+        slurp(fs::path(RINGFOCUS_SOURCE_DIR) / "tests/view/whole_session.txt");
+    const testing::SessionResult run = testing::runSession(answers);
+    ASSERT_EQ(run.exitStatus, 0) << run.errors;
+    report_ = new std::string(run.files.content("r.txt"));
+  }
+  static void TearDownTestSuite() { delete report_; }
+
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("ringfocus-view-test-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    reportPath_ = (dir_ / "session.rep").string();
+    std::ofstream(reportPath_, std::ios::binary) << *report_;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  static std::string* report_;
+  fs::path dir_;
+  std::string reportPath_;
+};
+std::string* ViewSessionTest::report_ = nullptr;
+
+TEST_F(ViewSessionTest, WritesThePageBesideTheReportAndNamesEveryFile) {
+  const ViewRun run = view({reportPath_, "--svg", (dir_ / "svg").string(),
+                            "--json", (dir_ / "r.json").string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::vector<std::string> names = lines(run.out);
+  ASSERT_GE(names.size(), 3u);
+  EXPECT_EQ(names.front(), (dir_ / "session.html").string());
+  EXPECT_EQ(names.back(), (dir_ / "r.json").string());
+  const std::string page = slurp(dir_ / "session.html");
+  // One <svg> per figure, each with its own SVG file; nothing fetched.
+  std::size_t svgs = 0, figures = 0;
+  for (std::size_t at = 0; (at = page.find("<svg", at)) != std::string::npos;
+       ++at)
+    ++svgs;
+  for (std::size_t at = 0; (at = page.find("<figure", at)) != std::string::npos;
+       ++at)
+    ++figures;
+  EXPECT_EQ(svgs, figures);
+  EXPECT_EQ(svgs, names.size() - 2);  // page and JSON besides the SVG files
+  EXPECT_EQ(page.find("http://"), page.find("http://www.w3.org/2000/svg"));
+  EXPECT_EQ(page.find("https://"), std::string::npos);
+  EXPECT_EQ(page.find("<script"), std::string::npos);
+  for (const char* name : {"design1-cross-section.svg", "design1-machining.svg",
+                           "design1-illumination2.svg", "design1-pattern3.svg",
+                           "design1-sweep.svg", "design2-sweep.svg",
+                           "design3-cross-section.svg"}) {
+    EXPECT_TRUE(fs::exists(dir_ / "svg" / name)) << name;
+  }
+  const std::string json = slurp(dir_ / "r.json");
+  EXPECT_NE(json.find("\"vary\": \"level\""), std::string::npos);
+  EXPECT_NE(json.find("\"normalized\": false"), std::string::npos);
+}
+
+// A table row is a line of numeric fields laid end to end; each table kind
+// has its own widths (machining F10.3 F9.3, U-space F16.4 F16.3, angular
+// F12.4 F13.2, sweep F8.2 F11.3 F12.3 F10.3), so rows are known by length.
+std::vector<std::vector<std::string>> reportRows(const std::string& text) {
+  const std::vector<std::pair<std::size_t, std::vector<int>>> kinds = {
+      {19, {10, 9}}, {32, {16, 16}}, {25, {12, 13}}, {41, {8, 11, 12, 10}}};
+  const std::regex number(R"(-?[0-9]*\.[0-9]+)");
+  const std::regex field(R"( *(-?[0-9]*\.[0-9]+|\*+|NaN|-?Infinit?y?) *)");
+  std::vector<std::vector<std::string>> rows;
+  for (const std::string& line : lines(text)) {
+    for (const auto& [length, widths] : kinds) {
+      if (line.size() != length) continue;
+      std::vector<std::string> cells;
+      std::size_t at = 0;
+      bool row = true;
+      for (int w : widths) {
+        std::string f = line.substr(at, static_cast<std::size_t>(w));
+        at += static_cast<std::size_t>(w);
+        row = row && std::regex_match(f, field);
+        f.erase(0, f.find_first_not_of(' '));
+        f.erase(f.find_last_not_of(' ') + 1);
+        cells.push_back(std::regex_match(f, number) ? f : "");
+      }
+      if (row) rows.push_back(cells);
+    }
+  }
+  return rows;
+}
+
+// Every CSV of a table, in the order the viewer names them, holds the
+// report's rows field by field wherever the report printed a number.
+TEST_F(ViewSessionTest, CsvOfEveryTableEqualsTheReportsRows) {
+  const ViewRun run = view({reportPath_, "--csv", (dir_ / "csv").string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<std::vector<std::string>> csvRows;
+  for (const std::string& name : lines(run.out)) {
+    if (name.find("/csv/") == std::string::npos ||
+        name.find("dimensions") != std::string::npos ||
+        name.find("feeds") != std::string::npos) {
+      continue;
+    }
+    const std::vector<std::string> text = lines(slurp(name));
+    ASSERT_FALSE(text.empty());
+    EXPECT_NE(text[0].find("("), std::string::npos) << "units in " << text[0];
+    for (std::size_t i = 1; i < text.size(); ++i) {
+      std::vector<std::string> cells;
+      std::stringstream in(text[i]);
+      for (std::string cell; std::getline(in, cell, ',');)
+        cells.push_back(cell);
+      if (!text[i].empty() && text[i].back() == ',') cells.push_back("");
+      csvRows.push_back(cells);
+    }
+  }
+  const auto expected = reportRows(*report_);
+  EXPECT_GT(expected.size(), 1000u);
+  EXPECT_EQ(csvRows, expected);
+}
+
+TEST_F(ViewSessionTest, StandardOutputTakesThePageAndTheNamesGoToErrors) {
+  const ViewRun run =
+      view({reportPath_, "-o", "-", "--json", (dir_ / "r.json").string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(run.out.starts_with("<!DOCTYPE html>"));
+  EXPECT_EQ(run.err, (dir_ / "r.json").string() + "\n");
+}
+
+TEST_F(ViewSessionTest, RefusesAnOutputThatIsTheReport) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{reportPath_, "-o", reportPath_},
+        {reportPath_, "--json", (dir_ / "." / "session.rep").string()}}) {
+    const ViewRun run = view(args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("it is the report itself"), std::string::npos);
+    EXPECT_EQ(slurp(reportPath_), *report_);
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "session.html"));
+}
+
+TEST_F(ViewSessionTest, FaultsNameTheFileAndWriteNothing) {
+  const std::string notReport = (dir_ / "notes.txt").string();
+  std::ofstream(notReport) << "\nShopping list\n";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"not a report", {notReport}, notReport + ":2: not a report"},
+      {"missing", {(dir_ / "none.rep").string()}, "none.rep: cannot read"},
+      {"a folder", {dir_.string()}, "cannot read: is a directory"},
+      {"unwritable page",
+       {reportPath_, "-o", reportPath_ + "/page.html"},
+       "page.html: cannot write"},
+      {"no report", {"-o", "x.html"}, "no report named"},
+      {"unknown option", {reportPath_, "--pdf"}, "unknown option --pdf"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ViewRun run = view(c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(run.err.starts_with("ringfocus-view: ")) << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "notes.html"));
+}
+
+TEST(ViewProgramTest, HelpAndVersion) {
+  const ViewRun help = view({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("man ringfocus-view"), std::string::npos);
+  EXPECT_NE(help.out.find("Exit status"), std::string::npos);
+  EXPECT_LE(std::count(help.out.begin(), help.out.end(), '\n'), 40);
+  const ViewRun version = view({"--version"});
+  EXPECT_EQ(version.out,
+            std::string("ringfocus-view ") + programVersion() + "\n");
+}
+
+}  // namespace
+}  // namespace ringfocus::view
