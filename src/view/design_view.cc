@@ -1,14 +1,28 @@
 #include "view/design_view.h"
 
+#include "view/cross_section_drawing.h"
 #include "view/design_units.h"
 #include "view/figure_cross_section.h"
 #include "view/figure_tables.h"
 
 namespace ringfocus::view {
+namespace {
+
+// A drawing to scale shows nothing useful of a geometry that runs off to
+// far beyond the reflectors.
+bool fitsADrawing(const DesignState& s) {
+  const CrossSectionDrawing d = crossSectionDrawing(s);
+  const double limit = 20.0 * s.mainDiameter;
+  return drawingSpan(d, &Point::x).span() <= limit &&
+         drawingSpan(d, &Point::y).span() <= limit;
+}
+
+}  // namespace
 
 std::vector<const Figure*> DesignView::figures() const {
   std::vector<const Figure*> all;
   if (crossSection) all.push_back(&*crossSection);
+  if (crossDetail) all.push_back(&*crossDetail);
   if (machining) all.push_back(&*machining);
   for (const FeedView& f : feeds) {
     if (f.illumination) all.push_back(&*f.illumination);
@@ -29,8 +43,13 @@ std::vector<DesignView> designViews(const Report& report) {
     v.rebuilt = rebuildDesign(design);
     const DesignState* state =
         v.rebuilt.drawable ? v.rebuilt.state.get() : nullptr;
-    if (state) {
+    if (state && !fitsADrawing(*state)) {
+      v.noDrawing =
+          "The solved geometry reaches more than 20 main diameters from the "
+          "main reflector, so it is not drawn.";
+    } else if (state) {
       v.crossSection = crossSectionFigure(v.number, design, *state, v.unit);
+      v.crossDetail = crossSectionDetail(v.number, design, *state, v.unit);
     }
     if (design.machining && !design.machining->rows.empty()) {
       v.machining = machiningFigure(v.number, design, v.unit);

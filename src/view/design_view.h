@@ -24,8 +24,10 @@ struct DesignView {
   int number = 0;    // 1-based in the report
   std::string unit;  // as the pattern blocks state it, or empty
   RebuiltDesign rebuilt;
-  std::optional<Figure> crossSection, machining, sweep;
+  std::optional<Figure> crossSection, crossDetail, machining, sweep;
   std::vector<FeedView> feeds;
+  // Why a drawable design has no cross-section; empty when it has one.
+  std::string noDrawing;
 
   // Every figure, in page order.
   std::vector<const Figure*> figures() const;

@@ -4,76 +4,17 @@
 #include <cmath>
 #include <vector>
 
-#include "design/aperture/mapping_rays.h"
-#include "design/profile/reflector_height.h"
 #include "view/chart.h"
+#include "view/cross_section_drawing.h"
 #include "view/design_units.h"
 
 namespace ringfocus::view {
-namespace {
-
-constexpr int kRayEvery = 20;  // 11 of the 201 mapping rays on each side
-constexpr int kCurvePoints = 120;
-
-// Points of the meridian drawing: radius across (negative on the far
-// half), height above the main-vertex plane.
-struct Drawing {
-  std::vector<Series> reflectors, rays;
-  Point feed, ring;
-  double focalPlane = 0;
-};
-
-Drawing draw(const DesignState& s) {
-  Drawing d;
-  const double D = s.mainDiameter, Ds = s.subDiameter;
-  const Stroke reflector{colour::kInk, 3.2};
-  const double innerHeight = parabolaHeight(s, s.subDiameter / 2);
-  for (double side : {-1.0, 1.0}) {
-    Series main{"", {}, reflector}, sub{"", {}, reflector};
-    for (int i = 0; i <= kCurvePoints; ++i) {
-      const double f = static_cast<double>(i) / kCurvePoints;
-      const float r = static_cast<float>(Ds / 2 + f * (D - Ds) / 2);
-      main.points.push_back({side * r, parabolaHeight(s, r) - innerHeight});
-      const float rs = static_cast<float>(f * Ds / 2);
-      sub.points.push_back({side * rs, subreflectorHeight(s, rs)});
-    }
-    d.reflectors.push_back(std::move(main));
-    d.reflectors.push_back(std::move(sub));
-  }
-  const double feedHeight = s.mainVertexToFeed;
-  const auto rays = mappingRays(s);
-  auto at = [&](const RayPoint& p, double side) {
-    return Point{side * p.y, feedHeight + p.x};
-  };
-  for (double side : {1.0, -1.0}) {
-    for (int i = 0; i < kApertureSamples; i += kRayEvery) {
-      const MappingRay& ray = rays[i];
-      d.rays.push_back({"",
-                        {at(ray.feed, side), at(ray.subreflector, side),
-                         at(ray.focalRing, side), at(ray.mainReflector, side),
-                         at(ray.aperture, side)},
-                        {colour::kOrange, 0.9}});
-    }
-  }
-  d.feed = {0, feedHeight};
-  d.ring = at(rays[0].focalRing, 1);
-  d.focalPlane = d.ring.y;
-  return d;
-}
-
-Range spanOf(const Drawing& d, double Point::*axis) {
-  std::vector<Series> all = d.reflectors;
-  all.insert(all.end(), d.rays.begin(), d.rays.end());
-  return axis == &Point::x ? dataRangeX(all) : dataRangeY(all);
-}
-
-}  // namespace
 
 Figure crossSectionFigure(int n, const Design& design, const DesignState& s,
                           const std::string& unit) {
-  const Drawing d = draw(s);
+  const CrossSectionDrawing d = crossSectionDrawing(s);
   const double D = s.mainDiameter;
-  Range x = spanOf(d, &Point::x), y = spanOf(d, &Point::y);
+  Range x = drawingSpan(d, &Point::x), y = drawingSpan(d, &Point::y);
   x.lo -= 0.16 * D;  // room for the main-vertex-to-feed dimension
   x.hi += 0.03 * D;
   y.lo -= 0.06 * D;

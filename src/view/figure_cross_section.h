@@ -17,4 +17,10 @@ namespace ringfocus::view {
 Figure crossSectionFigure(int designNumber, const Design& design,
                           const DesignState& state, const std::string& unit);
 
+// The same drawing about the subreflector, to scale: the feed, the focal
+// ring points with the axis offset d dimensioned, and the ellipse's axis
+// with the axis tilt.
+Figure crossSectionDetail(int designNumber, const Design& design,
+                          const DesignState& state, const std::string& unit);
+
 }  // namespace ringfocus::view

@@ -96,6 +96,9 @@ std::string designSection(const DesignView& v) {
   if (!v.rebuilt.whyNot.empty()) {
     html += "<p class=\"note\">" + escapeXml(v.rebuilt.whyNot) + "</p>\n";
   }
+  if (!v.noDrawing.empty()) {
+    html += "<p class=\"note\">" + escapeXml(v.noDrawing) + "</p>\n";
+  }
   if (v.rebuilt.state && !v.rebuilt.axisOffsetFound) {
     html +=
         "<p class=\"note\">No axis offset satisfies the path-length condition "
@@ -106,6 +109,7 @@ std::string designSection(const DesignView& v) {
   if (v.rebuilt.drawable) html += "<div>" + checkTable(v) + "</div>\n";
   html += "</div>\n";
   if (v.crossSection) html += figureHtml(*v.crossSection, counter);
+  if (v.crossDetail) html += figureHtml(*v.crossDetail, counter);
   if (d.machining) {
     html += "<h3>Machining table</h3>\n";
     if (v.machining) {

@@ -1,0 +1,26 @@
+// The meridian drawing of a solved design, in data coordinates for a
+// chart: radius across (negative on the far half), height above the
+// main-vertex plane. Shared by the whole cross-section and its detail.
+#pragma once
+
+#include <vector>
+
+#include "design/design_state.h"
+#include "view/chart.h"
+
+namespace ringfocus::view {
+
+inline constexpr int kRayEvery = 20;  // 11 of the 201 mapping rays a side
+
+struct CrossSectionDrawing {
+  std::vector<Series> reflectors, rays;
+  Point feed, ring;  // the feed and the focal ring point on the near half
+  double focalPlane = 0;
+};
+
+CrossSectionDrawing crossSectionDrawing(const DesignState& state);
+
+// The range of the x (or y) of every reflector and ray point.
+Range drawingSpan(const CrossSectionDrawing& d, double Point::*axis);
+
+}  // namespace ringfocus::view
