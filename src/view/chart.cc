@@ -94,6 +94,11 @@ void Chart::curve(const Series& series) {
     Point v = toView(d);
     v.x = std::clamp(v.x, xMin, xMax);
     v.y = std::clamp(v.y, yMin, yMax);
+    if (run.empty()) {
+      inked_.push_back(v);
+    } else {
+      ink(run.back(), v);
+    }
     run.push_back(v);
   }
   canvas_.polyline(run, series.stroke);
@@ -109,13 +114,22 @@ void Chart::mark(Point data, MarkerShape shape, std::string_view color,
   if (!std::isfinite(data.x) || !std::isfinite(data.y)) return;
   const Point v = toView(data);
   overlays_.push_back({v, true, shape, std::string(color), "", {}});
+  inked_.push_back(v);
   if (!label.empty()) {
-    overlays_.push_back({{v.x + offset.x, v.y + offset.y},
-                         false,
-                         shape,
-                         "",
-                         std::string(label),
-                         {12, anchor, "#111"}});
+    // A label that would run out of the plot goes to the mark's other side.
+    const double width = 0.55 * 12 * static_cast<double>(label.size());
+    if (anchor == Anchor::kStart &&
+        v.x + offset.x + width > left_ + plotWidth_) {
+      anchor = Anchor::kEnd;
+      offset.x = -offset.x;
+    } else if (anchor == Anchor::kEnd && v.x + offset.x - width < left_) {
+      anchor = Anchor::kStart;
+      offset.x = -offset.x;
+    }
+    const Point at{v.x + offset.x, v.y + offset.y};
+    overlays_.push_back(
+        {at, false, shape, "", std::string(label), {12, anchor, "#111"}});
+    inkText(at, label, 12, anchor);
   }
 }
 
@@ -131,12 +145,61 @@ void Chart::legendMarker(std::string name, MarkerShape shape,
 void Chart::label(Point data, std::string_view text, const TextStyle& style,
                   Point offset) {
   const Point v = toView(data);
-  overlays_.push_back({{v.x + offset.x, v.y + offset.y},
-                       false,
-                       MarkerShape::kCircle,
-                       "",
-                       std::string(text),
-                       style});
+  const Point at{v.x + offset.x, v.y + offset.y};
+  overlays_.push_back(
+      {at, false, MarkerShape::kCircle, "", std::string(text), style});
+  if (style.rotate == 0) inkText(at, text, style.size, style.anchor);
+}
+
+// Curves are sampled every few view units so that a long straight segment
+// counts where it runs.
+void Chart::ink(Point from, Point to) {
+  constexpr double kSpacing = 6;
+  const double length = std::hypot(to.x - from.x, to.y - from.y);
+  const int steps = std::min(200, static_cast<int>(length / kSpacing));
+  for (int i = 1; i <= steps; ++i) {
+    const double f = static_cast<double>(i) / (steps + 1);
+    inked_.push_back(
+        {from.x + f * (to.x - from.x), from.y + f * (to.y - from.y)});
+  }
+  inked_.push_back(to);
+}
+
+// A label's extent, estimated from its length (about 0.55 em a character).
+void Chart::inkText(Point at, std::string_view text, double size,
+                    Anchor anchor) {
+  const double width = 0.55 * size * static_cast<double>(text.size());
+  const double start = anchor == Anchor::kStart    ? at.x
+                       : anchor == Anchor::kMiddle ? at.x - width / 2
+                                                   : at.x - width;
+  for (double x = start; x <= start + width; x += 6) {
+    inked_.push_back({x, at.y - size / 2});
+  }
+}
+
+LegendPlace Chart::emptiestCorner(double w, double h) const {
+  LegendPlace best = LegendPlace::kTopRight;
+  std::size_t fewest = static_cast<std::size_t>(-1);
+  for (LegendPlace place :
+       {LegendPlace::kTopRight, LegendPlace::kTopLeft,
+        LegendPlace::kBottomRight, LegendPlace::kBottomLeft}) {
+    const bool right =
+        place == LegendPlace::kTopRight || place == LegendPlace::kBottomRight;
+    const bool topSide =
+        place == LegendPlace::kTopRight || place == LegendPlace::kTopLeft;
+    const double x = right ? left_ + plotWidth_ - w - 8 : left_ + 8;
+    const double y = topSide ? top_ + 8 : top_ + plotHeight_ - h - 8;
+    std::size_t covered = 0;
+    for (const Point& p : inked_) {
+      covered +=
+          p.x >= x - 4 && p.x <= x + w + 4 && p.y >= y - 4 && p.y <= y + h + 4;
+    }
+    if (covered < fewest) {
+      fewest = covered;
+      best = place;
+    }
+  }
+  return best;
 }
 
 void Chart::drawLegend() {
@@ -148,10 +211,12 @@ void Chart::drawLegend() {
   }
   const double w = kPad * 3 + kSwatch + 6.6 * static_cast<double>(longest);
   const double h = kPad * 2 + kRow * static_cast<double>(legend_.size()) - 4;
-  const bool right = legendPlace_ == LegendPlace::kTopRight ||
-                     legendPlace_ == LegendPlace::kBottomRight;
-  const bool topSide = legendPlace_ == LegendPlace::kTopRight ||
-                       legendPlace_ == LegendPlace::kTopLeft;
+  const LegendPlace place =
+      legendPlace_ == LegendPlace::kAuto ? emptiestCorner(w, h) : legendPlace_;
+  const bool right =
+      place == LegendPlace::kTopRight || place == LegendPlace::kBottomRight;
+  const bool topSide =
+      place == LegendPlace::kTopRight || place == LegendPlace::kTopLeft;
   const double x = right ? left_ + plotWidth_ - w - 8 : left_ + 8;
   const double y = topSide ? top_ + 8 : top_ + plotHeight_ - h - 8;
   canvas_.rect({x, y}, w, h, "#ffffffe6", {"#bbb", 1});

@@ -29,7 +29,14 @@ struct Series {
   Stroke stroke;
 };
 
-enum class LegendPlace { kTopRight, kBottomRight, kTopLeft, kBottomLeft };
+// kAuto takes the corner of the plot that covers the fewest drawn points.
+enum class LegendPlace {
+  kAuto,
+  kTopRight,
+  kTopLeft,
+  kBottomRight,
+  kBottomLeft
+};
 
 class Chart {
  public:
@@ -64,6 +71,9 @@ class Chart {
  private:
   void drawFrame();
   void drawLegend();
+  void ink(Point from, Point to);
+  void inkText(Point at, std::string_view text, double size, Anchor anchor);
+  LegendPlace emptiestCorner(double w, double h) const;
 
   // Markers and labels go over the curves, outside the clip path.
   struct Overlay {
@@ -85,7 +95,8 @@ class Chart {
   SvgCanvas canvas_;
   double left_, top_, plotWidth_, plotHeight_;
   std::vector<LegendItem> legend_;
-  LegendPlace legendPlace_ = LegendPlace::kTopRight;
+  LegendPlace legendPlace_ = LegendPlace::kAuto;
+  std::vector<Point> inked_;  // view points of curves, segments sampled
   bool clipOpen_ = false;
 };
 

@@ -36,7 +36,6 @@ Figure crossSectionFigure(int n, const Design& design, const DesignState& s,
   chart.legendEntry("reflectors", {colour::kInk, 3.2});
   chart.legendEntry("rays of the aperture mapping", {colour::kOrange, 1.2});
   chart.legendEntry("aperture plane (focal plane)", {colour::kBlue, 1, "5 4"});
-  chart.setLegendPlace(LegendPlace::kTopLeft);
 
   // The ellipse's axis, from the feed through the far focus on the ring.
   const Point dir{d.ring.x - d.feed.x, d.ring.y - d.feed.y};

@@ -51,7 +51,6 @@ Figure machiningFigure(int n, const Design& design, const std::string& unit) {
     for (const Point& p : rows)
       chart.mark(p, MarkerShape::kCircle, colour::kBlue);
   }
-  chart.setLegendPlace(LegendPlace::kTopLeft);
   Figure f;
   f.name = figureName(n, "machining");
   f.title = "Machining profile";

@@ -42,17 +42,22 @@ Figure patternFigure(int n, int feedNumber, int k, const Feed& feed,
   std::string marksText;
   if (marks.peak) {
     const double half = marks.peak->y - 3;
-    for (const auto& at : {marks.leftHalfPower, marks.rightHalfPower}) {
-      if (at) {
-        chart.mark({*at, half}, MarkerShape::kDiamond, colour::kRed,
-                   "\u22123 dB", {8, 4});
-      }
+    // Labels on the outer side of each mark: left of the left ones.
+    if (marks.leftHalfPower) {
+      chart.mark({*marks.leftHalfPower, half}, MarkerShape::kDiamond,
+                 colour::kRed, "\u22123 dB", {-9, 4}, Anchor::kEnd);
+    }
+    if (marks.rightHalfPower) {
+      chart.mark({*marks.rightHalfPower, half}, MarkerShape::kDiamond,
+                 colour::kRed, "\u22123 dB", {9, 4});
     }
     for (const auto& lobe : {marks.leftSidelobe, marks.rightSidelobe}) {
       if (!lobe) continue;
+      const bool left = &lobe == &marks.leftSidelobe || lobe->x < marks.peak->x;
       const std::string rel = fixed(lobe->y - marks.peak->y, 1) + " dB";
       chart.mark(*lobe, MarkerShape::kTriangle, colour::kGreen,
-                 "sidelobe " + rel, {0, -12}, Anchor::kMiddle);
+                 "sidelobe " + rel, {left ? -9.0 : 9.0, -6},
+                 left ? Anchor::kEnd : Anchor::kStart);
     }
     if (marks.leftHalfPower || marks.rightHalfPower) {
       chart.legendMarker("3 dB below the maximum", MarkerShape::kDiamond,

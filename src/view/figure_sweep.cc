@@ -21,7 +21,6 @@ Figure sweepFigure(int n, const Sweep& sweep) {
        byBeamwidth ? "feed beamwidth (deg)" : "level at the beamwidth (dB)",
        "loss (dB)", roundRange(dataRangeX(curves)), y});
   for (const Series& c : curves) chart.curve(c);
-  chart.setLegendPlace(LegendPlace::kBottomRight);
   std::size_t best = sweep.rows.size();
   for (std::size_t i = 0; i < sweep.rows.size(); ++i) {
     const auto& total = sweep.rows[i][3].value;
@@ -41,10 +40,12 @@ Figure sweepFigure(int n, const Sweep& sweep) {
   if (best < sweep.rows.size()) {
     const auto& row = sweep.rows[best];
     const std::string at = row[0].text + (byBeamwidth ? "\u00b0" : " dB");
-    chart.mark({valueOr(row[0], NAN), *row[3].value}, MarkerShape::kCircle,
-               colour::kRed,
+    const Point top{valueOr(row[0], NAN), *row[3].value};
+    // Below the point when it lies near the top edge.
+    const bool nearTop = chart.toView(top).y < chart.plotTop() + 30;
+    chart.mark(top, MarkerShape::kCircle, colour::kRed,
                "best total " + withMinusSign(row[3].text) + " dB at " + at,
-               {0, -12}, Anchor::kMiddle);
+               {0, nearTop ? 24.0 : -12.0}, Anchor::kMiddle);
     f.caption += " Best total " + withMinusSign(row[3].text) + " dB at " +
                  withMinusSign(at) + ".";
   }
