@@ -16,6 +16,13 @@ std::string minusSign(std::string text) {
   return text;
 }
 
+// Characters of UTF-8 text: bytes that do not continue a character.
+std::size_t characters(std::string_view text) {
+  std::size_t n = 0;
+  for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
 Range widenAbout(Range r, double span) {
   const double mid = (r.lo + r.hi) / 2;
   return {mid - span / 2, mid + span / 2};
@@ -117,7 +124,7 @@ void Chart::mark(Point data, MarkerShape shape, std::string_view color,
   inked_.push_back(v);
   if (!label.empty()) {
     // A label that would run out of the plot goes to the mark's other side.
-    const double width = 0.55 * 12 * static_cast<double>(label.size());
+    const double width = 0.55 * 12 * static_cast<double>(characters(label));
     if (anchor == Anchor::kStart &&
         v.x + offset.x + width > left_ + plotWidth_) {
       anchor = Anchor::kEnd;
@@ -168,7 +175,7 @@ void Chart::ink(Point from, Point to) {
 // A label's extent, estimated from its length (about 0.55 em a character).
 void Chart::inkText(Point at, std::string_view text, double size,
                     Anchor anchor) {
-  const double width = 0.55 * size * static_cast<double>(text.size());
+  const double width = 0.55 * size * static_cast<double>(characters(text));
   const double start = anchor == Anchor::kStart    ? at.x
                        : anchor == Anchor::kMiddle ? at.x - width / 2
                                                    : at.x - width;
@@ -207,7 +214,7 @@ void Chart::drawLegend() {
   constexpr double kRow = 18, kPad = 8, kSwatch = 26;
   std::size_t longest = 0;
   for (const LegendItem& item : legend_) {
-    longest = std::max(longest, item.name.size());
+    longest = std::max(longest, characters(item.name));
   }
   const double w = kPad * 3 + kSwatch + 6.6 * static_cast<double>(longest);
   const double h = kPad * 2 + kRow * static_cast<double>(legend_.size()) - 4;

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -112,14 +111,33 @@ TEST_F(ViewSessionTest, WritesThePageBesideTheReportAndNamesEveryFile) {
   EXPECT_NE(json.find("\"normalized\": false"), std::string::npos);
 }
 
+// -?digits.digits, as a fixed-point field prints a number.
+bool isNumber(const std::string& t) {
+  std::size_t i = t.starts_with('-') ? 1 : 0;
+  const std::size_t point = t.find('.');
+  if (point == std::string::npos || point + 1 >= t.size()) return false;
+  for (; i < t.size(); ++i) {
+    if (i != point && (t[i] < '0' || t[i] > '9')) return false;
+  }
+  return true;
+}
+
+// A field's text without its padding is a number, asterisks, NaN or an
+// infinity cut to the field.
+bool isField(const std::string& t) {
+  if (t.empty()) return false;
+  if (isNumber(t) || t == "NaN") return true;
+  if (t.find_first_not_of('*') == std::string::npos) return true;
+  return std::string("Infinity").starts_with(t) ||
+         std::string("-Infinity").starts_with(t);
+}
+
 // A table row is a line of numeric fields laid end to end; each table kind
 // has its own widths (machining F10.3 F9.3, U-space F16.4 F16.3, angular
 // F12.4 F13.2, sweep F8.2 F11.3 F12.3 F10.3), so rows are known by length.
 std::vector<std::vector<std::string>> reportRows(const std::string& text) {
   const std::vector<std::pair<std::size_t, std::vector<int>>> kinds = {
       {19, {10, 9}}, {32, {16, 16}}, {25, {12, 13}}, {41, {8, 11, 12, 10}}};
-  const std::regex number(R"(-?[0-9]*\.[0-9]+)");
-  const std::regex field(R"( *(-?[0-9]*\.[0-9]+|\*+|NaN|-?Infinit?y?) *)");
   std::vector<std::vector<std::string>> rows;
   for (const std::string& line : lines(text)) {
     for (const auto& [length, widths] : kinds) {
@@ -130,10 +148,11 @@ std::vector<std::vector<std::string>> reportRows(const std::string& text) {
       for (int w : widths) {
         std::string f = line.substr(at, static_cast<std::size_t>(w));
         at += static_cast<std::size_t>(w);
-        row = row && std::regex_match(f, field);
-        f.erase(0, f.find_first_not_of(' '));
+        const std::size_t first = f.find_first_not_of(' ');
+        f = first == std::string::npos ? "" : f.substr(first);
         f.erase(f.find_last_not_of(' ') + 1);
-        cells.push_back(std::regex_match(f, number) ? f : "");
+        row = row && isField(f);
+        cells.push_back(isNumber(f) ? f : "");
       }
       if (row) rows.push_back(cells);
     }
