@@ -123,16 +123,7 @@ void Chart::mark(Point data, MarkerShape shape, std::string_view color,
   overlays_.push_back({v, true, shape, std::string(color), "", {}});
   inked_.push_back(v);
   if (!label.empty()) {
-    // A label that would run out of the plot goes to the mark's other side.
-    const double width = 0.55 * 12 * static_cast<double>(characters(label));
-    if (anchor == Anchor::kStart &&
-        v.x + offset.x + width > left_ + plotWidth_) {
-      anchor = Anchor::kEnd;
-      offset.x = -offset.x;
-    } else if (anchor == Anchor::kEnd && v.x + offset.x - width < left_) {
-      anchor = Anchor::kStart;
-      offset.x = -offset.x;
-    }
+    keepInside(v, label, 12, anchor, offset);
     const Point at{v.x + offset.x, v.y + offset.y};
     overlays_.push_back(
         {at, false, shape, "", std::string(label), {12, anchor, "#111"}});
@@ -152,10 +143,12 @@ void Chart::legendMarker(std::string name, MarkerShape shape,
 void Chart::label(Point data, std::string_view text, const TextStyle& style,
                   Point offset) {
   const Point v = toView(data);
+  TextStyle placed = style;
+  if (style.rotate == 0) keepInside(v, text, style.size, placed.anchor, offset);
   const Point at{v.x + offset.x, v.y + offset.y};
   overlays_.push_back(
-      {at, false, MarkerShape::kCircle, "", std::string(text), style});
-  if (style.rotate == 0) inkText(at, text, style.size, style.anchor);
+      {at, false, MarkerShape::kCircle, "", std::string(text), placed});
+  if (style.rotate == 0) inkText(at, text, style.size, placed.anchor);
 }
 
 // Curves are sampled every few view units so that a long straight segment
@@ -170,6 +163,19 @@ void Chart::ink(Point from, Point to) {
         {from.x + f * (to.x - from.x), from.y + f * (to.y - from.y)});
   }
   inked_.push_back(to);
+}
+
+// A label that would run out of the plot goes to the point's other side.
+void Chart::keepInside(Point v, std::string_view text, double size,
+                       Anchor& anchor, Point& offset) const {
+  const double width = 0.55 * size * static_cast<double>(characters(text));
+  if (anchor == Anchor::kStart && v.x + offset.x + width > left_ + plotWidth_) {
+    anchor = Anchor::kEnd;
+    offset.x = -offset.x;
+  } else if (anchor == Anchor::kEnd && v.x + offset.x - width < left_) {
+    anchor = Anchor::kStart;
+    offset.x = -offset.x;
+  }
 }
 
 // A label's extent, estimated from its length (about 0.55 em a character).

@@ -73,6 +73,8 @@ class Chart {
   void drawLegend();
   void ink(Point from, Point to);
   void inkText(Point at, std::string_view text, double size, Anchor anchor);
+  void keepInside(Point view, std::string_view text, double size,
+                  Anchor& anchor, Point& offset) const;
   LegendPlace emptiestCorner(double w, double h) const;
 
   // Markers and labels go over the curves, outside the clip path.

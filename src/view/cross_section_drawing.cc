@@ -1,5 +1,6 @@
 #include "view/cross_section_drawing.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "design/aperture/mapping_rays.h"
@@ -55,6 +56,18 @@ Range drawingSpan(const CrossSectionDrawing& d, double Point::*axis) {
   std::vector<Series> all = d.reflectors;
   all.insert(all.end(), d.rays.begin(), d.rays.end());
   return axis == &Point::x ? dataRangeX(all) : dataRangeY(all);
+}
+
+Point withinRanges(Point from, Point dir, double k, Range x, Range y) {
+  auto limit = [&k](double at, double step, Range r) {
+    const double lo = r.lo + 0.1 * r.span(), hi = r.hi - 0.1 * r.span();
+    if (step > 0) k = std::min(k, (hi - at) / step);
+    if (step < 0) k = std::min(k, (lo - at) / step);
+  };
+  limit(from.x, dir.x, x);
+  limit(from.y, dir.y, y);
+  k = std::max(k, 0.0);
+  return {from.x + k * dir.x, from.y + k * dir.y};
 }
 
 }  // namespace ringfocus::view

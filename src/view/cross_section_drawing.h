@@ -20,6 +20,10 @@ struct CrossSectionDrawing {
 
 CrossSectionDrawing crossSectionDrawing(const DesignState& state);
 
+// from + k dir for the largest k up to `k` that stays inside the ranges,
+// a tenth of their spans in from the edges.
+Point withinRanges(Point from, Point dir, double k, Range x, Range y);
+
 // The range of the x (or y) of every reflector and ray point.
 Range drawingSpan(const CrossSectionDrawing& d, double Point::*axis);
 

@@ -48,9 +48,7 @@ Figure crossSectionDetail(int n, const Design& design, const DesignState& s,
   const Point dir{d.ring.x - d.feed.x, d.ring.y - d.feed.y};
   const double len = std::hypot(dir.x, dir.y);
   if (len > 0) {
-    const double reach = (top + 0.5 * pad - d.feed.y) / std::max(dir.y, 1e-9);
-    const double k = std::min(reach, 3 * pad / len);
-    const Point end{d.feed.x + k * dir.x, d.feed.y + k * dir.y};
+    const Point end = withinRanges(d.feed, dir, 3 * pad / len, x, y);
     chart.segment(d.feed, end, {colour::kPurple, 1.4, "6 3"});
     chart.label(end,
                 "ellipse axis, tilt \u03b1 = " +

@@ -42,7 +42,8 @@ Figure crossSectionFigure(int n, const Design& design, const DesignState& s,
   const double len = std::hypot(dir.x, dir.y);
   if (len > 0) {
     const double reach = 0.16 * D / len;
-    const Point end{d.feed.x + reach * dir.x, d.feed.y + reach * dir.y};
+    const Point end =
+        withinRanges(d.feed, dir, reach, chart.axes().x, chart.axes().y);
     chart.segment(d.feed, end, {colour::kPurple, 1.2, "6 3"});
     chart.label(end,
                 "ellipse axis, tilt " +

@@ -239,6 +239,40 @@ TEST_F(ViewSessionTest, FaultsNameTheFileAndWriteNothing) {
   EXPECT_FALSE(fs::exists(dir_ / "notes.html"));
 }
 
+// The session's report with a warning line after design 1's dimension
+// block, design 3's focal length too wide for its field, and cut off in the
+// middle of a line.
+TEST_F(ViewSessionTest, PageShowsWarningsMissingInputsAndWhereAReportStops) {
+  std::vector<std::string> text = lines(*report_);
+  ASSERT_EQ(text[16], " Eccentricity:                0.15353");
+  text.insert(text.begin() + 17,
+              " Warning: the feed sees the subreflector rim past its edge");
+  std::size_t third = 0;
+  for (std::size_t i = 0, designs = 0; i < text.size(); ++i) {
+    if (text[i] == " Displaced axis double offset Gregorian" && ++designs == 3)
+      third = i;
+  }
+  ASSERT_GT(third, 0u);
+  text[third + 3] = " Main reflector focal length*********";
+  std::string report;
+  for (const std::string& line : text) report += line + "\r\n";
+  report += "   12.";  // the killed session's last, unfinished line
+  std::ofstream(reportPath_, std::ios::binary | std::ios::trunc) << report;
+  const ViewRun run = view({reportPath_});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string page = slurp(dir_ / "session.html");
+  EXPECT_NE(page.find("<div class=\"warning\" role=\"alert\">Warning: the "
+                      "feed sees the subreflector rim past its edge</div>"),
+            std::string::npos);
+  EXPECT_NE(page.find("The report stops in the middle of line " +
+                      std::to_string(text.size() + 1)),
+            std::string::npos);
+  EXPECT_NE(page.find("no value for the main reflector focal length"),
+            std::string::npos);
+  EXPECT_EQ(page.find("id=\"design3-cross-section\""), std::string::npos);
+  EXPECT_NE(page.find("id=\"design2-cross-section\""), std::string::npos);
+}
+
 TEST(ViewProgramTest, HelpAndVersion) {
   const ViewRun help = view({"--help"});
   EXPECT_EQ(help.status, 0);
