@@ -16,6 +16,19 @@ std::string format(const char* spec, double value) {
   return withMinusSign(text);
 }
 
+// Three significant digits; very small or large values as a power of ten
+// in HTML: "2.41 × 10<sup>−7</sup>".
+std::string significant(double value) {
+  if (value == 0 || !std::isfinite(value) ||
+      (std::fabs(value) >= 1e-3 && std::fabs(value) < 1e5)) {
+    return format("%.3g", value);
+  }
+  const int power = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+  const double mantissa = value / std::pow(10.0, power);
+  return format("%.3g", mantissa) + " \u00d7 10<sup>" +
+         withMinusSign(std::to_string(power)) + "</sup>";
+}
+
 int decimalsOf(const std::string& text) {
   const std::size_t point = text.find('.');
   return point == std::string::npos ? 0
@@ -133,18 +146,17 @@ std::string checkTable(const DesignView& v) {
     return html;
   }
   const double spread = c.spread();
-  row("Path-length spread, feed to aperture plane", format("%.3g", spread) + u);
+  row("Path-length spread, feed to aperture plane", significant(spread) + u);
   double worstWavelengths = 0;
   for (const Wavelength& w : designWavelengths(*v.design)) {
     const double inWavelengths = spread / w.length;
     worstWavelengths = std::max(worstWavelengths, inWavelengths);
     row("&nbsp;&nbsp;in wavelengths at " + escapeXml(w.frequencyGHz.text) +
             " GHz",
-        format("%.3g", inWavelengths) + " \u03bb");
+        significant(inWavelengths) + " \u03bb");
   }
   const double exitDeg = c.largestExitAngle / kDegree;
-  row("Largest exit-ray angle from the axis",
-      format("%.3g", exitDeg) + "\u00b0");
+  row("Largest exit-ray angle from the axis", significant(exitDeg) + "\u00b0");
   row("Landing radii in the aperture plane",
       format("%.4f", c.innermostRadius) + " to " +
           format("%.4f", c.outermostRadius) + u);
@@ -170,20 +182,27 @@ std::string checkTable(const DesignView& v) {
           "to D/2; ";
     }
     if (spread > 1e-4 * D || worstWavelengths > 0.02) {
-      html += "the path length spreads by " + format("%.3g", spread) + u +
+      html += "the path length spreads by " + significant(spread) + u +
               (worstWavelengths > 0
-                   ? " (" + format("%.3g", worstWavelengths) + " \u03bb)"
+                   ? " (" + significant(worstWavelengths) + " \u03bb)"
                    : "") +
               "; ";
     }
     if (exitDeg > 0.01) {
-      html += "exit rays leave up to " + format("%.3g", exitDeg) +
+      html += "exit rays leave up to " + significant(exitDeg) +
               "\u00b0 from the axis; ";
     }
     html.resize(html.size() - 2);
     html += ".</td></tr>";
   }
-  html += "\n</table>\n";
+  html +=
+      "\n</table>\n<p class=\"fine\">Sound means: a spread below 10<sup>"
+      "\u22124</sup> D and below \u03bb/50 at every frequency of the report, "
+      "exit rays within 0.01\u00b0 of the axis, and landing radii within "
+      "10<sup>\u22123</sup> D of D<sub>s</sub>/2 and D/2. The aperture plane "
+      "is "
+      "the focal plane, as in the path-length condition the design "
+      "solves.</p>\n";
   return html;
 }
 

@@ -47,6 +47,7 @@ figcaption { font-size: 13.5px; color: #333; max-width: 900px;
   margin-top: 4px; }
 figcaption b { color: #1d2b3a; }
 code { font-size: 13px; }
+p.fine { font-size: 12.5px; color: #555; margin: 4px 0; }
 @media print {
   body { max-width: none; padding: 0; font-size: 11pt; }
   h2 { break-before: page; }
