@@ -10,9 +10,9 @@
 namespace ringfocus::view {
 namespace {
 
-std::string format(const char* spec, double value) {
+std::string format(const char* printfFormat, double value) {
   char text[64];
-  std::snprintf(text, sizeof text, spec, value + 0.0);
+  std::snprintf(text, sizeof text, printfFormat, value + 0.0);
   return withMinusSign(text);
 }
 
@@ -49,9 +49,9 @@ std::string solvedCell(const Number& printed, double solved) {
   if (!std::isfinite(solved))
     return "<td class=\"num missing\">not a number</td>";
   const int decimals = printed.value ? decimalsOf(printed.text) : 4;
-  char spec[16];
-  std::snprintf(spec, sizeof spec, "%%.%df", decimals);
-  const std::string text = format(spec, solved);
+  char printfFormat[16];
+  std::snprintf(printfFormat, sizeof printfFormat, "%%.%df", decimals);
+  const std::string text = format(printfFormat, solved);
   const bool differs = printed.value && std::fabs(solved - *printed.value) >
                                             1.5 * std::pow(10.0, -decimals);
   return std::string("<td class=\"num") + (differs ? " differs" : "") + "\">" +
