@@ -1,0 +1,64 @@
+# Installs the programs, their manual pages, the documents and the examples,
+# and packs them as a Debian package:
+#   cmake --install build --prefix DIR
+#   cpack --preset default        (after building: build/ringfocus_<version>_<arch>.deb)
+# Included last, so that every program target already exists.
+include(GNUInstallDirs)
+
+set(ringfocus_programs ringfocus)
+if(TARGET ringfocus-view)
+  list(APPEND ringfocus_programs ringfocus-view)
+endif()
+install(TARGETS ${ringfocus_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# Manual pages go in compressed, as Debian keeps them; -n leaves out the
+# time stamp so that the package comes out the same from the same sources.
+set(ringfocus_man_pages)
+foreach(program IN LISTS ringfocus_programs)
+  set(page ${CMAKE_BINARY_DIR}/man/${program}.1.gz)
+  add_custom_command(OUTPUT ${page}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+    COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/docs/${program}.1 > ${page}
+    DEPENDS ${PROJECT_SOURCE_DIR}/docs/${program}.1
+    VERBATIM)
+  list(APPEND ringfocus_man_pages ${page})
+endforeach()
+add_custom_target(ringfocus_man_pages ALL DEPENDS ${ringfocus_man_pages})
+install(FILES ${ringfocus_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+set(ringfocus_documents README.md docs/files.md)
+if(EXISTS ${PROJECT_SOURCE_DIR}/docs/viewer-data.md)
+  list(APPEND ringfocus_documents docs/viewer-data.md)
+endif()
+install(FILES ${ringfocus_documents} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES
+  examples/typical.txt
+  examples/typical-report.txt
+  examples/typical-sub-ticra.txt
+  examples/typical-sub-champ.txt
+  examples/typical-main-ticra.txt
+  examples/typical-main-champ.txt
+  examples/wide-feed.txt
+  examples/wide-feed-report.txt
+  examples/sweep.txt
+  examples/sweep-report.txt
+  DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME ringfocus)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+  "ring-focus dual reflector antenna design dialog")
+set(CPACK_PACKAGE_DESCRIPTION
+  "ringfocus designs a displaced-axis dual-offset Gregorian reflector from its
+focal length, diameters and feed f/D: dimensions, machining table, Ticra and
+CHAMP profile exports, feed losses, far-field patterns and loss sweeps.
+ringfocus-view turns its report into a page of figures, with CSV and JSON.")
+set(CPACK_PACKAGE_CONTACT "ringfocus developers")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+# The package's dependencies come from the libraries the binaries link.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
+include(CPack)

@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# Runs tools/bootstrap.sh against stubs of apt-get, dpkg-query, id and sudo
+# on a PATH that holds nothing else but a few plain tools, so that no case
+# installs or builds anything: each case says which packages are installed,
+# who runs it and whether sudo exists, and checks what the script prints
+# and which apt-get calls it makes.
+set -uo pipefail
+script="$(cd "$(dirname "$0")" && pwd)/bootstrap.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+mkdir "$work/tools" "$work/stubs" "$work/sudo"
+for tool in env dirname sed cat grep nproc; do
+  ln -s "$(command -v "$tool")" "$work/tools/$tool"
+done
+cat >"$work/stubs/dpkg-query" <<'EOF'
+#!/bin/sh
+for package in $STUB_INSTALLED; do
+  [ "$package" = "$3" ] && { echo "install ok installed"; exit 0; }
+done
+echo "dpkg-query: no packages found matching $3" >&2
+exit 1
+EOF
+cat >"$work/stubs/apt-get" <<'EOF'
+#!/bin/sh
+echo "apt-get $* [DEBIAN_FRONTEND=${DEBIAN_FRONTEND:-}]" >>"$STUB_LOG"
+echo "(apt-get $1 ran)"
+EOF
+cat >"$work/stubs/id" <<'EOF'
+#!/bin/sh
+echo "$STUB_UID"
+EOF
+cat >"$work/sudo/sudo" <<'EOF'
+#!/bin/sh
+echo "sudo $1" >>"$STUB_LOG"
+exec "$@"
+EOF
+chmod +x "$work"/stubs/* "$work/sudo/sudo"
+
+run_set="cmake g++ make"
+test_set="$run_set libgtest-dev python3 util-linux groff-base chromium"
+ci_set="$test_set libbenchmark-dev clang libclang-rt-dev time clang-format file dpkg-dev man-db"
+
+failures=0
+output="" log=""
+# bootstrap INSTALLED UID SUDO ARGS...: runs the script; SUDO is yes or no.
+bootstrap() {
+  local installed=$1 uid=$2 sudo=$3
+  shift 3
+  local path="$work/stubs:$work/tools"
+  [ "$sudo" = yes ] && path="$work/sudo:$path"
+  : >"$work/log"
+  output=$(STUB_INSTALLED="$installed" STUB_UID="$uid" STUB_LOG="$work/log" \
+    PATH="$path" "$BASH" "$script" "$@" 2>&1)
+  status=$?
+  log=$(cat "$work/log")
+}
+fail() {
+  echo "FAILED: $case_name: $*"
+  echo "$output" | sed 's/^/    /'
+  failures=$((failures + 1))
+}
+expect_status() { [ "$status" -eq "$1" ] || fail "exit status $status, not $1"; }
+expect_output() { grep -qF -- "$1" <<<"$output" || fail "no \"$1\" in the output"; }
+expect_no_output() { ! grep -qF -- "$1" <<<"$output" || fail "\"$1\" in the output"; }
+expect_log() { [ "$log" = "$1" ] || fail "apt-get calls were \"$log\", not \"$1\""; }
+# A package is named on a line of its own, with what it is for.
+expect_named() { for p in $1; do expect_output "  $p "; done; }
+expect_not_named() { for p in $1; do expect_no_output "  $p "; done; }
+
+case_name="dry run of the tests on a bare machine, as root"
+bootstrap "" 0 no --dry-run test
+expect_status 0
+expect_output "would install, as root, with apt-get:"
+expect_named "$test_set"
+expect_not_named "libbenchmark-dev clang-format dpkg-dev"
+expect_output "bootstrap: cmake --preset default"
+expect_output "bootstrap: ctest --preset default"
+expect_log ""
+
+case_name="dry run of the program builds without the test packages"
+bootstrap "" 0 no --dry-run run
+expect_status 0
+expect_named "$run_set"
+expect_not_named "libgtest-dev python3 groff-base chromium"
+expect_output "bootstrap: cmake --preset programs"
+expect_output "/build/ringfocus"
+expect_no_output "ctest"
+expect_log ""
+
+case_name="dry run with everything installed names nothing"
+bootstrap "$ci_set" 0 no --dry-run test
+expect_status 0
+expect_output "every Debian package the test set needs is installed"
+expect_no_output "would install"
+expect_log ""
+
+case_name="dry run as a user with sudo"
+bootstrap "$run_set" 1000 yes --dry-run test
+expect_status 0
+expect_output "would install, through sudo, with apt-get:"
+expect_named "libgtest-dev python3 groff-base chromium"
+expect_not_named "$run_set"
+expect_log ""
+
+case_name="a user without sudo is told how to go on, nothing is run"
+bootstrap "" 1000 no install test
+expect_status 1
+expect_output "run this as root, or install sudo"
+expect_log ""
+
+case_name="as root: the lists are updated, then only the missing are installed"
+bootstrap "$run_set python3 util-linux" 0 no install test
+expect_status 0
+expect_log "apt-get update [DEBIAN_FRONTEND=noninteractive]
+apt-get install -y --no-install-recommends libgtest-dev groff-base chromium [DEBIAN_FRONTEND=noninteractive]"
+# Each package is named before apt-get installs it.
+named_line=$(grep -n '  chromium ' <<<"$output" | cut -d: -f1)
+install_line=$(grep -n '(apt-get install ran)' <<<"$output" | cut -d: -f1)
+[ -n "$named_line" ] && [ -n "$install_line" ] && [ "$named_line" -lt "$install_line" ] ||
+  fail "chromium is not named before apt-get install runs"
+
+case_name="as a user: apt-get runs through sudo"
+bootstrap "$test_set" 1000 yes install ci
+expect_status 0
+expect_named "libbenchmark-dev file dpkg-dev man-db"
+expect_log "sudo env
+apt-get update [DEBIAN_FRONTEND=noninteractive]
+sudo env
+apt-get install -y --no-install-recommends libbenchmark-dev clang libclang-rt-dev time clang-format file dpkg-dev man-db [DEBIAN_FRONTEND=noninteractive]"
+
+case_name="an unknown command or set shows the usage"
+for args in "" "build" "install" "install everything" "test extra"; do
+  bootstrap "" 0 no $args
+  expect_status 2
+  expect_output "tools/bootstrap.sh run"
+done
+
+if [ $failures -eq 0 ]; then
+  echo "bootstrap: every case passed"
+else
+  echo "bootstrap: $failures checks failed"
+  exit 1
+fi
