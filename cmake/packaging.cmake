@@ -52,8 +52,11 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
 set(CPACK_PACKAGE_DESCRIPTION
   "ringfocus designs a displaced-axis dual-offset Gregorian reflector from its
 focal length, diameters and feed f/D: dimensions, machining table, Ticra and
-CHAMP profile exports, feed losses, far-field patterns and loss sweeps.
+CHAMP profile exports, feed losses, far-field patterns and loss sweeps.")
+if(TARGET ringfocus-view)
+  string(APPEND CPACK_PACKAGE_DESCRIPTION "
 ringfocus-view turns its report into a page of figures, with CSV and JSON.")
+endif()
 set(CPACK_PACKAGE_CONTACT "ringfocus developers")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
@@ -62,3 +65,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
 include(CPack)
+
+if(RINGFOCUS_TESTS)
+  add_test(NAME install_into_prefix
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/install_test.sh ${CMAKE_BINARY_DIR}
+      ${PROJECT_VERSION} ${ringfocus_programs})
+endif()
