@@ -26,8 +26,9 @@ reflector, in a dialog: from the focal length, the two diameters and the
 feed's f/D it reports the dimensions, then on request a machining table,
 Ticra and CHAMP profile exports, feed losses, patterns and loss sweeps.
 
-Answers are read from standard input, one a line: typed at a terminal, or
-from an answers file (ringfocus < answers.txt), whose answers are echoed.
+Answers are read from standard input, one a line: at a terminal a refused
+answer is asked again; from an answers file (ringfocus < answers.txt) the
+answers are echoed and a refused one is a fatal fault.
 A file-name answer left blank takes the next FILE; a first argument -- is
 dropped, so that the names after it are taken as they are.
 
