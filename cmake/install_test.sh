@@ -25,6 +25,12 @@ for program in "$@"; do
     fail "no manual page share/man/man1/$program.1.gz"
   fi
 done
+# Each page once, compressed, and nothing else.
+pages=$(cd "$prefix/share/man/man1" && ls | sort | tr '\n' ' ')
+expected=$(for program in "$@"; do echo "$program.1.gz"; done | sort | tr '\n' ' ')
+[ "$pages" = "$expected" ] || fail "share/man/man1 holds \"$pages\", not \"$expected\""
+[ "$(cd "$prefix/bin" && ls | sort | tr '\n' ' ')" = "$(printf '%s\n' "$@" | sort | tr '\n' ' ')" ] ||
+  fail "bin/ holds $(ls "$prefix/bin"), not the programs $*"
 docs="$prefix/share/doc/ringfocus"
 for file in README.md files.md; do
   [ -f "$docs/$file" ] || fail "no share/doc/ringfocus/$file"

@@ -44,6 +44,8 @@ man ringfocus >"$work/man.txt"
 grep -q 'RINGFOCUS_THREADS' "$work/man.txt"
 if [ -x /usr/bin/ringfocus-view ]; then
   /usr/bin/ringfocus-view --version
+  (cd "$work" && /usr/bin/ringfocus-view typical-report.txt)
+  grep -q '<svg' "$work/typical-report.html"
   man ringfocus-view >/dev/null
 fi
 echo "installed ringfocus $version runs and its manual page reads"
