@@ -4,6 +4,9 @@
 # line written before the fault.
 # Usage: binary_faults_test.sh <path to ringfocus>
 set -u
+# A program that ends early closes its input: a later write to it must fail
+# (and be judged by the checks that follow), not kill this script.
+trap '' PIPE
 work=$(mktemp -d)
 chmod 755 "$work"
 # A copy in the work folder, so that the unprivileged user can run it
