@@ -50,6 +50,7 @@ class BoundedFileSystem : public FileSystem {
                     std::size_t total)
       : files_(files), perFile_(perFile), total_(total) {}
   std::unique_ptr<LineFile> open(const std::string& name) override;
+  void flushOpenFiles() override { files_.flushOpenFiles(); }
 
  private:
   MemoryFileSystem& files_;

@@ -163,6 +163,7 @@ class ThrowingFileSystem : public FileSystem {
   std::unique_ptr<LineFile> open(const std::string&) override {
     std::rethrow_exception(error_);
   }
+  void flushOpenFiles() override {}
 
  private:
   std::exception_ptr error_;

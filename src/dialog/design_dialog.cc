@@ -101,6 +101,7 @@ void closeAfterFault(std::unique_ptr<LineFile>& report) {
 
 int runProgram(const ProgramEnvironment& environment, DesignState& state) {
   Console console(environment.input, environment.output, environment.echoInput);
+  console.flushFilesBeforeRead(environment.files);
   FileNameArguments arguments(environment.arguments);
   std::unique_ptr<LineFile> report;
   std::string fault;

@@ -30,9 +30,9 @@ TEST_F(MachiningTableTest, WritesHeaderAndOneRowPerDiameter) {
       << shown;
 }
 
-// A report that fills up shows which destination each line reaches first:
-// the header goes to the report before the console, a row to the console
-// before the report.
+// A report that fills up, and writes each line as it comes, shows which
+// destination each line reaches first: the header goes to the report before
+// the console, a row to the console before the report.
 struct OrderCase {
   const char* name;
   std::size_t reportCapacity;
@@ -49,6 +49,7 @@ TEST_F(MachiningTableTest, HeaderGoesToReportFirstRowsToConsoleFirst) {
   for (const OrderCase& test : kOrderCases) {
     SCOPED_TRACE(test.name);
     files = MemoryFileSystem();
+    files.setPendingLimit(1);
     files.limitSize(kReport, test.reportCapacity);
     EXPECT_THROW(run(machiningTable, "y\n0 3 1\n"), FatalFault);
     EXPECT_EQ(shown.find("Subreflector dimensions") != std::string::npos,

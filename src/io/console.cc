@@ -38,6 +38,7 @@ void Console::openLine(std::string_view text) {
 void Console::repeatPrompt() { line(prompt_); }
 
 bool Console::readLine(std::string& text) {
+  if (files_ != nullptr) files_->flushOpenFiles();
   out_.flush();
   text.clear();
   std::streambuf* source = in_.rdbuf();

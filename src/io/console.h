@@ -33,8 +33,13 @@ class Console : public LineSink {
 
   // Reads one answer line without its line end (and without a CR before
   // it), keeping at most kMaxKeptLine characters. False at end of input
-  // when no character was left. Flushes the output first.
+  // when no character was left. Flushes the files of flushFilesBeforeRead()
+  // first, then the display, so that while the program waits every line
+  // shown is also in its file.
   bool readLine(std::string& text);
+
+  // The file system whose open files each read flushes first.
+  void flushFilesBeforeRead(FileSystem& files) { files_ = &files; }
 
   // Ends the display: finishes a line still open. Called once at the end.
   void finish();
@@ -47,6 +52,7 @@ class Console : public LineSink {
   bool echoInput_;
   bool atLineStart_ = true;
   std::string prompt_;
+  FileSystem* files_ = nullptr;
 };
 
 }  // namespace ringfocus

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstring>
 
 #include "io/fatal.h"
 
@@ -39,10 +38,12 @@ std::string openFault(int error) {
 
 }  // namespace
 
-class DiskFile : public LineFile {
+class DiskFile : public BufferedLineFile {
  public:
   DiskFile(DiskFileSystem& owner, std::string name, int fd)
-      : owner_(owner), name_(std::move(name)), fd_(fd) {
+      : BufferedLineFile(owner.openFiles_, std::move(name)),
+        owner_(owner),
+        fd_(fd) {
     struct stat info {};
     if (::fstat(fd_, &info) == 0) {
       regular_ = S_ISREG(info.st_mode);
@@ -51,44 +52,38 @@ class DiskFile : public LineFile {
       if (regular_) owner_.open_.insert(identity_);
     }
   }
-  ~DiskFile() override { close(); }
+  ~DiskFile() override { closeQuietly(); }
 
-  void line(std::string_view text) override {
-    if (fd_ < 0) return;
-    if (!written_ && regular_ && ::ftruncate(fd_, 0) != 0) fail();
-    written_ = true;
-    buffer_.assign(text).append("\r\n");
-    const char* next = buffer_.data();
-    std::size_t left = buffer_.size();
+ private:
+  void startWriting() override {
+    if (regular_ && ::ftruncate(fd_, 0) != 0) writeFailure(errno);
+  }
+
+  void store(std::string_view bytes) override {
+    const char* next = bytes.data();
+    std::size_t left = bytes.size();
     while (left > 0) {
       ssize_t done = ::write(fd_, next, left);
       if (done < 0 && errno == EINTR) continue;
-      if (done <= 0) fail();
+      if (done <= 0) writeFailure(done < 0 ? errno : EIO);
       next += done;
       left -= static_cast<std::size_t>(done);
     }
   }
 
-  void close() override {
-    if (fd_ < 0) return;
-    ::close(fd_);
-    fd_ = -1;
+  // The system may report a failed write only here (a full disk on a
+  // network file system, say).
+  void release() override {
     if (regular_) owner_.open_.erase(identity_);
-  }
-
- private:
-  [[noreturn]] void fail() {
-    throw FatalFault(
-        std::string("write failure (") + std::strerror(errno) + ")", name_);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) writeFailure(errno);
   }
 
   DiskFileSystem& owner_;
-  std::string name_;
   int fd_;
   bool regular_ = false;
-  bool written_ = false;
   std::pair<unsigned long, unsigned long> identity_{0, 0};
-  std::string buffer_;
 };
 
 std::unique_ptr<LineFile> DiskFileSystem::open(const std::string& name) {
@@ -111,7 +106,12 @@ std::unique_ptr<LineFile> DiskFileSystem::open(const std::string& name) {
     errno = refused;
   }
   if (fd < 0) throw FatalFault(openFault(errno), name);
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+    const int error = errno;
+    ::close(fd);
+    throw FatalFault(openFault(error), name);
+  }
 
   struct stat info {};
   if (::fstat(fd, &info) == 0 &&

@@ -1,12 +1,14 @@
-// Report and export files on disk. Each line goes to the file in one write
-// as soon as it is written, so a killed program leaves every line written
-// before it was killed.
+// Report and export files on disk. Lines are kept in memory and written in
+// one call before each answer is read, whenever 64 KiB are pending and at
+// close, so a killed program leaves every line written before its last
+// prompt.
 #pragma once
 
 #include <set>
 #include <string>
 #include <utility>
 
+#include "io/buffered_file.h"
 #include "io/line_sink.h"
 
 namespace ringfocus {
@@ -20,10 +22,12 @@ class DiskFileSystem : public FileSystem {
   // open" (the report named again as an export, which would overwrite it)
   // or "open failure".
   std::unique_ptr<LineFile> open(const std::string& name) override;
+  void flushOpenFiles() override { openFiles_.flushAll(); }
 
  private:
   friend class DiskFile;
   std::set<std::pair<unsigned long, unsigned long>> open_;  // device, inode
+  OpenFiles openFiles_;
 };
 
 }  // namespace ringfocus

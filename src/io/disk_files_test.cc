@@ -55,20 +55,6 @@ class DiskFilesTest : public ::testing::Test {
   DiskFileSystem files_;
 };
 
-TEST_F(DiskFilesTest, ExistingFileIsKeptUntilTheFirstLineThenReplaced) {
-  std::string name = path("report.txt");
-  writeFile(name, "an earlier run's report\r\nwith two lines\r\n");
-  auto file = files_.open(name);
-  EXPECT_EQ(read(name), "an earlier run's report\r\nwith two lines\r\n");
-  file->line(" Displaced axis");
-  // Each line is on disk as soon as it is written, before any close.
-  EXPECT_EQ(read(name), " Displaced axis\r\n");
-  file->line("");
-  file->line("trailing  ");
-  file->close();
-  EXPECT_EQ(read(name), " Displaced axis\r\n\r\ntrailing  \r\n");
-}
-
 TEST_F(DiskFilesTest, NewFileIsCreatedEmpty) {
   std::string name = path("new.txt");
   files_.open(name)->close();
@@ -96,15 +82,31 @@ TEST_F(DiskFilesTest, TheOpenReportCannotBeOpenedAgainAsAnExport) {
   EXPECT_EQ(faultOf(files_, name), "opened");  // free again once closed
 }
 
-TEST_F(DiskFilesTest, FullDiskFailsTheWriteNamingTheFile) {
-  auto file = files_.open("/dev/full");
-  try {
-    file->line("lost");
-    FAIL() << "a write to a full disk must not pass silently";
-  } catch (const FatalFault& fault) {
-    EXPECT_EQ(fault.fileName(), "/dev/full");
-    EXPECT_NE(fault.fault().find("write failure"), std::string::npos);
+// The system may report a lost write only when the file is closed; here the
+// descriptor is taken away behind the file's back, so closing it fails.
+TEST_F(DiskFilesTest, AFailedCloseIsAWriteFailureNamingTheFile) {
+  const std::string name = path("report.txt");
+  auto file = files_.open(name);
+  file->line("kept");
+  file->flush();
+  int descriptor = -1;
+  for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (fs::read_symlink(entry.path(), error) == fs::path(name))
+      descriptor = std::stoi(entry.path().filename().string());
   }
+  ASSERT_GE(descriptor, 0);
+  ASSERT_EQ(::close(descriptor), 0);
+  try {
+    file->close();
+    FAIL() << "a failed close must not pass silently";
+  } catch (const FatalFault& fault) {
+    EXPECT_EQ(fault.fault(), "write failure (Bad file descriptor)");
+    EXPECT_EQ(fault.fileName(), name);
+  }
+  EXPECT_NO_THROW(file->close());
+  EXPECT_EQ(read(name), "kept\r\n");
+  EXPECT_EQ(faultOf(files_, name), "opened") << "released all the same";
 }
 
 TEST_F(DiskFilesTest, ReadOnlyFileIsRefusedWhenOpened) {

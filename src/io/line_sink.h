@@ -18,11 +18,15 @@ class LineSink {
   virtual void openLine(std::string_view text) { line(text); }
 };
 
-// An open report or export file. Each line reaches the file as it is written
-// (one write per line, ended by CR LF); a failed write throws FatalFault
-// naming the file.
+// An open report or export file. Lines (each ended by CR LF) are kept in
+// memory and written in one call by flush(), by close(), and whenever
+// 64 KiB are pending; a failed write throws FatalFault naming the file. A
+// line written after close() is a programming error (asserted).
 class LineFile : public LineSink {
  public:
+  virtual void flush() = 0;
+  // Writes what is pending and releases the file; a second close does
+  // nothing.
   virtual void close() = 0;
 };
 
@@ -34,6 +38,9 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
   virtual std::unique_ptr<LineFile> open(const std::string& name) = 0;
+  // Flushes every open file: done before the program waits for an answer,
+  // so that whenever it waits, its files hold every line it has written.
+  virtual void flushOpenFiles() = 0;
 };
 
 }  // namespace ringfocus

@@ -1,36 +1,53 @@
 #include "io/memory_files.h"
 
+#include <cerrno>
+
 #include "io/fatal.h"
 
 namespace ringfocus {
 namespace {
 
-class MemoryFile : public LineFile {
+class MemoryFile : public BufferedLineFile {
  public:
-  MemoryFile(std::string name, MemoryFileSystem::File& file)
-      : name_(std::move(name)), file_(file) {
+  MemoryFile(OpenFiles& openFiles, std::string name,
+             MemoryFileSystem::File& file, std::size_t pendingLimit)
+      : BufferedLineFile(openFiles, std::move(name), pendingLimit),
+        file_(file) {
     file_.open = true;
   }
-  ~MemoryFile() override { close(); }
-
-  void line(std::string_view text) override {
-    if (!file_.open) return;
-    if (!written_) file_.content.clear();  // replaced from the first line on
-    written_ = true;
-    if (file_.content.size() + text.size() + 2 > file_.capacity)
-      throw FatalFault("write failure: no space left on device", name_);
-    file_.content.append(text).append("\r\n");
-  }
-
-  void close() override { file_.open = false; }
+  ~MemoryFile() override { closeQuietly(); }
 
  private:
-  std::string name_;
+  void startWriting() override {
+    file_.content.clear();  // replaced from the first line on
+  }
+
+  void store(std::string_view bytes) override {
+    if (bytes.size() > file_.capacity ||
+        file_.content.size() > file_.capacity - bytes.size())
+      writeFailure(ENOSPC);
+    file_.content.append(bytes);
+  }
+
+  void release() override { file_.open = false; }
+
   MemoryFileSystem::File& file_;
-  bool written_ = false;
 };
 
 }  // namespace
+
+MemoryFileSystem::MemoryFileSystem(const MemoryFileSystem& other)
+    : files_(other.files_),
+      refusals_(other.refusals_),
+      pendingLimit_(other.pendingLimit_) {}
+
+MemoryFileSystem& MemoryFileSystem::operator=(const MemoryFileSystem& other) {
+  files_ = other.files_;
+  refusals_ = other.refusals_;
+  pendingLimit_ = other.pendingLimit_;
+  openFiles_ = std::make_unique<OpenFiles>();
+  return *this;
+}
 
 std::unique_ptr<LineFile> MemoryFileSystem::open(const std::string& name) {
   if (auto refusal = refusals_.find(name); refusal != refusals_.end())
@@ -40,7 +57,8 @@ std::unique_ptr<LineFile> MemoryFileSystem::open(const std::string& name) {
   if (auto file = files_.find(name);
       file != files_.end() && file->second.readOnly)
     throw FatalFault("write to READONLY file", name);
-  return std::make_unique<MemoryFile>(name, files_[name]);
+  return std::make_unique<MemoryFile>(*openFiles_, name, files_[name],
+                                      pendingLimit_);
 }
 
 void MemoryFileSystem::create(const std::string& name, std::string content,
