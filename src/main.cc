@@ -1,6 +1,7 @@
 // The ringfocus program: binds the terminal and the disk to the dialog.
 #include <unistd.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "design/design_state.h"
 #include "dialog/command_line.h"
 #include "dialog/design_dialog.h"
+#include "dialog/table_workers.h"
 #include "io/disk_files.h"
 
 namespace {
@@ -39,12 +41,14 @@ int main(int argc, char** argv) {
       break;
   }
   ringfocus::DiskFileSystem files;
-  ringfocus::ProgramEnvironment environment{std::cin,
-                                            std::cout,
-                                            std::cerr,
-                                            files,
-                                            std::move(commandLine.fileNames),
-                                            ::isatty(0) == 0};
+  ringfocus::ProgramEnvironment environment{
+      std::cin,
+      std::cout,
+      std::cerr,
+      files,
+      std::move(commandLine.fileNames),
+      ::isatty(0) == 0,
+      ringfocus::tableWorkers(std::getenv("RINGFOCUS_THREADS"), std::cerr)};
   auto state = std::make_unique<ringfocus::DesignState>();
   return ringfocus::runProgram(environment, *state);
 }

@@ -110,7 +110,9 @@ int runProgram(const ProgramEnvironment& environment, DesignState& state) {
     report = openAnsweredFile(console, arguments, environment.files,
                               " Enter output file ", kReportUnit, name);
     state.reportFileName = fileNameText(name);
-    Dialog dialog{state, console, *report, environment.files, arguments};
+    Dialog dialog{state,     console,
+                  *report,   environment.files,
+                  arguments, environment.tableWorkers};
     DesignDialog(dialog);
     console.line(" Stop - Program terminated.");
     console.finish();

@@ -21,6 +21,7 @@ struct ProgramEnvironment {
   FileSystem& files;
   std::vector<std::string> arguments;  // after the program name
   bool echoInput = false;              // input is not a terminal
+  int tableWorkers = 1;  // threads for long tables (tableWorkers())
 };
 
 // Returns the exit status: 0 after "Stop - Program terminated.", 1 after a

@@ -1,6 +1,7 @@
 // What every section of the dialog works with: the design state, the
-// console, the open report file, the file system for exports and the
-// command-line names for blank file-name answers.
+// console, the open report file, the file system for exports, the
+// command-line names for blank file-name answers and the number of worker
+// threads for long tables.
 #pragma once
 
 #include "design/design_state.h"
@@ -19,6 +20,7 @@ struct Dialog {
   LineFile& report;
   FileSystem& files;
   FileNameArguments& arguments;
+  int tableWorkers = 1;  // 1: every table on the calling thread
 };
 
 }  // namespace ringfocus

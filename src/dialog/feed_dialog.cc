@@ -7,11 +7,26 @@
 #include "design/table_range.h"
 #include "dialog/both_sinks.h"
 #include "dialog/range_answers.h"
+#include "dialog/table_workers.h"
 #include "io/answers.h"
 #include "io/layout.h"
+#include "io/line_block.h"
 
 namespace ringfocus {
 namespace {
+
+// A sweep row costs about 12 us (a feed illuminated over the aperture and
+// its taper loss): blocks of at least 8 rows, and sweeps of fewer than 48 rows
+// (half a millisecond) on the calling thread.
+constexpr std::int64_t kBlockRows = 8;
+constexpr std::int64_t kThreadedFrom = 48;
+
+// A block of sweep rows: their lines, and the feed of its last row.
+struct SweepBlock {
+  LineBlock lines;
+  float exponent = 0;
+  ApertureTable amplitude{};
+};
 
 SweepMode readSweepMode(Console& console, std::int32_t& mode) {
   for (;;) {
@@ -109,15 +124,36 @@ void sweepIllumination(Dialog& dialog) {
     writeLayout(sink, heading, {fixed});
   });
 
-  for (std::int64_t k = 1; k <= rows; ++k) {
-    const float value = rowAbscissa(k, kept.sweepStart, kept.sweepStep);
-    const SweepRow row =
-        sweepRow(state, mode, fixed, value, state.apertureAmplitude);
-    state.feedExponent = row.exponent;
-    reportThenConsole(dialog, [&](LineSink& sink) {
-      writeLayout(sink, kRow, {row.value, row.spillover, row.taper, row.total});
-    });
-  }
+  // Each row has its own feed, and the workers only read the state; after
+  // the sweep it holds the last row's feed, as when the rows set it one
+  // after another.
+  float lastExponent = state.feedExponent;
+  ApertureTable lastAmplitude = state.apertureAmplitude;
+  tableInBlocks<SweepBlock>(
+      workersFor(dialog.tableWorkers, rows, kThreadedFrom), rows, kBlockRows,
+      [&](std::int64_t first, std::int64_t last, SweepBlock& block) {
+        block.lines.clear();
+        for (std::int64_t k = first; k <= last; ++k) {
+          const float value = rowAbscissa(k, kept.sweepStart, kept.sweepStep);
+          const SweepRow row =
+              sweepRow(state, mode, fixed, value, block.amplitude);
+          block.exponent = row.exponent;
+          writeLayout(block.lines, kRow,
+                      {row.value, row.spillover, row.taper, row.total});
+        }
+      },
+      [&](std::int64_t, std::int64_t last, SweepBlock& block) {
+        for (std::size_t i = 0; i < block.lines.size(); ++i) {
+          reportThenConsole(dialog,
+                            [&](LineSink& sink) { sink.line(block.lines[i]); });
+        }
+        if (last == rows) {
+          lastExponent = block.exponent;
+          lastAmplitude = block.amplitude;
+        }
+      });
+  state.feedExponent = lastExponent;
+  state.apertureAmplitude = lastAmplitude;
 }
 
 }  // namespace ringfocus

@@ -8,8 +8,10 @@
 #include "design/table_range.h"
 #include "dialog/both_sinks.h"
 #include "dialog/range_answers.h"
+#include "dialog/table_workers.h"
 #include "io/answers.h"
 #include "io/layout.h"
+#include "io/line_block.h"
 
 namespace ringfocus {
 namespace {
@@ -31,6 +33,14 @@ void readFrequency(Console& console, float& frequencyGHz) {
   }
 }
 
+// A pattern row costs about 2 us: blocks of at least 64 rows make a
+// worker's turn long against taking it, and tables of fewer than 256 rows
+// (half a millisecond) stay on the calling thread.
+constexpr std::int64_t kBlockRows = 64;
+constexpr std::int64_t kThreadedFrom = 256;
+
+struct NoResult {};
+
 }  // namespace
 
 bool runUSpacePattern(Dialog& dialog) {
@@ -46,26 +56,51 @@ bool runUSpacePattern(Dialog& dialog) {
 
   // Every row before the heading: the table is relative to the peak, which
   // may lie in any row (or in an earlier table since the feed evaluation).
+  // The rows are computed on the workers; the peak is taken on the calling
+  // thread in row order, as one scan from the running peak (a NaN row never
+  // becomes the peak).
+  const int workers = workersFor(dialog.tableWorkers, rows, kThreadedFrom);
   const NormalisedAperture grid = normaliseAperture(state.apertureRadius);
   std::vector<float> abscissa(static_cast<std::size_t>(rows));
   std::vector<float> integral(static_cast<std::size_t>(rows));
-  for (std::size_t i = 0; i < abscissa.size(); ++i) {
-    abscissa[i] =
-        rowAbscissa(static_cast<std::int64_t>(i) + 1, kept.uStart, kept.uStep);
-    integral[i] = uSpaceIntegral(grid, state.apertureAmplitude, abscissa[i]);
-    if (std::fabs(integral[i]) > state.uPeak)
-      state.uPeak = std::fabs(integral[i]);
-  }
+  tableInBlocks<NoResult>(
+      workers, rows, kBlockRows,
+      [&](std::int64_t first, std::int64_t last, NoResult&) {
+        for (std::int64_t row = first; row <= last; ++row) {
+          const auto i = static_cast<std::size_t>(row - 1);
+          abscissa[i] = rowAbscissa(row, kept.uStart, kept.uStep);
+          integral[i] =
+              uSpaceIntegral(grid, state.apertureAmplitude, abscissa[i]);
+        }
+      },
+      [&](std::int64_t first, std::int64_t last, NoResult&) {
+        for (std::int64_t row = first; row <= last; ++row) {
+          const float magnitude =
+              std::fabs(integral[static_cast<std::size_t>(row - 1)]);
+          if (magnitude > state.uPeak) state.uPeak = magnitude;
+        }
+      });
 
   consoleThenReport(dialog, [](LineSink& sink) {
     sink.line(" Sin(Theta)*dia/wavel  Amplitude dB");
   });
-  for (std::size_t i = 0; i < abscissa.size(); ++i) {
-    const float level = uSpaceLevelDb(integral[i], state.uPeak);
-    reportThenConsole(dialog, [&](LineSink& sink) {
-      writeLayout(sink, kRow, {abscissa[i], level});
-    });
-  }
+  const float peak = state.uPeak;
+  tableInBlocks<LineBlock>(
+      workers, rows, kBlockRows,
+      [&](std::int64_t first, std::int64_t last, LineBlock& lines) {
+        lines.clear();
+        for (std::int64_t row = first; row <= last; ++row) {
+          const auto i = static_cast<std::size_t>(row - 1);
+          writeLayout(lines, kRow,
+                      {abscissa[i], uSpaceLevelDb(integral[i], peak)});
+        }
+      },
+      [&](std::int64_t, std::int64_t, LineBlock& lines) {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+          reportThenConsole(dialog,
+                            [&](LineSink& sink) { sink.line(lines[i]); });
+        }
+      });
   return true;
 }
 
@@ -106,13 +141,24 @@ bool runAnglePattern(Dialog& dialog) {
     sink.line("");
     sink.line(" Pattern Angle  Amplitude dB");
   });
-  for (std::int64_t i = 1; i <= rows; ++i) {
-    const float theta = rowAbscissa(i, kept.angleStart, kept.angleStep);
-    const float level = angularLevelDb(pattern, state.apertureAmplitude, theta);
-    consoleThenReport(dialog, [&](LineSink& sink) {
-      writeLayout(sink, kRow, {theta, level});
-    });
-  }
+  // Rendered on the workers, written here block after block as they come.
+  tableInBlocks<LineBlock>(
+      workersFor(dialog.tableWorkers, rows, kThreadedFrom), rows, kBlockRows,
+      [&](std::int64_t first, std::int64_t last, LineBlock& lines) {
+        lines.clear();
+        for (std::int64_t row = first; row <= last; ++row) {
+          const float theta = rowAbscissa(row, kept.angleStart, kept.angleStep);
+          writeLayout(
+              lines, kRow,
+              {theta, angularLevelDb(pattern, state.apertureAmplitude, theta)});
+        }
+      },
+      [&](std::int64_t, std::int64_t, LineBlock& lines) {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+          consoleThenReport(dialog,
+                            [&](LineSink& sink) { sink.line(lines[i]); });
+        }
+      });
   return true;
 }
 
