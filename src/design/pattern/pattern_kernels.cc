@@ -109,8 +109,11 @@ enum class Branch { kRational, kFastPhase, kLibraryPhase };
 
 // The batch loops are also built for AVX2 where the toolchain can pick the
 // variant at load time; the arithmetic is the same IEEE operations on wider
-// registers, so the values do not change.
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
+// registers, so the values do not change. Not under the thread sanitizer:
+// its instrumented variant picker would run at load time, before the
+// sanitizer's runtime is ready.
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__) && \
+    !defined(__SANITIZE_THREAD__)
 #define RINGFOCUS_VECTOR_CLONES \
   __attribute__((target_clones("avx2", "default")))
 #else
