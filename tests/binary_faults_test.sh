@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fatal faults as a user meets them: the real program on real files. Each
 # case checks the message, the exit status and that every file holds every
-# line written before the fault.
+# line written before the fault; the kill cases, what a killed program
+# leaves at a prompt and in the middle of a long table.
 # Usage: binary_faults_test.sh <path to ringfocus>
 set -u
 # A program that ends early closes its input: a later write to it must fail
@@ -275,6 +276,45 @@ last=$(tail -n 1 r.txt | tr -d '\r')
 [ "${last:1}" = "$shown" ] || fail "$case_name: report ends with '$last', console showed '$shown'"
 rows=$(grep -c '^ *[0-9.-]* *[0-9.-]*.$' r.txt)
 [ "$rows" -gt 4000 ] || fail "$case_name: only $rows table rows in the report"
+
+# Killed in the middle of a million-row table: each file is a byte prefix
+# of the whole run's, holds at least every line written before the last
+# prompt, and has kept up with the table to within 64 KiB.
+begin "killed in the middle of a million-row table"
+million="${design}n\nn\nn\nn\nn\ny\n60 10\nn\ny\n10\n4\n0 19.9999 0.00002\ny\n"
+run 0 "" "${million}n\nn\nn\n0\n0\n"  # the whole session
+mv r.txt whole.txt
+mv out.txt whole-console.txt
+# What the report holds at the last prompt: up to the directivity block.
+before=$(grep -b -m1 'Directivity:' whole.txt | cut -d: -f1)
+before=$((before + $(grep -m1 'Directivity:' whole.txt | wc -c)))
+# Two workers: threads at work, and a table slow enough to be caught.
+RINGFOCUS_THREADS=2 start_fifo
+printf "$million" >&3
+shown=0
+for _ in $(seq 3000); do
+  shown=$(stat -c %s out.txt)
+  [ "$shown" -ge 4000000 ] && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.01
+done
+kill -9 "$pid"
+wait "$pid" 2>/dev/null
+got=$?
+pid=
+exec 3>&-
+[ "$got" -eq 137 ] || fail "$case_name: exit status $got, expected 137 (SIGKILL)"
+[ "$shown" -ge 4000000 ] || fail "$case_name: the console showed only $shown bytes"
+size=$(stat -c %s r.txt)
+head -c "$size" whole.txt | cmp -s - r.txt || fail "$case_name: report is not a prefix of the whole run's"
+head -c "$(stat -c %s out.txt)" whole-console.txt | cmp -s - out.txt ||
+  fail "$case_name: display is not a prefix of the whole run's"
+[ "$size" -ge "$before" ] || fail "$case_name: report of $size bytes lost lines written before the prompt ($before)"
+[ "$size" -lt "$(stat -c %s whole.txt)" ] || fail "$case_name: the table had ended"
+# The report trails the display (LF line ends there, CR LF here) by less
+# than 64 KiB and an output buffer.
+[ "$size" -gt $((shown - 65536 - 65536)) ] ||
+  fail "$case_name: report of $size bytes when the display showed $shown"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures of $cases fault cases failed"
