@@ -10,24 +10,34 @@ Console::Console(std::istream& in, std::ostream& out, bool echoInput)
 void Console::place(char control) {
   switch (control) {
     case '0':
-      out_ << (atLineStart_ ? "\n" : "\n\n");
+      put(atLineStart_ ? "\n" : "\n\n");
       break;
     case '1':
-      out_ << (atLineStart_ ? "\f" : "\n\f");
+      put(atLineStart_ ? "\f" : "\n\f");
       break;
     case '+':
-      if (!atLineStart_) out_ << '\r';
+      if (!atLineStart_) put("\r");
       break;
     default:
-      if (!atLineStart_) out_ << '\n';
+      if (!atLineStart_) put("\n");
       break;
   }
   atLineStart_ = false;
 }
 
+// Straight to the stream's buffer: a table's rows come by the million, and
+// the display has no formatting to apply. A display that fails is not a
+// fault of the program; the stream is marked bad as an insertion would.
+void Console::put(std::string_view text) {
+  std::streambuf* sink = out_.rdbuf();
+  const auto size = static_cast<std::streamsize>(text.size());
+  if (sink == nullptr || sink->sputn(text.data(), size) != size)
+    out_.setstate(std::ios::badbit);
+}
+
 void Console::line(std::string_view text) {
   place(text.empty() ? ' ' : text.front());
-  if (text.size() > 1) out_ << text.substr(1);
+  if (text.size() > 1) put(text.substr(1));
 }
 
 void Console::openLine(std::string_view text) {

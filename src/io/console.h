@@ -46,6 +46,7 @@ class Console : public LineSink {
 
  private:
   void place(char control);
+  void put(std::string_view text);
 
   std::istream& in_;
   std::ostream& out_;
