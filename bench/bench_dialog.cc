@@ -3,10 +3,12 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <iostream>
 #include <sstream>
 #include <stdexcept>
 
 #include "dialog/design_dialog.h"
+#include "dialog/table_workers.h"
 #include "io/answers.h"
 #include "io/console.h"
 
@@ -28,12 +30,15 @@ const DesignState& typicalState() {
   return kState;
 }
 
-SectionRunner::SectionRunner(bool onDisk) : console_("/dev/null") {
+SectionRunner::SectionRunner(bool onDisk, int workers)
+    : console_("/dev/null"),
+      reportFiles_(onDisk ? static_cast<FileSystem*>(&files_) : &memory_),
+      workers_(workers > 0 ? workers : tableWorkers(nullptr, std::cerr)) {
   char pattern[] = "/tmp/ringfocus-bench-XXXXXX";
   if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp");
   folder_ = pattern;
   reportName_ = folder_ + "/report.txt";
-  report_ = onDisk ? files_.open(reportName_) : memory_.open(reportName_);
+  report_ = reportFiles_->open(reportName_);
 }
 
 SectionRunner::~SectionRunner() {
@@ -47,8 +52,9 @@ void SectionRunner::runAny(Section section, DesignState& state,
                            const std::string& answers) {
   std::istringstream input(answers);
   Console console(input, console_, true);
+  console.flushFilesBeforeRead(*reportFiles_);
   FileNameArguments arguments({});
-  Dialog dialog{state, console, *report_, files_, arguments};
+  Dialog dialog{state, console, *report_, files_, arguments, workers_};
   section(dialog);
   console.finish();
 }

@@ -19,13 +19,14 @@ const DesignState& typicalState();
 
 // Runs one section of the dialog on the answers, with the console going to
 // /dev/null through a buffered stream (as the program's standard output)
-// and the report written through to a file in a temporary folder, one
-// write per line. The report stays open from run to run, as in a session.
-// With onDisk false the report is an in-memory file, which leaves out the
-// cost of the writes.
+// and the report written to a file in a temporary folder (flushed before
+// each answer is read, as in the program). The report stays open from run
+// to run, as in a session. With onDisk false the report is an in-memory
+// file, which leaves out the cost of the writes. Tables run on `workers`
+// threads (0: as many as the process has CPUs).
 class SectionRunner {
  public:
-  explicit SectionRunner(bool onDisk = true);
+  explicit SectionRunner(bool onDisk = true, int workers = 1);
   ~SectionRunner();
   void run(bool (*section)(Dialog&), DesignState& state,
            const std::string& answers);
@@ -42,6 +43,8 @@ class SectionRunner {
   DiskFileSystem files_;
   MemoryFileSystem memory_;
   std::unique_ptr<LineFile> report_;
+  FileSystem* reportFiles_;
+  int workers_;
 };
 
 }  // namespace ringfocus::bench

@@ -1,6 +1,6 @@
 // The heavy session of bench/heavy_session.sh run in-process, once with
-// in-memory files and once with the files on disk (one write per line), to
-// tell the computing and laying out from the writing.
+// in-memory files and once with the files on disk, to tell the computing
+// and laying out from the writing; the tables on one worker thread.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>

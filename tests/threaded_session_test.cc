@@ -28,54 +28,37 @@ std::string lines(std::initializer_list<const char*> answers) {
   return text;
 }
 
-// Every table kind, each long enough for the workers.
-const std::string kEveryTable = lines({
-    "r.txt",   "8",
-    "20",      "3",
-    "0.6",                       //
-    "y",       "0 2.997 0.003",  // machining
-    "y",       "ticra-sub.txt",
-    "0 3 999",  //
-    "y",       "champ-sub.txt",
-    "3",       "0 3 999",        //
-    "n",       "n",              //
-    "y",       "60 10",          // a feed
-    "y",       "0 20 0.01",      // U-space, 2001 rows
-    "y",       "0 3.3e38 1e36",  // peak carries; NaN rows
-    "n",                         //
-    "y",       "10",
-    "4",       "0 20 0.01",
-    "y",  // normalized
-    "y",       "10",
-    "1",       "-10 10 0.01",
-    "n",  // absolute, inches
-    "y",       "1e37",
-    "4",       "0 20 0.05",
-    "y",                    // NaN rows beyond 10 deg
-    "n",                    //
-    "y",       "0.001 10",  // a feed of NaN amplitude
-    "y",       "0 5 0.01",
-    "n",       "n",  //
-    "n",             //
-    "y",       "1",
-    "10",      "-10 400 1",  // sweep of beamwidths
-    "3",       "0.6",
-    "n",       "n",
-    "n",       "n",
-    "n",       "n",  //
-    "y",       "2",
-    "60",      "0 20 0.05",  // sweep of levels
-    "0",       "0",
-});
+// Every table kind, each long enough for the workers. One line per
+// question.
+const std::string kEveryTable =
+    "r.txt\n8\n20\n3\n0.6\n"          // the typical design
+    "y\n0 2.997 0.003\n"              // machining
+    "y\nticra-sub.txt\n0 3 999\n"     // Ticra export
+    "y\nchamp-sub.txt\n3\n0 3 999\n"  // CHAMP export
+    "n\nn\n"                          //
+    "y\n60 10\n"                      // a feed
+    "y\n0 20 0.01\n"                  // U-space, 2001 rows
+    "y\n-1e38 3.3e38 2.5e35\n"        // peak carries; NaN rows
+    "n\n"                             //
+    "y\n10\n4\n0 20 0.01\ny\n"        // normalized
+    "y\n10\n1\n-10 10 0.01\nn\n"      // absolute, inches
+    "y\n1e37\n4\n0 20 0.01\ny\n"      // NaN rows beyond 10 deg
+    "n\n"                             //
+    "y\n0.001 10\n"                   // a feed of NaN amplitude
+    "y\n0 20 0.01\nn\nn\n"            //
+    "n\n"                             //
+    "y\n1\n10\n-10 400 1\n"           // sweep of beamwidths
+    "3\n0.6\nn\nn\nn\nn\nn\nn\n"      // a second sub-design
+    "y\n2\n60\n0 20 0.05\n"           // sweep of levels
+    "0\n0\n";
 
 // The angular tables alone, for runs that fault part way.
-const std::string kLongTables = lines({
-    "r.txt", "8",     "20", "3",          "0.6", "n", "n", "n", "n", "n",  //
-    "y",     "60 10", "n",                                                 //
-    "y",     "10",    "4",  "0 20 0.002", "y",  // 10001 rows
-    "y",     "10",    "4",  "0 20 0.002", "n",  //
-    "n",     "n",     "n",  "0",          "0",
-});
+const std::string kLongTables =
+    "r.txt\n8\n20\n3\n0.6\nn\nn\nn\nn\nn\n"  // the typical design
+    "y\n60 10\nn\n"                          // a feed
+    "y\n10\n4\n0 20 0.002\ny\n"              // 10001 rows
+    "y\n10\n4\n0 20 0.002\nn\n"              //
+    "n\nn\nn\n0\n0\n";
 
 struct ObservedRun {
   SessionResult result;

@@ -15,11 +15,11 @@
 namespace ringfocus {
 namespace {
 
-// A sweep row costs about 12 us (a feed illuminated over the aperture and
-// its taper loss): blocks of at least 8 rows, and sweeps of fewer than 48 rows
-// (half a millisecond) on the calling thread.
+// A sweep row costs about 6 us (a feed illuminated over the aperture and
+// its taper loss): blocks of at least 8 rows, a worker for every 128 rows
+// (0.8 ms), and sweeps of fewer than 256 rows on the calling thread.
 constexpr std::int64_t kBlockRows = 8;
-constexpr std::int64_t kThreadedFrom = 48;
+constexpr std::int64_t kRowsPerWorker = 128;
 
 // A block of sweep rows: their lines, and the feed of its last row.
 struct SweepBlock {
@@ -130,7 +130,7 @@ void sweepIllumination(Dialog& dialog) {
   float lastExponent = state.feedExponent;
   ApertureTable lastAmplitude = state.apertureAmplitude;
   tableInBlocks<SweepBlock>(
-      workersFor(dialog.tableWorkers, rows, kThreadedFrom), rows, kBlockRows,
+      workersFor(dialog.tableWorkers, rows, kRowsPerWorker), rows, kBlockRows,
       [&](std::int64_t first, std::int64_t last, SweepBlock& block) {
         block.lines.clear();
         for (std::int64_t k = first; k <= last; ++k) {

@@ -33,11 +33,12 @@ void readFrequency(Console& console, float& frequencyGHz) {
   }
 }
 
-// A pattern row costs about 2 us: blocks of at least 64 rows make a
-// worker's turn long against taking it, and tables of fewer than 256 rows
-// (half a millisecond) stay on the calling thread.
+// A pattern row costs about 1.5 us: blocks of at least 64 rows make a
+// worker's turn long against taking it, and a worker for every 512 rows
+// (0.8 ms) repays starting it; tables of fewer than 1024 rows stay on the
+// calling thread.
 constexpr std::int64_t kBlockRows = 64;
-constexpr std::int64_t kThreadedFrom = 256;
+constexpr std::int64_t kRowsPerWorker = 512;
 
 struct NoResult {};
 
@@ -59,12 +60,11 @@ bool runUSpacePattern(Dialog& dialog) {
   // The rows are computed on the workers; the peak is taken on the calling
   // thread in row order, as one scan from the running peak (a NaN row never
   // becomes the peak).
-  const int workers = workersFor(dialog.tableWorkers, rows, kThreadedFrom);
   const NormalisedAperture grid = normaliseAperture(state.apertureRadius);
   std::vector<float> abscissa(static_cast<std::size_t>(rows));
   std::vector<float> integral(static_cast<std::size_t>(rows));
   tableInBlocks<NoResult>(
-      workers, rows, kBlockRows,
+      workersFor(dialog.tableWorkers, rows, kRowsPerWorker), rows, kBlockRows,
       [&](std::int64_t first, std::int64_t last, NoResult&) {
         for (std::int64_t row = first; row <= last; ++row) {
           const auto i = static_cast<std::size_t>(row - 1);
@@ -81,26 +81,17 @@ bool runUSpacePattern(Dialog& dialog) {
         }
       });
 
+  // At most 2001 rows: laid out here, in less time than threads would take
+  // to start.
   consoleThenReport(dialog, [](LineSink& sink) {
     sink.line(" Sin(Theta)*dia/wavel  Amplitude dB");
   });
-  const float peak = state.uPeak;
-  tableInBlocks<LineBlock>(
-      workers, rows, kBlockRows,
-      [&](std::int64_t first, std::int64_t last, LineBlock& lines) {
-        lines.clear();
-        for (std::int64_t row = first; row <= last; ++row) {
-          const auto i = static_cast<std::size_t>(row - 1);
-          writeLayout(lines, kRow,
-                      {abscissa[i], uSpaceLevelDb(integral[i], peak)});
-        }
-      },
-      [&](std::int64_t, std::int64_t, LineBlock& lines) {
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-          reportThenConsole(dialog,
-                            [&](LineSink& sink) { sink.line(lines[i]); });
-        }
-      });
+  for (std::size_t i = 0; i < abscissa.size(); ++i) {
+    const float level = uSpaceLevelDb(integral[i], state.uPeak);
+    reportThenConsole(dialog, [&](LineSink& sink) {
+      writeLayout(sink, kRow, {abscissa[i], level});
+    });
+  }
   return true;
 }
 
@@ -143,7 +134,7 @@ bool runAnglePattern(Dialog& dialog) {
   });
   // Rendered on the workers, written here block after block as they come.
   tableInBlocks<LineBlock>(
-      workersFor(dialog.tableWorkers, rows, kThreadedFrom), rows, kBlockRows,
+      workersFor(dialog.tableWorkers, rows, kRowsPerWorker), rows, kBlockRows,
       [&](std::int64_t first, std::int64_t last, LineBlock& lines) {
         lines.clear();
         for (std::int64_t row = first; row <= last; ++row) {

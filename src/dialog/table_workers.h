@@ -22,11 +22,13 @@ inline constexpr int kMaxTableWorkers = 64;
 // number is ignored with a one-line note on `notes`.
 int tableWorkers(const char* setting, std::ostream& notes);
 
-// The workers a table of `rows` rows uses: 1 below `threadedFrom` rows,
-// where starting threads would cost more than they save.
+// The workers a table of `rows` rows uses: one per `rowsPerWorker` rows, at
+// most `workers`. Starting a thread costs about 0.1 ms, so each must have
+// rows enough to repay it; a short table stays on the calling thread.
 inline int workersFor(int workers, std::int64_t rows,
-                      std::int64_t threadedFrom) {
-  return rows >= threadedFrom ? workers : 1;
+                      std::int64_t rowsPerWorker) {
+  return static_cast<int>(
+      std::clamp<std::int64_t>(rows / rowsPerWorker, 1, std::max(workers, 1)));
 }
 
 // Computes blocks 0 .. blocks-1 with compute(block, slot) on up to `workers`
