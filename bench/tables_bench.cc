@@ -30,6 +30,7 @@ BENCHMARK(BM_AngularTable2001)
     ->Args({1, 1})
     ->Args({0, 1})
     ->Args({1, 0})
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 // 2001 rows of U from 0 to 20, normalised to their peak.
@@ -42,7 +43,11 @@ void BM_USpaceTable2001(benchmark::State& state) {
   }
   rows(state, 2001);
 }
-BENCHMARK(BM_USpaceTable2001)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_USpaceTable2001)
+    ->Arg(1)
+    ->Arg(0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // 201 beamwidths from 20 to 220 degrees at level 10 dB.
 void BM_LossSweep201(benchmark::State& state) {
@@ -52,7 +57,11 @@ void BM_LossSweep201(benchmark::State& state) {
     runner.run(&sweepIllumination, design, "y\n1\n10\n20 220 1\n");
   rows(state, 201);
 }
-BENCHMARK(BM_LossSweep201)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LossSweep201)
+    ->Arg(1)
+    ->Arg(0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ringfocus::bench
