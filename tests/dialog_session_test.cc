@@ -156,6 +156,52 @@ TEST(DialogSessionTest, ReportNameIsAskedAgainAtATerminal) {
   EXPECT_TRUE(run.files.exists("r.txt"));
 }
 
+// A write that fails wherever the files are written: at a prompt, at a
+// 64 KiB write, at an export's close. Each names the file, and every file
+// ends closed, holding what it took before.
+TEST(DialogSessionTest, AFailedWriteEndsTheRunWhereverItIsMet) {
+  struct Case {
+    const char* name;
+    std::string outputs;  // after the design: machining and exports
+    const char* file;
+    std::size_t capacity;
+  };
+  const std::string kTypical = "r.txt\n8\n20\n3\n0.6\n";
+  const std::string kRest = "n\nn\n0\n0\n";  // no feed, no sweep
+  const Case kCases[] = {
+      {"at the first prompt after the design", "n\nn\nn\nn\nn\n", "r.txt", 100},
+      {"at a 64 KiB write of the report", "y\n0 2.997 0.0003\nn\nn\nn\nn\n",
+       "r.txt", 70000},
+      {"at a 64 KiB write of an export", "n\ny\ne.txt\n0 3 3000\nn\nn\nn\n",
+       "e.txt", 60000},
+      {"at an export's close", "n\ny\ne.txt\n0 3 999\nn\nn\nn\n", "e.txt",
+       30000},
+  };
+  for (const Case& test : kCases) {
+    SCOPED_TRACE(test.name);
+    MemoryFileSystem files;
+    files.limitSize(test.file, test.capacity);
+    const SessionResult run =
+        runSession(kTypical + test.outputs + kRest, {}, files);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.errors,
+              std::string("ringfocus: write failure (No space left on "
+                          "device): ") +
+                  test.file + "\n");
+    EXPECT_EQ(run.console.find("Stop - Program terminated."),
+              std::string::npos);
+    for (const auto& [name, file] : run.files.files()) {
+      EXPECT_FALSE(file.open) << name;
+      EXPECT_LE(file.content.size(), file.capacity) << name;
+    }
+    if (std::string(test.file) == "e.txt") {
+      EXPECT_NE(run.files.content("r.txt").find("Eccentricity"),
+                std::string::npos)
+          << "the report keeps the design";
+    }
+  }
+}
+
 // A file system whose opens fail with something other than a fault.
 class ThrowingFileSystem : public FileSystem {
  public:

@@ -4,6 +4,8 @@
 
 #include <sstream>
 
+#include "io/memory_files.h"
+
 namespace ringfocus {
 namespace {
 
@@ -78,6 +80,47 @@ TEST(ConsoleTest, LongLinesAreCutAndEndOfInputIsReported) {
   ASSERT_TRUE(console.readLine(answer));
   EXPECT_EQ(answer, "last");  // a final line without its line end counts
   EXPECT_FALSE(console.readLine(answer));
+}
+
+// A display that notes what the file holds each time it is flushed.
+class WatchingDisplay : public std::stringbuf {
+ public:
+  WatchingDisplay(const MemoryFileSystem& files) : files_(files) {}
+  std::vector<std::string> seen;
+
+ protected:
+  int sync() override {
+    seen.push_back(files_.content("r.txt"));
+    return 0;
+  }
+
+ private:
+  const MemoryFileSystem& files_;
+};
+
+// Before the program waits, the files get their pending lines, and only
+// then is the prompt shown: whoever sees the prompt finds every line in the
+// files.
+TEST(ConsoleTest, EachReadWritesTheFilesPendingLinesBeforeShowingThePrompt) {
+  MemoryFileSystem files;
+  auto report = files.open("r.txt");
+  WatchingDisplay display(files);
+  std::ostream out(&display);
+  std::istringstream in("8\n\n");
+  Console console(in, out, false);
+  console.flushFilesBeforeRead(files);
+  report->line(" Displaced axis double offset Gregorian");
+  EXPECT_EQ(files.content("r.txt"), "") << "pending until a read";
+  console.openLine(" Enter main reflector focal length (0 terminates) ");
+  std::string answer;
+  ASSERT_TRUE(console.readLine(answer));
+  ASSERT_EQ(display.seen.size(), 1u);
+  EXPECT_EQ(display.seen[0], " Displaced axis double offset Gregorian\r\n");
+  report->line(" second");
+  ASSERT_TRUE(console.readLine(answer));
+  EXPECT_EQ(files.content("r.txt"),
+            " Displaced axis double offset Gregorian\r\n second\r\n");
+  report->close();
 }
 
 }  // namespace
