@@ -140,8 +140,13 @@ CheckedSession runCheckedSession(std::streambuf& input, TailBuffer& display,
   out.exceptions(std::ios::badbit);  // lets OutputRunaway through
   std::ostringstream errors;
   BoundedFileSystem bounded(files, limits.fileBytes, limits.allFileBytes);
-  ProgramEnvironment environment{
-      in, out, errors, bounded, std::move(arguments), echoInput};
+  ProgramEnvironment environment{in,
+                                 out,
+                                 errors,
+                                 bounded,
+                                 std::move(arguments),
+                                 echoInput,
+                                 limits.tableWorkers};
   auto state = std::make_unique<DesignState>();
   try {
     result.exitStatus = runProgram(environment, *state);

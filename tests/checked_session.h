@@ -74,6 +74,8 @@ struct SessionLimits {
   std::size_t fileBytes = 256 * 1024;
   std::size_t allFileBytes = 1024 * 1024;
   std::size_t consoleBytes = 256 * 1024 * 1024;
+  // Several, so that generated sessions run the long tables on threads.
+  int tableWorkers = 4;
 };
 
 // Runs the program reading `input` (its own stream buffer, so that a
