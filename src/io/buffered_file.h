@@ -51,8 +51,8 @@ class BufferedLineFile : public LineFile {
   [[noreturn]] void writeFailure(int error) const;
 
  private:
-  // Before the first line: refuses it (a read-only file) or cuts the old
-  // content off. Throws FatalFault.
+  // Before the first line: cuts the file's old content off. Throws
+  // FatalFault.
   virtual void startWriting() = 0;
   // Writes all of `bytes` or throws FatalFault.
   virtual void store(std::string_view bytes) = 0;
