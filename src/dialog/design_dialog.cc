@@ -12,6 +12,7 @@
 #include "dialog/feed_dialog.h"
 #include "dialog/machining_table.h"
 #include "dialog/pattern_dialog.h"
+#include "dialog/range_answers.h"
 #include "dialog/ticra_export.h"
 #include "io/answers.h"
 #include "io/console.h"
@@ -22,17 +23,9 @@ namespace {
 
 // Every later number scales with the main diameter: one of zero or less, or
 // one that is not finite, is refused.
-void readMainDiameter(Console& console, float& mainDiameter) {
-  for (;;) {
-    console.openLine(" Enter parabola diameter ");
-    float diameter = mainDiameter;
-    readNumbers(console, {&diameter});
-    if (diameter > 0 && std::isfinite(diameter)) {
-      mainDiameter = diameter;
-      return;
-    }
-    refuseAnswer(console, " Diameter must be positive");
-  }
+const char* refuseMainDiameter(float diameter) {
+  return diameter > 0 && std::isfinite(diameter) ? nullptr
+                                                 : " Diameter must be positive";
 }
 
 // One subreflector diameter: the design, its optional outputs, the aperture
@@ -67,7 +60,9 @@ void DesignDialog(Dialog& dialog) {
     if (state.focalLength <= 0) return;
     state.rayParams.at(RayTraceParams::kFocalLength) = state.focalLength;
 
-    readMainDiameter(console, state.mainDiameter);
+    state.mainDiameter =
+        readAcceptedNumber(console, " Enter parabola diameter ",
+                           state.mainDiameter, refuseMainDiameter);
     state.rayParams.at(RayTraceParams::kMainDiameter) = state.mainDiameter;
 
     for (;;) {

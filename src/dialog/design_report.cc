@@ -4,6 +4,7 @@
 
 #include "design/geometry/design_check.h"
 #include "design/geometry/design_solution.h"
+#include "dialog/range_answers.h"
 #include "io/answers.h"
 #include "io/layout.h"
 
@@ -81,25 +82,23 @@ const char* designWarning(DesignFault fault) {
 
 namespace {
 
-// The f/D answer; what an answer leaves empty (a slash) keeps the previous
-// design's effective f/D. Zero matches neither meaning and is refused, as is
-// a value that is not finite.
-float readFeedAnswer(Console& console, float effectiveFD) {
-  for (;;) {
-    console.openLine(" Enter effective f/D (or -feed subtended angle) ");
-    float answer = effectiveFD;
-    readNumbers(console, {&answer});
-    if (answer != 0 && std::isfinite(answer)) return answer;
-    refuseAnswer(console, answer == 0 ? " Effective f/D must not be zero"
-                                      : " Effective f/D must be finite");
-  }
+// Refuses an f/D answer; what an answer leaves empty (a slash) keeps the
+// previous design's effective f/D. Zero matches neither meaning and is refused,
+// as is a value that is not finite.
+const char* refuseFeedAnswer(float answer) {
+  if (answer == 0) return " Effective f/D must not be zero";
+  if (!std::isfinite(answer)) return " Effective f/D must be finite";
+  return nullptr;
 }
 
 }  // namespace
 
 void solveDesign(Dialog& dialog) {
   DesignState& state = dialog.state;
-  applyFeedAnswer(state, readFeedAnswer(dialog.console, state.effectiveFD));
+  applyFeedAnswer(state, readAcceptedNumber(
+                             dialog.console,
+                             " Enter effective f/D (or -feed subtended angle) ",
+                             state.effectiveFD, refuseFeedAnswer));
 
   const bool found = solveAxisOffset(state);
   if (!found) {

@@ -20,17 +20,10 @@ constexpr std::int64_t kMaxUSpaceRows = 2001;
 
 // The wavelength divides by the frequency: zero or less, or not finite, is
 // refused.
-void readFrequency(Console& console, float& frequencyGHz) {
-  for (;;) {
-    console.openLine(" Enter frequency (GHz) ");
-    float frequency = frequencyGHz;
-    readNumbers(console, {&frequency});
-    if (frequency > 0 && std::isfinite(frequency)) {
-      frequencyGHz = frequency;
-      return;
-    }
-    refuseAnswer(console, " Frequency must be positive");
-  }
+const char* refuseFrequency(float frequency) {
+  return frequency > 0 && std::isfinite(frequency)
+             ? nullptr
+             : " Frequency must be positive";
 }
 
 // A pattern row costs about 1.5 us: blocks of at least 64 rows make a
@@ -105,7 +98,8 @@ bool runAnglePattern(Dialog& dialog) {
   Console& console = dialog.console;
   console.openLine(" Find pattern? ");
   if (NYES(console) != 1) return false;
-  readFrequency(console, state.frequencyGHz);
+  state.frequencyGHz = readAcceptedNumber(console, " Enter frequency (GHz) ",
+                                          state.frequencyGHz, refuseFrequency);
   const LengthUnit& unit = readLengthUnit(console, state.lengthUnitCode);
   state.wavelength = wavelengthOf(state.frequencyGHz, unit.metres);
   state.directivityDb = directivityDb(state);

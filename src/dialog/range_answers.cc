@@ -23,6 +23,18 @@ std::int64_t readTableRange(Console& console, const char* prompt, float offset,
   }
 }
 
+float readAcceptedNumber(Console& console, const char* prompt, float previous,
+                         Refusal refusal) {
+  for (;;) {
+    console.openLine(prompt);
+    float value = previous;
+    readNumbers(console, {&value});
+    const char* message = refusal(value);
+    if (message == nullptr) return value;
+    refuseAnswer(console, message);
+  }
+}
+
 const LengthUnit& readLengthUnit(Console& console, std::int32_t& code) {
   for (;;) {
     console.openLine(" Enter length units: 1 in., 2 ft., 3 mm, 4 m ");

@@ -1,5 +1,6 @@
 // Questions whose answers several sections share the rules of: a table's
-// start, stop and step with its row limit, and the length unit code.
+// start, stop and step with its row limit, the length unit code, and a
+// number that must make sense before it is kept.
 #pragma once
 
 #include <cstdint>
@@ -22,5 +23,16 @@ std::int64_t readTableRange(Console& console, const char* prompt, float offset,
 // Asks for the length unit code until it is 1 to 4; `code` keeps the
 // answer (and what an empty answer leaves).
 const LengthUnit& readLengthUnit(Console& console, std::int32_t& code);
+
+// The message refusing a value (its leading blank included), or nullptr
+// when the value is accepted.
+using Refusal = const char* (*)(float value);
+
+// Asks the prompt for one number until `refusal` accepts it, and returns
+// it. A refused answer changes nothing: each answer starts from `previous`,
+// so what an answer leaves empty keeps it. A refusal asks again at a
+// terminal and is fatal otherwise (refuseAnswer).
+float readAcceptedNumber(Console& console, const char* prompt, float previous,
+                         Refusal refusal);
 
 }  // namespace ringfocus
