@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "design/design_state.h"
+#include "design/geometry/design_solution.h"
 
 namespace ringfocus::testing {
 
@@ -66,14 +67,9 @@ inline void expectDigits(double actual, const char* digits) {
       << "expected " << digits;
 }
 
-// Focal length, main and subreflector diameters, answer to the f/D question.
-struct Inputs {
-  float F, D, Ds, answer;
-};
-
 struct DesignCase {
   const char* name;
-  Inputs inputs;
+  DesignInputs inputs;
   std::vector<Expected> expected;  // lines of the dimension block
   const char* angle = nullptr;     // the header's angle line, when given
 };

@@ -18,11 +18,7 @@ namespace {
 // the main reflector's drawn curve.
 TEST(CrossSectionDrawingTest, RaysGoFromTheFeedOverBothReflectorsOut) {
   DesignState s;
-  s.focalLength = 8;
-  s.mainDiameter = 20;
-  s.subDiameter = 3;
-  applyFeedAnswer(s, 0.6f);
-  solveGeometry(s);
+  solveInputs(s, {8, 20, 3, 0.6f});
   const CrossSectionDrawing d = crossSectionDrawing(s);
   ASSERT_EQ(d.rays.size(), 22u);  // 11 on each half
   const double tolerance = 1e-4 * s.mainDiameter;

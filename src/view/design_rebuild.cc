@@ -37,12 +37,11 @@ RebuiltDesign rebuildDesign(const Design& design) {
     }
   }
   auto state = std::make_unique<DesignState>();
-  state->focalLength = static_cast<float>(*design.focalLength.value);
-  state->mainDiameter = static_cast<float>(*design.mainDiameter.value);
-  state->subDiameter = static_cast<float>(*design.subDiameter.value);
-  applyFeedAnswer(*state,
-                  static_cast<float>(*design.dimensions[kEffectiveFD].value));
-  out.axisOffsetFound = solveGeometry(*state);
+  out.axisOffsetFound = solveInputs(
+      *state, {static_cast<float>(*design.focalLength.value),
+               static_cast<float>(*design.mainDiameter.value),
+               static_cast<float>(*design.subDiameter.value),
+               static_cast<float>(*design.dimensions[kEffectiveFD].value)});
   mapApertureGrid(*state);
   const DesignState& s = *state;
   out.drawable = s.effectiveFD > 0 && s.focalLength > 0 && s.mainDiameter > 0 &&

@@ -16,11 +16,7 @@ namespace {
 class ApertureMapTest : public ::testing::Test {
  protected:
   void design(float F, float D, float Ds, float fdAnswer) {
-    state.focalLength = F;
-    state.mainDiameter = D;
-    state.subDiameter = Ds;
-    applyFeedAnswer(state, fdAnswer);
-    solveGeometry(state);
+    solveInputs(state, {F, D, Ds, fdAnswer});
     mapApertureGrid(state);
   }
   // The traced ray of feed angle index i (0 to 200), as (radius, angle).

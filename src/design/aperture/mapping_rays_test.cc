@@ -23,11 +23,7 @@ constexpr Design kDesigns[] = {
 
 DesignState solved(const Design& d) {
   DesignState state;
-  state.focalLength = d.F;
-  state.mainDiameter = d.D;
-  state.subDiameter = d.Ds;
-  applyFeedAnswer(state, d.answer);
-  solveGeometry(state);
+  solveInputs(state, {d.F, d.D, d.Ds, d.answer});
   return state;
 }
 

@@ -11,23 +11,11 @@
 namespace ringfocus {
 namespace {
 
-struct Inputs {
-  float F, D, Ds, answer;
-};
-
 struct SolvedCase {
   const char* name;
-  Inputs inputs;
+  DesignInputs inputs;
   DesignFault expected;
 };
-
-bool solve(const Inputs& in, DesignState& state) {
-  state.focalLength = in.F;
-  state.mainDiameter = in.D;
-  state.subDiameter = in.Ds;
-  applyFeedAnswer(state, in.answer);
-  return solveGeometry(state);
-}
 
 // Designs as the dialog solves them.
 const SolvedCase kSolvedCases[] = {
@@ -59,7 +47,7 @@ TEST(CheckDesignTest, SolvedDesigns) {
   for (const SolvedCase& c : kSolvedCases) {
     SCOPED_TRACE(c.name);
     DesignState state;
-    const bool found = solve(c.inputs, state);
+    const bool found = solveInputs(state, c.inputs);
     EXPECT_EQ(checkDesign(state, found), c.expected);
   }
 }
@@ -122,7 +110,7 @@ const ChangedCase kChangedCases[] = {
 
 TEST(CheckDesignTest, EachCondition) {
   DesignState typical;
-  ASSERT_TRUE(solve({8, 20, 3, 0.6f}, typical));
+  ASSERT_TRUE(solveInputs(typical, {8, 20, 3, 0.6f}));
   for (const ChangedCase& c : kChangedCases) {
     SCOPED_TRACE(c.name);
     DesignState state = typical;

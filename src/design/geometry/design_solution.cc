@@ -83,6 +83,14 @@ void computeDimensions(DesignState& state) {
   buildSubProfile(state);
 }
 
+bool solveInputs(DesignState& state, const DesignInputs& inputs) {
+  state.focalLength = inputs.focalLength;
+  state.mainDiameter = inputs.mainDiameter;
+  state.subDiameter = inputs.subDiameter;
+  applyFeedAnswer(state, inputs.feedAnswer);
+  return solveGeometry(state);
+}
+
 bool solveGeometry(DesignState& state) {
   const bool found = solveAxisOffset(state);
   computeDimensions(state);

@@ -30,4 +30,16 @@ void computeDimensions(DesignState& state);
 // Both halves; what solveAxisOffset returned.
 bool solveGeometry(DesignState& state);
 
+// The four numbers a design is solved from.
+struct DesignInputs {
+  float focalLength;
+  float mainDiameter;
+  float subDiameter;
+  float feedAnswer;  // the answer to the f/D question (applyFeedAnswer)
+};
+
+// Sets the inputs, applies the f/D answer and solves the geometry; what
+// solveGeometry returned.
+bool solveInputs(DesignState& state, const DesignInputs& inputs);
+
 }  // namespace ringfocus

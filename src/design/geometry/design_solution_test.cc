@@ -11,20 +11,11 @@ namespace {
 
 using namespace ringfocus::testing;
 
-DesignState designState(const Inputs& in) {
-  DesignState state;
-  state.focalLength = in.F;
-  state.mainDiameter = in.D;
-  state.subDiameter = in.Ds;
-  applyFeedAnswer(state, in.answer);
-  return state;
-}
-
 TEST(SolveGeometryTest, DimensionsOfKnownDesigns) {
   for (const DesignCase& c : kDesigns) {
     SCOPED_TRACE(c.name);
-    DesignState state = designState(c.inputs);
-    EXPECT_TRUE(solveGeometry(state));
+    DesignState state;
+    EXPECT_TRUE(solveInputs(state, c.inputs));
     for (const Expected& e : c.expected) {
       SCOPED_TRACE(e.dimension->label);
       expectDigits(e.dimension->value(state), e.digits);
@@ -35,23 +26,24 @@ TEST(SolveGeometryTest, DimensionsOfKnownDesigns) {
 
 TEST(SolveGeometryTest, FailuresCarryTheRootFindersStandInValue) {
   // No sign change up to 2 Ds: 1.5 times the upper end.
-  DesignState noBracket = designState({0.5f, 50, 3, 0.05f});
-  EXPECT_FALSE(solveGeometry(noBracket));
+  DesignState noBracket;
+  EXPECT_FALSE(solveInputs(noBracket, {0.5f, 50, 3, 0.05f}));
   EXPECT_EQ(noBracket.axisOffset, 9.0f);
   // A bracket across the pole at Ds/2 that false position cannot close.
-  DesignState noConvergence = designState({8, 20, 3, 0.05f});
-  EXPECT_FALSE(solveGeometry(noConvergence));
+  DesignState noConvergence;
+  EXPECT_FALSE(solveInputs(noConvergence, {8, 20, 3, 0.05f}));
   EXPECT_EQ(noConvergence.axisOffset, 0.0f);
 }
 
 TEST(SolveGeometryTest, NotANumberFlowsThrough) {
-  DesignState state = designState({8, std::nanf(""), 3, 0.6f});
-  EXPECT_FALSE(solveGeometry(state));
+  DesignState state;
+  EXPECT_FALSE(solveInputs(state, {8, std::nanf(""), 3, 0.6f}));
   EXPECT_TRUE(std::isnan(state.mainDepth));
 }
 
 TEST(ApplyFeedAnswerTest, ZeroKeepsTheFeedHalfAngle) {
-  DesignState state = designState({8, 20, 3, 0.6f});
+  DesignState state;
+  solveInputs(state, {8, 20, 3, 0.6f});
   const float halfAngle = state.rayParams.at(RayTraceParams::kFeedHalfAngle);
   applyFeedAnswer(state, 0);
   EXPECT_EQ(state.effectiveFD, 0.0f);

@@ -11,11 +11,7 @@ namespace {
 
 DesignState solved(float F, float D, float Ds, float answer) {
   DesignState state;
-  state.focalLength = F;
-  state.mainDiameter = D;
-  state.subDiameter = Ds;
-  applyFeedAnswer(state, answer);
-  solveGeometry(state);
+  solveInputs(state, {F, D, Ds, answer});
   return state;
 }
 

@@ -22,11 +22,8 @@ void PrintTo(const Design& design, std::ostream* out) { *out << design.name; }
 
 DesignState solved(const Design& design) {
   DesignState state;
-  state.focalLength = design.F;
-  state.mainDiameter = design.D;
-  state.subDiameter = design.Ds;
-  applyFeedAnswer(state, design.answer);
-  EXPECT_TRUE(solveGeometry(state));
+  EXPECT_TRUE(
+      solveInputs(state, {design.F, design.D, design.Ds, design.answer}));
   return state;
 }
 
