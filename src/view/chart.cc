@@ -190,18 +190,22 @@ void Chart::inkText(Point at, std::string_view text, double size,
   }
 }
 
+Point Chart::legendCorner(LegendPlace place, double w, double h) const {
+  const bool right =
+      place == LegendPlace::kTopRight || place == LegendPlace::kBottomRight;
+  const bool topSide =
+      place == LegendPlace::kTopRight || place == LegendPlace::kTopLeft;
+  return {right ? left_ + plotWidth_ - w - 8 : left_ + 8,
+          topSide ? top_ + 8 : top_ + plotHeight_ - h - 8};
+}
+
 LegendPlace Chart::emptiestCorner(double w, double h) const {
   LegendPlace best = LegendPlace::kTopRight;
   std::size_t fewest = static_cast<std::size_t>(-1);
   for (LegendPlace place :
        {LegendPlace::kTopRight, LegendPlace::kTopLeft,
         LegendPlace::kBottomRight, LegendPlace::kBottomLeft}) {
-    const bool right =
-        place == LegendPlace::kTopRight || place == LegendPlace::kBottomRight;
-    const bool topSide =
-        place == LegendPlace::kTopRight || place == LegendPlace::kTopLeft;
-    const double x = right ? left_ + plotWidth_ - w - 8 : left_ + 8;
-    const double y = topSide ? top_ + 8 : top_ + plotHeight_ - h - 8;
+    const auto [x, y] = legendCorner(place, w, h);
     std::size_t covered = 0;
     for (const Point& p : inked_) {
       covered +=
@@ -226,12 +230,7 @@ void Chart::drawLegend() {
   const double h = kPad * 2 + kRow * static_cast<double>(legend_.size()) - 4;
   const LegendPlace place =
       legendPlace_ == LegendPlace::kAuto ? emptiestCorner(w, h) : legendPlace_;
-  const bool right =
-      place == LegendPlace::kTopRight || place == LegendPlace::kBottomRight;
-  const bool topSide =
-      place == LegendPlace::kTopRight || place == LegendPlace::kTopLeft;
-  const double x = right ? left_ + plotWidth_ - w - 8 : left_ + 8;
-  const double y = topSide ? top_ + 8 : top_ + plotHeight_ - h - 8;
+  const auto [x, y] = legendCorner(place, w, h);
   canvas_.rect({x, y}, w, h, "#ffffffe6", {"#bbb", 1});
   for (std::size_t i = 0; i < legend_.size(); ++i) {
     const LegendItem& item = legend_[i];

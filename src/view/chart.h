@@ -75,6 +75,8 @@ class Chart {
   void inkText(Point at, std::string_view text, double size, Anchor anchor);
   void keepInside(Point view, std::string_view text, double size,
                   Anchor& anchor, Point& offset) const;
+  // The top left corner of a w by h legend in the plot's corner `place`.
+  Point legendCorner(LegendPlace place, double w, double h) const;
   LegendPlace emptiestCorner(double w, double h) const;
 
   // Markers and labels go over the curves, outside the clip path.
