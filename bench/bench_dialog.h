@@ -17,6 +17,10 @@ namespace ringfocus::bench {
 // Made once by running the dialog in-process; a copy for each use.
 const DesignState& typicalState();
 
+// The answers of bench/heavy_session.sh's heavy session, its file names
+// under `folder` (none: as given).
+std::string heavyAnswers(const std::string& folder);
+
 // Runs one section of the dialog on the answers, with the console going to
 // /dev/null through a buffered stream (as the program's standard output)
 // and the report written to a file in a temporary folder (flushed before

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench_dialog.h"
 #include "design/design_state.h"
 #include "dialog/design_dialog.h"
 #include "io/disk_files.h"
@@ -18,35 +19,6 @@
 
 namespace ringfocus::bench {
 namespace {
-
-// The same answers as bench/heavy_session.sh, the file names under `folder`.
-std::string heavyAnswers(const std::string& folder) {
-  const std::string f = folder.empty() ? "" : folder + "/";
-  return f +
-         "r.txt\n8\n20\n3\n0.6\n"
-         "y\n0 2.997 0.003\n"
-         "y\n" +
-         f +
-         "ticra-sub.txt\n0 3 999\n"
-         "y\n" +
-         f +
-         "champ-sub.txt\n3\n0 3 999\n"
-         "y\n" +
-         f +
-         "ticra-main.txt\n0 20 999\n"
-         "y\n" +
-         f +
-         "champ-main.txt\n3\n0 20 999\n"
-         "y\n60 10\n"
-         "y\n0 20 0.01\nn\n"
-         "y\n10\n4\n0 20 0.01\ny\n"
-         "y\n10\n4\n-10 10 0.01\nn\n"
-         "n\nn\n"
-         "y\n1\n10\n20 220 1\n"
-         "3\n0.6\nn\nn\nn\nn\nn\nn\n"
-         "y\n2\n60\n0 20 0.1\n"
-         "0\n0\n";
-}
 
 void runHeavy(FileSystem& files, const std::string& answers,
               std::ostream& console) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <variant>
 
+#include "bench_dialog.h"
 #include "design/design_state.h"
 #include "dialog/design_dialog.h"
 #include "io/memory_files.h"
@@ -22,22 +23,10 @@
 namespace ringfocus::bench {
 namespace {
 
-// The heavy session of bench/heavy_session.sh without its exports, which
-// leave the report as it is.
+// The report of bench/heavy_session.sh's heavy session.
 const std::string& heavyReport() {
   static const std::string report = [] {
-    std::istringstream input(
-        "r.txt\n8\n20\n3\n0.6\n"
-        "y\n0 2.997 0.003\nn\nn\nn\nn\n"
-        "y\n60 10\n"
-        "y\n0 20 0.01\nn\n"
-        "y\n10\n4\n0 20 0.01\ny\n"
-        "y\n10\n4\n-10 10 0.01\nn\n"
-        "n\nn\n"
-        "y\n1\n10\n20 220 1\n"
-        "3\n0.6\nn\nn\nn\nn\nn\nn\n"
-        "y\n2\n60\n0 20 0.1\n"
-        "0\n0\n");
+    std::istringstream input(heavyAnswers(""));
     std::ostringstream console, errors;
     MemoryFileSystem files;
     ProgramEnvironment environment{input, console, errors, files, {}, true};
