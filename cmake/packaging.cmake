@@ -26,11 +26,17 @@ endforeach()
 add_custom_target(ringfocus_man_pages ALL DEPENDS ${ringfocus_man_pages})
 install(FILES ${ringfocus_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-set(ringfocus_documents README.md docs/files.md)
-if(EXISTS ${PROJECT_SOURCE_DIR}/docs/viewer-data.md)
-  list(APPEND ringfocus_documents docs/viewer-data.md)
-endif()
-install(FILES ${ringfocus_documents} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The documents keep the folders they have in the source tree, so that the
+# installed README's links and picture resolve beside it.
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES
+  docs/files.md
+  docs/viewer-data.md
+  docs/architecture.md
+  docs/typical-design.png
+  DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+install(FILES bench/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/bench)
+install(FILES fuzz/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/fuzz)
 install(FILES
   examples/typical.txt
   examples/typical-report.txt
