@@ -32,7 +32,8 @@ expected=$(for program in "$@"; do echo "$program.1.gz"; done | sort | tr '\n' '
 [ "$(cd "$prefix/bin" && ls | sort | tr '\n' ' ')" = "$(printf '%s\n' "$@" | sort | tr '\n' ' ')" ] ||
   fail "bin/ holds $(ls "$prefix/bin"), not the programs $*"
 docs="$prefix/share/doc/ringfocus"
-for file in README.md docs/files.md docs/viewer-data.md docs/architecture.md; do
+for file in README.md docs/files.md docs/viewer-data.md docs/architecture.md copyright \
+  changelog.Debian.gz; do
   [ -f "$docs/$file" ] || fail "no share/doc/ringfocus/$file"
 done
 # Every link and picture of an installed document resolves in the install.
