@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "design/design_state.h"
-#include "view/chart.h"
+#include "view/svg/chart.h"
 
 namespace ringfocus::view {
 

@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "view/chart.h"
 #include "view/cross_section_drawing.h"
 #include "view/design_units.h"
 #include "view/figure_cross_section.h"
+#include "view/svg/chart.h"
 
 namespace ringfocus::view {
 

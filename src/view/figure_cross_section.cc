@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "view/chart.h"
 #include "view/cross_section_drawing.h"
 #include "view/design_units.h"
+#include "view/svg/chart.h"
 
 namespace ringfocus::view {
 

@@ -2,9 +2,9 @@
 
 #include "design/aperture/feed_model.h"
 #include "design/aperture/illumination.h"
-#include "view/chart.h"
 #include "view/design_units.h"
 #include "view/figure_tables.h"
+#include "view/svg/chart.h"
 
 namespace ringfocus::view {
 

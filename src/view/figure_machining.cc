@@ -1,9 +1,9 @@
 #include <cmath>
 
-#include "view/chart.h"
 #include "view/design_units.h"
 #include "view/figure_tables.h"
 #include "view/pattern_points.h"
+#include "view/svg/chart.h"
 
 namespace ringfocus::view {
 

@@ -1,10 +1,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "view/chart.h"
 #include "view/figure_tables.h"
 #include "view/pattern_marks.h"
 #include "view/pattern_points.h"
+#include "view/svg/chart.h"
 
 namespace ringfocus::view {
 namespace {

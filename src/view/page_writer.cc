@@ -1,6 +1,6 @@
 #include "view/page_writer.h"
 
-#include "view/svg_canvas.h"
+#include "view/svg/svg_canvas.h"
 
 namespace ringfocus::view {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "view/round_ticks.h"
-#include "view/svg_canvas.h"
+#include "view/svg/round_ticks.h"
+#include "view/svg/svg_canvas.h"
 
 namespace ringfocus::view {
 

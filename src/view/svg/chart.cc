@@ -1,4 +1,4 @@
-#include "view/chart.h"
+#include "view/svg/chart.h"
 
 #include <algorithm>
 #include <cmath>
