@@ -20,6 +20,10 @@ struct CrossSectionDrawing {
 
 CrossSectionDrawing crossSectionDrawing(const DesignState& state);
 
+// False for a geometry that runs off to beyond 20 main diameters: a
+// drawing to scale shows nothing useful of it.
+bool fitsADrawing(const DesignState& state);
+
 // from + k dir for the largest k up to `k` that stays inside the ranges,
 // a tenth of their spans in from the edges.
 Point withinRanges(Point from, Point dir, double k, Range x, Range y);

@@ -8,13 +8,12 @@
 namespace ringfocus::view {
 namespace {
 
-// A drawing to scale shows nothing useful of a geometry that runs off to
-// far beyond the reflectors.
-bool fitsADrawing(const DesignState& s) {
-  const CrossSectionDrawing d = crossSectionDrawing(s);
-  const double limit = 20.0 * s.mainDiameter;
-  return drawingSpan(d, &Point::x).span() <= limit &&
-         drawingSpan(d, &Point::y).span() <= limit;
+// The solved design with the labels the report printed for it.
+SolvedDesign quotingTheReport(const DesignState& state, const Design& design,
+                              const std::string& unit) {
+  return {state, unit, design.dimensions[kAxisOffset].text,
+          design.dimensions[kAxisTilt].text,
+          design.dimensions[kMainVertexToFeed].text};
 }
 
 }  // namespace
@@ -41,15 +40,16 @@ std::vector<DesignView> designViews(const Report& report) {
     v.number = static_cast<int>(views.size());
     v.unit = designUnit(design);
     v.rebuilt = rebuildDesign(design);
-    const DesignState* state =
-        v.rebuilt.drawable ? v.rebuilt.state.get() : nullptr;
-    if (state && !fitsADrawing(*state)) {
+    if (v.rebuilt.drawable) {
+      v.solved.emplace(quotingTheReport(*v.rebuilt.state, design, v.unit));
+    }
+    if (v.solved && !fitsADrawing(v.solved->state)) {
       v.noDrawing =
           "The solved geometry reaches more than 20 main diameters from the "
           "main reflector, so it is not drawn.";
-    } else if (state) {
-      v.crossSection = crossSectionFigure(v.number, design, *state, v.unit);
-      v.crossDetail = crossSectionDetail(v.number, design, *state, v.unit);
+    } else if (v.solved) {
+      v.crossSection = crossSectionFigure(v.number, *v.solved);
+      v.crossDetail = crossSectionDetail(v.number, *v.solved);
     }
     if (design.machining && !design.machining->rows.empty()) {
       v.machining = machiningFigure(v.number, design, v.unit);
@@ -59,9 +59,9 @@ std::vector<DesignView> designViews(const Report& report) {
       FeedView& f = v.feeds.emplace_back();
       f.feed = &feed;
       f.number = static_cast<int>(v.feeds.size());
-      if (state) {
+      if (v.solved) {
         f.illumination =
-            illuminationFigure(v.number, f.number, feed, *state, v.unit);
+            illuminationFigure(v.number, f.number, feed, *v.solved);
       }
       for (const PatternTable& table : feed.patterns) {
         ++patternNumber;

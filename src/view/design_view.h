@@ -9,6 +9,7 @@
 #include "view/design_rebuild.h"
 #include "view/figure.h"
 #include "view/report_model.h"
+#include "view/solved_design.h"
 
 namespace ringfocus::view {
 
@@ -24,6 +25,8 @@ struct DesignView {
   int number = 0;    // 1-based in the report
   std::string unit;  // as the pattern blocks state it, or empty
   RebuiltDesign rebuilt;
+  // What the figures draw from: set when the rebuilt design is drawable.
+  std::optional<SolvedDesign> solved;
   std::optional<Figure> crossSection, crossDetail, machining, sweep;
   std::vector<FeedView> feeds;
   // Why a drawable design has no cross-section; empty when it has one.

@@ -1,6 +1,5 @@
 #include <cmath>
 
-#include "view/design_units.h"
 #include "view/figure_tables.h"
 #include "view/pattern_points.h"
 #include "view/svg/chart.h"

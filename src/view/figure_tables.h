@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "design/design_state.h"
 #include "view/figure.h"
 #include "view/report_model.h"
+#include "view/solved_design.h"
 
 namespace ringfocus::view {
 
@@ -18,12 +18,11 @@ Figure machiningFigure(int designNumber, const Design& design,
                        const std::string& unit);
 
 // Relative aperture level in dB against radius for a feed, from the
-// library's feed model on the mapped `state`; nullopt without the feed's
+// library's feed model on the solved design; nullopt without the feed's
 // beamwidth or level.
 std::optional<Figure> illuminationFigure(int designNumber, int feedNumber,
                                          const Feed& feed,
-                                         const DesignState& state,
-                                         const std::string& unit);
+                                         const SolvedDesign& design);
 
 // A pattern table, its half-power points, beamwidth and first sidelobes
 // marked; `patternNumber` counts the design's tables.
