@@ -16,8 +16,6 @@ namespace ringfocus::view {
 struct FeedView {
   const Feed* feed = nullptr;
   int number = 0;  // 1-based within the design
-  std::optional<Figure> illumination;
-  std::vector<Figure> patterns;
 };
 
 struct DesignView {
@@ -27,10 +25,11 @@ struct DesignView {
   RebuiltDesign rebuilt;
   // What the figures draw from: set when the rebuilt design is drawable.
   std::optional<SolvedDesign> solved;
-  std::optional<Figure> crossSection, crossDetail, machining, sweep;
   std::vector<FeedView> feeds;
   // Why a drawable design has no cross-section; empty when it has one.
   std::string noDrawing;
+  // The figures of each of designSections(), in its order.
+  std::vector<std::vector<Figure>> sectionFigures;
 
   // Every figure, in page order.
   std::vector<const Figure*> figures() const;
