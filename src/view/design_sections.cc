@@ -62,7 +62,7 @@ std::vector<Figure> crossDetail(const DesignView& v) {
 std::vector<Figure> machining(const DesignView& v) {
   const Design& d = *v.design;
   if (!d.machining || d.machining->rows.empty()) return {};
-  return {machiningFigure(v.number, d, v.unit)};
+  return {machiningFigure(v.number, *d.machining, d.subDiameter, v.unit)};
 }
 
 std::string machiningLead(const DesignView& v,

@@ -12,10 +12,10 @@
 
 namespace ringfocus::view {
 
-// Depth against diameter, the rim marked at the report's subreflector
-// diameter and the rows beyond it drawn as extrapolated.
-Figure machiningFigure(int designNumber, const Design& design,
-                       const std::string& unit);
+// Depth against diameter, the rim marked at the subreflector diameter
+// `rim` (as printed) and the rows beyond it drawn as extrapolated.
+Figure machiningFigure(int designNumber, const MachiningTable& table,
+                       const Number& rim, const std::string& unit);
 
 // Relative aperture level in dB against radius for a feed, from the
 // library's feed model on the solved design; nullopt without the feed's
