@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -36,7 +37,8 @@ class ProfileDialogTest : public ::testing::Test {
 
   // Runs one section on the answers (lines ended by '\n'); a fault
   // propagates after the display is kept.
-  void run(void (*section)(Dialog&), const std::string& answers) {
+  void run(const std::function<void(Dialog&)>& section,
+           const std::string& answers) {
     std::istringstream in(answers);
     std::ostringstream out;
     Console console(in, out, true);  // answers shown as typed

@@ -4,7 +4,6 @@
 
 #include "dialog/export_file.h"
 #include "dialog/range_answers.h"
-#include "io/answers.h"
 #include "report/champ_spline.h"
 
 namespace ringfocus {
@@ -16,12 +15,8 @@ using SplineWriter = void (*)(LineSink& sink, const PointRange& range,
 
 // The file is named and its unit asked, then its opening written before the
 // range is asked.
-void exportSpline(Dialog& dialog, const char* question, float lo, float hi,
-                  SplineWriter write) {
+void exportSpline(Dialog& dialog, float lo, float hi, SplineWriter write) {
   Console& console = dialog.console;
-  console.openLine(question);
-  if (NYES(console) != 1) return;
-
   std::unique_ptr<LineFile> file = openExportFile(dialog);
   const LengthUnit& unit = readLengthUnit(console, dialog.state.lengthUnitCode);
   writeChampFocalPoint(*file);
@@ -34,13 +29,12 @@ void exportSpline(Dialog& dialog, const char* question, float lo, float hi,
 }  // namespace
 
 void champSubreflector(Dialog& dialog) {
-  exportSpline(dialog, " CHAMP subreflector spline w/ variable Z? ", 0,
-               dialog.state.subDiameter, writeChampSubreflectorSpline);
+  exportSpline(dialog, 0, dialog.state.subDiameter,
+               writeChampSubreflectorSpline);
 }
 
 void champMainReflector(Dialog& dialog) {
-  exportSpline(dialog, " CHAMP main reflector spline w/ variable Z? ",
-               dialog.state.subDiameter, dialog.state.mainDiameter,
+  exportSpline(dialog, dialog.state.subDiameter, dialog.state.mainDiameter,
                writeChampMainReflectorSpline);
 }
 

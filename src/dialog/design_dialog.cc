@@ -7,13 +7,11 @@
 #include <string>
 
 #include "dialog/aperture_map.h"
-#include "dialog/champ_export.h"
+#include "dialog/design_outputs.h"
 #include "dialog/design_report.h"
 #include "dialog/feed_dialog.h"
-#include "dialog/machining_table.h"
 #include "dialog/pattern_dialog.h"
 #include "dialog/range_answers.h"
-#include "dialog/ticra_export.h"
 #include "io/answers.h"
 #include "io/console.h"
 #include "io/fatal.h"
@@ -32,11 +30,8 @@ const char* refuseMainDiameter(float diameter) {
 // mapping, any number of feeds with their patterns, and the loss sweep.
 void runSubDesign(Dialog& dialog) {
   solveDesign(dialog);
-  machiningTable(dialog);
-  ticraSubreflector(dialog);
-  champSubreflector(dialog);
-  ticraMainReflector(dialog);
-  champMainReflector(dialog);
+  for (const DesignOutput& output : designOutputs())
+    offerDesignOutput(dialog, output);
   mapAperture(dialog);
   while (evaluateFeed(dialog)) {
     while (runUSpacePattern(dialog)) {

@@ -3,16 +3,12 @@
 #include <memory>
 
 #include "dialog/export_file.h"
-#include "io/answers.h"
 #include "report/ticra_table.h"
 
 namespace ringfocus {
 
 void ticraSubreflector(Dialog& dialog) {
   Console& console = dialog.console;
-  console.openLine(" Ticra output of subreflector? ");
-  if (NYES(console) != 1) return;
-
   std::unique_ptr<LineFile> file = openExportFile(dialog);
   const PointRange range = readPointRange(console, dialog.state.ranges);
   notePointsOffReflector(console, range, 0, dialog.state.subDiameter,
@@ -23,9 +19,6 @@ void ticraSubreflector(Dialog& dialog) {
 
 void ticraMainReflector(Dialog& dialog) {
   Console& console = dialog.console;
-  console.openLine(" Ticra output of main reflector? ");
-  if (NYES(console) != 1) return;
-
   std::unique_ptr<LineFile> file = openExportFile(dialog);
   const PointRange range = readPointRange(console, dialog.state.ranges);
   notePointsOffReflector(console, range, dialog.state.subDiameter,
