@@ -52,11 +52,11 @@ TEST(DialogSessionTest, ReportNameIsTrimmedAndUsedWhole) {
   std::string longName(75, 'L');
   SessionResult run = runSession("   out.txt  \n0\n");
   EXPECT_TRUE(run.files.exists("out.txt"));
-  EXPECT_EQ(run.state.reportFileName, "out.txt" + std::string(63, ' '));
+  EXPECT_EQ(run.memory.reportFileName, "out.txt" + std::string(63, ' '));
   run = runSession(longName + "\n0\n");
   EXPECT_TRUE(run.files.exists(longName));
   EXPECT_EQ(run.files.files().size(), 1u);
-  EXPECT_EQ(run.state.reportFileName, longName);
+  EXPECT_EQ(run.memory.reportFileName, longName);
 }
 
 TEST(DialogSessionTest, BlankReportNameFallsBackToArgumentsThenAsks) {
@@ -90,10 +90,13 @@ TEST(DialogSessionTest, SubreflectorDiameterOfZeroReturnsToFocalLength) {
       "Enter main reflector focal length (0 terminates) -1",
       "Stop - Program terminated."};
   EXPECT_EQ(lines, expected);
-  EXPECT_FLOAT_EQ(run.state.rayParams.at(RayTraceParams::kFocalLength), 8);
-  EXPECT_FLOAT_EQ(run.state.rayParams.at(RayTraceParams::kMainDiameter), 20);
+  EXPECT_FLOAT_EQ(run.memory.design.rayParams.at(RayTraceParams::kFocalLength),
+                  8);
+  EXPECT_FLOAT_EQ(run.memory.design.rayParams.at(RayTraceParams::kMainDiameter),
+                  20);
   // Only a positive subreflector diameter reaches the ray trace.
-  EXPECT_FLOAT_EQ(run.state.rayParams.at(RayTraceParams::kSubDiameter), 0);
+  EXPECT_FLOAT_EQ(run.memory.design.rayParams.at(RayTraceParams::kSubDiameter),
+                  0);
 }
 
 TEST(DialogSessionTest, FatalFaultsEndWithTheirMessageAndStatusOne) {
@@ -232,8 +235,8 @@ TEST(DialogSessionTest, AnyExceptionEndsWithAFaultLine) {
     std::istringstream input("r.txt\n");
     std::ostringstream output, errors;
     ProgramEnvironment environment{input, output, errors, files, {}, true};
-    DesignState state;
-    EXPECT_EQ(runProgram(environment, state), 1);
+    DialogMemory memory;
+    EXPECT_EQ(runProgram(environment, memory), 1);
     EXPECT_EQ(errors.str(), test.message);
   }
 }

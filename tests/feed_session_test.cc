@@ -87,7 +87,7 @@ TEST(FeedSessionTest, ReportLinesAndAmplitudeOfOneEvaluation) {
   EXPECT_EQ(heading[2], " Spillover Loss dB =   -0.018");
   EXPECT_EQ(heading[3], " Amplitude Taper   =   -1.633");
 
-  const DesignState& state = r.state;
+  const DesignState& state = r.memory.design;
   EXPECT_NEAR(state.feedExponent, 33.21f, 0.005f);
   EXPECT_EQ(*std::max_element(state.apertureAmplitude.begin(),
                               state.apertureAmplitude.end()),
@@ -205,7 +205,7 @@ TEST(SweepSessionTest, RowCounts) {
 // The largest amplitude is 1 after every row, as after an evaluation.
 TEST(SweepSessionTest, EveryRowNormalisesTheAmplitude) {
   SessionResult r = run(std::string(kDesign) + "n\ny\n2\n75\n3 9 3\n0\n0\n");
-  const DesignState& state = r.state;
+  const DesignState& state = r.memory.design;
   EXPECT_EQ(*std::max_element(state.apertureAmplitude.begin(),
                               state.apertureAmplitude.end()),
             1.0f);

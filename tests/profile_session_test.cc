@@ -143,7 +143,7 @@ TEST_F(TypicalExportsTest, RunEndsNormallyWithEveryFileInCrlfLines) {
     expectCrlfLines(result_->files.content(name));
     EXPECT_FALSE(result_->files.files().at(name).open);
   }
-  EXPECT_EQ(result_->state.exportFileName, "cm.txt" + std::string(64, ' '));
+  EXPECT_EQ(result_->memory.exportFileName, "cm.txt" + std::string(64, ' '));
   EXPECT_NE(result_->console.find("5\nUnit code must be 1, 2, 3 or 4\n"
                                   "Enter length units: 1 in., 2 ft., 3 mm, "
                                   "4 m 1\n"),
@@ -262,8 +262,9 @@ TEST_F(TypicalExportsTest, ChampMainReflectorValues) {
   EXPECT_EQ(file[25], "ring_focus_main_reflector  spline_circ_sym_reflector");
   EXPECT_EQ(file[27], R"x(  z_offset         : "ref(z_focal_point)" in,)x");
   EXPECT_EQ(file[28], "  length_unit      : in,");
-  EXPECT_NEAR(fieldValue(file[7], 14, 13) + result_->state.mainVertexToFeed,
-              fieldValue(lines("tm.txt")[2], 18, 18), 1e-6f);
+  EXPECT_NEAR(
+      fieldValue(file[7], 14, 13) + result_->memory.design.mainVertexToFeed,
+      fieldValue(lines("tm.txt")[2], 18, 18), 1e-6f);
 }
 
 // What a range answer leaves empty keeps the value the same question got
@@ -284,7 +285,7 @@ TEST(ProfileSessionTest, EmptyRangeValuesKeepTheLastAnswer) {
       "     2.500", "     3.000",  // first table
       "     1.000", "     1.500", "     2.000", "     2.500", "     3.000"};
   EXPECT_EQ(firstColumns, expected);
-  EXPECT_FLOAT_EQ(result.state.ranges.machiningStop, 3.0f);
+  EXPECT_FLOAT_EQ(result.memory.ranges.machiningStop, 3.0f);
 }
 
 struct OffReflectorCase {

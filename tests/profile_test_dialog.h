@@ -44,7 +44,7 @@ class ProfileDialogTest : public ::testing::Test {
     Console console(in, out, true);  // answers shown as typed
     std::unique_ptr<LineFile> report = files.open(kReport);
     FileNameArguments arguments({});
-    Dialog dialog{state, console, *report, files, arguments};
+    Dialog dialog{memory, console, *report, files, arguments};
     auto keepDisplay = [&] {
       console.finish();
       shown = out.str();
@@ -67,7 +67,8 @@ class ProfileDialogTest : public ::testing::Test {
   }
 
   static constexpr const char* kReport = "report.txt";
-  DesignState state;
+  DialogMemory memory;
+  DesignState& state = memory.design;
   MemoryFileSystem files;
   std::string shown;  // the console display
 };

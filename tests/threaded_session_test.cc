@@ -110,7 +110,7 @@ ObservedRun runWith(const std::string& answers, const Setup& setup) {
   std::ostringstream output, errors;
   ProgramEnvironment environment{input, output, errors,       run.result.files,
                                  {},    true,   setup.workers};
-  run.result.exitStatus = runProgram(environment, run.result.state);
+  run.result.exitStatus = runProgram(environment, run.result.memory);
   run.result.console = output.str();
   run.result.errors = errors.str();
   return run;
@@ -125,8 +125,8 @@ void expectSameRun(const ObservedRun& one, const ObservedRun& many) {
     EXPECT_TRUE(many.result.files.content(name) == file.content)
         << name << " differs";
   // Bit for bit, NaN included.
-  const DesignState& a = one.result.state;
-  const DesignState& b = many.result.state;
+  const DesignState& a = one.result.memory.design;
+  const DesignState& b = many.result.memory.design;
   EXPECT_EQ(std::memcmp(&a.uPeak, &b.uPeak, sizeof a.uPeak), 0);
   EXPECT_EQ(std::memcmp(&a.feedExponent, &b.feedExponent, sizeof(float)), 0);
   EXPECT_EQ(std::memcmp(a.apertureAmplitude.data(), b.apertureAmplitude.data(),
@@ -203,7 +203,7 @@ TEST(ThreadedSessionTest, ASweepLeavesTheLastRowsFeedInTheState) {
                        "n",     "y", "1",  "12", "20 220 1", "0", "0"}),
                 {workers});
     ASSERT_EQ(run.result.exitStatus, 0) << run.result.errors;
-    const DesignState& state = run.result.state;
+    const DesignState& state = run.result.memory.design;
     ApertureTable amplitude{};
     const SweepRow last =
         sweepRow(state, SweepMode::kBeamwidth, 12.0f, 220.0f, amplitude);

@@ -20,7 +20,7 @@ void exportSpline(Dialog& dialog, float lo, float hi, SplineWriter write) {
   std::unique_ptr<LineFile> file = openExportFile(dialog);
   const LengthUnit& unit = readLengthUnit(console, dialog.state.lengthUnitCode);
   writeChampFocalPoint(*file);
-  const PointRange range = readPointRange(console, dialog.state.ranges);
+  const PointRange range = readPointRange(console, dialog.memory.ranges);
   notePointsOffReflector(console, range, lo, hi, champNodeField);
   write(*file, range, dialog.state, unit);
   file->close();

@@ -84,7 +84,7 @@ TEST_F(ChampExportTest, FileDeclaresVariablesThenTheObject) {
     run(test.section, test.answers);
     EXPECT_EQ(files.content("out.ch"), crlfLines(test.lines));
     EXPECT_EQ(state.lengthUnitCode, test.unitCode);
-    EXPECT_EQ(state.exportFileName, "out.ch" + std::string(64, ' '));
+    EXPECT_EQ(memory.exportFileName, "out.ch" + std::string(64, ' '));
   }
 }
 

@@ -89,7 +89,7 @@ void closeAfterFault(std::unique_ptr<LineFile>& report) {
 
 }  // namespace
 
-int runProgram(const ProgramEnvironment& environment, DesignState& state) {
+int runProgram(const ProgramEnvironment& environment, DialogMemory& memory) {
   Console console(environment.input, environment.output, environment.echoInput);
   console.flushFilesBeforeRead(environment.files);
   FileNameArguments arguments(environment.arguments);
@@ -99,8 +99,8 @@ int runProgram(const ProgramEnvironment& environment, DesignState& state) {
     std::string name;
     report = openAnsweredFile(console, arguments, environment.files,
                               " Enter output file ", kReportUnit, name);
-    state.reportFileName = fileNameText(name);
-    Dialog dialog{state,     console,
+    memory.reportFileName = fileNameText(name);
+    Dialog dialog{memory,    console,
                   *report,   environment.files,
                   arguments, environment.tableWorkers};
     DesignDialog(dialog);

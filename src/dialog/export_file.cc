@@ -13,11 +13,11 @@ std::unique_ptr<LineFile> openExportFile(Dialog& dialog) {
   std::unique_ptr<LineFile> file =
       openAnsweredFile(dialog.console, dialog.arguments, dialog.files,
                        " Enter output file ", kExportUnit, name);
-  dialog.state.exportFileName = fileNameText(name);
+  dialog.memory.exportFileName = fileNameText(name);
   return file;
 }
 
-PointRange readPointRange(Console& console, DesignState::Ranges& kept) {
+PointRange readPointRange(Console& console, DialogMemory::Ranges& kept) {
   for (;;) {
     console.openLine(" Enter diameter  start,stop,# ");
     readNumbers(console,

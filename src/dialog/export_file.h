@@ -13,7 +13,7 @@
 namespace ringfocus {
 
 // Asks " Enter output file " and opens the file (asked again at a terminal
-// while it cannot be opened), keeping the name in state.exportFileName
+// while it cannot be opened), keeping the name in memory.exportFileName
 // (blank-padded to at least 70 characters). Open failures from a file or a
 // pipe throw FatalFault.
 std::unique_ptr<LineFile> openExportFile(Dialog& dialog);
@@ -21,7 +21,7 @@ std::unique_ptr<LineFile> openExportFile(Dialog& dialog);
 // Asks " Enter diameter  start,stop,# ", again after " At most 1000000 rows"
 // while the count exceeds kMaxTableRows. What an answer leaves empty keeps
 // its value from the last export's range, kept in `kept`.
-PointRange readPointRange(Console& console, DesignState::Ranges& kept);
+PointRange readPointRange(Console& console, DialogMemory::Ranges& kept);
 
 // The console note when the points reach outside the diameters lo..hi of
 // the reflector exported, shown as `field` shows a diameter.

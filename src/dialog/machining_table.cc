@@ -20,7 +20,7 @@ void machiningTable(Dialog& dialog) {
   Console& console = dialog.console;
   // The range keeps its values from the last table for what an answer
   // leaves empty.
-  DesignState::Ranges& range = dialog.state.ranges;
+  DialogMemory::Ranges& range = dialog.memory.ranges;
   float& start = range.machiningStart;
   float& step = range.machiningStep;
   const std::int64_t rows = readTableRange(

@@ -10,7 +10,7 @@ namespace ringfocus {
 void ticraSubreflector(Dialog& dialog) {
   Console& console = dialog.console;
   std::unique_ptr<LineFile> file = openExportFile(dialog);
-  const PointRange range = readPointRange(console, dialog.state.ranges);
+  const PointRange range = readPointRange(console, dialog.memory.ranges);
   notePointsOffReflector(console, range, 0, dialog.state.subDiameter,
                          ticraDiameterField);
   writeTicraSubreflector(*file, range, dialog.state);
@@ -20,7 +20,7 @@ void ticraSubreflector(Dialog& dialog) {
 void ticraMainReflector(Dialog& dialog) {
   Console& console = dialog.console;
   std::unique_ptr<LineFile> file = openExportFile(dialog);
-  const PointRange range = readPointRange(console, dialog.state.ranges);
+  const PointRange range = readPointRange(console, dialog.memory.ranges);
   notePointsOffReflector(console, range, dialog.state.subDiameter,
                          dialog.state.mainDiameter, ticraDiameterField);
   writeTicraMainReflector(*file, range, dialog.state);

@@ -55,7 +55,7 @@ TEST_F(TicraExportTest, FileHoldsTitleCountsAndRadiusHeightPairs) {
     files = MemoryFileSystem();
     run(test.section, test.answers);
     EXPECT_EQ(files.content(test.file), crlfLines(test.lines));
-    EXPECT_EQ(state.exportFileName,
+    EXPECT_EQ(memory.exportFileName,
               test.file + std::string(70 - std::strlen(test.file), ' '));
     EXPECT_EQ(files.content(kReport), "");
   }
