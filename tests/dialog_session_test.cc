@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "answer_fragments.h"
 #include "dialog/design_dialog.h"
 #include "session.h"
 
@@ -169,10 +170,11 @@ TEST(DialogSessionTest, AFailedWriteEndsTheRunWhereverItIsMet) {
     const char* file;
     std::size_t capacity;
   };
-  const std::string kTypical = "r.txt\n8\n20\n3\n0.6\n";
-  const std::string kRest = "n\nn\n0\n0\n";  // no feed, no sweep
+  const std::string& kTypical = fragments::kTypicalDesign;
+  const std::string& kRest = fragments::kNoFeedNoSweepThenEnd;
   const Case kCases[] = {
-      {"at the first prompt after the design", "n\nn\nn\nn\nn\n", "r.txt", 100},
+      {"at the first prompt after the design", fragments::kDeclineOutputs,
+       "r.txt", 100},
       {"at a 64 KiB write of the report", "y\n0 2.997 0.0003\nn\nn\nn\nn\n",
        "r.txt", 70000},
       {"at a 64 KiB write of an export", "n\ny\ne.txt\n0 3 3000\nn\nn\nn\n",

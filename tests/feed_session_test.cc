@@ -9,13 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "answer_fragments.h"
 #include "session.h"
 
 namespace ringfocus::testing {
 namespace {
 
 // Report name, design, machining table and the four exports declined.
-constexpr char kDesign[] = "r.txt\n8\n20\n3\n0.6\nn\nn\nn\nn\nn\n";
+const std::string kDesign =
+    fragments::kTypicalDesign + fragments::kDeclineOutputs;
 // Sweep declined, subreflector diameter 0, focal length 0.
 constexpr char kEnd[] = "n\n0\n0\n";
 

@@ -9,15 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "answer_fragments.h"
 #include "session.h"
 
 namespace ringfocus::testing {
 namespace {
 
 // Report name, design, machining and exports declined, the feed evaluated.
-constexpr char kFeed[] = "r.txt\n8\n20\n3\n0.6\nn\nn\nn\nn\nn\ny\n60 10\n";
+const std::string kFeed = fragments::kTypicalDesign +
+                          fragments::kDeclineOutputs + fragments::kTypicalFeed;
 // Feed question, sweep declined, subreflector diameter 0, focal length 0.
-constexpr char kEnd[] = "n\nn\n0\n0\n";
+const std::string& kEnd = fragments::kNoFeedNoSweepThenEnd;
 constexpr char kUHeading[] = " Sin(Theta)*dia/wavel  Amplitude dB";
 constexpr char kAngleHeading[] = " Pattern Angle  Amplitude dB";
 

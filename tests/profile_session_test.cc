@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "answer_fragments.h"
 #include "session.h"
 
 namespace ringfocus::testing {
@@ -24,9 +25,9 @@ struct ProfileAnswers {
 // One sub-design of the typical design; then no feed, no sweep, and the
 // program ends.
 SessionResult typicalDesign(const ProfileAnswers& answers) {
-  return runSession("r.txt\n8\n20\n3\n0.6\n" + answers.machining +
+  return runSession(fragments::kTypicalDesign + answers.machining +
                     answers.ticraSub + answers.champSub + answers.ticraMain +
-                    answers.champMain + "n\nn\n0\n0\n");
+                    answers.champMain + fragments::kNoFeedNoSweepThenEnd);
 }
 
 // The machining rows of the report: the lines after the column heading up
@@ -272,7 +273,7 @@ TEST_F(TypicalExportsTest, ChampMainReflectorValues) {
 TEST(ProfileSessionTest, EmptyRangeValuesKeepTheLastAnswer) {
   const std::string decline = "n\nn\nn\nn\nn\nn\n";  // exports, feed, sweep
   const SessionResult result =
-      runSession("r.txt\n8\n20\n3\n0.6\ny\n0 3 0.5\n" + decline +
+      runSession(fragments::kTypicalDesign + "y\n0 3 0.5\n" + decline +
                  "3\n0.6\ny\n1,,0.5\n" + decline + "0\n0\n");
   ASSERT_EQ(result.exitStatus, 0) << result.errors;
   const std::vector<std::string> report =

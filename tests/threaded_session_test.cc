@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "answer_fragments.h"
 #include "design/aperture/illumination.h"
 #include "design/design_state.h"
 #include "dialog/design_dialog.h"
@@ -31,7 +32,7 @@ std::string lines(std::initializer_list<const char*> answers) {
 // Every table kind, each long enough for the workers. One line per
 // question.
 const std::string kEveryTable =
-    "r.txt\n8\n20\n3\n0.6\n"          // the typical design
+    fragments::kTypicalDesign +       // the typical design
     "y\n0 2.997 0.003\n"              // machining
     "y\nticra-sub.txt\n0 3 999\n"     // Ticra export
     "y\nchamp-sub.txt\n3\n0 3 999\n"  // CHAMP export
@@ -53,12 +54,13 @@ const std::string kEveryTable =
     "0\n0\n";
 
 // The angular tables alone, for runs that fault part way.
-const std::string kLongTables =
-    "r.txt\n8\n20\n3\n0.6\nn\nn\nn\nn\nn\n"  // the typical design
-    "y\n60 10\nn\n"                          // a feed
-    "y\n10\n4\n0 20 0.002\ny\n"              // 10001 rows
-    "y\n10\n4\n0 20 0.002\nn\n"              //
-    "n\nn\nn\n0\n0\n";
+const std::string kLongTables = fragments::kTypicalDesign +
+                                fragments::kDeclineOutputs +
+                                fragments::kTypicalFeed +
+                                "n\n"                        // a feed
+                                "y\n10\n4\n0 20 0.002\ny\n"  // 10001 rows
+                                "y\n10\n4\n0 20 0.002\nn\n"  //
+                                "n\nn\nn\n0\n0\n";
 
 struct ObservedRun {
   SessionResult result;
