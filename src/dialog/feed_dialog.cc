@@ -97,7 +97,7 @@ void sweepIllumination(Dialog& dialog) {
   console.openLine(" Illumination losses as function of feed beamwidth? ");
   if (NYES(console) != 1) return;
   // What an answer leaves empty keeps the value of the last sweep.
-  DesignState::Ranges& kept = state.ranges;
+  DialogMemory::Ranges& kept = dialog.memory.ranges;
   const SweepMode mode = readSweepMode(console, kept.sweepMode);
   std::int64_t rows = 0;
   if (mode == SweepMode::kBeamwidth) {

@@ -18,12 +18,9 @@ void machiningTable(Dialog& dialog) {
   static const Layout kRow("F10.3, F9.3");
 
   Console& console = dialog.console;
-  console.openLine(" Output subreflector machining dimensions? ");
-  if (NYES(console) != 1) return;
-
   // The range keeps its values from the last table for what an answer
   // leaves empty.
-  DesignState::Ranges& range = dialog.state.ranges;
+  DialogMemory::Ranges& range = dialog.memory.ranges;
   float& start = range.machiningStart;
   float& step = range.machiningStep;
   const std::int64_t rows = readTableRange(

@@ -43,7 +43,7 @@ bool runUSpacePattern(Dialog& dialog) {
   dialog.console.openLine(" U-space pattern? ");
   if (NYES(dialog.console) != 1) return false;
   // What an answer leaves empty keeps the value of the last table.
-  DesignState::Ranges& kept = state.ranges;
+  DialogMemory::Ranges& kept = dialog.memory.ranges;
   const std::int64_t rows = readTableRange(
       dialog.console, " Enter U (sin(theta)*dia/wavel)  start,stop,step ",
       kTableRowOffset, kMaxUSpaceRows, kept.uStart, kept.uStop, kept.uStep);
@@ -109,7 +109,7 @@ bool runAnglePattern(Dialog& dialog) {
                  state.frequencyGHz, state.directivityDb});
   });
 
-  DesignState::Ranges& kept = state.ranges;
+  DialogMemory::Ranges& kept = dialog.memory.ranges;
   const std::int64_t rows = readTableRange(
       console, " Enter angle  start,stop,step ", kTableRowOffset, kMaxTableRows,
       kept.angleStart, kept.angleStop, kept.angleStep);
