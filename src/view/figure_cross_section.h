@@ -9,7 +9,7 @@
 
 #include "design/design_state.h"
 #include "view/figure.h"
-#include "view/report_model.h"
+#include "view/report_names.h"
 
 namespace ringfocus::view {
 
