@@ -18,7 +18,7 @@
 #include "view/design_view.h"
 #include "view/json_writer.h"
 #include "view/page_writer.h"
-#include "view/report_reader.h"
+#include "view/report_names.h"
 
 namespace ringfocus::bench {
 namespace {

@@ -7,6 +7,8 @@
 #include <cassert>
 #include <cstdint>
 
+#include "design/units.h"
+
 namespace ringfocus {
 
 inline constexpr int kProfileKnots = 233;     // subreflector profile table
@@ -100,18 +102,5 @@ struct DesignState {
   float wavelength = 0;             // in the user's unit
   float directivityDb = 0;
 };
-
-// A length unit as the CHAMP export and the angular pattern select it.
-struct LengthUnit {
-  const char* label;  // three characters: " in", " ft", " mm", " m "
-  float metres;       // metre factor
-};
-
-// The unit of code 1 to 4, or nullptr for any other code.
-inline const LengthUnit* lengthUnit(std::int32_t code) {
-  static constexpr LengthUnit kUnits[] = {
-      {" in", 0.0254f}, {" ft", 0.3048f}, {" mm", 0.001f}, {" m ", 1.0f}};
-  return code >= 1 && code <= 4 ? &kUnits[code - 1] : nullptr;
-}
 
 }  // namespace ringfocus
