@@ -59,9 +59,10 @@ std::vector<DesignView> designViews(const Report& report) {
       FeedView& f = v.feeds.emplace_back();
       f.feed = &feed;
       f.number = static_cast<int>(v.feeds.size());
-      if (state) {
-        f.illumination =
-            illuminationFigure(v.number, f.number, feed, *state, v.unit);
+      const std::optional<FeedPattern> pattern = rebuildFeed(feed);
+      if (state && pattern) {
+        f.illumination = illuminationFigure(v.number, f.number, feed, *pattern,
+                                            *state, v.unit);
       }
       for (const PatternTable& table : feed.patterns) {
         ++patternNumber;

@@ -1,6 +1,5 @@
 #include <cmath>
 
-#include "design/aperture/feed_model.h"
 #include "design/aperture/illumination.h"
 #include "view/chart.h"
 #include "view/design_units.h"
@@ -8,15 +7,11 @@
 
 namespace ringfocus::view {
 
-std::optional<Figure> illuminationFigure(int n, int feedNumber,
-                                         const Feed& feed,
-                                         const DesignState& state,
-                                         const std::string& unit) {
-  if (!feed.beamwidthDeg.value || !feed.levelDb.value) return std::nullopt;
-  const float exponent = PATEXP(static_cast<float>(*feed.beamwidthDeg.value),
-                                static_cast<float>(*feed.levelDb.value), 1);
+Figure illuminationFigure(int n, int feedNumber, const Feed& feed,
+                          const FeedPattern& pattern, const DesignState& state,
+                          const std::string& unit) {
   ApertureTable amplitude{};
-  illuminate(state, exponent, amplitude);
+  illuminate(state, pattern, amplitude);
   Series level{"", {}, {colour::kBlue, 2.2}};
   for (int i = 0; i < kApertureSamples; ++i) {
     const double a = amplitude[i];
@@ -46,8 +41,9 @@ std::optional<Figure> illuminationFigure(int n, int feedNumber,
               feed.beamwidthDeg.text + "\u00b0 at " + feed.levelDb.text +
               " dB; spillover " + withMinusSign(feed.spilloverDb.text) +
               " dB, taper " + withMinusSign(feed.taperDb.text) +
-              " dB. Aperture amplitude of the cos^n(\u03b8/2) feed through "
-              "the aperture mapping, relative to its largest value.";
+              " dB. Aperture amplitude of the " + pattern.formName() +
+              " feed through the aperture mapping, relative to its largest "
+              "value.";
   f.svg = chart.finish();
   return f;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "design/design_state.h"
+#include "design/feed/feed_pattern.h"
 #include "view/figure.h"
 #include "view/report_model.h"
 
@@ -17,13 +18,11 @@ namespace ringfocus::view {
 Figure machiningFigure(int designNumber, const Design& design,
                        const std::string& unit);
 
-// Relative aperture level in dB against radius for a feed, from the
-// library's feed model on the mapped `state`; nullopt without the feed's
-// beamwidth or level.
-std::optional<Figure> illuminationFigure(int designNumber, int feedNumber,
-                                         const Feed& feed,
-                                         const DesignState& state,
-                                         const std::string& unit);
+// Relative aperture level in dB against radius for a feed of the report,
+// its `pattern` illuminating the mapped `state`.
+Figure illuminationFigure(int designNumber, int feedNumber, const Feed& feed,
+                          const FeedPattern& pattern, const DesignState& state,
+                          const std::string& unit);
 
 // A pattern table, its half-power points, beamwidth and first sidelobes
 // marked; `patternNumber` counts the design's tables.
