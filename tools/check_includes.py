@@ -16,6 +16,9 @@ import re
 import sys
 
 RANKS = {"io": 0, "design": 1, "dialog": 2, "view": 2, "study": 2, "": 3}
+# Files that may include a floor beside their own, until the seams they name
+# have moved below it.
+SEAM_ADAPTERS = {"study/legacy_seams.h": {"dialog", "view"}}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
@@ -66,7 +69,8 @@ def main():
                 problems.append(f"{where}: {name} is on a floor above "
                                 f"{floor or 'the programs'}")
             elif (RANKS[target_floor] == RANKS[floor]
-                  and target_floor != floor):
+                  and target_floor != floor
+                  and target_floor not in SEAM_ADAPTERS.get(rel.as_posix(), ())):
                 problems.append(f"{where}: {floor}/ may not include "
                                 f"{target_floor}/ ({name})")
             here, there = str(rel.parent), str(target.parent)

@@ -53,11 +53,15 @@ DesignResult DesignEvaluator::evaluate(const DesignPoint& point,
   return r;
 }
 
+bool usableDesign(const DesignResult& r) {
+  return r.fault == DesignFault::kNone && !std::isnan(r.totalDb);
+}
+
 bool betterDesign(const DesignResult& a, const DesignResult& b) {
-  const bool aOk = a.fault == DesignFault::kNone && !std::isnan(a.totalDb);
-  const bool bOk = b.fault == DesignFault::kNone && !std::isnan(b.totalDb);
+  const bool aOk = usableDesign(a);
+  const bool bOk = usableDesign(b);
   if (aOk != bOk) return aOk;
-  return aOk && a.efficiencyPercent > b.efficiencyPercent;
+  return aOk && a.totalDb > b.totalDb;
 }
 
 }  // namespace ringfocus::study

@@ -47,8 +47,10 @@ class DesignEvaluator {
   float ruzeDb_;
 };
 
-// The grid best's order: no warning, then the larger efficiency. A value
-// that is not a number never wins.
+// Whether `a` is the better design: a design without a warning beats one
+// with, and of two without the larger efficiency (the larger total) wins. A
+// total that is not a number counts as a warning. Never true for equals.
+bool usableDesign(const DesignResult& r);
 bool betterDesign(const DesignResult& a, const DesignResult& b);
 
 }  // namespace ringfocus::study

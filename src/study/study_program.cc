@@ -1,10 +1,16 @@
 #include "study/study_program.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <iostream>
 #include <optional>
 
 #include "io/version.h"
+#include "study/legacy_seams.h"
 #include "study/study_error.h"
 #include "study/study_file.h"
+#include "study/study_run.h"
 
 namespace ringfocus::study {
 namespace {
@@ -97,7 +103,12 @@ int runStudy(const std::vector<std::string>& args, std::ostream& out,
   try {
     const StudyFile study = parseStudyFile(
         readWholeFile(options->study, kMaxStudyBytes), options->study);
-    (void)study;
+    RunSettings settings;
+    settings.outputDir = options->outputDir;
+    settings.workers = tableWorkers(std::getenv("RINGFOCUS_THREADS"), err);
+    // A progress line only for a person watching the real standard error.
+    if (&err == &std::cerr && ::isatty(STDERR_FILENO)) settings.progress = &err;
+    runStudyFile(study, settings, out);
   } catch (const StudyError& e) {
     err << kProgram << e.text() << '\n';
     return 2;
