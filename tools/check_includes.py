@@ -4,7 +4,10 @@
 Floors, from the bottom: io, design, then dialog, view and study side by
 side, then the programs (files directly in src/). A file may include headers
 of its own floor and of the floors below; dialog, view and study may not
-include each other.
+include each other, except the shared seams among them (SHARED: view/svg/
+draws for the study too). Some folders are kept narrower than their floor
+(CONFINED): view/svg/ draws without knowing designs or reports, so it
+includes only io/ and itself.
 No file under src/ other than a *_test.cc includes gtest or test support
 from tests/. Folders must not include each other in a cycle.
 
@@ -16,6 +19,10 @@ import re
 import sys
 
 RANKS = {"io": 0, "design": 1, "dialog": 2, "view": 2, "study": 2, "": 3}
+# folder -> the folders its files may include from (each with its subfolders)
+CONFINED = {"view/svg": ("io", "view/svg")}
+# floor -> folders beside it that it may include: seams shared on one floor
+SHARED = {"study": ("view/svg",)}
 # Files that may include a floor beside their own, until the seams they name
 # have moved below it.
 SEAM_ADAPTERS = {"study/legacy_seams.h": {"dialog", "view"}}
@@ -26,6 +33,21 @@ def floor_of(path):
     """The floor of a path relative to src/: its first folder, "" at the top."""
     parts = path.parts
     return parts[0] if len(parts) > 1 else ""
+
+
+def confinement(path):
+    """The confined folder a path relative to src/ lies in, or None."""
+    for folder in CONFINED:
+        if path.parent.as_posix() == folder or \
+                path.parent.as_posix().startswith(folder + "/"):
+            return folder
+    return None
+
+
+def within(path, folders):
+    """Whether a path relative to src/ lies in one of the folders."""
+    parent = path.parent.as_posix()
+    return any(parent == f or parent.startswith(f + "/") for f in folders)
 
 
 def main():
@@ -42,6 +64,7 @@ def main():
             problems.append(f"{rel}: folder {floor}/ is on no floor")
             continue
         is_test = file.name.endswith("_test.cc")
+        confined = confinement(rel)
         for number, text in enumerate(file.read_text().splitlines(), 1):
             match = INCLUDE.match(text)
             if not match:
@@ -65,12 +88,18 @@ def main():
             target_floor = floor_of(target)
             if target_floor not in RANKS:
                 continue  # reported as the included file's own problem
+            if confined and not within(target, CONFINED[confined]):
+                problems.append(f"{where}: {confined}/ includes only "
+                                + " and ".join(f"{f}/" for f in
+                                               CONFINED[confined])
+                                + f" ({name})")
             if RANKS[target_floor] > RANKS[floor]:
                 problems.append(f"{where}: {name} is on a floor above "
                                 f"{floor or 'the programs'}")
             elif (RANKS[target_floor] == RANKS[floor]
                   and target_floor != floor
-                  and target_floor not in SEAM_ADAPTERS.get(rel.as_posix(), ())):
+                  and target_floor not in SEAM_ADAPTERS.get(rel.as_posix(), ())
+                  and not within(target, SHARED.get(floor, ()))):
                 problems.append(f"{where}: {floor}/ may not include "
                                 f"{target_floor}/ ({name})")
             here, there = str(rel.parent), str(target.parent)

@@ -6,9 +6,24 @@
 
 #include "study/design_rows.h"
 #include "study/legacy_seams.h"
+#include "view/svg/chart.h"
 
 namespace ringfocus::study {
 namespace {
+
+using view::Anchor;
+using view::Chart;
+using view::ChartAxes;
+using view::escapeXml;
+using view::MarkerShape;
+using view::Point;
+using view::Range;
+using view::roundRange;
+using view::roundTicks;
+using view::Series;
+using view::Stroke;
+using view::SvgCanvas;
+using view::tickLabel;
 
 constexpr const char* kWarningFill = "#c8c8c8";
 constexpr int kColourLevels = 32;
@@ -182,12 +197,13 @@ std::string efficiencyMap(const PageInput& in) {
     std::int64_t runStart = 0;
     auto flush = [&](std::int64_t end) {
       if (runColour.empty()) return;
-      const Point top = chart.toView(
-          {axes.x.lo + a * cw, axes.y.lo + static_cast<double>(end) * ch});
-      const Point bottom =
-          chart.toView({axes.x.lo + (a + 1) * cw, axes.y.lo + runStart * ch});
-      chart.canvas().rect(top, bottom.x - top.x + 0.3, bottom.y - top.y + 0.3,
-                          runColour, {"none", 0});
+      // A run is one segment along y as wide as the cell.
+      const double x = axes.x.lo + (a + 0.5) * cw;
+      const double width = chart.toView({axes.x.lo + cw, 0}).x -
+                           chart.toView({axes.x.lo, 0}).x + 0.3;
+      chart.segment({x, axes.y.lo + runStart * ch},
+                    {x, axes.y.lo + static_cast<double>(end) * ch},
+                    {runColour, width, {}});
     };
     for (std::int64_t b = 0; b < m.my; ++b) {
       const std::int64_t index = m.i[a] * g.ny() + m.j[b];
@@ -269,8 +285,9 @@ std::string cut(const PageInput& in, AxisKind along, bool efficiency) {
                  false};
   Chart chart(axes);
   for (const auto& [lo, hi] : warned) {
-    const Point a = chart.toView({lo, y.hi}), b = chart.toView({hi, y.lo});
-    chart.canvas().rect(a, b.x - a.x, b.y - a.y, kWarningFill, {"none", 0});
+    const double width = chart.toView({hi, 0}).x - chart.toView({lo, 0}).x;
+    chart.segment({(lo + hi) / 2, y.lo}, {(lo + hi) / 2, y.hi},
+                  {kWarningFill, width + 0.3, {}});
   }
   if (!warned.empty()) {
     chart.legendEntry("designs with a warning", {kWarningFill, 8, {}});
