@@ -24,6 +24,9 @@ DesignEvaluator::DesignEvaluator(const StudyFile& study)
 
 DesignResult DesignEvaluator::evaluate(const DesignPoint& point,
                                        DesignState& state) const {
+  // A fresh state, as the dialog's first design has: a design whose
+  // mapping fails must not see what the previous one left.
+  state = DesignState{};
   DesignResult r;
   r.point = point;
   const float feedValue = point[static_cast<int>(AxisKind::kFeedAngle)];

@@ -52,6 +52,14 @@ void OutputFiles::commit() {
       throw StudyError(e.target, 0, "cannot write: write error");
     }
   }
+  // A rename fails for a target that is a folder; the temporary files share
+  // the targets' folders, so that is the one refusal left to find first.
+  for (Entry& e : entries_) {
+    std::error_code ec;
+    if (fs::is_directory(e.target, ec)) {
+      throw StudyError(e.target, 0, "cannot write: is a directory");
+    }
+  }
   for (Entry& e : entries_) {
     std::error_code ec;
     fs::rename(e.temporary, e.target, ec);
