@@ -100,8 +100,9 @@ TEST_F(StudySessionTest, GridPointsHaveTheDialogsLosses) {
         const float ds = r.point[1], fd = r.point[2];
         const auto session = runSession(dialogAnswers(ds, fd));
         ASSERT_EQ(session.exitStatus, 0) << session.errors;
-        EXPECT_TRUE(sameFloat(session.state.spilloverLossDb, r.spilloverDb));
-        EXPECT_TRUE(sameFloat(session.state.taperLossDb, r.taperDb));
+        EXPECT_TRUE(
+            sameFloat(session.memory.design.spilloverLossDb, r.spilloverDb));
+        EXPECT_TRUE(sameFloat(session.memory.design.taperLossDb, r.taperDb));
         const auto report = fileLines(session.files.content("r.txt"));
         const auto spill = valuesAfter(report, " Spillover Loss dB =");
         const auto taper = valuesAfter(report, " Amplitude Taper   =");
@@ -181,8 +182,8 @@ TEST_F(StudySessionTest, AnswersFileReproducesTheRefinedBestInTheDialog) {
     const auto ds = valuesAfter(report, " Subreflector diameter:");
     ASSERT_EQ(ds.size(), 1u);
     EXPECT_NEAR(ds[0], field("subreflector_diameter"), 0.00005);  // F9.4
-    EXPECT_EQ(session.state.spilloverLossDb, field("spillover_db"));
-    EXPECT_EQ(session.state.taperLossDb, field("taper_db"));
+    EXPECT_EQ(session.memory.design.spilloverLossDb, field("spillover_db"));
+    EXPECT_EQ(session.memory.design.taperLossDb, field("taper_db"));
   }
 }
 

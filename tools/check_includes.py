@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Checks the library's floors from the #include lines of src/.
 
-Floors, from the bottom: io, design, then dialog, view and study side by
-side, then the programs (files directly in src/). A file may include headers
-of its own floor and of the floors below; dialog, view and study may not
-include each other, except the shared seams among them (SHARED: view/svg/
+Floors, from the bottom: io, design, report, then dialog, view and study side
+by side, then the programs (files directly in src/). A file may include
+headers of its own floor and of the floors below; dialog, view and study may
+not include each other, except the shared seams among them (SHARED: view/svg/
 draws for the study too). Some folders are kept narrower than their floor
 (CONFINED): view/svg/ draws without knowing designs or reports, so it
 includes only io/ and itself.
@@ -18,7 +18,8 @@ import pathlib
 import re
 import sys
 
-RANKS = {"io": 0, "design": 1, "dialog": 2, "view": 2, "study": 2, "": 3}
+RANKS = {"io": 0, "design": 1, "report": 2, "dialog": 3, "view": 3,
+         "study": 3, "": 4}
 # folder -> the folders its files may include from (each with its subfolders)
 CONFINED = {"view/svg": ("io", "view/svg")}
 # floor -> folders beside it that it may include: seams shared on one floor

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "design/design_state.h"
 #include "dialog/dialog.h"
 #include "io/line_sink.h"
 
@@ -26,7 +25,7 @@ struct ProgramEnvironment {
 
 // Returns the exit status: 0 after "Stop - Program terminated.", 1 after a
 // fatal fault, reported as "ringfocus: <fault>[: <file name>]".
-int runProgram(const ProgramEnvironment& environment, DesignState& state);
+int runProgram(const ProgramEnvironment& environment, DialogMemory& memory);
 
 // The dialog itself; it returns only at the normal end and throws
 // FatalFault otherwise.

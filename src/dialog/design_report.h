@@ -2,7 +2,6 @@
 // design, the design header and the dimension block.
 #pragma once
 
-#include "design/geometry/design_check.h"
 #include "dialog/dialog.h"
 
 namespace ringfocus {
@@ -12,9 +11,5 @@ namespace ringfocus {
 // report and then the console; when the dimensions are not a design, each
 // block is followed by its warning line.
 void solveDesign(Dialog& dialog);
-
-// The warning line for a failed condition (under 80 characters, starting
-// with " Warning:"), or nullptr for kNone.
-const char* designWarning(DesignFault fault);
 
 }  // namespace ringfocus

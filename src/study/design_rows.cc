@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 
-#include "study/legacy_seams.h"
+#include "report/design_lines.h"
 #include "study/number_text.h"
 
 namespace ringfocus::study {
@@ -23,7 +23,7 @@ std::array<float, 11> designNumbers(const DesignResult& r) {
 }
 
 std::string warningText(DesignFault fault) {
-  const char* line = designWarning(fault);
+  const char* line = report::designWarning(fault);
   if (line == nullptr) return {};
   std::string_view text(line);
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);

@@ -1,10 +1,9 @@
 // FOR REMOVAL: the seams this floor uses while they still live in the
-// dialog and the viewer: the worker pool, the warning lines and the
-// cross-section drawing. Once each has moved below the study, its include
-// here becomes the new header's and this file goes.
+// dialog and the viewer: the worker pool and the cross-section drawing. Once
+// each has moved below the study, its include here becomes the new header's and
+// this file goes.
 #pragma once
 
-#include "dialog/design_report.h"        // designWarning
 #include "dialog/table_workers.h"        // tableWorkers, tableInBlocks
 #include "view/cross_section_drawing.h"  // crossSectionDrawing
 
