@@ -9,8 +9,8 @@
 
 #include "dialog/design_dialog.h"
 #include "dialog/table_workers.h"
-#include "io/answers.h"
 #include "io/console.h"
+#include "io/file_name_answers.h"
 
 namespace ringfocus::bench {
 

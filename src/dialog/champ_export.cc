@@ -8,8 +8,8 @@
 #include "design/profile/reflector_height.h"
 #include "dialog/export_file.h"
 #include "dialog/range_answers.h"
-#include "io/answers.h"
 #include "io/layout.h"
+#include "io/number_answers.h"
 
 namespace ringfocus {
 namespace {

@@ -14,9 +14,10 @@
 #include "dialog/pattern_dialog.h"
 #include "dialog/range_answers.h"
 #include "dialog/ticra_export.h"
-#include "io/answers.h"
 #include "io/console.h"
 #include "io/fatal.h"
+#include "io/file_name_answers.h"
+#include "io/number_answers.h"
 
 namespace ringfocus {
 namespace {

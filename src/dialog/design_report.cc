@@ -5,7 +5,6 @@
 #include "design/geometry/design_check.h"
 #include "design/geometry/design_solution.h"
 #include "dialog/range_answers.h"
-#include "io/answers.h"
 #include "io/layout.h"
 
 namespace ringfocus {

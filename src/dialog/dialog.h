@@ -5,8 +5,8 @@
 #pragma once
 
 #include "design/design_state.h"
-#include "io/answers.h"
 #include "io/console.h"
+#include "io/file_name_answers.h"
 #include "io/line_sink.h"
 
 namespace ringfocus {

@@ -7,8 +7,8 @@
 #include "dialog/both_sinks.h"
 #include "dialog/range_answers.h"
 #include "dialog/span_note.h"
-#include "io/answers.h"
 #include "io/layout.h"
+#include "io/number_answers.h"
 
 namespace ringfocus {
 

@@ -9,9 +9,9 @@
 #include "dialog/both_sinks.h"
 #include "dialog/range_answers.h"
 #include "dialog/table_workers.h"
-#include "io/answers.h"
 #include "io/layout.h"
 #include "io/line_block.h"
+#include "io/number_answers.h"
 
 namespace ringfocus {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "design/table_range.h"
-#include "io/answers.h"
+#include "io/number_answers.h"
 
 namespace ringfocus {
 

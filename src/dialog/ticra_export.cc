@@ -6,8 +6,8 @@
 
 #include "design/profile/reflector_height.h"
 #include "dialog/export_file.h"
-#include "io/answers.h"
 #include "io/layout.h"
+#include "io/number_answers.h"
 
 namespace ringfocus {
 namespace {

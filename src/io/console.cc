@@ -1,5 +1,7 @@
 #include "io/console.h"
 
+#include "io/fatal.h"
+
 namespace ringfocus {
 
 Console::Console(std::istream& in, std::ostream& out, bool echoInput)
@@ -69,6 +71,10 @@ bool Console::readLine(std::string& text) {
   // The key that ends the answer ends the prompt's line.
   atLineStart_ = true;
   return true;
+}
+
+void Console::readAnswer(std::string& text) {
+  if (!readLine(text)) throw FatalFault("end-of-file during read");
 }
 
 void Console::finish() {

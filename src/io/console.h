@@ -38,6 +38,10 @@ class Console : public LineSink {
   // shown is also in its file.
   bool readLine(std::string& text);
 
+  // Reads one answer line as readLine does; the end of input is fatal
+  // (FatalFault "end-of-file during read").
+  void readAnswer(std::string& text);
+
   // The file system whose open files each read flushes first.
   void flushFilesBeforeRead(FileSystem& files) { files_ = &files; }
 
