@@ -209,6 +209,9 @@ class ThrowingFileSystem : public FileSystem {
   std::unique_ptr<LineFile> open(const std::string&) override {
     std::rethrow_exception(error_);
   }
+  std::unique_ptr<LineReader> read(const std::string&) override {
+    std::rethrow_exception(error_);
+  }
   void flushOpenFiles() override {}
 
  private:

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 
 #include "io/fatal.h"
 
@@ -35,6 +36,44 @@ std::string openFault(int error) {
       return "open failure";
   }
 }
+
+void checkName(const std::string& name) {
+  if (name.empty() || name.find('\0') != std::string::npos ||
+      name.size() >= PATH_MAX)
+    throw FatalFault("file name specification error", name);
+}
+
+// Opened without blocking (a FIFO without a writer must not stop the
+// program), then read with blocking reads.
+int blockingAfterOpen(int fd, const std::string& name) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+    const int error = errno;
+    ::close(fd);
+    throw FatalFault(openFault(error), name);
+  }
+  return fd;
+}
+
+class DiskLineReader : public LineReader {
+ public:
+  DiskLineReader(std::string name, ReadLimits limits, int fd)
+      : LineReader(std::move(name), limits), fd_(fd) {}
+  ~DiskLineReader() override { ::close(fd_); }
+
+ private:
+  std::size_t fetch(char* buffer, std::size_t size) override {
+    for (;;) {
+      const ssize_t got = ::read(fd_, buffer, size);
+      if (got >= 0) return static_cast<std::size_t>(got);
+      if (errno == EINTR) continue;
+      throw FatalFault(
+          std::string("read failure (") + std::strerror(errno) + ")", name());
+    }
+  }
+
+  int fd_;
+};
 
 }  // namespace
 
@@ -87,9 +126,7 @@ class DiskFile : public BufferedLineFile {
 };
 
 std::unique_ptr<LineFile> DiskFileSystem::open(const std::string& name) {
-  if (name.empty() || name.find('\0') != std::string::npos ||
-      name.size() >= PATH_MAX)
-    throw FatalFault("file name specification error", name);
+  checkName(name);
   // Non-blocking only for the open itself: a FIFO without a reader must
   // fail ("no such device") instead of stopping the program.
   int fd = ::open(name.c_str(),
@@ -106,12 +143,7 @@ std::unique_ptr<LineFile> DiskFileSystem::open(const std::string& name) {
     errno = refused;
   }
   if (fd < 0) throw FatalFault(openFault(errno), name);
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
-    const int error = errno;
-    ::close(fd);
-    throw FatalFault(openFault(error), name);
-  }
+  blockingAfterOpen(fd, name);
 
   struct stat info {};
   if (::fstat(fd, &info) == 0 &&
@@ -122,6 +154,21 @@ std::unique_ptr<LineFile> DiskFileSystem::open(const std::string& name) {
     throw FatalFault("file already open", name);
   }
   return std::make_unique<DiskFile>(*this, name, fd);
+}
+
+std::unique_ptr<LineReader> DiskFileSystem::read(const std::string& name) {
+  checkName(name);
+  const int fd =
+      ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) throw FatalFault(openFault(errno), name);
+  blockingAfterOpen(fd, name);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+    ::close(fd);
+    throw FatalFault(openFault(error), name);
+  }
+  return std::make_unique<DiskLineReader>(name, readLimits(), fd);
 }
 
 }  // namespace ringfocus

@@ -22,6 +22,8 @@ class DiskFileSystem : public FileSystem {
   // open" (the report named again as an export, which would overwrite it)
   // or "open failure".
   std::unique_ptr<LineFile> open(const std::string& name) override;
+  // The same fault texts; a folder is an "open failure".
+  std::unique_ptr<LineReader> read(const std::string& name) override;
   void flushOpenFiles() override { openFiles_.flushAll(); }
 
  private:

@@ -72,6 +72,32 @@ TEST_F(DiskFilesTest, OpenFailuresNameTheirFault) {
   EXPECT_EQ(faultOf(files_, path("fifo")), "no such device");
 }
 
+// A file to read is refused with the text its opening for writing gets.
+TEST_F(DiskFilesTest, ReadingIsRefusedAsWritingIs) {
+  const std::string kNames[] = {path("missing/pattern.txt"),
+                                path(std::string(300, 'n')),
+                                std::string("a\0b", 3), "", folder_.string()};
+  for (const std::string& name : kNames) {
+    SCOPED_TRACE(name);
+    const std::string expected = faultOf(files_, name);
+    ASSERT_NE(expected, "opened");
+    try {
+      files_.read(name);
+      ADD_FAILURE() << "read";
+    } catch (const FatalFault& fault) {
+      EXPECT_EQ(fault.fault(), expected);
+      EXPECT_EQ(fault.fileName(), name);
+    }
+  }
+}
+
+TEST_F(DiskFilesTest, AFifoWithoutAWriterReadsEmptyAtOnce) {
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+  auto reader = files_.read(path("fifo"));
+  std::string line;
+  EXPECT_FALSE(reader->next(line));
+}
+
 TEST_F(DiskFilesTest, TheOpenReportCannotBeOpenedAgainAsAnExport) {
   std::string name = path("report.txt");
   auto report = files_.open(name);
