@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Checks the library's floors from the #include lines of src/.
 
-Floors, from the bottom: io, design, then dialog and view side by side, then
-the programs (files directly in src/). A file may include headers of its own
-floor and of the floors below; dialog and view may not include each other.
+Floors, from the bottom: io and workers side by side, design, then dialog
+and view side by side, then the programs (files directly in src/). A file
+may include headers of its own floor and of the floors below; folders side
+by side on one floor may not include each other.
 No file under src/ other than a *_test.cc includes gtest or test support
 from tests/. Folders must not include each other in a cycle.
 
@@ -14,7 +15,7 @@ import pathlib
 import re
 import sys
 
-RANKS = {"io": 0, "design": 1, "dialog": 2, "view": 2, "": 3}
+RANKS = {"io": 0, "workers": 0, "design": 1, "dialog": 2, "view": 2, "": 3}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
