@@ -18,6 +18,7 @@ namespace {
 // library's exception text, say) is a fault of the program.
 constexpr std::string_view kKnownFaults[] = {
     "end-of-file during read",
+    "answer longer than 1048576 characters",
     "list-directed I/O syntax error",
     "input conversion error",
     "file not found",

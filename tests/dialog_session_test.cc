@@ -117,6 +117,31 @@ TEST(DialogSessionTest, FatalFaultsEndWithTheirMessageAndStatusOne) {
   }
 }
 
+// However long an answer line, up to the longest the console takes, its
+// values all reach their question; a longer one ends the run at once, the
+// report holding what was written before it.
+TEST(DialogSessionTest, LongAnswerLinesAreNeverCut) {
+  const std::string design = "r.txt\n8\n20\n3\n0.6\nn\nn\nn\nn\nn\ny\n";
+  const std::string blanks(65600, ' ');
+  SessionResult feed = runSession(design + "60" + blanks + "10\n7 3\n");
+  EXPECT_NE(feed.files.content("r.txt").find(
+                " Feed Beamwidth:    60.00 Level (dB):    10.00"),
+            std::string::npos);
+
+  SessionResult focal = runSession("r.txt\n" + blanks + "8\n20\n3\n0.6\n");
+  EXPECT_EQ(focal.state.focalLength, 8);
+  EXPECT_EQ(focal.state.mainDiameter, 20);
+
+  const std::string tooLong(1048577, '6');
+  SessionResult refused = runSession(design + tooLong + "\n60 10\n");
+  EXPECT_EQ(refused.exitStatus, 1);
+  EXPECT_EQ(refused.errors,
+            "ringfocus: answer longer than 1048576 characters\n");
+  EXPECT_NE(refused.files.content("r.txt").find("Eccentricity"),
+            std::string::npos);
+  EXPECT_EQ(refused.console.find(tooLong), std::string::npos);
+}
+
 TEST(DialogSessionTest, ReportThatCannotBeOpenedEndsAtStartUp) {
   MemoryFileSystem files;
   files.refuseOpen("nodir/r.txt", "file not found");

@@ -341,13 +341,22 @@ TEST(RefuseAnswerTest, ShownAtATerminalFatalFromAFile) {
             "Diameter must be positive");
 }
 
-TEST(ReadNumbersTest, LongLinesStayBounded) {
-  // The console keeps only the first 65536 characters, so the 5 is lost
-  // and the all-blank line is passed over.
+TEST(ReadNumbersTest, LongLinesAreReadWhole) {
+  // 70000 blanks and then the answer: nothing of the line is lost.
   ScriptedConsole longBlank(std::string(70000, ' ') + "5\n7\n");
   float value = 0;
   readNumbers(longBlank.console(), {&value});
-  EXPECT_EQ(value, 7);
+  EXPECT_EQ(value, 5);
+  EXPECT_EQ(longBlank.unread(), "7\n");
+
+  // The three values far apart in one line, the last beyond 64 KiB.
+  std::string line = "1";
+  line.append(40000, ' ').append("2").append(40000, '\t').append("3\nnext\n");
+  ScriptedConsole farApart(line);
+  float start = 0, stop = 0, step = 0;
+  readNumbers(farApart.console(), {&start, &stop, &step});
+  EXPECT_EQ(step, 3);
+  EXPECT_EQ(farApart.unread(), "next\n");
 
   ScriptedConsole longReal("0." + std::string(60000, '0') + "1 " +
                            std::string(60000, '1') + "\n");
