@@ -338,6 +338,60 @@ class TerminalTest(unittest.TestCase):
         self.assertNotIn(FOCAL, shown)
         self.assertEqual(self.folder.read("ro.txt"), b"earlier\r\n")
 
+    def test_a_file_another_run_holds_is_refused_untouched(self):
+        # Run A, at a terminal, holds its report and an export, and has
+        # refused a second opening of its own report on the way.
+        first = Terminal(self.folder)
+        for prompt, answer in [(OUTPUT, "r.txt"), (FOCAL, "8"),
+                               (DIAMETER, "20"), (SUB, "3"), (FD, "0.6"),
+                               (MACHINING, "n"), (TICRA_SUB, "y")]:
+            first.expect(prompt)
+            first.type(answer)
+        first.expect(OUTPUT)
+        first.type("r.txt")
+        first.expect("file already open: r.txt\n" + OUTPUT)
+        first.type("e.txt")
+        first.expect(POINTS)
+        held = self.files("r.txt", "e.txt")
+        self.assertIn(b"Eccentricity", held["r.txt"])
+
+        # Run B, scripted, is refused either file and changes neither.
+        for answers, name in [("r.txt\n0\n", "r.txt"),
+                              ("b.txt\n8\n20\n3\n0.6\nn\ny\ne.txt\n0 3 4\n",
+                               "e.txt")]:
+            with self.subTest(name=name):
+                status, _, errors = through_pipe(self.folder, answers)
+                self.assertEqual(status, 1)
+                self.assertEqual(
+                    errors, "ringfocus: file already open: %s\n" % name)
+                self.assertEqual(self.files("r.txt", "e.txt"), held)
+        # At a terminal B is asked for another name.
+        second = Terminal(self.folder)
+        second.expect(OUTPUT)
+        second.type("r.txt")
+        second.expect("file already open: r.txt\n" + OUTPUT)
+        second.type("c.txt")
+        second.expect(FOCAL)
+        second.type("0")
+        second.expect(END)
+        self.assertEqual(second.finish(), (0, ""))
+        self.assertEqual(self.files("r.txt", "e.txt"), held)
+
+        for prompt, answer in [(POINTS, "0 3 4"), (CHAMP_SUB, "n"),
+                               (TICRA_MAIN, "n"), (CHAMP_MAIN, "n"),
+                               (FEED, "n"), (SWEEP, "n"), (SUB, "0"),
+                               (FOCAL, "0")]:
+            first.expect(prompt)
+            first.type(answer)
+        first.expect(END)
+        self.assertEqual(first.finish(), (0, ""))
+        # Once A has ended its files are free, and no lock file remains.
+        status, _, errors = through_pipe(self.folder, "r.txt\n0\n")
+        self.assertEqual((status, errors), (0, ""))
+        self.assertEqual(
+            sorted(os.listdir(self.folder.path)),
+            ["b.txt", "c.txt", "e.txt", "r.txt", "ringfocus"])
+
     def test_end_of_input_at_a_terminal_stays_fatal(self):
         terminal = Terminal(self.folder)
         terminal.expect(OUTPUT)

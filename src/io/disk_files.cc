@@ -1,6 +1,7 @@
 #include "io/disk_files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +36,22 @@ std::string openFault(int error) {
     default:
       return "open failure";
   }
+}
+
+// One run per file: a regular file is held with an exclusive lock on its
+// open file description for as long as the run has it open, taken before
+// anything is written, so a second run is refused with the file untouched.
+// The lock belongs to the descriptor, not the process: closing another
+// descriptor of the file (the read-only probe, a refused second open) keeps
+// it, and it ends with the run however the run ends, leaving nothing
+// behind. Only a lock another holder has refuses the file; where the file
+// system takes no locks the file is written unlocked, as before.
+bool heldByAnotherRun(int fd) {
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    return errno == EWOULDBLOCK;
+  }
+  return false;
 }
 
 void checkName(const std::string& name) {
@@ -146,10 +163,10 @@ std::unique_ptr<LineFile> DiskFileSystem::open(const std::string& name) {
   blockingAfterOpen(fd, name);
 
   struct stat info {};
-  if (::fstat(fd, &info) == 0 &&
-      open_.count({static_cast<unsigned long>(info.st_dev),
-                   static_cast<unsigned long>(info.st_ino)}) != 0 &&
-      S_ISREG(info.st_mode)) {
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+      (open_.count({static_cast<unsigned long>(info.st_dev),
+                    static_cast<unsigned long>(info.st_ino)}) != 0 ||
+       heldByAnotherRun(fd))) {
     ::close(fd);
     throw FatalFault("file already open", name);
   }

@@ -110,6 +110,30 @@ TEST_F(DiskFilesTest, TheOpenReportCannotBeOpenedAgainAsAnExport) {
 
 // The system may report a lost write only when the file is closed; here the
 // descriptor is taken away behind the file's back, so closing it fails.
+// Two file systems stand for two runs: each holds the files it has open,
+// the other is refused them untouched, and the hold ends with the file.
+TEST_F(DiskFilesTest, AFileAnotherRunHoldsIsRefusedUntouched) {
+  const std::string name = path("r.txt");
+  writeFile(name, "an earlier report\r\n");
+  auto held = files_.open(name);
+  DiskFileSystem otherRun;
+  EXPECT_EQ(faultOf(otherRun, name), "file already open");
+  // Refusing its own second opening closes a descriptor of the file; the
+  // hold stays.
+  EXPECT_EQ(faultOf(files_, name), "file already open");
+  EXPECT_EQ(faultOf(otherRun, name), "file already open");
+  EXPECT_EQ(read(name), "an earlier report\r\n");
+  held->line(" first");
+  held->close();
+  auto taken = otherRun.open(name);
+  taken->line(" second");
+  taken->close();
+  EXPECT_EQ(read(name), " second\r\n");
+  // Devices are shared, not held.
+  auto first = files_.open("/dev/null");
+  EXPECT_NO_THROW(otherRun.open("/dev/null"));
+}
+
 TEST_F(DiskFilesTest, AFailedCloseIsAWriteFailureNamingTheFile) {
   const std::string name = path("report.txt");
   auto file = files_.open(name);
