@@ -142,6 +142,36 @@ TEST(DialogSessionTest, LongAnswerLinesAreNeverCut) {
   EXPECT_EQ(refused.console.find(tooLong), std::string::npos);
 }
 
+// A range that gives no rows is noted on the console right after its
+// answer; the files show the table's heading alone, as they always did.
+TEST(DialogSessionTest, ARangeOfNoRowsIsNotedOnTheConsole) {
+  const std::string design = "r.txt\n8\n20\n3\n0.6\n";
+  const std::string feed = design + "n\nn\nn\nn\nn\ny\n60 10\n";
+  struct Case {
+    std::string answers;
+    std::string rangeLine;  // the range's prompt and echoed answer
+  };
+  const Case kCases[] = {
+      {design + "y\n3 0 0.5\n", "Enter diameter  start,stop,step 3 0 0.5"},
+      {feed + "n\ny\n10\n4\n0 0.2 0\n", "Enter angle  start,stop,step 0 0.2 0"},
+      {feed + "y\n5 0 1\n",
+       "Enter U (sin(theta)*dia/wavel)  start,stop,step 5 0 1"},
+      {feed + "n\nn\nn\ny\n1\n10\n20 10 1\n",
+       "Enter feed beamwidth  start, stop, step 20 10 1"},
+  };
+  constexpr char kNote[] = "Note: this range gives no rows";
+  for (const Case& test : kCases) {
+    SCOPED_TRACE(test.rangeLine);
+    SessionResult run = runSession(test.answers);
+    EXPECT_NE(run.console.find(test.rangeLine + "\n" + kNote + "\n"),
+              std::string::npos)
+        << run.console;
+    EXPECT_EQ(run.files.content("r.txt").find("Note"), std::string::npos);
+  }
+  SessionResult rows = runSession(design + "y\n0 3 0.5\n");
+  EXPECT_EQ(rows.console.find(kNote), std::string::npos);
+}
+
 TEST(DialogSessionTest, ReportThatCannotBeOpenedEndsAtStartUp) {
   MemoryFileSystem files;
   files.refuseOpen("nodir/r.txt", "file not found");

@@ -18,6 +18,9 @@ std::int64_t readTableRange(Console& console, const char* prompt, float offset,
     console.openLine(prompt);
     readNumbers(console, {&start, &stop, &step});
     const std::int64_t rows = tableRows(start, stop, step, offset);
+    // An empty table keeps its heading in the files; only the console
+    // says why no row follows.
+    if (rows == 0) console.line(" Note: this range gives no rows");
     if (rows <= limit) return rows;
     refuseTooManyRows(console, limit);
   }

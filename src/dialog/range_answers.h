@@ -15,7 +15,9 @@ void refuseTooManyRows(Console& console, std::int64_t limit);
 
 // Asks the prompt for start, stop and step until the range has at most
 // `limit` rows (counted as tableRows does with `offset`); returns the row
-// count. Values an answer leaves empty keep what the references hold.
+// count. A range of no rows gets the console line " Note: this range gives
+// no rows" after its answer. Values an answer leaves empty keep what the
+// references hold.
 std::int64_t readTableRange(Console& console, const char* prompt, float offset,
                             std::int64_t limit, float& start, float& stop,
                             float& step);
