@@ -101,6 +101,7 @@ int runProgram(const ProgramEnvironment& environment, DesignState& state) {
   FileNameArguments arguments(environment.arguments);
   std::unique_ptr<LineFile> report;
   std::string fault;
+  std::string place;  // where a script's answers stood, if the fault is theirs
   try {
     std::string name;
     report = openAnsweredFile(console, arguments, environment.files,
@@ -116,6 +117,7 @@ int runProgram(const ProgramEnvironment& environment, DesignState& state) {
     return 0;
   } catch (const FatalFault& error) {
     fault = faultText(error);
+    place = error.inputPlace();
   } catch (const std::bad_alloc&) {
     fault = "out of memory";
   } catch (const std::exception& error) {
@@ -126,7 +128,9 @@ int runProgram(const ProgramEnvironment& environment, DesignState& state) {
   // Every line already written reaches its file before the message.
   console.finish();
   closeAfterFault(report);
-  environment.errors << "ringfocus: " << fault << std::endl;
+  environment.errors << "ringfocus: " << fault << '\n';
+  if (!place.empty()) environment.errors << "ringfocus: " << place << '\n';
+  environment.errors.flush();
   return 1;
 }
 

@@ -35,7 +35,7 @@ SweepMode readSweepMode(Console& console, std::int32_t& mode) {
     if (mode == static_cast<std::int32_t>(SweepMode::kBeamwidth) ||
         mode == static_cast<std::int32_t>(SweepMode::kLevel))
       return static_cast<SweepMode>(mode);
-    console.line(" Enter 1 or 2");
+    refuseAnswer(console, " Enter 1 or 2");
   }
 }
 

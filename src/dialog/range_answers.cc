@@ -8,7 +8,7 @@
 namespace ringfocus {
 
 void refuseTooManyRows(Console& console, std::int64_t limit) {
-  console.line(" At most " + std::to_string(limit) + " rows");
+  refuseAnswer(console, " At most " + std::to_string(limit) + " rows");
 }
 
 std::int64_t readTableRange(Console& console, const char* prompt, float offset,
@@ -43,7 +43,7 @@ const LengthUnit& readLengthUnit(Console& console, std::int32_t& code) {
     console.openLine(" Enter length units: 1 in., 2 ft., 3 mm, 4 m ");
     readNumbers(console, {&code});
     if (const LengthUnit* unit = lengthUnit(code)) return *unit;
-    console.line(" Unit code must be 1, 2, 3 or 4");
+    refuseAnswer(console, " Unit code must be 1, 2, 3 or 4");
   }
 }
 

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "io/fatal.h"
-
 namespace ringfocus {
 
 Console::Console(std::istream& in, std::ostream& out, bool echoInput)
@@ -54,6 +52,8 @@ void Console::repeatPrompt() { line(prompt_); }
 namespace {
 
 constexpr char kTooLong[] = "answer longer than 1048576 characters";
+// The most of an input line that the place of a fault shows.
+constexpr std::size_t kShownLineLength = 60;
 static_assert(Console::kMaxAnswerLength == 1048576);
 
 }  // namespace
@@ -85,10 +85,19 @@ bool Console::readLine(std::string& text) {
   for (;;) {
     if (files_ != nullptr) files_->flushOpenFiles();
     out_.flush();
-    if (!takeLine(text)) return false;
+    if (!takeLine(text)) {
+      inputEnded_ = true;
+      return false;
+    }
+    ++linesRead_;
+    lastLine_.assign(text, 0, kShownLineLength + 1);
     const bool tooLong = text.size() > kMaxAnswerLength;
     if (echoInput_) {
-      if (tooLong) throw FatalFault(kTooLong);
+      if (tooLong) {
+        FatalFault fault(kTooLong);
+        locate(fault);
+        throw fault;
+      }
       put(withControlsEscaped(text));
       put("\n");
     }
@@ -101,7 +110,32 @@ bool Console::readLine(std::string& text) {
 }
 
 void Console::readAnswer(std::string& text) {
-  if (!readLine(text)) throw FatalFault("end-of-file during read");
+  if (readLine(text)) return;
+  FatalFault fault("end-of-file during read");
+  locate(fault);
+  throw fault;
+}
+
+std::string Console::answerPlace() const {
+  std::string question(prompt_);
+  const std::size_t first = question.find_first_not_of(' ');
+  const std::size_t last = question.find_last_not_of(' ');
+  question = first == std::string::npos
+                 ? std::string()
+                 : question.substr(first, last - first + 1);
+  const std::string answering =
+      ", answering \"" + withControlsEscaped(question) + "\"";
+  if (inputEnded_)
+    return "after input line " + std::to_string(linesRead_) + answering;
+  std::string shown = lastLine_;
+  if (shown.size() > kShownLineLength)
+    shown = shown.substr(0, kShownLineLength - 3) + "...";
+  return "input line " + std::to_string(linesRead_) + " \"" +
+         withControlsEscaped(shown) + "\"" + answering;
+}
+
+void Console::locate(FatalFault& fault) const {
+  if (!atTerminal()) fault.setInputPlace(answerPlace());
 }
 
 std::string withControlsEscaped(std::string_view text) {

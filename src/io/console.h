@@ -3,11 +3,13 @@
 // empty line first), "1" (form feed first), "+" (over the current line).
 #pragma once
 
+#include <cstdint>
 #include <istream>
 #include <ostream>
 #include <string>
 #include <string_view>
 
+#include "io/fatal.h"
 #include "io/line_sink.h"
 
 namespace ringfocus {
@@ -45,6 +47,16 @@ class Console : public LineSink {
   // (FatalFault "end-of-file during read").
   void readAnswer(std::string& text);
 
+  // Where a script's answers stand, for the line after a fatal fault:
+  // `input line N "text", answering "question"` for the last line read
+  // (its first 60 characters, control characters escaped) and the last
+  // prompt, or `after input line N, answering "question"` at the end of the
+  // input.
+  std::string answerPlace() const;
+  // Marks a fault met in the answers with answerPlace(), when they come
+  // from a file or a pipe.
+  void locate(FatalFault& fault) const;
+
   // The file system whose open files each read flushes first.
   void flushFilesBeforeRead(FileSystem& files) { files_ = &files; }
 
@@ -64,6 +76,9 @@ class Console : public LineSink {
   bool atLineStart_ = true;
   std::string prompt_;
   FileSystem* files_ = nullptr;
+  std::int64_t linesRead_ = 0;
+  std::string lastLine_;  // its first characters, as answerPlace shows them
+  bool inputEnded_ = false;
 };
 
 // Text as the console shows it safely: each control character but the tab

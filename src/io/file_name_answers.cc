@@ -37,8 +37,11 @@ std::unique_ptr<LineFile> openAnsweredFile(Console& console,
     name = readFileName(console, arguments, unit);
     try {
       return files.open(name);
-    } catch (const FatalFault& fault) {
-      if (!console.atTerminal()) throw;
+    } catch (FatalFault& fault) {
+      if (!console.atTerminal()) {
+        console.locate(fault);
+        throw;
+      }
       console.line(" " + fault.fault() + ": " + fault.fileName());
     }
   }

@@ -239,7 +239,11 @@ void readNumbers(Console& console, std::initializer_list<NumberSlot> slots) {
       answer.commit();
       return;
     } catch (const Refusal& refusal) {
-      if (!console.atTerminal()) throw FatalFault(refusal.fault);
+      if (!console.atTerminal()) {
+        FatalFault fault(refusal.fault);
+        console.locate(fault);
+        throw fault;
+      }
       console.line(refusal.integerSlot ? " Enter a whole number"
                                        : " Enter a number");
       console.repeatPrompt();
@@ -248,7 +252,11 @@ void readNumbers(Console& console, std::initializer_list<NumberSlot> slots) {
 }
 
 void refuseAnswer(Console& console, std::string_view message) {
-  if (!console.atTerminal()) throw FatalFault(withoutOuterBlanks(message));
+  if (!console.atTerminal()) {
+    FatalFault fault(withoutOuterBlanks(message));
+    console.locate(fault);
+    throw fault;
+  }
   console.line(message);
 }
 

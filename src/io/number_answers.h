@@ -43,7 +43,9 @@ void readNumbers(Console& console, std::initializer_list<NumberSlot> slots);
 
 // Refuses an answer that reads well but that the question cannot use: at a
 // terminal shows `message` as a console line, and the caller asks again;
-// otherwise throws FatalFault with the message, its leading blank removed.
+// otherwise throws FatalFault with the message, its leading blank removed,
+// and the answers' place. Every fault of a scripted answer carries that
+// place (Console::locate).
 void refuseAnswer(Console& console, std::string_view message);
 
 }  // namespace ringfocus
