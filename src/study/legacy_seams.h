@@ -4,7 +4,7 @@
 // this file goes.
 #pragma once
 
-#include "dialog/table_workers.h"        // tableWorkers, tableInBlocks
+#include "workers/table_workers.h"       // tableWorkers, tableInBlocks
 #include "view/cross_section_drawing.h"  // crossSectionDrawing
 
 namespace ringfocus::study {
