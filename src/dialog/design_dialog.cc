@@ -12,7 +12,6 @@
 #include "dialog/feed_dialog.h"
 #include "dialog/pattern_dialog.h"
 #include "dialog/range_answers.h"
-#include "io/number_answers.h"
 #include "io/console.h"
 #include "io/fatal.h"
 #include "io/file_name_answers.h"

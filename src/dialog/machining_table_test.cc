@@ -60,8 +60,7 @@ TEST_F(MachiningTableTest, RangeOfTooManyRowsIsAskedAgainAtATerminal) {
   for (const char* range : {"0 1000000 1", "0 1 1e-30", "-3e38 3e38 1"}) {
     SCOPED_TRACE(range);
     files = MemoryFileSystem();
-    run(machiningTable, std::string(range) + "\n0 1 0.5\n",
-        From::kTerminal);
+    run(machiningTable, std::string(range) + "\n0 1 0.5\n", From::kTerminal);
     EXPECT_NE(shown.find("Enter diameter  start,stop,step At most 1000000 "
                          "rows\nEnter diameter  start,stop,step "),
               std::string::npos)
