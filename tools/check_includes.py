@@ -5,9 +5,11 @@ Floors, from the bottom: io and workers side by side, design, report, then
 dialog, view and study side by side, then the programs (files directly in
 src/). A file may include headers of its own floor and of the floors below;
 folders side by side on one floor may not include each other, except the
-shared seams among them (SHARED: view/svg/ draws for the study too). Some
-folders are kept narrower than their floor (CONFINED): view/svg/ draws
-without knowing designs or reports, so it includes only io/ and itself.
+shared seams among them (SHARED: view/svg/ and view/drawing/ draw for the
+study too). Some folders are kept narrower than their floor (CONFINED):
+view/svg/ draws without knowing designs or reports, so it includes only io/
+and itself; view/drawing/ draws designs without reports, so it includes only
+design/, view/svg/ and itself.
 No file under src/ other than a *_test.cc includes gtest or test support
 from tests/. Folders must not include each other in a cycle.
 
@@ -21,12 +23,10 @@ import sys
 RANKS = {"io": 0, "workers": 0, "design": 1, "report": 2, "dialog": 3,
          "view": 3, "study": 3, "": 4}
 # folder -> the folders its files may include from (each with its subfolders)
-CONFINED = {"view/svg": ("io", "view/svg")}
+CONFINED = {"view/svg": ("io", "view/svg"),
+            "view/drawing": ("design", "view/svg", "view/drawing")}
 # floor -> folders beside it that it may include: seams shared on one floor
-SHARED = {"study": ("view/svg",)}
-# Files that may include a floor beside their own, until the seams they name
-# have moved below it.
-SEAM_ADAPTERS = {"study/legacy_seams.h": {"view"}}
+SHARED = {"study": ("view/svg", "view/drawing")}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
@@ -99,7 +99,6 @@ def main():
                                 f"{floor or 'the programs'}")
             elif (RANKS[target_floor] == RANKS[floor]
                   and target_floor != floor
-                  and target_floor not in SEAM_ADAPTERS.get(rel.as_posix(), ())
                   and not within(target, SHARED.get(floor, ()))):
                 problems.append(f"{where}: {floor}/ may not include "
                                 f"{target_floor}/ ({name})")

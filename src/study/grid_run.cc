@@ -1,6 +1,6 @@
 #include "study/grid_run.h"
 
-#include "study/legacy_seams.h"
+#include "workers/table_workers.h"
 
 namespace ringfocus::study {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "study/design_rows.h"
-#include "study/legacy_seams.h"
+#include "view/drawing/cross_section_drawing.h"
 #include "view/svg/chart.h"
 
 namespace ringfocus::study {
@@ -14,6 +14,9 @@ namespace {
 using view::Anchor;
 using view::Chart;
 using view::ChartAxes;
+using view::crossSectionDrawing;
+using view::CrossSectionDrawing;
+using view::drawingSpan;
 using view::escapeXml;
 using view::MarkerShape;
 using view::Point;

@@ -7,10 +7,10 @@
 #include <optional>
 
 #include "io/version.h"
-#include "study/legacy_seams.h"
 #include "study/study_error.h"
 #include "study/study_file.h"
 #include "study/study_run.h"
+#include "workers/table_workers.h"
 
 namespace ringfocus::study {
 namespace {

@@ -1,9 +1,11 @@
 // One figure of the page: its SVG, the file name it gets with --svg and the
-// caption under it. Colours shared by every figure.
+// caption under it.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "view/svg/palette.h"
 
 namespace ringfocus::view {
 
@@ -13,17 +15,6 @@ struct Figure {
   std::string caption;  // plain text
   std::string svg;
 };
-
-// A palette that stays distinct for colour-blind readers and in grey.
-namespace colour {
-inline constexpr std::string_view kBlue = "#0072B2";
-inline constexpr std::string_view kOrange = "#E69F00";
-inline constexpr std::string_view kGreen = "#009E73";
-inline constexpr std::string_view kRed = "#D55E00";
-inline constexpr std::string_view kPurple = "#CC79A7";
-inline constexpr std::string_view kInk = "#1d2b3a";
-inline constexpr std::string_view kGrey = "#777";
-}  // namespace colour
 
 // "design1-pattern2" (k > 0) or "design1-sweep" (k = 0): the file stem.
 std::string figureName(int design, std::string_view what, int k = 0);

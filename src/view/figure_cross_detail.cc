@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "view/cross_section_drawing.h"
+#include "view/drawing/cross_section_drawing.h"
 #include "view/figure_cross_section.h"
 #include "view/svg/chart.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "view/cross_section_drawing.h"
+#include "view/drawing/cross_section_drawing.h"
 #include "view/svg/chart.h"
 
 namespace ringfocus::view {

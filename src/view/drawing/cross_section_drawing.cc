@@ -1,11 +1,11 @@
-#include "view/cross_section_drawing.h"
+#include "view/drawing/cross_section_drawing.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "design/aperture/mapping_rays.h"
 #include "design/profile/reflector_height.h"
-#include "view/figure.h"
+#include "view/svg/palette.h"
 
 namespace ringfocus::view {
 namespace {
