@@ -53,6 +53,11 @@ run=$(mktemp -d -p "$prefix")
 (cd "$run" && "$prefix/bin/ringfocus" <"$docs/examples/typical.txt" >/dev/null) &&
   cmp -s "$run/typical-report.txt" "$docs/examples/typical-report.txt" ||
   fail "the installed typical example does not give its installed report"
+if [ -x "$prefix/bin/ringfocus-study" ]; then
+  "$prefix/bin/ringfocus-study" "$docs/examples/study.toml" -o "$run" >/dev/null &&
+    cmp -s "$run/study.csv" "$docs/examples/study.csv" ||
+    fail "the installed example study does not give its installed table"
+fi
 
 if [ $failures -eq 0 ]; then
   echo "install: $(cd "$prefix" && find . -type f | wc -l) files, every check passed"

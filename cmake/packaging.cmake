@@ -51,6 +51,12 @@ install(FILES
   examples/wide-feed-report.txt
   examples/sweep.txt
   examples/sweep-report.txt
+  examples/study.toml
+  examples/study.csv
+  examples/study.json
+  examples/study.html
+  examples/study-best.txt
+  examples/study-best-report.txt
   DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY

@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
-# Regenerates the example reports and exports in examples/ from their answers
-# files, or checks that the committed ones are what the program writes now.
-#   tools/update_examples.sh [PROGRAM]           rewrite examples/NAME-*
-#   tools/update_examples.sh --check [PROGRAM]   compare; exit 1 on a difference
-# PROGRAM defaults to build/ringfocus. Each answers file examples/NAME.txt
-# names its files NAME-*.txt; it runs in an empty folder, so every file it
-# writes there belongs to the example, and none other does.
+# Regenerates the example reports, exports and studies in examples/ from
+# their answers and study files, or checks that the committed ones are what
+# the programs write now.
+#   tools/update_examples.sh [PROGRAM [STUDY]]           rewrite them
+#   tools/update_examples.sh --check [PROGRAM [STUDY]]   compare; exit 1 on a difference
+# PROGRAM defaults to build/ringfocus, STUDY to ringfocus-study beside it.
+# Each answers file examples/NAME.txt names its files NAME-*.txt; each study
+# examples/NAME.toml writes NAME.csv, NAME.json, NAME.html and NAME-best.txt,
+# and the dialog run on NAME-best.txt writes NAME-best-report.txt. Each runs
+# in an empty folder, so every file it writes there belongs to the example,
+# and none other does.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 examples=(typical wide-feed sweep)
+studies=(study)
 
 check=false
 if [ "${1:-}" = --check ]; then
@@ -17,29 +22,27 @@ if [ "${1:-}" = --check ]; then
 fi
 program=$(realpath "${1:-$root/build/ringfocus}")
 [ -x "$program" ] || { echo "update_examples: no program $program" >&2; exit 2; }
+study=$(realpath "${2:-$(dirname "$program")/ringfocus-study}")
+[ -x "$study" ] || { echo "update_examples: no program $study" >&2; exit 2; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 failed=0
-for name in "${examples[@]}"; do
-  run="$work/$name"
-  mkdir "$run"
-  if ! (cd "$run" && "$program" <"$root/examples/$name.txt" >/dev/null); then
-    echo "update_examples: $name.txt did not end normally" >&2
-    failed=1
-    continue
-  fi
+# Compares (or, without --check, replaces) the committed files of example
+# $1 (its source file $2, its committed files $3) with those in folder $4.
+settle() {
+  local name=$1 source=$2 committed=$3 run=$4
+  local written
   written=$(cd "$run" && ls)
-  committed=$(cd "$root/examples" && ls -- "$name"-* 2>/dev/null || true)
   if ! $check; then
     for old in $committed; do rm -- "$root/examples/$old"; done
     cp -- "$run"/* "$root/examples/"
-    echo "examples/$name.txt: wrote $(echo $written)"
-    continue
+    echo "examples/$source: wrote $(echo $written)"
+    return
   fi
   if [ "$written" != "$committed" ]; then
-    echo "examples/$name.txt writes: $(echo $written)" >&2
+    echo "examples/$source writes: $(echo $written)" >&2
     echo "  but examples/ holds: $(echo $committed)" >&2
     failed=1
   fi
@@ -50,6 +53,31 @@ for name in "${examples[@]}"; do
       failed=1
     fi
   done
+}
+
+for name in "${examples[@]}"; do
+  run="$work/$name"
+  mkdir "$run"
+  if ! (cd "$run" && "$program" <"$root/examples/$name.txt" >/dev/null); then
+    echo "update_examples: $name.txt did not end normally" >&2
+    failed=1
+    continue
+  fi
+  settle "$name" "$name.txt" \
+    "$(cd "$root/examples" && ls -- "$name"-* 2>/dev/null || true)" "$run"
+done
+
+for name in "${studies[@]}"; do
+  run="$work/$name"
+  mkdir "$run"
+  if ! "$study" "$root/examples/$name.toml" -o "$run" >/dev/null ||
+    ! (cd "$run" && "$program" <"$name-best.txt" >/dev/null); then
+    echo "update_examples: $name.toml or its best design did not end normally" >&2
+    failed=1
+    continue
+  fi
+  settle "$name" "$name.toml" "$(cd "$root/examples" &&
+    ls -- "$name".csv "$name".html "$name".json "$name"-* 2>/dev/null || true)" "$run"
 done
 
 if $check; then
