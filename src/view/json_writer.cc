@@ -1,44 +1,12 @@
 #include "view/json_writer.h"
 
-#include <cstdio>
 #include <span>
 
 #include "report/dimension_table.h"
+#include "view/json_encoding.h"
 
 namespace ringfocus::view {
 namespace {
-
-std::string jsonString(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char hex[8];
-          std::snprintf(hex, sizeof hex, "\\u%04x", c);
-          out += hex;
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out + "\"";
-}
 
 class Object {
  public:
@@ -185,15 +153,6 @@ void design(std::string& out, const DesignView& v) {
 }
 
 }  // namespace
-
-std::string jsonNumber(const Number& n) {
-  if (!n.value) return "null";
-  const std::string& t = n.text;
-  if (t.starts_with('.')) return "0" + t;
-  if (t.starts_with("-.")) return "-0" + t.substr(1);
-  if (t.ends_with('.')) return t + "0";
-  return t;
-}
 
 std::string writeJson(const Report& report,
                       const std::vector<DesignView>& views,

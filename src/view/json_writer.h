@@ -1,7 +1,6 @@
 // The report as JSON: every design with its inputs, dimensions, warning,
 // feeds and losses and all its tables; numbers as the report printed them
-// (a leading zero added where JSON needs one), fields without a number as
-// null.
+// as valid JSON numbers (json_encoding.h), fields without a number as null.
 #pragma once
 
 #include <string>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "view/design_view.h"
+#include "view/json_encoding.h"
 #include "view/report_names.h"
 
 namespace ringfocus::view {
@@ -16,8 +16,5 @@ namespace ringfocus::view {
 std::string writeJson(const Report& report,
                       const std::vector<DesignView>& views,
                       std::string_view reportName);
-
-// A printed number as a JSON number ("-.500" becomes -0.500), or null.
-std::string jsonNumber(const Number& n);
 
 }  // namespace ringfocus::view
