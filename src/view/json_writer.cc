@@ -154,29 +154,34 @@ void design(std::string& out, const DesignView& v) {
 
 }  // namespace
 
+std::string jsonHead(const Report& summary, std::string_view reportName) {
+  std::string out = "{\n  \"format\": " + std::to_string(kJsonFormat) +
+                    ",\n  \"report\": " + jsonString(reportName) +
+                    ",\n  \"lines\": " + std::to_string(summary.lineCount) +
+                    ",\n  \"cutShort\": ";
+  if (summary.cutShort) {
+    out += "{\"line\": " + std::to_string(summary.cutShort->line) +
+           ", \"missing\": " + jsonString(summary.cutShort->missing) + "}";
+  } else {
+    out += "null";
+  }
+  return out + ",\n  \"designs\": [";
+}
+
+std::string jsonDesign(const DesignView& view) {
+  std::string out = view.number > 1 ? ", " : "";
+  design(out, view);
+  return out;
+}
+
+std::string jsonTail() { return "]\n}\n"; }
+
 std::string writeJson(const Report& report,
                       const std::vector<DesignView>& views,
                       std::string_view reportName) {
-  std::string out;
-  {
-    Object o(out, 0);
-    o.text("report", reportName);
-    o.key("lines") += std::to_string(report.lineCount);
-    if (report.cutShort.empty()) {
-      o.key("cutShort") += "null";
-    } else {
-      o.text("cutShort", report.cutShort);
-    }
-    std::string& designs = o.key("designs");
-    designs += '[';
-    for (std::size_t i = 0; i < views.size(); ++i) {
-      designs += i ? ", " : "";
-      design(designs, views[i]);
-    }
-    designs += ']';
-  }
-  out += '\n';
-  return out;
+  std::string out = jsonHead(report, reportName);
+  for (const DesignView& v : views) out += jsonDesign(v);
+  return out + jsonTail();
 }
 
 }  // namespace ringfocus::view

@@ -13,8 +13,19 @@
 
 namespace ringfocus::view {
 
+// The version of the JSON's layout, its "format" key: raised whenever a
+// key changes meaning (2: cutShort became an object).
+inline constexpr int kJsonFormat = 2;
+
+// The whole JSON of a report read with every design kept.
 std::string writeJson(const Report& report,
                       const std::vector<DesignView>& views,
                       std::string_view reportName);
+
+// The JSON in its parts, one design at a time: the head from the report's
+// summary, each design (numbered from 1), the tail.
+std::string jsonHead(const Report& summary, std::string_view reportName);
+std::string jsonDesign(const DesignView& view);
+std::string jsonTail();
 
 }  // namespace ringfocus::view

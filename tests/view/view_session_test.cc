@@ -297,8 +297,17 @@ TEST_F(ViewSessionTest, PageShowsWarningsMissingInputsAndWhereAReportStops) {
   EXPECT_NE(page.find("<div class=\"warning\" role=\"alert\">Warning: the "
                       "feed sees the subreflector rim past its edge</div>"),
             std::string::npos);
-  EXPECT_NE(page.find("The report stops in the middle of line " +
-                      std::to_string(text.size() + 1)),
+  // At the top and at the design where it stops.
+  const std::string stop =
+      "The run that wrote this report did not finish: the report stops "
+      "after line " +
+      std::to_string(text.size()) + "; missing: the end of line " +
+      std::to_string(text.size() + 1) + ", which is cut off and left out.";
+  const std::size_t top = page.find(stop);
+  ASSERT_NE(top, std::string::npos);
+  EXPECT_LT(top, page.find("<section"));
+  EXPECT_NE(page.find("This design is where the report stops. " + stop,
+                      page.rfind("<section")),
             std::string::npos);
   EXPECT_NE(page.find("no value for the main reflector focal length"),
             std::string::npos);
