@@ -14,9 +14,9 @@
 #include <system_error>
 #include <variant>
 
+#include "io/console.h"
 #include "io/fatal.h"
 #include "io/output_set.h"
-#include "io/printable.h"
 #include "io/version.h"
 #include "view/data_tables.h"
 #include "view/design_units.h"
@@ -118,7 +118,8 @@ class ViewOutputs {
     set_.commit(out);
     std::ostream& shown = toStandardOutput_ ? err : out;
     for (const auto* list : {&page, &svg, &csv, &json}) {
-      for (const std::string& name : *list) shown << printable(name) << '\n';
+      for (const std::string& name : *list)
+        shown << withControlsEscaped(name) << '\n';
     }
   }
 
@@ -177,9 +178,9 @@ int view(const ViewOptions& o, std::ostream& out, std::ostream& err) {
   ReportSource source(o.report);
   auto first = source.read([](Design&) {});
   if (const ReportFault* fault = std::get_if<ReportFault>(&first)) {
-    err << kProgram << printable(o.report);
+    err << kProgram << withControlsEscaped(o.report);
     if (fault->line > 0) err << ':' << fault->line;
-    err << ": not a report: " << printable(fault->message) << '\n';
+    err << ": not a report: " << withControlsEscaped(fault->message) << '\n';
     return 2;
   }
   const Report& summary = std::get<Report>(first);
@@ -208,7 +209,7 @@ int runViewer(const std::vector<std::string>& args, std::ostream& out,
   std::string error;
   const std::optional<ViewOptions> options = parseViewOptions(args, error);
   if (!options) {
-    err << kProgram << printable(error)
+    err << kProgram << withControlsEscaped(error)
         << " (ringfocus-view --help for usage)\n";
     return 2;
   }
@@ -224,8 +225,9 @@ int runViewer(const std::vector<std::string>& args, std::ostream& out,
     return view(*options, out, err);
   } catch (const FatalFault& fault) {
     err << kProgram;
-    if (!fault.fileName().empty()) err << printable(fault.fileName()) << ": ";
-    err << printable(fault.fault()) << '\n';
+    if (!fault.fileName().empty())
+      err << withControlsEscaped(fault.fileName()) << ": ";
+    err << withControlsEscaped(fault.fault()) << '\n';
   } catch (const std::bad_alloc&) {
     err << kProgram << "out of memory\n";
   }
