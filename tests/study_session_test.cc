@@ -262,6 +262,34 @@ TEST_F(StudySessionTest, AFaultPrintsOneLineAndWritesNothing) {
   EXPECT_EQ(run({"a.toml", "b.toml"}, &errors), 2);
 }
 
+// Names from the study file or the command line are shown with their
+// control characters escaped: a key, a pattern file name or an option
+// cannot break the one line or drive the terminal.
+TEST_F(StudySessionTest, AFaultNamesUserTextWithControlsEscaped) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* expected;  // within the line
+  };
+  const std::string key = write(
+      "key.toml", studyText("3", "0.6") + "\"col\\nour\\u001b[2J\" = 3\n");
+  const std::string pattern = write(
+      "pattern.toml", studyText("3", "0.6", "pattern = \"a\\r\\nb.csv\""));
+  const Case cases[] = {
+      {"key", {key}, ":11: unknown key feed.col\\x0aour\\x1b[2J"},
+      {"pattern file", {pattern}, "a\\x0d\\x0ab.csv: cannot read"},
+      {"option", {"-\x1b]0;t\x07"}, "unknown option -\\x1b]0;t\\x07"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string errors;
+    EXPECT_EQ(run(c.args, &errors), 2);
+    EXPECT_NE(errors.find(c.expected), std::string::npos) << errors;
+    EXPECT_EQ(errors.find_first_of("\r\x1b\x07"), std::string::npos);
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  }
+}
+
 TEST_F(StudySessionTest, AFailedOutputLeavesNoFileBehind) {
   // A folder in the way of the page: the CSV and JSON were written to their
   // temporary files by then, and must go too.

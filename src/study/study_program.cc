@@ -6,6 +6,7 @@
 #include <iostream>
 #include <optional>
 
+#include "io/console.h"
 #include "io/version.h"
 #include "study/study_error.h"
 #include "study/study_file.h"
@@ -89,7 +90,8 @@ int runStudy(const std::vector<std::string>& args, std::ostream& out,
   std::string error;
   const std::optional<Options> options = parseOptions(args, error);
   if (!options) {
-    err << kProgram << error << " (ringfocus-study --help for usage)\n";
+    err << kProgram << withControlsEscaped(error)
+        << " (ringfocus-study --help for usage)\n";
     return 2;
   }
   if (options->action == Options::Action::kHelp) {
@@ -110,7 +112,9 @@ int runStudy(const std::vector<std::string>& args, std::ostream& out,
     if (&err == &std::cerr && ::isatty(STDERR_FILENO)) settings.progress = &err;
     runStudyFile(study, settings, out);
   } catch (const StudyError& e) {
-    err << kProgram << e.text() << '\n';
+    // A key, a file name or an option may hold control characters: the
+    // line stays one line and cannot drive the terminal.
+    err << kProgram << withControlsEscaped(e.text()) << '\n';
     return 2;
   }
   return 0;
