@@ -1,5 +1,9 @@
 #include "study/study_file.h"
 
+// The TOML parser asserts conditions that some malformed files break (a
+// table header such as "[~a]") and refuses those files a step later; with
+// its assertions off in every build, such a file is refused, not aborted on.
+#define TOML_ASSERT(expr) static_assert(true)
 #include <toml++/toml.h>
 
 #include <cerrno>

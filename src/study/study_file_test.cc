@@ -104,6 +104,8 @@ struct ErrorCase {
 // Each fault the study file can have, with the line it is reported on.
 const ErrorCase kErrorCases[] = {
     {"not TOML", "focal_length = 8", "focal_length = = 8", 2, "not TOML"},
+    // A table name that starts with a character no key may start with.
+    {"table header not a key", "[feed]", "[~feed]", 7, "not TOML"},
     {"duplicate key", "diameter = 20", "diameter = 20\ndiameter = 21", 4,
      "not TOML"},
     {"unknown key", "diameter = 20", "diameter = 20\ncolour = 3", 4,
