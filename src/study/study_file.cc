@@ -14,6 +14,7 @@
 
 #include "design/table_range.h"
 #include "study/study_error.h"
+#include "study/toml_text_check.h"
 
 namespace ringfocus::study {
 namespace {
@@ -208,6 +209,11 @@ std::string readWholeFile(const std::string& path, std::size_t maxBytes) {
 
 StudyFile parseStudyFile(std::string_view text, const std::string& path) {
   Reader reader(path);
+  if (const long line = strayNonAsciiLine(text)) {
+    throw StudyError(path, line,
+                     "not TOML: a character beyond ASCII outside a string or "
+                     "comment");
+  }
   toml::table root;
   try {
     root = toml::parse(text, path);

@@ -106,6 +106,8 @@ const ErrorCase kErrorCases[] = {
     {"not TOML", "focal_length = 8", "focal_length = = 8", 2, "not TOML"},
     // A table name that starts with a character no key may start with.
     {"table header not a key", "[feed]", "[~feed]", 7, "not TOML"},
+    {"beyond ASCII outside a string", "focal_length = 8",
+     "focal_length = 8 \xce\xb8", 2, "beyond ASCII"},
     {"duplicate key", "diameter = 20", "diameter = 20\ndiameter = 21", 4,
      "not TOML"},
     {"unknown key", "diameter = 20", "diameter = 20\ncolour = 3", 4,
