@@ -3,16 +3,18 @@
 # undefined-behaviour sanitizers, into build-fuzz/), fuzzes the whole
 # dialog for the given number of seconds, starting from the seed sessions
 # in fuzz/corpus-seed/, then the report reader and the viewer's writers as
-# long, starting from the examples' reports. Prints the number of inputs
-# run; a crash, a sanitizer report, a wrong ending or a timeout fails with
-# its reproducer.
+# long, starting from the examples' reports, then study files with their
+# pattern files for half as long, starting from fuzz/study-seed/ and the
+# example study. Prints the number of inputs run; a crash, a sanitizer
+# report, a wrong ending or a timeout fails with its reproducer.
 # Usage: bash fuzz/run.sh [seconds]      (default 60)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz --target ringfocus_fuzzer ringfocus_report_fuzzer
+cmake --build --preset fuzz --target ringfocus_fuzzer ringfocus_report_fuzzer \
+  ringfocus_study_fuzzer
 
 corpus=build-fuzz/corpus
 artifacts=build-fuzz/artifacts
@@ -57,6 +59,27 @@ echo "report fuzzer: ${runs:-0} reports run in ${seconds} s; corpus $(ls "$repor
 if [ "$status" -ne 0 ]; then
   tail -n 60 "$rlog"
   echo "report fuzzer failed (status $status); reproducers in $artifacts/:"
+  ls "$artifacts"
+  exit 1
+fi
+
+# The study's side: study files and their pattern files; a share of the
+# time, its inputs being slower (a small study runs whole).
+studies=build-fuzz/study-corpus
+mkdir -p "$studies"
+cp fuzz/study-seed/* examples/*.toml "$studies"/
+slog=build-fuzz/study-fuzz.log
+study_seconds=$(((seconds + 1) / 2))
+status=0
+build-fuzz/fuzz/ringfocus_study_fuzzer "$studies" \
+  -max_total_time="$study_seconds" -max_len=4096 -timeout=30 -rss_limit_mb=2048 \
+  -dict=fuzz/study.dict -artifact_prefix="$artifacts/study-" \
+  -print_final_stats=1 >"$slog" 2>&1 || status=$?
+runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$slog" | tail -1)
+echo "study fuzzer: ${runs:-0} studies run in ${study_seconds} s; corpus $(ls "$studies" | wc -l) inputs"
+if [ "$status" -ne 0 ]; then
+  tail -n 60 "$slog"
+  echo "study fuzzer failed (status $status); reproducers in $artifacts/:"
   ls "$artifacts"
   exit 1
 fi

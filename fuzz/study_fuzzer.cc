@@ -1,0 +1,159 @@
+// libFuzzer target: the bytes are a study file and, after a line "%%", the
+// feed pattern file "horn.csv" beside it. Each must be taken or refused
+// with a StudyError naming its file; a pattern table taken must rise from 0
+// to at most 180 degrees; a study taken must have 1 to 1,000,000 designs.
+// A small study runs whole in memory (grid, refinement, CSV, JSON, page and
+// answers file) and its refined best must be no worse than its grid best;
+// a larger one has its first and last designs evaluated. Anything else
+// aborts, and so does a sanitizer report.
+#include <unistd.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "study/best_answers.h"
+#include "study/design_rows.h"
+#include "study/grid_run.h"
+#include "study/refinement.h"
+#include "study/study_error.h"
+#include "study/study_file.h"
+#include "study/study_grid.h"
+#include "study/study_json.h"
+#include "study/study_page.h"
+
+namespace {
+
+using namespace ringfocus::study;
+
+// Studies of at most this many designs run whole: a design costs some
+// 1 ms under the sanitizers, and the refinement a hundred more.
+constexpr std::int64_t kWholeStudyDesigns = 12;
+constexpr std::string_view kPatternMark = "\n%%\n";
+
+[[noreturn]] void fault(const std::string& what) {
+  std::fprintf(stderr, "%s\n", what.c_str());
+  std::abort();
+}
+
+// The folder the study file "fuzz.toml" notionally stands in, holding
+// the input's pattern file as "horn.csv".
+const std::string& folder() {
+  static const std::string dir = [] {
+    char name[] = "/tmp/ringfocus-study-fuzz-XXXXXX";
+    if (::mkdtemp(name) == nullptr) fault("no temporary folder");
+    return std::string(name);
+  }();
+  return dir;
+}
+
+// A refusal names the study or the pattern file, a line from 0 (none) and
+// what is wrong.
+void checkRefusal(const StudyError& e) {
+  if (e.file().empty() || e.message().empty() || e.line() < 0) {
+    fault("a refusal without its file, line or reason: " + e.text());
+  }
+}
+
+void checkTable(const FeedTable& t) {
+  if (t.angleDeg.size() < 2 || t.angleDeg.size() != t.levelDb.size() ||
+      t.angleDeg.size() > kMaxPatternRows) {
+    fault("a pattern table of a wrong size");
+  }
+  if (t.angleDeg.front() != 0) fault("a pattern table not from 0 degrees");
+  for (std::size_t k = 0; k < t.angleDeg.size(); ++k) {
+    if (!std::isfinite(t.levelDb[k])) fault("a pattern level not finite");
+    if (t.angleDeg[k] > 180) fault("a pattern angle beyond 180 degrees");
+    if (k > 0 && !(t.angleDeg[k] > t.angleDeg[k - 1])) {
+      fault("pattern angles that do not rise");
+    }
+  }
+}
+
+void runWhole(const StudyFile& study) {
+  const DesignEvaluator evaluator(study);
+  const StudyGrid grid(study);
+  std::string csv = csvHeader();
+  std::string json = jsonHead(study, evaluator.feed().dialogExpressible());
+  const GridOutcome outcome =
+      runGrid(evaluator, grid, 1,
+              [&](std::int64_t index, const DesignResult& r) {
+                appendCsvRow(csv, r);
+                appendJsonDesign(json, index, r);
+              },
+              {});
+  std::optional<Refinement> refinement;
+  if (outcome.best) {
+    refinement = refineBest(evaluator, grid, *outcome.best, outcome.bestIndex);
+    if (refinement->best.totalDb < outcome.best->totalDb) {
+      fault("the refined best is worse than the grid best");
+    }
+    const std::string answers =
+        bestAnswers(study, evaluator.feed(), refinement->best,
+                    "fuzz-best-report.txt", evaluator.wavelength());
+    if (answers.size() < 4 || answers.substr(answers.size() - 4) != "0\n0\n") {
+      fault("an answers file that does not end the dialog");
+    }
+  }
+  json += jsonTail(outcome, refinement ? &*refinement : nullptr);
+  const PageInput page{
+      study, evaluator, grid, outcome, refinement ? &*refinement : nullptr,
+      "fuzz"};
+  if (studyPage(page).empty()) fault("an empty page");
+}
+
+void runStudy(const StudyFile& study) {
+  const std::int64_t designs = study.designCount();
+  if (designs < 1 || designs > kMaxStudyDesigns) {
+    fault("a study taken with " + std::to_string(designs) + " designs");
+  }
+  if (designs <= kWholeStudyDesigns) {
+    runWhole(study);
+    return;
+  }
+  const DesignEvaluator evaluator(study);
+  const StudyGrid grid(study);
+  ringfocus::DesignState state;
+  evaluator.evaluate(grid.point(0), state);
+  evaluator.evaluate(grid.point(grid.size() - 1), state);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // A pattern file named "/dev/stdin" must not wait for a terminal.
+  if (std::freopen("/dev/null", "r", stdin) == nullptr) fault("no /dev/null");
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::size_t mark = input.find(kPatternMark);
+  const std::string_view studyText = input.substr(0, mark);
+  const std::string patternPath = folder() + "/horn.csv";
+  if (mark == std::string_view::npos) {
+    std::remove(patternPath.c_str());
+  } else {
+    const std::string_view pattern = input.substr(mark + kPatternMark.size());
+    std::ofstream(patternPath, std::ios::binary)
+        .write(pattern.data(), static_cast<std::streamsize>(pattern.size()));
+    try {
+      checkTable(parseFeedTable(pattern, patternPath));
+    } catch (const StudyError& e) {
+      checkRefusal(e);
+    }
+  }
+  const std::string studyPath = folder() + "/fuzz.toml";
+  try {
+    runStudy(parseStudyFile(studyText, studyPath));
+  } catch (const StudyError& e) {
+    checkRefusal(e);
+  }
+  return 0;
+}
