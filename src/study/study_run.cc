@@ -1,12 +1,12 @@
 #include "study/study_run.h"
 
-#include <chrono>
 #include <filesystem>
 
 #include "study/best_answers.h"
 #include "study/design_rows.h"
 #include "study/grid_run.h"
 #include "study/output_files.h"
+#include "study/progress_line.h"
 #include "study/refinement.h"
 #include "study/study_json.h"
 #include "study/study_page.h"
@@ -15,36 +15,8 @@ namespace ringfocus::study {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kFlushBytes = 64 * 1024;
-
-// A progress line once the study has run for a second, at most ten times a
-// second.
-class Progress {
- public:
-  explicit Progress(std::ostream* out) : out_(out), start_(Clock::now()) {}
-  void update(std::int64_t done, std::int64_t total) {
-    if (out_ == nullptr) return;
-    const auto now = Clock::now();
-    if (now - start_ < std::chrono::seconds(1) ||
-        now - last_ < std::chrono::milliseconds(100)) {
-      return;
-    }
-    last_ = now;
-    shown_ = true;
-    *out_ << "\rringfocus-study: " << done << " of " << total << " designs"
-          << std::flush;
-  }
-  void finish() {
-    if (shown_) *out_ << "\r\033[K" << std::flush;
-  }
-
- private:
-  std::ostream* out_;
-  Clock::time_point start_, last_{};
-  bool shown_ = false;
-};
 
 }  // namespace
 
@@ -67,7 +39,7 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
   std::ofstream& json = files.open(target(".json"));
   std::string csvText = csvHeader();
   std::string jsonText = jsonHead(study, feedInAnswers);
-  Progress progress(settings.progress);
+  ProgressLine progress(settings.progress);
   const GridOutcome outcome = runGrid(
       evaluator, grid, settings.workers,
       [&](std::int64_t index, const DesignResult& r) {

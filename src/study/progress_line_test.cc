@@ -1,0 +1,62 @@
+#include "study/progress_line.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace ringfocus::study {
+namespace {
+
+using Clock = ProgressLine::Clock;
+using std::chrono::milliseconds;
+
+// A clock the test moves by hand.
+struct HandClock {
+  Clock::time_point t{};
+  Clock::time_point operator()() const { return t; }
+};
+
+TEST(ProgressLineTest, ShowsAfterASecondAtMostTenTimesASecondThenClears) {
+  std::ostringstream out;
+  HandClock clock;
+  ProgressLine line(&out, [&clock] { return clock(); });
+  struct Step {
+    int afterMs;  // since the start
+    std::int64_t done;
+    const char* shown;  // what this update adds
+  };
+  const Step steps[] = {
+      {10, 100, ""},   // a short study shows nothing
+      {999, 200, ""},  //
+      {1000, 300, "\rringfocus-study: 300 of 1000 designs (30 %)"},
+      {1050, 400, ""},  // within a tenth of a second
+      {1100, 999, "\rringfocus-study: 999 of 1000 designs (99 %)"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.afterMs);
+    clock.t = Clock::time_point{} + milliseconds(s.afterMs);
+    out.str("");
+    line.update(s.done, 1000);
+    EXPECT_EQ(out.str(), s.shown);
+  }
+  out.str("");
+  line.finish();
+  EXPECT_EQ(out.str(), "\r\033[K");
+}
+
+TEST(ProgressLineTest, AStudyDoneWithinASecondLeavesNothing) {
+  std::ostringstream out;
+  HandClock clock;
+  ProgressLine line(&out, [&clock] { return clock(); });
+  clock.t += milliseconds(500);
+  line.update(10, 10);
+  line.finish();
+  EXPECT_EQ(out.str(), "");
+  ProgressLine none(nullptr, [&clock] { return clock(); });
+  clock.t += milliseconds(5000);
+  none.update(10, 10);  // no stream: nothing to write to, no fault
+  none.finish();
+}
+
+}  // namespace
+}  // namespace ringfocus::study
