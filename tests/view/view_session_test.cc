@@ -137,6 +137,17 @@ TEST_F(ViewSessionTest, SvgFilesComeInThePagesOrder) {
       "design3-cross-detail"};
   EXPECT_EQ(onPage, expected);
   EXPECT_EQ(files, expected);
+  // Each file gives its size, the view box's, so it opens at that size.
+  for (const std::string& name : files) {
+    const std::string svg = slurp(dir_ / "svg" / (name + ".svg"));
+    const std::size_t w = svg.find(" width=\""), h = svg.find(" height=\"");
+    const std::size_t box = svg.find(" viewBox=\"0 0 ");
+    ASSERT_LT(std::max(w, h), box) << name;
+    const std::string size =
+        svg.substr(w + 8, svg.find('"', w + 8) - w - 8) + " " +
+        svg.substr(h + 9, svg.find('"', h + 9) - h - 9);
+    EXPECT_EQ(svg.substr(box + 14, size.size() + 1), size + "\"") << name;
+  }
   // Figures are numbered per design in the same order.
   EXPECT_NE(page.find("<b>Figure 1.4.</b> Feed 1:"), std::string::npos);
   EXPECT_LT(page.find("<b>Figure 1.4.</b> Feed 1:"),
