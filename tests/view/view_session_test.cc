@@ -143,9 +143,9 @@ TEST_F(ViewSessionTest, SvgFilesComeInThePagesOrder) {
     const std::size_t w = svg.find(" width=\""), h = svg.find(" height=\"");
     const std::size_t box = svg.find(" viewBox=\"0 0 ");
     ASSERT_LT(std::max(w, h), box) << name;
-    const std::string size =
-        svg.substr(w + 8, svg.find('"', w + 8) - w - 8) + " " +
-        svg.substr(h + 9, svg.find('"', h + 9) - h - 9);
+    const std::string size = svg.substr(w + 8, svg.find('"', w + 8) - w - 8) +
+                             " " +
+                             svg.substr(h + 9, svg.find('"', h + 9) - h - 9);
     EXPECT_EQ(svg.substr(box + 14, size.size() + 1), size + "\"") << name;
   }
   // Figures are numbered per design in the same order.

@@ -19,8 +19,8 @@ constexpr WidthCase kWidths[] = {
     {" ", false, 0.278},
     {"W", false, 0.944},
     {"il", false, 0.222 + 0.222},
-    {"Beamwidth", false, 0.667 + 0.556 * 2 + 0.833 + 0.722 + 0.222 + 0.556 * 2 +
-                             0.278},
+    {"Beamwidth", false,
+     0.667 + 0.556 * 2 + 0.833 + 0.722 + 0.222 + 0.556 * 2 + 0.278},
     {"il", true, 0.278 + 0.278},
     {"\u2212", false, 0.584},  // the minus sign, as wide as the plus
     {"\u00b0", false, 0.400},
@@ -50,8 +50,8 @@ TEST(TextMetricsTest, BoxFollowsTheAnchorAndTheRotation) {
   const Box middle = textBox({100, 50}, "rim", {10, Anchor::kMiddle});
   EXPECT_DOUBLE_EQ(middle.left + middle.right, 200);
   // Turned a quarter up: the text runs from the anchor upwards.
-  const Box up = textBox({100, 50}, "rim", {10, Anchor::kStart, "#000", false,
-                                            -90});
+  const Box up =
+      textBox({100, 50}, "rim", {10, Anchor::kStart, "#000", false, -90});
   EXPECT_NEAR(up.bottom, 50, 1e-9);
   EXPECT_NEAR(up.height(), w, 1e-9);
   EXPECT_NEAR(up.width(), start.height(), 1e-9);
