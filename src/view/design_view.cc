@@ -20,7 +20,9 @@ SolvedDesign quotingTheReport(const DesignState& state, const Design& design,
 std::vector<const Figure*> DesignView::figures() const {
   std::vector<const Figure*> all;
   for (const std::vector<Figure>& section : sectionFigures) {
-    for (const Figure& f : section) all.push_back(&f);
+    for (const Figure& f : section) {
+      if (f.drawn()) all.push_back(&f);
+    }
   }
   return all;
 }

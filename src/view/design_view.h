@@ -31,7 +31,7 @@ struct DesignView {
   // The figures of each of designSections(), in its order.
   std::vector<std::vector<Figure>> sectionFigures;
 
-  // Every figure, in page order.
+  // Every drawn figure, in page order.
   std::vector<const Figure*> figures() const;
 };
 

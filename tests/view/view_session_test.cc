@@ -328,5 +328,33 @@ TEST(ViewProgramTest, HelpAndVersion) {
             std::string("ringfocus-view ") + programVersion() + "\n");
 }
 
+// An angular range with a zero step prints its heading and no rows: the
+// page names that table where its figure would be, and the next table
+// keeps its number.
+TEST(ViewEmptyTableTest, NamesATableWithoutRowsInItsPlace) {
+  const testing::SessionResult run = testing::runSession(
+      "r.txt\n8\n20\n3\n0.6\nn\nn\nn\nn\nn\ny\n60 10\nn\n"
+      "y\n10\n4\n0 0.2 0\ny\n"
+      "y\n10\n4\n0 0.2 0.05\ny\nn\nn\nn\n0\n0\n");
+  ASSERT_EQ(run.exitStatus, 0) << run.errors;
+  const fs::path dir = fs::temp_directory_path() /
+                       ("ringfocus-view-empty-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "r.txt", std::ios::binary) << run.files.content("r.txt");
+  const ViewRun viewed =
+      view({(dir / "r.txt").string(), "--svg", (dir / "svg").string()});
+  ASSERT_EQ(viewed.status, 0) << viewed.err;
+  const std::string page = slurp(dir / "r.html");
+  const std::size_t named = page.find(
+      "<p class=\"note\" id=\"design1-pattern1\">Angular pattern 1: no rows");
+  EXPECT_NE(named, std::string::npos);
+  EXPECT_LT(page.find("id=\"design1-illumination1\""), named);
+  EXPECT_LT(named, page.find("<figure id=\"design1-pattern2\""));
+  EXPECT_FALSE(fs::exists(dir / "svg" / "design1-pattern1.svg"));
+  EXPECT_TRUE(fs::exists(dir / "svg" / "design1-pattern2.svg"));
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace ringfocus::view
