@@ -111,7 +111,8 @@ std::vector<Figure> feeds(const DesignView& v) {
       out.push_back(table.rows.empty()
                         ? noRows(v.number, patternNumber, table)
                         : patternFigure(v.number, f.number, patternNumber,
-                                        *f.feed, table));
+                                        *f.feed, table,
+                                        v.patternLobes[patternNumber - 1]));
     }
   }
   return out;

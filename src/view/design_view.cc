@@ -44,8 +44,13 @@ std::vector<DesignView> designViews(const Report& report) {
             "the main reflector, so it is not drawn.";
       }
     }
+    const DesignState* solved =
+        v.rebuilt.drawable ? v.rebuilt.state.get() : nullptr;
     for (const Feed& feed : design.feeds) {
       v.feeds.push_back({&feed, static_cast<int>(v.feeds.size()) + 1});
+      for (std::size_t k = 0; k < feed.patterns.size(); ++k) {
+        v.patternLobes.push_back(patternLobes(solved, feed, k));
+      }
     }
     for (const DesignSection& section : designSections()) {
       v.sectionFigures.push_back(section.draw ? section.draw(v)

@@ -1,5 +1,6 @@
 #include "view/json_writer.h"
 
+#include <cmath>
 #include <cstdio>
 #include <span>
 
@@ -89,7 +90,42 @@ void rows(std::string& out, const Table<N>& table) {
   out += ']';
 }
 
-void pattern(std::string& out, const PatternTable& p, int number) {
+std::string jsonDouble(double value) {
+  if (!std::isfinite(value)) return "null";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", value);
+  return text;
+}
+
+// The marks computed from the solved design, beside the report's rows.
+void computedMarks(std::string& out, const PatternLobes& p) {
+  Object o(out, 10);
+  if (!p.lobes) {
+    o.key("beamwidth") += "null";
+    o.text("whyNot", p.whyNot);
+    return;
+  }
+  const Lobes& l = *p.lobes;
+  o.key("beamwidth") += jsonDouble(l.beamwidth());
+  o.key("halfPower") += jsonDouble(l.halfPower);
+  o.key("boresightLevelDb") += jsonDouble(p.boresightDb);
+  for (const auto& [name, point] :
+       {std::pair{"firstNull", &l.firstNull},
+        std::pair{"firstSidelobe", &l.firstSidelobe}}) {
+    if (!*point) {
+      o.key(name) += "null";
+      continue;
+    }
+    o.key(name) += "{\"at\": " + jsonDouble((*point)->at) +
+                   ", \"relativeDb\": " + jsonDouble((*point)->levelDb) + "}";
+  }
+  o.key("tableStep") += p.tableStep ? jsonDouble(*p.tableStep) : "null";
+  o.key("undersampled") += p.finerStep ? "true" : "false";
+  o.key("finerStep") += p.finerStep ? jsonDouble(*p.finerStep) : "null";
+}
+
+void pattern(std::string& out, const PatternTable& p, int number,
+             const PatternLobes& lobes) {
   Object o(out, 8);
   o.key("number") += std::to_string(number);
   o.key("line") += std::to_string(p.line);
@@ -108,6 +144,7 @@ void pattern(std::string& out, const PatternTable& p, int number) {
   }
   o.key("columns") += u ? R"(["U", "levelDb"])" : R"(["angleDeg", "levelDb"])";
   rows(o.key("rows"), p);
+  computedMarks(o.key("computedMarks"), lobes);
 }
 
 void design(std::string& out, const DesignView& v) {
@@ -164,7 +201,9 @@ void design(std::string& out, const DesignView& v) {
     patterns += '[';
     for (std::size_t k = 0; k < f.patterns.size(); ++k) {
       patterns += k ? ", " : "";
-      pattern(patterns, f.patterns[k], ++patternNumber);
+      ++patternNumber;
+      pattern(patterns, f.patterns[k], patternNumber,
+              v.patternLobes[static_cast<std::size_t>(patternNumber - 1)]);
     }
     patterns += ']';
   }
