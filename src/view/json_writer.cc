@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <span>
 
+#include "report/design_lines.h"
 #include "report/dimension_table.h"
+#include "view/design_verdict.h"
 
 namespace ringfocus::view {
 namespace {
@@ -124,6 +126,50 @@ void computedMarks(std::string& out, const PatternLobes& p) {
   o.key("finerStep") += p.finerStep ? jsonDouble(*p.finerStep) : "null";
 }
 
+// The design check the page states, for a design solved again.
+void designCheck(std::string& out, const DesignView& v) {
+  if (!v.rebuilt.drawable) {
+    out += "null";
+    return;
+  }
+  const DesignVerdict verdict = designVerdict(v);
+  const PathCheck& c = v.rebuilt.check;
+  Object o(out, 6);
+  o.key("sound") += verdict.sound() ? "true" : "false";
+  o.key("raysTraced") += std::to_string(c.rays);
+  o.key("everyRayArrives") += c.complete ? "true" : "false";
+  o.key("pathSpread") += jsonDouble(verdict.spread);
+  o.key("pathSpreadWavelengths") += jsonDouble(verdict.spreadWavelengths);
+  o.key("largestExitAngleDeg") += jsonDouble(verdict.exitDeg);
+  std::string& radii = o.key("landingRadii");
+  radii += '[';
+  radii += jsonDouble(c.innermostRadius);
+  radii += ", ";
+  radii += jsonDouble(c.outermostRadius);
+  radii += ']';
+  o.key("profileKnotError") += jsonDouble(verdict.profile.knotError);
+  o.key("profileSplineError") += jsonDouble(verdict.profile.splineError);
+  o.key("profileErrorWavelengths") += jsonDouble(verdict.profileWavelengths);
+  if (const auto& fold = verdict.profile.fold) {
+    o.key("profileFold") +=
+        "{\"knot\": " + std::to_string(fold->knot - 1) +
+        ", \"radius\": " + jsonDouble(fold->radius) +
+        ", \"feedAngleDeg\": " + jsonDouble(fold->feedAngleDeg) +
+        ", \"insideRim\": " + (fold->insideRim ? "true" : "false") + "}";
+  } else {
+    o.key("profileFold") += "null";
+  }
+  const char* line = report::designWarning(verdict.fault);
+  if (line == nullptr) {
+    o.key("programCheck") += "null";
+  } else {
+    std::string_view text(line);
+    while (text.starts_with(' ')) text.remove_prefix(1);
+    o.text("programCheck", text);
+  }
+  o.key("reportWarns") += verdict.warned ? "true" : "false";
+}
+
 void pattern(std::string& out, const PatternTable& p, int number,
              const PatternLobes& lobes) {
   Object o(out, 8);
@@ -175,6 +221,7 @@ void design(std::string& out, const DesignView& v) {
   } else {
     o.key("warning") += "null";
   }
+  designCheck(o.key("designCheck"), v);
   if (d.machining) {
     Object m(o.key("machining"), 6);
     m.key("line") += std::to_string(d.machining->line);
