@@ -9,8 +9,8 @@ there with its size, and no label overlaps another of its figure or leaves
 its figure.
 
 Usage: study_browser_test.py RINGFOCUS_STUDY STUDY.toml
-Exits 77 (skipped) when no chromium is installed, unless CI is set (as
-.ci/run sets it): there a missing browser fails.
+Exits 77 (skipped) when no chromium is installed, unless CI or
+RINGFOCUS_REQUIRE_BROWSER (which .ci/run sets) is set: then it fails.
 """
 import json
 import os
@@ -70,8 +70,9 @@ MEASURE = """<script>
 </script>"""
 
 
-def in_ci():
-    return os.environ.get("CI", "") not in ("", "0", "false")
+def required():
+    return bool(os.environ.get("CI") or
+                os.environ.get("RINGFOCUS_REQUIRE_BROWSER"))
 
 
 def main():
@@ -80,8 +81,8 @@ def main():
     try:
         command = chromium_command(work / "profile")
         if command is None:
-            if in_ci():
-                print("chromium is not installed: FAILED (CI is set)")
+            if required():
+                print("chromium is not installed: FAILED (it is required)")
                 return 1
             print("chromium is not installed: skipped")
             return 77

@@ -33,6 +33,7 @@ python3         the terminal tests and the include check
 util-linux      setpriv, for the read-only file tests
 groff-base      renders the manual pages in their test
 chromium        opens the viewer's page in its browser test
+fonts-liberation the font the browser tests measure the figures' labels in
 EOF
   [ "$1" = test ] && return
   cat <<'EOF'

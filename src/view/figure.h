@@ -13,7 +13,11 @@ struct Figure {
   std::string name;     // file stem: "design1-pattern2"
   std::string title;    // short, for the page's figure list
   std::string caption;  // plain text
+  // Empty for a table without rows: the page states the caption in the
+  // figure's place and no file is written.
   std::string svg;
+
+  bool drawn() const { return !svg.empty(); }
 };
 
 // "design1-pattern2" (k > 0) or "design1-sweep" (k = 0): the file stem.
