@@ -187,6 +187,48 @@ TEST_F(StudySessionTest, AnswersFileReproducesTheRefinedBestInTheDialog) {
   }
 }
 
+// The dialog keeps an f/D answer as the float strtof reads, even one a
+// single step above a short decimal ("0.70000005" is not 0.7f); so the
+// answers file, whose numbers are the shortest that read back, gives the
+// dialog the refined best's own floats.
+TEST_F(StudySessionTest, AnswersFileGivesTheDialogTheRefinedBestsFloats) {
+  for (const char* fd : {"0.70000005", "0.7", "0.88017577"}) {
+    SCOPED_TRACE(fd);
+    const auto session = runSession(std::string("r.txt\n8\n20\n3\n") + fd +
+                                    "\nn\nn\nn\nn\nn\nn\nn\n0\n0\n");
+    ASSERT_EQ(session.exitStatus, 0) << session.errors;
+    EXPECT_EQ(session.memory.design.effectiveFD, std::strtof(fd, nullptr));
+  }
+  EXPECT_NE(std::strtof("0.70000005", nullptr), 0.7f);
+
+  const std::string path =
+      write("exact.toml", studyText("{ from = 1.5, to = 4, step = 0.25 }",
+                                    "{ from = 0.5, to = 1.2, step = 0.05 }"));
+  ASSERT_EQ(run({path}), 0);
+  const std::string json = read(dir_ / "exact.json");
+  const auto at = json.find("\"refined_best\"");
+  ASSERT_NE(at, std::string::npos);
+  auto field = [&](const std::string& name) {
+    const auto p = json.find("\"" + name + "\": ", at);
+    return std::strtof(json.c_str() + p + name.size() + 4, nullptr);
+  };
+  std::istringstream answers(read(dir_ / "exact-best.txt"));
+  std::string line;
+  std::vector<float> inputs;  // F, D, Ds and f/D after the report's name
+  std::getline(answers, line);
+  for (int k = 0; k < 4 && std::getline(answers, line); ++k) {
+    inputs.push_back(std::strtof(line.c_str(), nullptr));
+  }
+  ASSERT_EQ(inputs.size(), 4u);
+  EXPECT_EQ(inputs[0], field("focal_length"));
+  EXPECT_EQ(inputs[1], 20.0f);
+  EXPECT_EQ(inputs[2], field("subreflector_diameter"));
+  EXPECT_EQ(inputs[3], field("effective_f_over_d"));
+  const auto session = runSession(read(dir_ / "exact-best.txt"));
+  ASSERT_EQ(session.exitStatus, 0) << session.errors;
+  EXPECT_EQ(session.memory.design.effectiveFD, field("effective_f_over_d"));
+}
+
 TEST_F(StudySessionTest, FilesDoNotDependOnTheThreadCount) {
   const std::string path =
       write("t.toml", studyText("{ from = 1.5, to = 16, step = 0.5 }",
