@@ -28,6 +28,10 @@ struct ProgramEnvironment {
 // fatal fault, reported as "ringfocus: <fault>[: <file name>]".
 int runProgram(const ProgramEnvironment& environment, DesignState& state);
 
+// Every later number scales with the main diameter: one of zero or less, or
+// one that is not finite, is refused with this message; nullptr otherwise.
+const char* refuseMainDiameter(float diameter);
+
 // The dialog itself; it returns only at the normal end and throws
 // FatalFault otherwise.
 void DesignDialog(Dialog& dialog);

@@ -13,6 +13,10 @@ namespace ringfocus {
 // block is followed by its warning line.
 void solveDesign(Dialog& dialog);
 
+// The message refusing an answer to the f/D question, or nullptr: zero
+// matches neither meaning, and a value that is not finite solves nothing.
+const char* refuseFeedAnswer(float answer);
+
 // The warning line for a failed condition (under 80 characters, starting
 // with " Warning:"), or nullptr for kNone.
 const char* designWarning(DesignFault fault);

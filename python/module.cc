@@ -1,0 +1,21 @@
+// The Python module ringfocus: the design computation of the programs, with
+// numpy arrays in and out.
+#include <pybind11/pybind11.h>
+
+#include "design_binding.h"
+
+PYBIND11_MODULE(ringfocus, module) {
+  module.doc() = R"(
+Ring-focus (displaced-axis dual-offset Gregorian) reflector antenna design.
+
+The same computation as the ringfocus dialog, in single precision: every
+number equals what the dialog prints for the same input. Lengths are in the
+user's unit, angles in degrees.
+
+  Design(focal_length, diameter, subreflector_diameter,
+         effective_f_over_d=None, subtended_angle=None)
+      the solved geometry, its dimensions and warning; machining(),
+      subreflector_profile() and main_profile() as numpy arrays.
+)";
+  ringfocus::python::bindDesign(module);
+}
