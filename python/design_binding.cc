@@ -70,7 +70,7 @@ SolvedDesign solveDesignInputs(double focalLength, double diameter,
   return design;
 }
 
-void bindDesign(py::module_& module) {
+py::class_<SolvedDesign> bindDesign(py::module_& module) {
   using py::arg;
   py::class_<SolvedDesign> design(module, "Design", R"(
 A solved ring-focus design: a displaced-axis dual-offset Gregorian pair.
@@ -215,6 +215,7 @@ ValueError for a value that is not finite.
                     d.state.subDiameter, d.state.effectiveFD,
                     d.warning ? ", not a design" : "");
       });
+  return design;
 }
 
 }  // namespace ringfocus::python

@@ -23,6 +23,6 @@ SolvedDesign solveDesignInputs(double focalLength, double diameter,
                                std::optional<double> effectiveFD,
                                std::optional<double> subtendedAngle);
 
-void bindDesign(pybind11::module_& module);
+pybind11::class_<SolvedDesign> bindDesign(pybind11::module_& module);
 
 }  // namespace ringfocus::python

@@ -3,6 +3,7 @@
 #include <pybind11/pybind11.h>
 
 #include "design_binding.h"
+#include "illumination_binding.h"
 
 PYBIND11_MODULE(ringfocus, module) {
   module.doc() = R"(
@@ -16,6 +17,12 @@ user's unit, angles in degrees.
          effective_f_over_d=None, subtended_angle=None)
       the solved geometry, its dimensions and warning; machining(),
       subreflector_profile() and main_profile() as numpy arrays.
+  CosineFeed(beamwidth, level)
+      the dialog's cos^n(theta/2) feed.
+  Design.illuminate(feed) -> Illumination
+      spillover and taper losses, the aperture distribution, u_pattern(),
+      angular_pattern() and directivity_db().
 )";
-  ringfocus::python::bindDesign(module);
+  auto design = ringfocus::python::bindDesign(module);
+  ringfocus::python::bindIllumination(module, design);
 }
