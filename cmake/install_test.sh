@@ -32,9 +32,18 @@ expected=$(for program in "$@"; do echo "$program.1.gz"; done | sort | tr '\n' '
 [ "$(cd "$prefix/bin" && ls | sort | tr '\n' ' ')" = "$(printf '%s\n' "$@" | sort | tr '\n' ' ')" ] ||
   fail "bin/ holds $(ls "$prefix/bin"), not the programs $*"
 docs="$prefix/share/doc/ringfocus"
-for file in README.md files.md; do
+for file in README.md docs/files.md docs/viewer-data.md docs/architecture.md copyright \
+  changelog.Debian.gz; do
   [ -f "$docs/$file" ] || fail "no share/doc/ringfocus/$file"
 done
+# Every link and picture of an installed document resolves in the install.
+while IFS= read -r document; do
+  while IFS= read -r target; do
+    case $target in *://* | '#'*) continue ;; esac
+    [ -e "$(dirname "$document")/${target%%#*}" ] ||
+      fail "${document#"$docs"/} links $target, which is not installed"
+  done < <(grep -o '\](\([^)]*\))' "$document" | sed 's/^](\(.*\))$/\1/')
+done < <(find "$docs" -name '*.md')
 for answers in typical wide-feed sweep; do
   [ -f "$docs/examples/$answers.txt" ] && [ -f "$docs/examples/$answers-report.txt" ] ||
     fail "no example $answers with its report in share/doc/ringfocus/examples/"

@@ -1,5 +1,5 @@
 # Installs the programs, their manual pages, the documents and the examples,
-# and packs them as a Debian package:
+# and packs them as a Debian package (cmake/debian.cmake):
 #   cmake --install build --prefix DIR
 #   cpack --preset default        (after building: build/ringfocus_<version>_<arch>.deb)
 # Included last, so that every program target already exists.
@@ -26,11 +26,17 @@ endforeach()
 add_custom_target(ringfocus_man_pages ALL DEPENDS ${ringfocus_man_pages})
 install(FILES ${ringfocus_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-set(ringfocus_documents README.md docs/files.md)
-if(EXISTS ${PROJECT_SOURCE_DIR}/docs/viewer-data.md)
-  list(APPEND ringfocus_documents docs/viewer-data.md)
-endif()
-install(FILES ${ringfocus_documents} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The documents keep the folders they have in the source tree, so that the
+# installed README's links and picture resolve beside it.
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES
+  docs/files.md
+  docs/viewer-data.md
+  docs/architecture.md
+  docs/typical-design.png
+  DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+install(FILES bench/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/bench)
+install(FILES fuzz/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/fuzz)
 install(FILES
   examples/typical.txt
   examples/typical-report.txt
@@ -44,9 +50,6 @@ install(FILES
   examples/sweep-report.txt
   DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME ringfocus)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
   "ring-focus dual reflector antenna design dialog")
 set(CPACK_PACKAGE_DESCRIPTION
@@ -57,14 +60,7 @@ if(TARGET ringfocus-view)
   string(APPEND CPACK_PACKAGE_DESCRIPTION "
 ringfocus-view turns its report into a page of figures, with CSV and JSON.")
 endif()
-set(CPACK_PACKAGE_CONTACT "ringfocus developers")
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION science)
-# The package's dependencies come from the libraries the binaries link.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
-include(CPack)
+include(${CMAKE_CURRENT_LIST_DIR}/debian.cmake)
 
 if(RINGFOCUS_TESTS)
   add_test(NAME install_into_prefix

@@ -46,6 +46,7 @@ time            measures the heavy session's memory
 clang-format    the formatting check
 file            the Debian package's dependencies
 dpkg-dev        the Debian package's dependencies
+lintian         checks the Debian package
 man-db          reads the installed manual page
 EOF
 }

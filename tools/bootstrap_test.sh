@@ -39,7 +39,7 @@ chmod +x "$work"/stubs/* "$work/sudo/sudo"
 
 run_set="cmake g++ make"
 test_set="$run_set libgtest-dev python3 util-linux groff-base chromium pybind11-dev python3-dev python3-numpy python3-pytest"
-ci_set="$test_set libbenchmark-dev clang libclang-rt-dev time clang-format file dpkg-dev man-db"
+ci_set="$test_set libbenchmark-dev clang libclang-rt-dev time clang-format file dpkg-dev lintian man-db"
 
 failures=0
 output="" log=""
@@ -123,11 +123,11 @@ install_line=$(grep -n '(apt-get install ran)' <<<"$output" | cut -d: -f1)
 case_name="as a user: apt-get runs through sudo"
 bootstrap "$test_set" 1000 yes install ci
 expect_status 0
-expect_named "libbenchmark-dev file dpkg-dev man-db"
+expect_named "libbenchmark-dev file dpkg-dev lintian man-db"
 expect_log "sudo env
 apt-get update [DEBIAN_FRONTEND=noninteractive]
 sudo env
-apt-get install -y --no-install-recommends libbenchmark-dev clang libclang-rt-dev time clang-format file dpkg-dev man-db [DEBIAN_FRONTEND=noninteractive]"
+apt-get install -y --no-install-recommends libbenchmark-dev clang libclang-rt-dev time clang-format file dpkg-dev lintian man-db [DEBIAN_FRONTEND=noninteractive]"
 
 case_name="an unknown command or set shows the usage"
 for args in "" "build" "install" "install everything" "test extra"; do

@@ -4,6 +4,8 @@
 Floors, from the bottom: io, design, then dialog and view side by side, then
 the programs (files directly in src/). A file may include headers of its own
 floor and of the floors below; dialog and view may not include each other.
+Some folders are kept narrower than their floor (CONFINED): view/svg/ draws
+without knowing designs or reports, so it includes only io/ and itself.
 No file under src/ other than a *_test.cc includes gtest or test support
 from tests/. Folders must not include each other in a cycle.
 
@@ -15,6 +17,8 @@ import re
 import sys
 
 RANKS = {"io": 0, "design": 1, "dialog": 2, "view": 2, "": 3}
+# folder -> the folders its files may include from (each with its subfolders)
+CONFINED = {"view/svg": ("io", "view/svg")}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
@@ -22,6 +26,21 @@ def floor_of(path):
     """The floor of a path relative to src/: its first folder, "" at the top."""
     parts = path.parts
     return parts[0] if len(parts) > 1 else ""
+
+
+def confinement(path):
+    """The confined folder a path relative to src/ lies in, or None."""
+    for folder in CONFINED:
+        if path.parent.as_posix() == folder or \
+                path.parent.as_posix().startswith(folder + "/"):
+            return folder
+    return None
+
+
+def within(path, folders):
+    """Whether a path relative to src/ lies in one of the folders."""
+    parent = path.parent.as_posix()
+    return any(parent == f or parent.startswith(f + "/") for f in folders)
 
 
 def main():
@@ -38,6 +57,7 @@ def main():
             problems.append(f"{rel}: folder {floor}/ is on no floor")
             continue
         is_test = file.name.endswith("_test.cc")
+        confined = confinement(rel)
         for number, text in enumerate(file.read_text().splitlines(), 1):
             match = INCLUDE.match(text)
             if not match:
@@ -61,6 +81,11 @@ def main():
             target_floor = floor_of(target)
             if target_floor not in RANKS:
                 continue  # reported as the included file's own problem
+            if confined and not within(target, CONFINED[confined]):
+                problems.append(f"{where}: {confined}/ includes only "
+                                + " and ".join(f"{f}/" for f in
+                                               CONFINED[confined])
+                                + f" ({name})")
             if RANKS[target_floor] > RANKS[floor]:
                 problems.append(f"{where}: {name} is on a floor above "
                                 f"{floor or 'the programs'}")

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds the Debian package from build/, installs it with apt-get, runs the
-# installed program on an answers file and reads its installed manual page,
-# then removes the package and checks that none of its files is left.
+# Builds the Debian package from build/ and checks it with lintian (an error
+# fails), installs it with apt-get, runs the installed program on an answers
+# file and reads its installed manual page, then removes the package and
+# checks that none of its files is left.
 # Needs root, a configured and built build/ (cmake --preset default), and
-# Debian's file, dpkg-dev and man-db. Not a test of the suite: it changes
-# the machine.
+# Debian's file, dpkg-dev, lintian and man-db. Not a test of the suite: it
+# changes the machine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -27,13 +28,21 @@ version=$(dpkg-deb -f "$deb" Version)
   echo "check_package: $deb is not named ringfocus_<version>_<arch>.deb" >&2
   exit 1
 }
+# Warnings are shown; an error stops here. (Its note that it should not run
+# as root is no tag.)
+echo "== lintian $deb"
+lintian --fail-on error "$deb" || {
+  echo "check_package: lintian reports an error in $deb" >&2
+  exit 1
+}
 apt-get install -y "./$deb"
 dpkg -L ringfocus | sort >build/package-files.txt
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-[ "$(/usr/bin/ringfocus --version)" = "ringfocus $version" ] || {
-  echo "check_package: the installed program is not version $version" >&2
+# The program prints the upstream version, without the Debian revision.
+[ "$(/usr/bin/ringfocus --version)" = "ringfocus ${version%-*}" ] || {
+  echo "check_package: the installed program is not version ${version%-*}" >&2
   exit 1
 }
 # The installed examples give the installed program's report, byte for byte.

@@ -52,6 +52,13 @@ CrossSectionDrawing crossSectionDrawing(const DesignState& s) {
   return d;
 }
 
+bool fitsADrawing(const DesignState& s) {
+  const CrossSectionDrawing d = crossSectionDrawing(s);
+  const double limit = 20.0 * s.mainDiameter;
+  return drawingSpan(d, &Point::x).span() <= limit &&
+         drawingSpan(d, &Point::y).span() <= limit;
+}
+
 Range drawingSpan(const CrossSectionDrawing& d, double Point::*axis) {
   std::vector<Series> all = d.reflectors;
   all.insert(all.end(), d.rays.begin(), d.rays.end());

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "design/design_state.h"
-#include "view/chart.h"
+#include "view/svg/chart.h"
 
 namespace ringfocus::view {
 
@@ -19,6 +19,10 @@ struct CrossSectionDrawing {
 };
 
 CrossSectionDrawing crossSectionDrawing(const DesignState& state);
+
+// False for a geometry that runs off to beyond 20 main diameters: a
+// drawing to scale shows nothing useful of it.
+bool fitsADrawing(const DesignState& state);
 
 // from + k dir for the largest k up to `k` that stays inside the ranges,
 // a tenth of their spans in from the edges.

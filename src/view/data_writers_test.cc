@@ -2,7 +2,7 @@
 
 #include "view/data_tables.h"
 #include "view/json_writer.h"
-#include "view/svg_canvas.h"
+#include "view/svg/svg_canvas.h"
 
 namespace ringfocus::view {
 namespace {

@@ -36,10 +36,6 @@ std::string designUnit(const Design& design) {
   return agree ? unit : "";
 }
 
-std::string unitSuffix(const std::string& unit) {
-  return unit.empty() ? "" : " (" + unit + ")";
-}
-
 std::vector<Wavelength> designWavelengths(const Design& design) {
   std::vector<Wavelength> out;
   forEachBlock(design, [&](const PatternBlock& b) {

@@ -13,9 +13,6 @@ namespace ringfocus::view {
 // "ft"), or empty when none names one or they disagree.
 std::string designUnit(const Design& design);
 
-// " (m)" for a stated unit, "" otherwise: appended to length labels.
-std::string unitSuffix(const std::string& unit);
-
 // Each distinct frequency of the design's angular patterns with its
 // wavelength in the block's unit.
 struct Wavelength {

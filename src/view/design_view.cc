@@ -1,34 +1,27 @@
 #include "view/design_view.h"
 
 #include "view/cross_section_drawing.h"
+#include "view/design_sections.h"
 #include "view/design_units.h"
-#include "view/figure_cross_section.h"
-#include "view/figure_tables.h"
 
 namespace ringfocus::view {
 namespace {
 
-// A drawing to scale shows nothing useful of a geometry that runs off to
-// far beyond the reflectors.
-bool fitsADrawing(const DesignState& s) {
-  const CrossSectionDrawing d = crossSectionDrawing(s);
-  const double limit = 20.0 * s.mainDiameter;
-  return drawingSpan(d, &Point::x).span() <= limit &&
-         drawingSpan(d, &Point::y).span() <= limit;
+// The solved design with the labels the report printed for it.
+SolvedDesign quotingTheReport(const DesignState& state, const Design& design,
+                              const std::string& unit) {
+  return {state, unit, design.dimensions[kAxisOffset].text,
+          design.dimensions[kAxisTilt].text,
+          design.dimensions[kMainVertexToFeed].text};
 }
 
 }  // namespace
 
 std::vector<const Figure*> DesignView::figures() const {
   std::vector<const Figure*> all;
-  if (crossSection) all.push_back(&*crossSection);
-  if (crossDetail) all.push_back(&*crossDetail);
-  if (machining) all.push_back(&*machining);
-  for (const FeedView& f : feeds) {
-    if (f.illumination) all.push_back(&*f.illumination);
-    for (const Figure& p : f.patterns) all.push_back(&p);
+  for (const std::vector<Figure>& section : sectionFigures) {
+    for (const Figure& f : section) all.push_back(&f);
   }
-  if (sweep) all.push_back(&*sweep);
   return all;
 }
 
@@ -41,37 +34,20 @@ std::vector<DesignView> designViews(const Report& report) {
     v.number = static_cast<int>(views.size());
     v.unit = designUnit(design);
     v.rebuilt = rebuildDesign(design);
-    const DesignState* state =
-        v.rebuilt.drawable ? v.rebuilt.state.get() : nullptr;
-    if (state && !fitsADrawing(*state)) {
-      v.noDrawing =
-          "The solved geometry reaches more than 20 main diameters from the "
-          "main reflector, so it is not drawn.";
-    } else if (state) {
-      v.crossSection = crossSectionFigure(v.number, design, *state, v.unit);
-      v.crossDetail = crossSectionDetail(v.number, design, *state, v.unit);
+    if (v.rebuilt.drawable) {
+      v.solved.emplace(quotingTheReport(*v.rebuilt.state, design, v.unit));
+      if (!fitsADrawing(v.solved->state)) {
+        v.noDrawing =
+            "The solved geometry reaches more than 20 main diameters from "
+            "the main reflector, so it is not drawn.";
+      }
     }
-    if (design.machining && !design.machining->rows.empty()) {
-      v.machining = machiningFigure(v.number, design, v.unit);
-    }
-    int patternNumber = 0;
     for (const Feed& feed : design.feeds) {
-      FeedView& f = v.feeds.emplace_back();
-      f.feed = &feed;
-      f.number = static_cast<int>(v.feeds.size());
-      if (state) {
-        f.illumination =
-            illuminationFigure(v.number, f.number, feed, *state, v.unit);
-      }
-      for (const PatternTable& table : feed.patterns) {
-        ++patternNumber;
-        if (table.rows.empty()) continue;
-        f.patterns.push_back(
-            patternFigure(v.number, f.number, patternNumber, feed, table));
-      }
+      v.feeds.push_back({&feed, static_cast<int>(v.feeds.size()) + 1});
     }
-    if (design.sweep && !design.sweep->rows.empty()) {
-      v.sweep = sweepFigure(v.number, *design.sweep);
+    for (const DesignSection& section : designSections()) {
+      v.sectionFigures.push_back(section.draw ? section.draw(v)
+                                              : std::vector<Figure>{});
     }
   }
   return views;

@@ -9,14 +9,13 @@
 #include "view/design_rebuild.h"
 #include "view/figure.h"
 #include "view/report_model.h"
+#include "view/solved_design.h"
 
 namespace ringfocus::view {
 
 struct FeedView {
   const Feed* feed = nullptr;
   int number = 0;  // 1-based within the design
-  std::optional<Figure> illumination;
-  std::vector<Figure> patterns;
 };
 
 struct DesignView {
@@ -24,10 +23,13 @@ struct DesignView {
   int number = 0;    // 1-based in the report
   std::string unit;  // as the pattern blocks state it, or empty
   RebuiltDesign rebuilt;
-  std::optional<Figure> crossSection, crossDetail, machining, sweep;
+  // What the figures draw from: set when the rebuilt design is drawable.
+  std::optional<SolvedDesign> solved;
   std::vector<FeedView> feeds;
   // Why a drawable design has no cross-section; empty when it has one.
   std::string noDrawing;
+  // The figures of each of designSections(), in its order.
+  std::vector<std::vector<Figure>> sectionFigures;
 
   // Every figure, in page order.
   std::vector<const Figure*> figures() const;

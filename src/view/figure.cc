@@ -24,6 +24,10 @@ std::string figureId(int design, std::string_view what, int k) {
   return numbered("d", design, what, k);
 }
 
+std::string unitSuffix(const std::string& unit) {
+  return unit.empty() ? "" : " (" + unit + ")";
+}
+
 std::string withMinusSign(std::string_view text) {
   std::string out(text);
   if (out.starts_with('-')) out.replace(0, 1, "\u2212");

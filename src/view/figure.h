@@ -30,6 +30,9 @@ std::string figureName(int design, std::string_view what, int k = 0);
 // The same, short, for clip-path ids on the page: "d1-pattern2".
 std::string figureId(int design, std::string_view what, int k = 0);
 
+// " (m)" for a stated unit, "" otherwise: appended to length labels.
+std::string unitSuffix(const std::string& unit);
+
 // "−" for the leading minus of a printed number, for captions and labels.
 std::string withMinusSign(std::string_view text);
 

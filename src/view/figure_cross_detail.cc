@@ -1,15 +1,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "view/chart.h"
 #include "view/cross_section_drawing.h"
-#include "view/design_units.h"
 #include "view/figure_cross_section.h"
+#include "view/svg/chart.h"
 
 namespace ringfocus::view {
 
-Figure crossSectionDetail(int n, const Design& design, const DesignState& s,
-                          const std::string& unit) {
+Figure crossSectionDetail(int n, const SolvedDesign& design) {
+  const DesignState& s = design.state;
+  const std::string& unit = design.unit;
   const CrossSectionDrawing d = crossSectionDrawing(s);
   const double Ds = s.subDiameter;
   const double top =
@@ -40,8 +40,7 @@ Figure crossSectionDetail(int n, const Design& design, const DesignState& s,
   for (double at : {0.0, d.ring.x}) {
     chart.segment({at, h - 0.04 * pad}, {at, h + 0.04 * pad}, thin);
   }
-  chart.label({d.ring.x, h},
-              "d = " + withMinusSign(design.dimensions[kAxisOffset].text) + u,
+  chart.label({d.ring.x, h}, "d = " + withMinusSign(design.axisOffset) + u,
               {13, Anchor::kStart, "#111", true}, {6, 4});
 
   // The ellipse's axis through the far focus, with the tilt from the axis.
@@ -50,11 +49,11 @@ Figure crossSectionDetail(int n, const Design& design, const DesignState& s,
   if (len > 0) {
     const Point end = withinRanges(d.feed, dir, 3 * pad / len, x, y);
     chart.segment(d.feed, end, {colour::kPurple, 1.4, "6 3"});
-    chart.label(end,
-                "ellipse axis, tilt \u03b1 = " +
-                    withMinusSign(design.dimensions[kAxisTilt].text) + "\u00b0",
-                {13, Anchor::kStart, std::string_view(colour::kPurple), true},
-                {6, 4});
+    chart.label(
+        end,
+        "ellipse axis, tilt \u03b1 = " + withMinusSign(design.axisTilt) +
+            "\u00b0",
+        {13, Anchor::kStart, std::string_view(colour::kPurple), true}, {6, 4});
   }
   chart.label({0, y.hi}, "symmetry axis", {11, Anchor::kStart, "#555"},
               {4, 14});

@@ -4,14 +4,14 @@
 #include <cmath>
 #include <vector>
 
-#include "view/chart.h"
 #include "view/cross_section_drawing.h"
-#include "view/design_units.h"
+#include "view/svg/chart.h"
 
 namespace ringfocus::view {
 
-Figure crossSectionFigure(int n, const Design& design, const DesignState& s,
-                          const std::string& unit) {
+Figure crossSectionFigure(int n, const SolvedDesign& design) {
+  const DesignState& s = design.state;
+  const std::string& unit = design.unit;
   const CrossSectionDrawing d = crossSectionDrawing(s);
   const double D = s.mainDiameter;
   Range x = drawingSpan(d, &Point::x), y = drawingSpan(d, &Point::y);
@@ -45,16 +45,13 @@ Figure crossSectionFigure(int n, const Design& design, const DesignState& s,
     const Point end =
         withinRanges(d.feed, dir, reach, chart.axes().x, chart.axes().y);
     chart.segment(d.feed, end, {colour::kPurple, 1.2, "6 3"});
-    chart.label(end,
-                "ellipse axis, tilt " +
-                    withMinusSign(design.dimensions[kAxisTilt].text) + "\u00b0",
-                {12, Anchor::kStart, std::string_view(colour::kPurple)},
-                {6, 4});
+    chart.label(
+        end, "ellipse axis, tilt " + withMinusSign(design.axisTilt) + "\u00b0",
+        {12, Anchor::kStart, std::string_view(colour::kPurple)}, {6, 4});
   }
   chart.mark(d.feed, MarkerShape::kTriangle, colour::kRed, "feed", {8, 14});
   chart.mark(d.ring, MarkerShape::kCircle, colour::kBlue,
-             "focal ring, d = " +
-                 withMinusSign(design.dimensions[kAxisOffset].text) + u,
+             "focal ring, d = " + withMinusSign(design.axisOffset) + u,
              {8, 16});
   chart.mark({-d.ring.x, d.ring.y}, MarkerShape::kCircle, colour::kBlue);
 
@@ -67,10 +64,10 @@ Figure crossSectionFigure(int n, const Design& design, const DesignState& s,
   for (double h : {0.0, d.feed.y}) {
     chart.segment({xDim - 0.012 * D, h}, {xDim + 0.012 * D, h}, thin);
   }
-  chart.label({xDim - 0.02 * D, d.feed.y / 2},
-              "main vertex to feed " +
-                  withMinusSign(design.dimensions[kMainVertexToFeed].text) + u,
-              {12, Anchor::kMiddle, "#111", false, -90});
+  chart.label(
+      {xDim - 0.02 * D, d.feed.y / 2},
+      "main vertex to feed " + withMinusSign(design.mainVertexToFeed) + u,
+      {12, Anchor::kMiddle, "#111", false, -90});
 
   Figure f;
   f.name = figureName(n, "cross-section");

@@ -5,22 +5,18 @@
 // to feed distance labelled.
 #pragma once
 
-#include <string>
-
-#include "design/design_state.h"
 #include "view/figure.h"
-#include "view/report_model.h"
+#include "view/solved_design.h"
 
 namespace ringfocus::view {
 
-// `state` is the design solved again (drawable); labels quote the report.
-Figure crossSectionFigure(int designNumber, const Design& design,
-                          const DesignState& state, const std::string& unit);
+// Drawn from the solved state; the labels quote the design's texts. The
+// figure is named after `designNumber`.
+Figure crossSectionFigure(int designNumber, const SolvedDesign& design);
 
 // The same drawing about the subreflector, to scale: the feed, the focal
 // ring points with the axis offset d dimensioned, and the ellipse's axis
 // with the axis tilt.
-Figure crossSectionDetail(int designNumber, const Design& design,
-                          const DesignState& state, const std::string& unit);
+Figure crossSectionDetail(int designNumber, const SolvedDesign& design);
 
 }  // namespace ringfocus::view

@@ -2,16 +2,15 @@
 
 #include "design/aperture/feed_model.h"
 #include "design/aperture/illumination.h"
-#include "view/chart.h"
-#include "view/design_units.h"
 #include "view/figure_tables.h"
+#include "view/svg/chart.h"
 
 namespace ringfocus::view {
 
 std::optional<Figure> illuminationFigure(int n, int feedNumber,
                                          const Feed& feed,
-                                         const DesignState& state,
-                                         const std::string& unit) {
+                                         const SolvedDesign& design) {
+  const DesignState& state = design.state;
   if (!feed.beamwidthDeg.value || !feed.levelDb.value) return std::nullopt;
   const float exponent = PATEXP(static_cast<float>(*feed.beamwidthDeg.value),
                                 static_cast<float>(*feed.levelDb.value), 1);
@@ -29,7 +28,7 @@ std::optional<Figure> illuminationFigure(int n, int feedNumber,
   const double D = state.mainDiameter, Ds = state.subDiameter;
   Chart chart({figureId(n, "illumination", feedNumber),
                "Aperture illumination, feed " + std::to_string(feedNumber),
-               "aperture radius" + unitSuffix(unit),
+               "aperture radius" + unitSuffix(design.unit),
                "relative level (dB)",
                {0, D / 2 * 1.04},
                y});

@@ -1,16 +1,15 @@
 #include <cmath>
 
-#include "view/chart.h"
-#include "view/design_units.h"
 #include "view/figure_tables.h"
 #include "view/pattern_points.h"
+#include "view/svg/chart.h"
 
 namespace ringfocus::view {
 
-Figure machiningFigure(int n, const Design& design, const std::string& unit) {
-  const MachiningTable& table = *design.machining;
+Figure machiningFigure(int n, const MachiningTable& table,
+                       const Number& rimDiameter, const std::string& unit) {
   const std::vector<Point> rows = tablePoints(table, 0, 1);
-  const double rim = valueOr(design.subDiameter, NAN);
+  const double rim = valueOr(rimDiameter, NAN);
   // Rows within the rim solid, those beyond dashed; a row on each side of
   // the rim joins the two.
   Series inside{"depth below the subreflector top", {}, {colour::kBlue, 2}};
@@ -41,7 +40,7 @@ Figure machiningFigure(int n, const Design& design, const std::string& unit) {
     for (double side : {-rim, rim}) {
       if (side < x.lo || side > x.hi) continue;
       chart.segment({side, y.lo}, {side, y.hi}, {colour::kGrey, 1.2, "3 3"});
-      chart.label({side, y.hi}, "rim, diameter " + design.subDiameter.text,
+      chart.label({side, y.hi}, "rim, diameter " + rimDiameter.text,
                   {12, Anchor::kEnd, "#333"}, {-5, 16});
     }
   }
@@ -56,7 +55,7 @@ Figure machiningFigure(int n, const Design& design, const std::string& unit) {
   f.title = "Machining profile";
   f.caption = "Subreflector depth below its top against diameter, " +
               std::to_string(table.rows.size()) +
-              " rows; beyond the rim (diameter " + design.subDiameter.text +
+              " rows; beyond the rim (diameter " + rimDiameter.text +
               ") the spline's end cubic extrapolates.";
   f.svg = chart.finish();
   return f;

@@ -1,15 +1,16 @@
 #include <cmath>
 #include <cstdio>
 
-#include "view/chart.h"
 #include "view/figure_tables.h"
 #include "view/pattern_marks.h"
 #include "view/pattern_points.h"
+#include "view/svg/chart.h"
 
 namespace ringfocus::view {
 namespace {
 
 constexpr double kDynamicRangeDb = 60;  // shown below the table's maximum
+constexpr int kAbscissaDecimals = 4;    // of a beamwidth or sidelobe place
 
 std::string fixed(double value, int decimals) {
   char text[32];
@@ -38,7 +39,6 @@ Figure patternFigure(int n, int feedNumber, int k, const Feed& feed,
        uSpace ? "U = sin \u03b8 \u00b7 D / \u03bb" : "angle \u03b8 (deg)",
        level, x, y});
   chart.curve(curve);
-  const int xDecimals = uSpace ? 4 : 4;
   std::string marksText;
   if (marks.peak) {
     const double half = marks.peak->y - 3;
@@ -53,7 +53,7 @@ Figure patternFigure(int n, int feedNumber, int k, const Feed& feed,
     }
     for (const auto& lobe : {marks.leftSidelobe, marks.rightSidelobe}) {
       if (!lobe) continue;
-      const bool left = &lobe == &marks.leftSidelobe || lobe->x < marks.peak->x;
+      const bool left = lobe->x < marks.peak->x;
       const std::string rel = fixed(lobe->y - marks.peak->y, 1) + " dB";
       chart.mark(*lobe, MarkerShape::kTriangle, colour::kGreen,
                  "sidelobe " + rel, {left ? -9.0 : 9.0, -6},
@@ -68,7 +68,7 @@ Figure patternFigure(int n, int feedNumber, int k, const Feed& feed,
                          colour::kGreen);
     }
     if (marks.beamwidth) {
-      marksText += " Beamwidth " + fixed(*marks.beamwidth, xDecimals) +
+      marksText += " Beamwidth " + fixed(*marks.beamwidth, kAbscissaDecimals) +
                    (uSpace ? "" : "\u00b0") +
                    (marks.beamwidthFromOneSide
                         ? " (twice the width from the table's start)"
@@ -80,7 +80,8 @@ Figure patternFigure(int n, int feedNumber, int k, const Feed& feed,
     if (lobe) {
       marksText += " First sidelobe " + fixed(lobe->y - marks.peak->y, 2) +
                    " dB at " + (uSpace ? "U = " : "") +
-                   fixed(lobe->x, xDecimals) + (uSpace ? "" : "\u00b0") + ".";
+                   fixed(lobe->x, kAbscissaDecimals) +
+                   (uSpace ? "" : "\u00b0") + ".";
     }
   }
   Figure f;

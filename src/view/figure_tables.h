@@ -6,24 +6,23 @@
 #include <optional>
 #include <string>
 
-#include "design/design_state.h"
 #include "view/figure.h"
 #include "view/report_model.h"
+#include "view/solved_design.h"
 
 namespace ringfocus::view {
 
-// Depth against diameter, the rim marked at the report's subreflector
-// diameter and the rows beyond it drawn as extrapolated.
-Figure machiningFigure(int designNumber, const Design& design,
-                       const std::string& unit);
+// Depth against diameter, the rim marked at the subreflector diameter
+// `rim` (as printed) and the rows beyond it drawn as extrapolated.
+Figure machiningFigure(int designNumber, const MachiningTable& table,
+                       const Number& rim, const std::string& unit);
 
 // Relative aperture level in dB against radius for a feed, from the
-// library's feed model on the mapped `state`; nullopt without the feed's
+// library's feed model on the solved design; nullopt without the feed's
 // beamwidth or level.
 std::optional<Figure> illuminationFigure(int designNumber, int feedNumber,
                                          const Feed& feed,
-                                         const DesignState& state,
-                                         const std::string& unit);
+                                         const SolvedDesign& design);
 
 // A pattern table, its half-power points, beamwidth and first sidelobes
 // marked; `patternNumber` counts the design's tables.

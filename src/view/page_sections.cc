@@ -5,7 +5,7 @@
 #include "design/design_state.h"
 #include "view/design_units.h"
 #include "view/page_writer.h"
-#include "view/svg_canvas.h"
+#include "view/svg/svg_canvas.h"
 
 namespace ringfocus::view {
 namespace {

@@ -1,6 +1,7 @@
 #include "view/page_writer.h"
 
-#include "view/svg_canvas.h"
+#include "view/design_sections.h"
+#include "view/svg/svg_canvas.h"
 
 namespace ringfocus::view {
 namespace {
@@ -78,57 +79,16 @@ std::string designTitle(const DesignView& v) {
 }
 
 std::string designSection(const DesignView& v) {
-  const Design& d = *v.design;
   FigureCounter counter{v.number, 0};
   std::string html = "<section id=\"design" + std::to_string(v.number) +
                      "\">\n<h2>" + designTitle(v) + "</h2>\n";
-  html += "<p class=\"meta\">From line " + std::to_string(d.line) +
-          " of the report. Lengths in " +
-          (v.unit.empty() ? std::string("the unit they were typed in (the "
-                                        "report names none for this design)")
-                          : "the unit " + v.unit +
-                                " named by the design's angular patterns") +
-          ".</p>\n";
-  if (d.warning) {
-    html += "<div class=\"warning\" role=\"alert\">" +
-            escapeXml(d.warning->substr(d.warning->find_first_not_of(' '))) +
-            "</div>\n";
-  }
-  if (!v.rebuilt.whyNot.empty()) {
-    html += "<p class=\"note\">" + escapeXml(v.rebuilt.whyNot) + "</p>\n";
-  }
-  if (!v.noDrawing.empty()) {
-    html += "<p class=\"note\">" + escapeXml(v.noDrawing) + "</p>\n";
-  }
-  if (v.rebuilt.state && !v.rebuilt.axisOffsetFound) {
-    html +=
-        "<p class=\"note\">No axis offset satisfies the path-length condition "
-        "for these inputs; the dimensions come from the root finder's "
-        "stand-in value.</p>\n";
-  }
-  html += "<div class=\"row\">\n<div>" + dimensionTable(v) + "</div>\n";
-  if (v.rebuilt.drawable) html += "<div>" + checkTable(v) + "</div>\n";
-  html += "</div>\n";
-  if (v.crossSection) html += figureHtml(*v.crossSection, counter);
-  if (v.crossDetail) html += figureHtml(*v.crossDetail, counter);
-  if (d.machining) {
-    html += "<h3>Machining table</h3>\n";
-    if (v.machining) {
-      html += figureHtml(*v.machining, counter);
-    } else {
-      html += "<p>The machining table has no rows.</p>\n";
-    }
-  }
-  if (d.apertureMapped && d.feeds.empty() && !d.sweep) {
-    html += "<p>The aperture was mapped; no feed was evaluated.</p>\n";
-  }
-  if (!v.feeds.empty()) html += "<h3>Feeds</h3>\n" + feedTable(v);
-  for (const FeedView& f : v.feeds) {
-    if (f.illumination) html += figureHtml(*f.illumination, counter);
-    for (const Figure& p : f.patterns) html += figureHtml(p, counter);
-  }
-  if (v.sweep) {
-    html += "<h3>Loss sweep</h3>\n" + figureHtml(*v.sweep, counter);
+  const std::span<const DesignSection> sections = designSections();
+  const std::vector<Figure> undrawn;
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    const std::vector<Figure>& figures =
+        i < v.sectionFigures.size() ? v.sectionFigures[i] : undrawn;
+    if (sections[i].lead) html += sections[i].lead(v, figures);
+    for (const Figure& f : figures) html += figureHtml(f, counter);
   }
   html += "</section>\n";
   return html;

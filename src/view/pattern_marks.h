@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "view/svg_canvas.h"
+#include "view/svg/svg_canvas.h"
 
 namespace ringfocus::view {
 

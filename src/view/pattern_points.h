@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "view/report_model.h"
-#include "view/svg_canvas.h"
+#include "view/svg/svg_canvas.h"
 
 namespace ringfocus::view {
 

@@ -111,6 +111,39 @@ TEST_F(ViewSessionTest, WritesThePageBesideTheReportAndNamesEveryFile) {
   EXPECT_NE(json.find("\"normalized\": false"), std::string::npos);
 }
 
+// The page and --svg show the same figures in one order: sections in page
+// order, each feed's illumination before its patterns, which are numbered
+// through the design.
+TEST_F(ViewSessionTest, SvgFilesComeInThePagesOrder) {
+  const ViewRun run = view({reportPath_, "--svg", (dir_ / "svg").string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> files;
+  for (const std::string& name : lines(run.out)) {
+    if (name.ends_with(".svg")) files.push_back(fs::path(name).stem());
+  }
+  const std::string page = slurp(dir_ / "session.html");
+  std::vector<std::string> onPage;
+  const std::string mark = "<figure id=\"";
+  for (std::size_t at = 0; (at = page.find(mark, at)) != std::string::npos;) {
+    at += mark.size();
+    onPage.push_back(page.substr(at, page.find('"', at) - at));
+  }
+  const std::vector<std::string> expected = {
+      "design1-cross-section", "design1-cross-detail",  "design1-machining",
+      "design1-illumination1", "design1-pattern1",      "design1-pattern2",
+      "design1-pattern3",      "design1-illumination2", "design1-sweep",
+      "design2-cross-section", "design2-cross-detail",  "design2-illumination1",
+      "design2-pattern1",      "design2-sweep",         "design3-cross-section",
+      "design3-cross-detail"};
+  EXPECT_EQ(onPage, expected);
+  EXPECT_EQ(files, expected);
+  // Figures are numbered per design in the same order.
+  EXPECT_NE(page.find("<b>Figure 1.4.</b> Feed 1:"), std::string::npos);
+  EXPECT_LT(page.find("<b>Figure 1.4.</b> Feed 1:"),
+            page.find("<b>Figure 1.5.</b> U-space pattern"));
+  EXPECT_NE(page.find("<b>Figure 2.5.</b> Spillover"), std::string::npos);
+}
+
 // -?digits.digits, as a fixed-point field prints a number.
 bool isNumber(const std::string& t) {
   std::size_t i = t.starts_with('-') ? 1 : 0;

@@ -1,4 +1,4 @@
-#include "view/round_ticks.h"
+#include "view/svg/round_ticks.h"
 
 #include <cmath>
 #include <cstdio>

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "view/round_ticks.h"
-#include "view/svg_canvas.h"
+#include "view/svg/round_ticks.h"
+#include "view/svg/svg_canvas.h"
 
 namespace ringfocus::view {
 
@@ -29,14 +29,9 @@ struct Series {
   Stroke stroke;
 };
 
-// kAuto takes the corner of the plot that covers the fewest drawn points.
-enum class LegendPlace {
-  kAuto,
-  kTopRight,
-  kTopLeft,
-  kBottomRight,
-  kBottomLeft
-};
+// The legend goes to the corner of the plot that covers the fewest drawn
+// points.
+enum class LegendPlace { kTopRight, kTopLeft, kBottomRight, kBottomLeft };
 
 class Chart {
  public:
@@ -44,8 +39,6 @@ class Chart {
 
   const ChartAxes& axes() const { return axes_; }
   Point toView(Point data) const;
-  // View-box units per data unit along x.
-  double scaleX() const;
 
   void curve(const Series& series);
   void segment(Point a, Point b, const Stroke& stroke);  // clipped, data
@@ -61,9 +54,6 @@ class Chart {
              Point offset = {});
   // The view-box y of the plot's top edge.
   double plotTop() const { return top_; }
-
-  void setLegendPlace(LegendPlace place) { legendPlace_ = place; }
-  SvgCanvas& canvas() { return canvas_; }
 
   // Draws the legend and returns the finished <svg> element.
   std::string finish();
@@ -99,7 +89,6 @@ class Chart {
   SvgCanvas canvas_;
   double left_, top_, plotWidth_, plotHeight_;
   std::vector<LegendItem> legend_;
-  LegendPlace legendPlace_ = LegendPlace::kAuto;
   std::vector<Point> inked_;  // view points of curves, segments sampled
   bool clipOpen_ = false;
 };

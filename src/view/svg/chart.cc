@@ -1,4 +1,4 @@
-#include "view/chart.h"
+#include "view/svg/chart.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,8 +52,6 @@ Point Chart::toView(Point d) const {
   return {left_ + (d.x - axes_.x.lo) / axes_.x.span() * plotWidth_,
           top_ + (axes_.y.hi - d.y) / axes_.y.span() * plotHeight_};
 }
-
-double Chart::scaleX() const { return plotWidth_ / axes_.x.span(); }
 
 void Chart::drawFrame() {
   canvas_.text({left_, 24}, axes_.title, {15, Anchor::kStart, "#111", true});
@@ -228,9 +226,7 @@ void Chart::drawLegend() {
   }
   const double w = kPad * 3 + kSwatch + 6.6 * static_cast<double>(longest);
   const double h = kPad * 2 + kRow * static_cast<double>(legend_.size()) - 4;
-  const LegendPlace place =
-      legendPlace_ == LegendPlace::kAuto ? emptiestCorner(w, h) : legendPlace_;
-  const auto [x, y] = legendCorner(place, w, h);
+  const auto [x, y] = legendCorner(emptiestCorner(w, h), w, h);
   canvas_.rect({x, y}, w, h, "#ffffffe6", {"#bbb", 1});
   for (std::size_t i = 0; i < legend_.size(); ++i) {
     const LegendItem& item = legend_[i];

@@ -1,4 +1,4 @@
-#include "view/svg_canvas.h"
+#include "view/svg/svg_canvas.h"
 
 #include <charconv>
 #include <cmath>
