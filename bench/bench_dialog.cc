@@ -42,20 +42,20 @@ std::string heavyAnswers(const std::string& folder) {
          "0\n0\n";
 }
 
-const DesignState& typicalState() {
-  static const DesignState kState = [] {
+const DialogMemory& typicalMemory() {
+  static const DialogMemory kMemory = [] {
     std::istringstream input(
         "r.txt\n8\n20\n3\n0.6\nn\nn\nn\nn\nn\ny\n60 10\nn\nn\nn\nn\n0\n0\n");
     std::ostringstream output;
     std::ostringstream errors;
     MemoryFileSystem files;
     ProgramEnvironment environment{input, output, errors, files, {}, true};
-    auto state = std::make_unique<DesignState>();
-    if (runProgram(environment, *state) != 0)
+    auto memory = std::make_unique<DialogMemory>();
+    if (runProgram(environment, *memory) != 0)
       throw std::runtime_error("typical run failed: " + errors.str());
-    return *state;
+    return *memory;
   }();
-  return kState;
+  return kMemory;
 }
 
 SectionRunner::SectionRunner(bool onDisk, int workers)
@@ -76,25 +76,25 @@ SectionRunner::~SectionRunner() {
 }
 
 template <typename Section>
-void SectionRunner::runAny(Section section, DesignState& state,
+void SectionRunner::runAny(Section section, DialogMemory& memory,
                            const std::string& answers) {
   std::istringstream input(answers);
   Console console(input, console_, true);
   console.flushFilesBeforeRead(*reportFiles_);
   FileNameArguments arguments({});
-  Dialog dialog{state, console, *report_, files_, arguments, workers_};
+  Dialog dialog{memory, console, *report_, files_, arguments, workers_};
   section(dialog);
   console.finish();
 }
 
-void SectionRunner::run(bool (*section)(Dialog&), DesignState& state,
+void SectionRunner::run(bool (*section)(Dialog&), DialogMemory& memory,
                         const std::string& answers) {
-  runAny(section, state, answers);
+  runAny(section, memory, answers);
 }
 
-void SectionRunner::run(void (*section)(Dialog&), DesignState& state,
+void SectionRunner::run(void (*section)(Dialog&), DialogMemory& memory,
                         const std::string& answers) {
-  runAny(section, state, answers);
+  runAny(section, memory, answers);
 }
 
 }  // namespace ringfocus::bench

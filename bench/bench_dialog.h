@@ -7,15 +7,15 @@
 #include <memory>
 #include <string>
 
-#include "design/design_state.h"
 #include "dialog/dialog.h"
+#include "dialog/dialog_memory.h"
 #include "io/disk_files.h"
 #include "io/memory_files.h"
 
 namespace ringfocus::bench {
 
 // Made once by running the dialog in-process; a copy for each use.
-const DesignState& typicalState();
+const DialogMemory& typicalMemory();
 
 // The answers of bench/heavy_session.sh's heavy session, its file names
 // under `folder` (none: as given).
@@ -32,14 +32,15 @@ class SectionRunner {
  public:
   explicit SectionRunner(bool onDisk = true, int workers = 1);
   ~SectionRunner();
-  void run(bool (*section)(Dialog&), DesignState& state,
+  void run(bool (*section)(Dialog&), DialogMemory& memory,
            const std::string& answers);
-  void run(void (*section)(Dialog&), DesignState& state,
+  void run(void (*section)(Dialog&), DialogMemory& memory,
            const std::string& answers);
 
  private:
   template <typename Section>
-  void runAny(Section section, DesignState& state, const std::string& answers);
+  void runAny(Section section, DialogMemory& memory,
+              const std::string& answers);
 
   std::string folder_;
   std::string reportName_;

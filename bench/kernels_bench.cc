@@ -62,7 +62,7 @@ BENCHMARK(BM_BESSJ0_Rows);
 
 // One angular pattern row: 201 samples of J0(u rho) A rho and SIMP.
 void BM_PatternRow(benchmark::State& state) {
-  const DesignState& design = typicalState();
+  const DesignState& design = typicalMemory().design;
   const NormalisedAperture grid = normaliseAperture(design.apertureRadius);
   const float wavelength = 0.2997925f / 10.0f;
   const float u = 20.0f * kPi * std::sin(2.0f * kDegree) / wavelength;
@@ -73,7 +73,7 @@ void BM_PatternRow(benchmark::State& state) {
 BENCHMARK(BM_PatternRow);
 
 void BM_SIMP(benchmark::State& state) {
-  const DesignState& design = typicalState();
+  const DesignState& design = typicalMemory().design;
   for (auto _ : state)
     benchmark::DoNotOptimize(
         SIMP(design.apertureAmplitude, kApertureSamples, 0.005f));
@@ -84,15 +84,15 @@ BENCHMARK(BM_SIMP);
 // look-ups, with its two heading lines.
 void BM_MapAperture(benchmark::State& state) {
   SectionRunner runner;
-  DesignState design = typicalState();
-  for (auto _ : state) runner.run(&mapAperture, design, "");
-  benchmark::DoNotOptimize(design.spreadFactor.data());
+  DialogMemory memory = typicalMemory();
+  for (auto _ : state) runner.run(&mapAperture, memory, "");
+  benchmark::DoNotOptimize(memory.design.spreadFactor.data());
 }
 BENCHMARK(BM_MapAperture);
 
 // buildSubProfile: 233 profile points and their SPLIN fit.
 void BM_BuildSubProfile(benchmark::State& state) {
-  DesignState design = typicalState();
+  DesignState design = typicalMemory().design;
   for (auto _ : state) {
     buildSubProfile(design);
     benchmark::DoNotOptimize(design.subProfile.d.data());
@@ -101,7 +101,7 @@ void BM_BuildSubProfile(benchmark::State& state) {
 BENCHMARK(BM_BuildSubProfile);
 
 void BM_SPLIN(benchmark::State& state) {
-  DesignState design = typicalState();
+  DesignState design = typicalMemory().design;
   for (auto _ : state) {
     SPLIN(design.subProfile);
     benchmark::DoNotOptimize(design.subProfile.d.data());

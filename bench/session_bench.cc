@@ -12,8 +12,8 @@
 #include <string>
 
 #include "bench_dialog.h"
-#include "design/design_state.h"
 #include "dialog/design_dialog.h"
+#include "dialog/dialog_memory.h"
 #include "io/disk_files.h"
 #include "io/memory_files.h"
 
@@ -25,8 +25,8 @@ void runHeavy(FileSystem& files, const std::string& answers,
   std::istringstream input(answers);
   std::ostringstream errors;
   ProgramEnvironment environment{input, console, errors, files, {}, true};
-  auto state = std::make_unique<DesignState>();
-  if (runProgram(environment, *state) != 0)
+  auto memory = std::make_unique<DialogMemory>();
+  if (runProgram(environment, *memory) != 0)
     throw std::runtime_error("heavy session failed: " + errors.str());
 }
 

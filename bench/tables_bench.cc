@@ -21,9 +21,9 @@ void rows(benchmark::State& state, int count) {
 // argument 1) or on every CPU (0).
 void BM_AngularTable2001(benchmark::State& state) {
   SectionRunner runner(state.range(0) != 0, static_cast<int>(state.range(1)));
-  DesignState design = typicalState();
+  DialogMemory memory = typicalMemory();
   for (auto _ : state)
-    runner.run(&runAnglePattern, design, "y\n10\n4\n0 20 0.01\nn\n");
+    runner.run(&runAnglePattern, memory, "y\n10\n4\n0 20 0.01\nn\n");
   rows(state, 2001);
 }
 BENCHMARK(BM_AngularTable2001)
@@ -36,10 +36,10 @@ BENCHMARK(BM_AngularTable2001)
 // 2001 rows of U from 0 to 20, normalised to their peak.
 void BM_USpaceTable2001(benchmark::State& state) {
   SectionRunner runner(true, static_cast<int>(state.range(0)));
-  DesignState design = typicalState();
+  DialogMemory memory = typicalMemory();
   for (auto _ : state) {
-    design.uPeak = -5000.0f;
-    runner.run(&runUSpacePattern, design, "y\n0 20 0.01\n");
+    memory.design.uPeak = -5000.0f;
+    runner.run(&runUSpacePattern, memory, "y\n0 20 0.01\n");
   }
   rows(state, 2001);
 }
@@ -52,9 +52,9 @@ BENCHMARK(BM_USpaceTable2001)
 // 201 beamwidths from 20 to 220 degrees at level 10 dB.
 void BM_LossSweep201(benchmark::State& state) {
   SectionRunner runner(true, static_cast<int>(state.range(0)));
-  DesignState design = typicalState();
+  DialogMemory memory = typicalMemory();
   for (auto _ : state)
-    runner.run(&sweepIllumination, design, "y\n1\n10\n20 220 1\n");
+    runner.run(&sweepIllumination, memory, "y\n1\n10\n20 220 1\n");
   rows(state, 201);
 }
 BENCHMARK(BM_LossSweep201)

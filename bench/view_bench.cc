@@ -11,14 +11,14 @@
 #include <variant>
 
 #include "bench_dialog.h"
-#include "design/design_state.h"
 #include "dialog/design_dialog.h"
+#include "dialog/dialog_memory.h"
 #include "io/memory_files.h"
 #include "view/data_tables.h"
 #include "view/design_view.h"
 #include "view/json_writer.h"
 #include "view/page_writer.h"
-#include "view/report_reader.h"
+#include "view/report_names.h"
 
 namespace ringfocus::bench {
 namespace {
@@ -30,8 +30,8 @@ const std::string& heavyReport() {
     std::ostringstream console, errors;
     MemoryFileSystem files;
     ProgramEnvironment environment{input, console, errors, files, {}, true};
-    auto state = std::make_unique<DesignState>();
-    if (runProgram(environment, *state) != 0) {
+    auto memory = std::make_unique<DialogMemory>();
+    if (runProgram(environment, *memory) != 0) {
       throw std::runtime_error("heavy session failed: " + errors.str());
     }
     return files.content("r.txt");

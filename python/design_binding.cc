@@ -10,6 +10,7 @@
 #include "dialog/design_dialog.h"
 #include "dialog/design_report.h"
 #include "float_arrays.h"
+#include "report/design_lines.h"
 
 namespace ringfocus::python {
 namespace {
@@ -64,7 +65,8 @@ SolvedDesign solveDesignInputs(double focalLength, double diameter,
 
   SolvedDesign design;
   const bool found = solveInputs(design.state, inputs);
-  if (const char* warning = designWarning(checkDesign(design.state, found))) {
+  if (const char* warning =
+          report::designWarning(checkDesign(design.state, found))) {
     design.warning = std::string(warning + 1);
   }
   return design;

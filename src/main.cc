@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "design/design_state.h"
 #include "dialog/command_line.h"
 #include "dialog/design_dialog.h"
+#include "dialog/dialog_memory.h"
 #include "dialog/table_workers.h"
 #include "io/disk_files.h"
 
@@ -49,6 +49,6 @@ int main(int argc, char** argv) {
       std::move(commandLine.fileNames),
       ::isatty(0) == 0,
       ringfocus::tableWorkers(std::getenv("RINGFOCUS_THREADS"), std::cerr)};
-  auto state = std::make_unique<ringfocus::DesignState>();
-  return ringfocus::runProgram(environment, *state);
+  auto memory = std::make_unique<ringfocus::DialogMemory>();
+  return ringfocus::runProgram(environment, *memory);
 }

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string_view>
 
-#include "design/design_state.h"
 #include "dialog/design_dialog.h"
+#include "dialog/dialog_memory.h"
 
 namespace ringfocus::testing {
 namespace {
@@ -147,9 +147,9 @@ CheckedSession runCheckedSession(std::streambuf& input, TailBuffer& display,
                                  std::move(arguments),
                                  echoInput,
                                  limits.tableWorkers};
-  auto state = std::make_unique<DesignState>();
+  auto memory = std::make_unique<DialogMemory>();
   try {
-    result.exitStatus = runProgram(environment, *state);
+    result.exitStatus = runProgram(environment, *memory);
   } catch (const TailBuffer::OutputRunaway&) {
     result.violation = "display grew past its limit without input";
   } catch (const std::exception& error) {

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "answer_fragments.h"
 #include "dialog/design_dialog.h"
 #include "session.h"
 
@@ -52,11 +53,11 @@ TEST(DialogSessionTest, ReportNameIsTrimmedAndUsedWhole) {
   std::string longName(75, 'L');
   SessionResult run = runSession("   out.txt  \n0\n");
   EXPECT_TRUE(run.files.exists("out.txt"));
-  EXPECT_EQ(run.state.reportFileName, "out.txt" + std::string(63, ' '));
+  EXPECT_EQ(run.memory.reportFileName, "out.txt" + std::string(63, ' '));
   run = runSession(longName + "\n0\n");
   EXPECT_TRUE(run.files.exists(longName));
   EXPECT_EQ(run.files.files().size(), 1u);
-  EXPECT_EQ(run.state.reportFileName, longName);
+  EXPECT_EQ(run.memory.reportFileName, longName);
 }
 
 TEST(DialogSessionTest, BlankReportNameFallsBackToArgumentsThenAsks) {
@@ -90,10 +91,13 @@ TEST(DialogSessionTest, SubreflectorDiameterOfZeroReturnsToFocalLength) {
       "Enter main reflector focal length (0 terminates) -1",
       "Stop - Program terminated."};
   EXPECT_EQ(lines, expected);
-  EXPECT_FLOAT_EQ(run.state.rayParams.at(RayTraceParams::kFocalLength), 8);
-  EXPECT_FLOAT_EQ(run.state.rayParams.at(RayTraceParams::kMainDiameter), 20);
+  EXPECT_FLOAT_EQ(run.memory.design.rayParams.at(RayTraceParams::kFocalLength),
+                  8);
+  EXPECT_FLOAT_EQ(run.memory.design.rayParams.at(RayTraceParams::kMainDiameter),
+                  20);
   // Only a positive subreflector diameter reaches the ray trace.
-  EXPECT_FLOAT_EQ(run.state.rayParams.at(RayTraceParams::kSubDiameter), 0);
+  EXPECT_FLOAT_EQ(run.memory.design.rayParams.at(RayTraceParams::kSubDiameter),
+                  0);
 }
 
 TEST(DialogSessionTest, FatalFaultsEndWithTheirMessageAndStatusOne) {
@@ -166,10 +170,11 @@ TEST(DialogSessionTest, AFailedWriteEndsTheRunWhereverItIsMet) {
     const char* file;
     std::size_t capacity;
   };
-  const std::string kTypical = "r.txt\n8\n20\n3\n0.6\n";
-  const std::string kRest = "n\nn\n0\n0\n";  // no feed, no sweep
+  const std::string& kTypical = fragments::kTypicalDesign;
+  const std::string& kRest = fragments::kNoFeedNoSweepThenEnd;
   const Case kCases[] = {
-      {"at the first prompt after the design", "n\nn\nn\nn\nn\n", "r.txt", 100},
+      {"at the first prompt after the design", fragments::kDeclineOutputs,
+       "r.txt", 100},
       {"at a 64 KiB write of the report", "y\n0 2.997 0.0003\nn\nn\nn\nn\n",
        "r.txt", 70000},
       {"at a 64 KiB write of an export", "n\ny\ne.txt\n0 3 3000\nn\nn\nn\n",
@@ -232,8 +237,8 @@ TEST(DialogSessionTest, AnyExceptionEndsWithAFaultLine) {
     std::istringstream input("r.txt\n");
     std::ostringstream output, errors;
     ProgramEnvironment environment{input, output, errors, files, {}, true};
-    DesignState state;
-    EXPECT_EQ(runProgram(environment, state), 1);
+    DialogMemory memory;
+    EXPECT_EQ(runProgram(environment, memory), 1);
     EXPECT_EQ(errors.str(), test.message);
   }
 }

@@ -9,13 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "answer_fragments.h"
 #include "session.h"
 
 namespace ringfocus::testing {
 namespace {
 
 // Report name, design, machining table and the four exports declined.
-constexpr char kDesign[] = "r.txt\n8\n20\n3\n0.6\nn\nn\nn\nn\nn\n";
+const std::string kDesign =
+    fragments::kTypicalDesign + fragments::kDeclineOutputs;
 // Sweep declined, subreflector diameter 0, focal length 0.
 constexpr char kEnd[] = "n\n0\n0\n";
 
@@ -87,7 +89,7 @@ TEST(FeedSessionTest, ReportLinesAndAmplitudeOfOneEvaluation) {
   EXPECT_EQ(heading[2], " Spillover Loss dB =   -0.018");
   EXPECT_EQ(heading[3], " Amplitude Taper   =   -1.633");
 
-  const DesignState& state = r.state;
+  const DesignState& state = r.memory.design;
   EXPECT_NEAR(state.feedExponent, 33.21f, 0.005f);
   EXPECT_EQ(*std::max_element(state.apertureAmplitude.begin(),
                               state.apertureAmplitude.end()),
@@ -205,7 +207,7 @@ TEST(SweepSessionTest, RowCounts) {
 // The largest amplitude is 1 after every row, as after an evaluation.
 TEST(SweepSessionTest, EveryRowNormalisesTheAmplitude) {
   SessionResult r = run(std::string(kDesign) + "n\ny\n2\n75\n3 9 3\n0\n0\n");
-  const DesignState& state = r.state;
+  const DesignState& state = r.memory.design;
   EXPECT_EQ(*std::max_element(state.apertureAmplitude.begin(),
                               state.apertureAmplitude.end()),
             1.0f);

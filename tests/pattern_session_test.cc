@@ -9,15 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "answer_fragments.h"
 #include "session.h"
 
 namespace ringfocus::testing {
 namespace {
 
 // Report name, design, machining and exports declined, the feed evaluated.
-constexpr char kFeed[] = "r.txt\n8\n20\n3\n0.6\nn\nn\nn\nn\nn\ny\n60 10\n";
+const std::string kFeed = fragments::kTypicalDesign +
+                          fragments::kDeclineOutputs + fragments::kTypicalFeed;
 // Feed question, sweep declined, subreflector diameter 0, focal length 0.
-constexpr char kEnd[] = "n\nn\n0\n0\n";
+const std::string& kEnd = fragments::kNoFeedNoSweepThenEnd;
 constexpr char kUHeading[] = " Sin(Theta)*dia/wavel  Amplitude dB";
 constexpr char kAngleHeading[] = " Pattern Angle  Amplitude dB";
 
@@ -135,7 +137,7 @@ TEST(USpaceSessionTest, NotANumberFallsToTheFloor) {
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].text, "          0.0000        -240.000");
   EXPECT_EQ(rows[1].text, "          1.0000        -240.000");
-  EXPECT_EQ(r.state.uPeak, -5000.0f);
+  EXPECT_EQ(r.memory.design.uPeak, -5000.0f);
 }
 
 TEST(USpaceSessionTest, MoreThan2001RowsAskedAgain) {
@@ -178,8 +180,8 @@ TEST(AngleSessionTest, DirectivityAt10GHzInMetres) {
                            "Normalized pattern? y\n"),
             std::string::npos)
       << r.console;
-  EXPECT_NEAR(r.state.directivityDb, 64.78f, 0.005f);
-  EXPECT_FLOAT_EQ(r.state.wavelength, 0.02997925f);
+  EXPECT_NEAR(r.memory.design.directivityDb, 64.78f, 0.005f);
+  EXPECT_FLOAT_EQ(r.memory.design.wavelength, 0.02997925f);
 }
 
 // The printed directivity against the closed form of the full circle,
@@ -225,7 +227,7 @@ TEST(AngleSessionTest, NormalisedAndAbsoluteTables) {
   const auto t = tables(r, kAngleHeading);
   ASSERT_EQ(t.size(), 2u);
   ASSERT_EQ(t[0].size(), 9u);
-  const float d = r.state.directivityDb;
+  const float d = r.memory.design.directivityDb;
   EXPECT_EQ(t[0][4].text, "      0.0000         0.00");
   EXPECT_NEAR(t[1][4].level, d, 0.005f);
   for (std::size_t i = 0; i < 9; ++i) {
@@ -269,7 +271,7 @@ TEST(AngleSessionTest, UnitCodeOutsideOneToFourAskedAgain) {
                            "-2\n" + refusal + ask + "4\n" + "Main diameter:"),
             std::string::npos)
       << r.console;
-  EXPECT_EQ(r.state.lengthUnitCode, 4);
+  EXPECT_EQ(r.memory.design.lengthUnitCode, 4);
 }
 
 TEST(AngleSessionTest, RangeLimitsAndEmptyTables) {
@@ -306,8 +308,8 @@ TEST(PatternSessionTest, EmptyRangeValuesKeepTheLastAnswer) {
   EXPECT_EQ(uTables[0].size(), 3u);  // 0, 1, 2
   ASSERT_EQ(uTables[1].size(), 2u);  // 1, 2
   EXPECT_FLOAT_EQ(uTables[1][0].abscissa, 1.0f);
-  EXPECT_FLOAT_EQ(r.state.ranges.uStop, 2.0f);
-  EXPECT_FLOAT_EQ(r.state.ranges.uStep, 1.0f);
+  EXPECT_FLOAT_EQ(r.memory.ranges.uStop, 2.0f);
+  EXPECT_FLOAT_EQ(r.memory.ranges.uStep, 1.0f);
 
   const auto angleTables = tables(r, kAngleHeading);
   ASSERT_EQ(angleTables.size(), 2u);

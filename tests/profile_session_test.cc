@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "answer_fragments.h"
 #include "session.h"
 
 namespace ringfocus::testing {
@@ -24,9 +25,9 @@ struct ProfileAnswers {
 // One sub-design of the typical design; then no feed, no sweep, and the
 // program ends.
 SessionResult typicalDesign(const ProfileAnswers& answers) {
-  return runSession("r.txt\n8\n20\n3\n0.6\n" + answers.machining +
+  return runSession(fragments::kTypicalDesign + answers.machining +
                     answers.ticraSub + answers.champSub + answers.ticraMain +
-                    answers.champMain + "n\nn\n0\n0\n");
+                    answers.champMain + fragments::kNoFeedNoSweepThenEnd);
 }
 
 // The machining rows of the report: the lines after the column heading up
@@ -143,7 +144,7 @@ TEST_F(TypicalExportsTest, RunEndsNormallyWithEveryFileInCrlfLines) {
     expectCrlfLines(result_->files.content(name));
     EXPECT_FALSE(result_->files.files().at(name).open);
   }
-  EXPECT_EQ(result_->state.exportFileName, "cm.txt" + std::string(64, ' '));
+  EXPECT_EQ(result_->memory.exportFileName, "cm.txt" + std::string(64, ' '));
   EXPECT_NE(result_->console.find("5\nUnit code must be 1, 2, 3 or 4\n"
                                   "Enter length units: 1 in., 2 ft., 3 mm, "
                                   "4 m 1\n"),
@@ -262,8 +263,9 @@ TEST_F(TypicalExportsTest, ChampMainReflectorValues) {
   EXPECT_EQ(file[25], "ring_focus_main_reflector  spline_circ_sym_reflector");
   EXPECT_EQ(file[27], R"x(  z_offset         : "ref(z_focal_point)" in,)x");
   EXPECT_EQ(file[28], "  length_unit      : in,");
-  EXPECT_NEAR(fieldValue(file[7], 14, 13) + result_->state.mainVertexToFeed,
-              fieldValue(lines("tm.txt")[2], 18, 18), 1e-6f);
+  EXPECT_NEAR(
+      fieldValue(file[7], 14, 13) + result_->memory.design.mainVertexToFeed,
+      fieldValue(lines("tm.txt")[2], 18, 18), 1e-6f);
 }
 
 // What a range answer leaves empty keeps the value the same question got
@@ -271,7 +273,7 @@ TEST_F(TypicalExportsTest, ChampMainReflectorValues) {
 TEST(ProfileSessionTest, EmptyRangeValuesKeepTheLastAnswer) {
   const std::string decline = "n\nn\nn\nn\nn\nn\n";  // exports, feed, sweep
   const SessionResult result =
-      runSession("r.txt\n8\n20\n3\n0.6\ny\n0 3 0.5\n" + decline +
+      runSession(fragments::kTypicalDesign + "y\n0 3 0.5\n" + decline +
                  "3\n0.6\ny\n1,,0.5\n" + decline + "0\n0\n");
   ASSERT_EQ(result.exitStatus, 0) << result.errors;
   const std::vector<std::string> report =
@@ -284,7 +286,7 @@ TEST(ProfileSessionTest, EmptyRangeValuesKeepTheLastAnswer) {
       "     2.500", "     3.000",  // first table
       "     1.000", "     1.500", "     2.000", "     2.500", "     3.000"};
   EXPECT_EQ(firstColumns, expected);
-  EXPECT_FLOAT_EQ(result.state.ranges.machiningStop, 3.0f);
+  EXPECT_FLOAT_EQ(result.memory.ranges.machiningStop, 3.0f);
 }
 
 struct OffReflectorCase {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -36,13 +37,14 @@ class ProfileDialogTest : public ::testing::Test {
 
   // Runs one section on the answers (lines ended by '\n'); a fault
   // propagates after the display is kept.
-  void run(void (*section)(Dialog&), const std::string& answers) {
+  void run(const std::function<void(Dialog&)>& section,
+           const std::string& answers) {
     std::istringstream in(answers);
     std::ostringstream out;
     Console console(in, out, true);  // answers shown as typed
     std::unique_ptr<LineFile> report = files.open(kReport);
     FileNameArguments arguments({});
-    Dialog dialog{state, console, *report, files, arguments};
+    Dialog dialog{memory, console, *report, files, arguments};
     auto keepDisplay = [&] {
       console.finish();
       shown = out.str();
@@ -65,7 +67,8 @@ class ProfileDialogTest : public ::testing::Test {
   }
 
   static constexpr const char* kReport = "report.txt";
-  DesignState state;
+  DialogMemory memory;
+  DesignState& state = memory.design;
   MemoryFileSystem files;
   std::string shown;  // the console display
 };

@@ -20,7 +20,7 @@ SessionResult runWith(const std::string& answers,
   std::ostringstream errors;
   ProgramEnvironment environment{
       input, output, errors, result.files, std::move(arguments), echoInput};
-  result.exitStatus = runProgram(environment, result.state);
+  result.exitStatus = runProgram(environment, result.memory);
   result.console = output.str();
   result.errors = errors.str();
   return result;

@@ -1,11 +1,11 @@
 // Whole sessions driven in-process: typed answers in, console text, fault
-// messages, files and the final design state out.
+// messages, files and the dialog's final memory out.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "design/design_state.h"
+#include "dialog/dialog_memory.h"
 #include "io/memory_files.h"
 
 namespace ringfocus::testing {
@@ -15,7 +15,7 @@ struct SessionResult {
   std::string console;  // what the display shows (answers echoed)
   std::string errors;   // fatal fault messages
   MemoryFileSystem files;
-  DesignState state;
+  DialogMemory memory;  // the design in memory.design
 };
 
 // Runs the program on the answers (lines separated by '\n'); files may be

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "answer_fragments.h"
 #include "design/aperture/illumination.h"
 #include "design/design_state.h"
 #include "dialog/design_dialog.h"
@@ -31,7 +32,7 @@ std::string lines(std::initializer_list<const char*> answers) {
 // Every table kind, each long enough for the workers. One line per
 // question.
 const std::string kEveryTable =
-    "r.txt\n8\n20\n3\n0.6\n"          // the typical design
+    fragments::kTypicalDesign +       // the typical design
     "y\n0 2.997 0.003\n"              // machining
     "y\nticra-sub.txt\n0 3 999\n"     // Ticra export
     "y\nchamp-sub.txt\n3\n0 3 999\n"  // CHAMP export
@@ -53,12 +54,13 @@ const std::string kEveryTable =
     "0\n0\n";
 
 // The angular tables alone, for runs that fault part way.
-const std::string kLongTables =
-    "r.txt\n8\n20\n3\n0.6\nn\nn\nn\nn\nn\n"  // the typical design
-    "y\n60 10\nn\n"                          // a feed
-    "y\n10\n4\n0 20 0.002\ny\n"              // 10001 rows
-    "y\n10\n4\n0 20 0.002\nn\n"              //
-    "n\nn\nn\n0\n0\n";
+const std::string kLongTables = fragments::kTypicalDesign +
+                                fragments::kDeclineOutputs +
+                                fragments::kTypicalFeed +
+                                "n\n"                        // a feed
+                                "y\n10\n4\n0 20 0.002\ny\n"  // 10001 rows
+                                "y\n10\n4\n0 20 0.002\nn\n"  //
+                                "n\nn\nn\n0\n0\n";
 
 struct ObservedRun {
   SessionResult result;
@@ -110,7 +112,7 @@ ObservedRun runWith(const std::string& answers, const Setup& setup) {
   std::ostringstream output, errors;
   ProgramEnvironment environment{input, output, errors,       run.result.files,
                                  {},    true,   setup.workers};
-  run.result.exitStatus = runProgram(environment, run.result.state);
+  run.result.exitStatus = runProgram(environment, run.result.memory);
   run.result.console = output.str();
   run.result.errors = errors.str();
   return run;
@@ -125,8 +127,8 @@ void expectSameRun(const ObservedRun& one, const ObservedRun& many) {
     EXPECT_TRUE(many.result.files.content(name) == file.content)
         << name << " differs";
   // Bit for bit, NaN included.
-  const DesignState& a = one.result.state;
-  const DesignState& b = many.result.state;
+  const DesignState& a = one.result.memory.design;
+  const DesignState& b = many.result.memory.design;
   EXPECT_EQ(std::memcmp(&a.uPeak, &b.uPeak, sizeof a.uPeak), 0);
   EXPECT_EQ(std::memcmp(&a.feedExponent, &b.feedExponent, sizeof(float)), 0);
   EXPECT_EQ(std::memcmp(a.apertureAmplitude.data(), b.apertureAmplitude.data(),
@@ -203,7 +205,7 @@ TEST(ThreadedSessionTest, ASweepLeavesTheLastRowsFeedInTheState) {
                        "n",     "y", "1",  "12", "20 220 1", "0", "0"}),
                 {workers});
     ASSERT_EQ(run.result.exitStatus, 0) << run.result.errors;
-    const DesignState& state = run.result.state;
+    const DesignState& state = run.result.memory.design;
     ApertureTable amplitude{};
     const SweepRow last =
         sweepRow(state, SweepMode::kBeamwidth, 12.0f, 220.0f, amplitude);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "answer_fragments.h"
 #include "session.h"
 
 namespace ringfocus::testing {
@@ -65,8 +66,8 @@ std::vector<std::string> rowsAfter(const std::vector<std::string>& report,
   return rows;
 }
 
-constexpr char kTypicalDesign[] = "r.txt\n8\n20\n3\n0.6\n";
-constexpr char kDeclineOutputs[] = "n\nn\nn\nn\nn\n";  // machining, 4 exports
+using fragments::kDeclineOutputs;
+using fragments::kTypicalDesign;
 
 // The run of a typical design: a feed of beamwidth 60 at level 10, one
 // normalised angular pattern, everything else declined.

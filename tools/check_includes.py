@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks the library's floors from the #include lines of src/.
 
-Floors, from the bottom: io, design, then dialog and view side by side, then
+Floors, from the bottom: io, design, report, then dialog and view side by side, then
 the programs (files directly in src/). A file may include headers of its own
 floor and of the floors below; dialog and view may not include each other.
 Some folders are kept narrower than their floor (CONFINED): view/svg/ draws
@@ -16,7 +16,7 @@ import pathlib
 import re
 import sys
 
-RANKS = {"io": 0, "design": 1, "dialog": 2, "view": 2, "": 3}
+RANKS = {"io": 0, "design": 1, "report": 2, "dialog": 3, "view": 3, "": 4}
 # folder -> the folders its files may include from (each with its subfolders)
 CONFINED = {"view/svg": ("io", "view/svg")}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')

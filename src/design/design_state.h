@@ -1,18 +1,18 @@
-// The one record that every section of the dialog reads and writes. It lives
-// for the whole run, starts with every number zero and every text blank, and
-// is never reset: each section overwrites only what it computes.
+// The design record that every section of the dialog reads and writes. It
+// lives for the whole run, starts with every number zero, and is never
+// reset: each section overwrites only what it computes.
 #pragma once
 
 #include <array>
 #include <cassert>
 #include <cstdint>
-#include <string>
+
+#include "design/units.h"
 
 namespace ringfocus {
 
 inline constexpr int kProfileKnots = 233;     // subreflector profile table
 inline constexpr int kApertureSamples = 201;  // aperture radii and the mapping
-inline constexpr int kFileNameLength = 70;
 
 // Single-precision constants shared by every section.
 inline constexpr float kPi = 3.1415927f;
@@ -52,10 +52,6 @@ struct RayTraceParams {
 using ApertureTable = std::array<float, kApertureSamples>;
 
 struct DesignState {
-  // Dialog: file names as typed, blank-padded to at least 70 characters.
-  std::string reportFileName = std::string(kFileNameLength, ' ');
-  std::string exportFileName = std::string(kFileNameLength, ' ');
-
   // Geometry inputs, lengths in the user's unit.
   float focalLength = 0;   // F of the generating parabola
   float mainDiameter = 0;  // D
@@ -105,34 +101,6 @@ struct DesignState {
   std::int32_t lengthUnitCode = 0;  // 1 in, 2 ft, 3 mm, 4 m
   float wavelength = 0;             // in the user's unit
   float directivityDb = 0;
-
-  // Range answers. A value an answer leaves empty (slash, empty value, r*)
-  // keeps what the same question got last time, so each question keeps its
-  // own values for the whole run.
-  struct Ranges {
-    float machiningStart = 0, machiningStop = 0, machiningStep = 0;
-    float exportStart = 0, exportStop = 0;  // shared by the four exports
-    std::int32_t exportCount = 0;
-    std::int32_t sweepMode = 0;
-    float sweepBeamwidth = 0;
-    float sweepStart = 0, sweepStop = 0, sweepStep = 0;
-    float uStart = 0, uStop = 0, uStep = 0;
-    float angleStart = 0, angleStop = 0, angleStep = 0;
-    std::int32_t normalizedPattern = 0;  // NYES answer, kept
-  } ranges;
 };
-
-// A length unit as the CHAMP export and the angular pattern select it.
-struct LengthUnit {
-  const char* label;  // three characters: " in", " ft", " mm", " m "
-  float metres;       // metre factor
-};
-
-// The unit of code 1 to 4, or nullptr for any other code.
-inline const LengthUnit* lengthUnit(std::int32_t code) {
-  static constexpr LengthUnit kUnits[] = {
-      {" in", 0.0254f}, {" ft", 0.3048f}, {" mm", 0.001f}, {" m ", 1.0f}};
-  return code >= 1 && code <= 4 ? &kUnits[code - 1] : nullptr;
-}
 
 }  // namespace ringfocus

@@ -2,13 +2,14 @@
 
 #include "design/aperture/aperture_mapping.h"
 #include "dialog/both_sinks.h"
+#include "report/feed_lines.h"
 
 namespace ringfocus {
 
 void mapAperture(Dialog& dialog) {
   reportThenConsole(dialog, [](LineSink& sink) {
     sink.line("");
-    sink.line(" Aperture distribution calculations");
+    writeLayout(sink, report::feedLines().apertureHeading);
   });
   mapApertureGrid(dialog.state);
 }

@@ -7,9 +7,10 @@
 
 namespace ringfocus {
 
-// Each asks its yes/no question and, on yes, the file name (the file is
-// opened then), the length unit code (asked again with " Unit code must be
-// 1, 2, 3 or 4" until it is), and " Enter diameter  start,stop,# ". The unit
+// Each asks, once its output is chosen (designOutputs), the file name (the
+// file is opened then), the length unit code (asked again with " Unit code
+// must be 1, 2, 3 or 4" until it is), and " Enter diameter  start,stop,# ".
+// The opening lines are written before the range is asked. The unit
 // only labels the file; no value is converted. Every point is written,
 // named zsub<i> or zmain<i> with i in as many digits as it has. The
 // subreflector's heights are above the main-vertex plane; the main

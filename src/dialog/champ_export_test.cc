@@ -57,7 +57,7 @@ struct ReflectorCase {
 // Heights on the subreflector line z = 5 - r; on the main reflector the
 // parabola's (r - 0.5)^2/8 lowered by mainVertexToFeed = 3.
 const ReflectorCase kReflectorCases[] = {
-    {"subreflector", champSubreflector, "y\nout.ch\n3\n0 2 3\n",
+    {"subreflector", champSubreflector, "out.ch\n3\n0 2 3\n",
      kFocalPoint + variable("zsub1", " 5.000000E+00") +
          variable("zsub2", " 4.500000E+00") +
          variable("zsub3", " 4.000000E+00") +
@@ -66,7 +66,7 @@ const ReflectorCase kReflectorCases[] = {
                  R"x(     5.000000E-01   "ref(zsub2)")x",
                  R"x(     1.000000E+00   "ref(zsub3)")x"}),
      3},
-    {"main reflector", champMainReflector, "y\nout.ch\n4\n0 2 3\n",
+    {"main reflector", champMainReflector, "out.ch\n4\n0 2 3\n",
      kFocalPoint + variable("zmain1", "-2.968750E+00") +
          variable("zmain2", "-3.000000E+00") +
          variable("zmain3", "-2.968750E+00") +
@@ -84,7 +84,7 @@ TEST_F(ChampExportTest, FileDeclaresVariablesThenTheObject) {
     run(test.section, test.answers);
     EXPECT_EQ(files.content("out.ch"), crlfLines(test.lines));
     EXPECT_EQ(state.lengthUnitCode, test.unitCode);
-    EXPECT_EQ(state.exportFileName, "out.ch" + std::string(64, ' '));
+    EXPECT_EQ(memory.exportFileName, "out.ch" + std::string(64, ' '));
   }
 }
 
@@ -108,7 +108,7 @@ TEST_F(ChampExportTest, UnitCodeSelectsOnlyTheLabel) {
     SCOPED_TRACE(test.codes);
     files = MemoryFileSystem();
     state.lengthUnitCode = 0;
-    run(champSubreflector, std::string("y\nu.ch\n") + test.codes + "\n0 2 3\n");
+    run(champSubreflector, std::string("u.ch\n") + test.codes + "\n0 2 3\n");
     std::size_t refusals = 0;
     for (std::size_t at = 0;
          (at = shown.find("\nUnit code must be 1, 2, 3 or 4\nEnter length "
@@ -143,7 +143,7 @@ TEST_F(ChampExportTest, PointCountDecidesVariablesAndNodes) {
   for (const CountCase& test : kCountCases) {
     SCOPED_TRACE(test.range);
     files = MemoryFileSystem();
-    run(champSubreflector, std::string("y\nn.ch\n3\n") + test.range + "\n");
+    run(champSubreflector, std::string("n.ch\n3\n") + test.range + "\n");
     EXPECT_EQ(lines("n.ch"), kFocalPoint + test.variables +
                                  object(kSubHeader, " mm", test.nodes));
   }
@@ -152,7 +152,7 @@ TEST_F(ChampExportTest, PointCountDecidesVariablesAndNodes) {
 // Past the 999th point the index simply grows a digit: nothing is dropped
 // and the surface reaches the stop diameter.
 TEST_F(ChampExportTest, ThousandPointsAreAllWritten) {
-  run(champSubreflector, "y\nbig.ch\n3\n0 2 1000\n");
+  run(champSubreflector, "big.ch\n3\n0 2 1000\n");
   const std::vector<std::string> written = lines("big.ch");
   ASSERT_EQ(written.size(), 14u + 6u * 1000u);
   const std::size_t firstNode = 5 + 5 * 1000 + 6;

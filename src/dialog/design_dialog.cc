@@ -7,13 +7,11 @@
 #include <string>
 
 #include "dialog/aperture_map.h"
-#include "dialog/champ_export.h"
+#include "dialog/design_outputs.h"
 #include "dialog/design_report.h"
 #include "dialog/feed_dialog.h"
-#include "dialog/machining_table.h"
 #include "dialog/pattern_dialog.h"
 #include "dialog/range_answers.h"
-#include "dialog/ticra_export.h"
 #include "io/answers.h"
 #include "io/console.h"
 #include "io/fatal.h"
@@ -31,11 +29,8 @@ namespace {
 // mapping, any number of feeds with their patterns, and the loss sweep.
 void runSubDesign(Dialog& dialog) {
   solveDesign(dialog);
-  machiningTable(dialog);
-  ticraSubreflector(dialog);
-  champSubreflector(dialog);
-  ticraMainReflector(dialog);
-  champMainReflector(dialog);
+  for (const DesignOutput& output : designOutputs())
+    offerDesignOutput(dialog, output);
   mapAperture(dialog);
   while (evaluateFeed(dialog)) {
     while (runUSpacePattern(dialog)) {
@@ -93,7 +88,7 @@ void closeAfterFault(std::unique_ptr<LineFile>& report) {
 
 }  // namespace
 
-int runProgram(const ProgramEnvironment& environment, DesignState& state) {
+int runProgram(const ProgramEnvironment& environment, DialogMemory& memory) {
   Console console(environment.input, environment.output, environment.echoInput);
   console.flushFilesBeforeRead(environment.files);
   FileNameArguments arguments(environment.arguments);
@@ -103,8 +98,8 @@ int runProgram(const ProgramEnvironment& environment, DesignState& state) {
     std::string name;
     report = openAnsweredFile(console, arguments, environment.files,
                               " Enter output file ", kReportUnit, name);
-    state.reportFileName = fileNameText(name);
-    Dialog dialog{state,     console,
+    memory.reportFileName = fileNameText(name);
+    Dialog dialog{memory,    console,
                   *report,   environment.files,
                   arguments, environment.tableWorkers};
     DesignDialog(dialog);

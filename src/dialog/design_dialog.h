@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "design/design_state.h"
 #include "dialog/dialog.h"
 #include "io/line_sink.h"
 
@@ -26,7 +25,7 @@ struct ProgramEnvironment {
 
 // Returns the exit status: 0 after "Stop - Program terminated.", 1 after a
 // fatal fault, reported as "ringfocus: <fault>[: <file name>]".
-int runProgram(const ProgramEnvironment& environment, DesignState& state);
+int runProgram(const ProgramEnvironment& environment, DialogMemory& memory);
 
 // Every later number scales with the main diameter: one of zero or less, or
 // one that is not finite, is refused with this message; nullptr otherwise.

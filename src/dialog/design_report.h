@@ -2,7 +2,6 @@
 // design, the design header and the dimension block.
 #pragma once
 
-#include "design/geometry/design_check.h"
 #include "dialog/dialog.h"
 
 namespace ringfocus {
@@ -16,9 +15,5 @@ void solveDesign(Dialog& dialog);
 // The message refusing an answer to the f/D question, or nullptr: zero
 // matches neither meaning, and a value that is not finite solves nothing.
 const char* refuseFeedAnswer(float answer);
-
-// The warning line for a failed condition (under 80 characters, starting
-// with " Warning:"), or nullptr for kNone.
-const char* designWarning(DesignFault fault);
 
 }  // namespace ringfocus

@@ -1,21 +1,31 @@
-// What every section of the dialog works with: the design state, the
-// console, the open report file, the file system for exports, the
+// What every section of the dialog works with: its memory and the design in
+// it, the console, the open report file, the file system for exports, the
 // command-line names for blank file-name answers and the number of worker
 // threads for long tables.
 #pragma once
 
 #include "design/design_state.h"
+#include "dialog/dialog_memory.h"
 #include "io/answers.h"
 #include "io/console.h"
 #include "io/line_sink.h"
 
 namespace ringfocus {
 
-// The design state keeps file names as the answers read them.
-static_assert(kFileNameLength == kFileNameWidth);
-
 struct Dialog {
-  DesignState& state;
+  Dialog(DialogMemory& memory_, Console& console_, LineFile& report_,
+         FileSystem& files_, FileNameArguments& arguments_,
+         int tableWorkers_ = 1)
+      : memory(memory_),
+        state(memory_.design),
+        console(console_),
+        report(report_),
+        files(files_),
+        arguments(arguments_),
+        tableWorkers(tableWorkers_) {}
+
+  DialogMemory& memory;
+  DesignState& state;  // memory.design
   Console& console;
   LineFile& report;
   FileSystem& files;

@@ -13,11 +13,11 @@ std::unique_ptr<LineFile> openExportFile(Dialog& dialog) {
   std::unique_ptr<LineFile> file =
       openAnsweredFile(dialog.console, dialog.arguments, dialog.files,
                        " Enter output file ", kExportUnit, name);
-  dialog.state.exportFileName = fileNameText(name);
+  dialog.memory.exportFileName = fileNameText(name);
   return file;
 }
 
-PointRange readPointRange(Console& console, DesignState::Ranges& kept) {
+PointRange readPointRange(Console& console, DialogMemory::Ranges& kept) {
   for (;;) {
     console.openLine(" Enter diameter  start,stop,# ");
     readNumbers(console,
@@ -25,16 +25,7 @@ PointRange readPointRange(Console& console, DesignState::Ranges& kept) {
     if (kept.exportCount <= kMaxTableRows) break;
     refuseTooManyRows(console, kMaxTableRows);
   }
-  PointRange range;
-  range.start = kept.exportStart;
-  range.stop = kept.exportStop;
-  range.count = kept.exportCount;
-  // Only a count of two or more spaces points apart; count - 1 cannot
-  // overflow then.
-  range.step = range.count >= 2 ? (range.stop - range.start) /
-                                      static_cast<float>(range.count - 1)
-                                : 0.0f;
-  return range;
+  return pointRange(kept.exportStart, kept.exportStop, kept.exportCount);
 }
 
 void notePointsOffReflector(Console& console, const PointRange& range, float lo,
@@ -43,11 +34,6 @@ void notePointsOffReflector(Console& console, const PointRange& range, float lo,
   noteRowsOffReflector(console, lo, hi, rowAbscissa(1, range.start, range.step),
                        rowAbscissa(range.count, range.start, range.step),
                        field);
-}
-
-float pointRadius(const PointRange& range, std::int32_t i) {
-  const float diameter = rowAbscissa(i, range.start, range.step);
-  return diameter / 2;
 }
 
 }  // namespace ringfocus

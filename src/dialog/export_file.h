@@ -2,27 +2,18 @@
 // and the points typed as start diameter, stop diameter and point count.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 
 #include "dialog/dialog.h"
 #include "dialog/span_note.h"
 #include "io/console.h"
 #include "io/line_sink.h"
+#include "report/point_range.h"
 
 namespace ringfocus {
 
-// Start and stop diameters as typed and the number of points between them,
-// evenly spaced in diameter.
-struct PointRange {
-  float start = 0;
-  float stop = 0;
-  std::int32_t count = 0;  // zero or less: no points
-  float step = 0;          // (stop - start)/(count - 1); 0 for one point
-};
-
 // Asks " Enter output file " and opens the file (asked again at a terminal
-// while it cannot be opened), keeping the name in state.exportFileName
+// while it cannot be opened), keeping the name in memory.exportFileName
 // (blank-padded to at least 70 characters). Open failures from a file or a
 // pipe throw FatalFault.
 std::unique_ptr<LineFile> openExportFile(Dialog& dialog);
@@ -30,15 +21,11 @@ std::unique_ptr<LineFile> openExportFile(Dialog& dialog);
 // Asks " Enter diameter  start,stop,# ", again after " At most 1000000 rows"
 // while the count exceeds kMaxTableRows. What an answer leaves empty keeps
 // its value from the last export's range, kept in `kept`.
-PointRange readPointRange(Console& console, DesignState::Ranges& kept);
+PointRange readPointRange(Console& console, DialogMemory::Ranges& kept);
 
 // The console note when the points reach outside the diameters lo..hi of
 // the reflector exported, shown as `field` shows a diameter.
 void notePointsOffReflector(Console& console, const PointRange& range, float lo,
                             float hi, DiameterField field);
-
-// Radius of point i (from 1): ((i - 1)*step + start)/2, the diameter stored
-// in single precision first. A single point lies at the start diameter.
-float pointRadius(const PointRange& range, std::int32_t i);
 
 }  // namespace ringfocus

@@ -11,6 +11,7 @@
 #include "io/answers.h"
 #include "io/layout.h"
 #include "io/line_block.h"
+#include "report/feed_lines.h"
 
 namespace ringfocus {
 namespace {
@@ -62,10 +63,6 @@ void readFeed(Console& console, DesignState& state) {
 bool evaluateFeed(Dialog& dialog) {
   static const Layout kPrompt(R"(" Subreflector subtended angle: ", F8.3, /, )"
                               R"(" Enter beamwidth, level (dB) ", $)");
-  static const Layout kFeed(
-      R"(" Feed Beamwidth: ", F8.2, " Level (dB): ", F8.2)");
-  static const Layout kLosses(
-      R"(" Spillover Loss dB = ", F8.3, /, " Amplitude Taper   = ", F8.3)");
 
   DesignState& state = dialog.state;
   dialog.console.openLine(" Aperture distribution with feed? ");
@@ -74,30 +71,24 @@ bool evaluateFeed(Dialog& dialog) {
   readFeed(dialog.console, state);
 
   evaluateFeedLosses(state);
-  writeLayout(dialog.report, kFeed,
+  const report::FeedLines& lines = report::feedLines();
+  writeLayout(dialog.report, lines.feed,
               {state.feedBeamwidth, state.beamwidthLevel});
   reportThenConsole(dialog, [&](LineSink& sink) {
-    writeLayout(sink, kLosses, {state.spilloverLossDb, state.taperLossDb});
+    writeLayout(sink, lines.spillover, {state.spilloverLossDb});
+    writeLayout(sink, lines.taper, {state.taperLossDb});
   });
   state.uPeak = kFreshPeak;
   return true;
 }
 
 void sweepIllumination(Dialog& dialog) {
-  static const Layout kLevelHeading(
-      R"(" Beamwidth level dB = ", F8.2, /, )"
-      R"(" Beamwidth  Spillover  Taper Loss   Total")");
-  static const Layout kBeamwidthHeading(
-      R"(" Beamwidth = ", F8.2, /, )"
-      R"(" Edge Taper Spillover  Taper Loss   Total")");
-  static const Layout kRow(R"(F8.2, F11.3, F12.3, F10.3)");
-
   DesignState& state = dialog.state;
   Console& console = dialog.console;
   console.openLine(" Illumination losses as function of feed beamwidth? ");
   if (NYES(console) != 1) return;
   // What an answer leaves empty keeps the value of the last sweep.
-  DesignState::Ranges& kept = state.ranges;
+  DialogMemory::Ranges& kept = dialog.memory.ranges;
   const SweepMode mode = readSweepMode(console, kept.sweepMode);
   std::int64_t rows = 0;
   if (mode == SweepMode::kBeamwidth) {
@@ -115,13 +106,18 @@ void sweepIllumination(Dialog& dialog) {
                        kept.sweepStop, kept.sweepStep);
   }
 
+  const report::SweepLines& lines = report::sweepLines();
+  const bool overBeamwidth = mode == SweepMode::kBeamwidth;
   const Layout& heading =
-      mode == SweepMode::kBeamwidth ? kLevelHeading : kBeamwidthHeading;
+      overBeamwidth ? lines.levelHeading : lines.beamwidthHeading;
+  const Layout& columns =
+      overBeamwidth ? lines.levelColumns : lines.beamwidthColumns;
   const float fixed = mode == SweepMode::kBeamwidth ? state.beamwidthLevel
                                                     : kept.sweepBeamwidth;
   reportThenConsole(dialog, [&](LineSink& sink) {
     sink.line("");
     writeLayout(sink, heading, {fixed});
+    writeLayout(sink, columns);
   });
 
   // Each row has its own feed, and the workers only read the state; after
@@ -138,7 +134,7 @@ void sweepIllumination(Dialog& dialog) {
           const SweepRow row =
               sweepRow(state, mode, fixed, value, block.amplitude);
           block.exponent = row.exponent;
-          writeLayout(block.lines, kRow,
+          writeLayout(block.lines, lines.row,
                       {row.value, row.spillover, row.taper, row.total});
         }
       },

@@ -2,28 +2,21 @@
 
 #include <cstdint>
 
-#include "design/profile/reflector_height.h"
 #include "design/table_range.h"
 #include "dialog/both_sinks.h"
 #include "dialog/range_answers.h"
 #include "dialog/span_note.h"
 #include "io/answers.h"
-#include "io/layout.h"
+#include "io/fields.h"
+#include "report/machining_lines.h"
 
 namespace ringfocus {
 
 void machiningTable(Dialog& dialog) {
-  static const Layout kHeader(
-      R"(/, " Subreflector dimensions", /, "   Diameter   Depth  ")");
-  static const Layout kRow("F10.3, F9.3");
-
   Console& console = dialog.console;
-  console.openLine(" Output subreflector machining dimensions? ");
-  if (NYES(console) != 1) return;
-
   // The range keeps its values from the last table for what an answer
   // leaves empty.
-  DesignState::Ranges& range = dialog.state.ranges;
+  DialogMemory::Ranges& range = dialog.memory.ranges;
   float& start = range.machiningStart;
   float& step = range.machiningStep;
   const std::int64_t rows = readTableRange(
@@ -35,15 +28,9 @@ void machiningTable(Dialog& dialog) {
         rowAbscissa(rows, start, step),
         [](float diameter) { return formatFixed(diameter, 10, 3); });
   }
-  reportThenConsole(dialog, [](LineSink& sink) { writeLayout(sink, kHeader); });
-
-  for (std::int64_t i = 1; i <= rows; ++i) {
-    const float diameter = rowAbscissa(i, start, step);
-    const float depth = machiningDepth(dialog.state, diameter);
-    consoleThenReport(dialog, [&](LineSink& sink) {
-      writeLayout(sink, kRow, {diameter, depth});
-    });
-  }
+  reportThenConsole(dialog, report::writeMachiningHeading);
+  ConsoleThenReport rowSink(dialog);
+  report::writeMachiningRows(rowSink, {start, step, rows}, dialog.state);
 }
 
 }  // namespace ringfocus

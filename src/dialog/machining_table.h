@@ -6,9 +6,9 @@
 
 namespace ringfocus {
 
-// Asks " Output subreflector machining dimensions? " and, on yes, the range
-// " Enter diameter  start,stop,step " (again after " At most 1000000 rows"
-// for a longer one); then writes the header to the report and the console,
+// Once the table is chosen (designOutputs), asks the range " Enter diameter
+// start,stop,step " (again after " At most 1000000 rows" for a longer one);
+// then writes the header to the report and the console,
 // and each row (diameter F10.3, depth F9.3) to the console and the report.
 // Depth is the subProfile height minus subTopHeight: 0 at the top, negative
 // below it.

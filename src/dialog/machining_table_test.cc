@@ -10,16 +10,10 @@ namespace {
 
 using MachiningTableTest = ProfileDialogTest;
 
-TEST_F(MachiningTableTest, DecliningWritesNothingAndAsksNoRange) {
-  run(machiningTable, "n\n");
-  EXPECT_EQ(files.content(kReport), "");
-  EXPECT_EQ(shown, "Output subreflector machining dimensions? n\n");
-}
-
 // On the line z = 5 - r with its top at 5 the depth is minus the radius, so
 // a depth taken at the diameter instead would show.
 TEST_F(MachiningTableTest, WritesHeaderAndOneRowPerDiameter) {
-  run(machiningTable, "y\n0 3 1\n");
+  run(machiningTable, "0 3 1\n");
   EXPECT_EQ(files.content(kReport),
             crlfLines({"", " Subreflector dimensions", "   Diameter   Depth  ",
                        "     0.000    0.000", "     1.000   -0.500",
@@ -51,7 +45,7 @@ TEST_F(MachiningTableTest, HeaderGoesToReportFirstRowsToConsoleFirst) {
     files = MemoryFileSystem();
     files.setPendingLimit(1);
     files.limitSize(kReport, test.reportCapacity);
-    EXPECT_THROW(run(machiningTable, "y\n0 3 1\n"), FatalFault);
+    EXPECT_THROW(run(machiningTable, "0 3 1\n"), FatalFault);
     EXPECT_EQ(shown.find("Subreflector dimensions") != std::string::npos,
               test.headerShown);
     EXPECT_EQ(shown.find("0.000    0.000") != std::string::npos,
@@ -66,7 +60,7 @@ TEST_F(MachiningTableTest, RangeOfTooManyRowsIsAskedAgain) {
   for (const char* range : {"0 1000000 1", "0 1 1e-30", "-3e38 3e38 1"}) {
     SCOPED_TRACE(range);
     files = MemoryFileSystem();
-    run(machiningTable, std::string("y\n") + range + "\n0 1 0.5\n");
+    run(machiningTable, std::string(range) + "\n0 1 0.5\n");
     EXPECT_NE(shown.find(std::string(range) +
                          "\nAt most 1000000 rows\n"
                          "Enter diameter  start,stop,step 0 1 0.5\n"),

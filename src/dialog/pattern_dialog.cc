@@ -12,6 +12,7 @@
 #include "io/answers.h"
 #include "io/layout.h"
 #include "io/line_block.h"
+#include "report/pattern_lines.h"
 
 namespace ringfocus {
 
@@ -30,12 +31,12 @@ struct NoResult {};
 }  // namespace
 
 bool runUSpacePattern(Dialog& dialog) {
-  static const Layout kRow(R"(F16.4, F16.3)");
+  const report::PatternLines& lines = report::patternLines();
   DesignState& state = dialog.state;
   dialog.console.openLine(" U-space pattern? ");
   if (NYES(dialog.console) != 1) return false;
   // What an answer leaves empty keeps the value of the last table.
-  DesignState::Ranges& kept = state.ranges;
+  DialogMemory::Ranges& kept = dialog.memory.ranges;
   const std::int64_t rows = readTableRange(
       dialog.console, " Enter U (sin(theta)*dia/wavel)  start,stop,step ",
       kTableRowOffset, kMaxUSpaceRows, kept.uStart, kept.uStop, kept.uStep);
@@ -69,24 +70,19 @@ bool runUSpacePattern(Dialog& dialog) {
 
   // At most 2001 rows: laid out here, in less time than threads would take
   // to start.
-  consoleThenReport(dialog, [](LineSink& sink) {
-    sink.line(" Sin(Theta)*dia/wavel  Amplitude dB");
-  });
+  consoleThenReport(
+      dialog, [&](LineSink& sink) { writeLayout(sink, lines.uSpaceColumns); });
   for (std::size_t i = 0; i < abscissa.size(); ++i) {
     const float level = uSpaceLevelDb(integral[i], state.uPeak);
     reportThenConsole(dialog, [&](LineSink& sink) {
-      writeLayout(sink, kRow, {abscissa[i], level});
+      writeLayout(sink, lines.uSpaceRow, {abscissa[i], level});
     });
   }
   return true;
 }
 
 bool runAnglePattern(Dialog& dialog) {
-  static const Layout kBlock(
-      R"(" Main diameter:       ", F9.3, A3, /, )"
-      R"(" Frequency (GHz):     ", F9.4, /, )"
-      R"(" Directivity:         ", F9.2, " dB without diffraction loss")");
-  static const Layout kRow(R"(F12.4, F13.2)");
+  const report::PatternLines& lines = report::patternLines();
   DesignState& state = dialog.state;
   Console& console = dialog.console;
   console.openLine(" Find pattern? ");
@@ -97,12 +93,13 @@ bool runAnglePattern(Dialog& dialog) {
   state.wavelength = wavelengthOf(state.frequencyGHz, unit.metres);
   state.directivityDb = directivityDb(state);
   consoleThenReport(dialog, [&](LineSink& sink) {
-    writeLayout(sink, kBlock,
-                {state.mainDiameter, std::string_view(unit.label),
-                 state.frequencyGHz, state.directivityDb});
+    writeLayout(sink, lines.mainDiameter,
+                {state.mainDiameter, std::string_view(unit.label)});
+    writeLayout(sink, lines.frequency, {state.frequencyGHz});
+    writeLayout(sink, lines.directivity, {state.directivityDb});
   });
 
-  DesignState::Ranges& kept = state.ranges;
+  DialogMemory::Ranges& kept = dialog.memory.ranges;
   const std::int64_t rows = readTableRange(
       console, " Enter angle  start,stop,step ", kTableRowOffset, kMaxTableRows,
       kept.angleStart, kept.angleStop, kept.angleStep);
@@ -114,28 +111,28 @@ bool runAnglePattern(Dialog& dialog) {
   consoleThenReport(dialog, [&](LineSink& sink) {
     if (!pattern.normalized) {
       sink.line("");
-      sink.line(" Without Diffraction Loss from Finite Subreflector");
+      writeLayout(sink, lines.absolute);
     }
     sink.line("");
-    sink.line(" Pattern Angle  Amplitude dB");
+    writeLayout(sink, lines.angleColumns);
   });
   // Rendered on the workers, written here block after block as they come.
   tableInBlocks<LineBlock>(
       workersFor(dialog.tableWorkers, rows, kPatternRowsPerWorker), rows,
       kPatternBlockRows,
-      [&](std::int64_t first, std::int64_t last, LineBlock& lines) {
-        lines.clear();
+      [&](std::int64_t first, std::int64_t last, LineBlock& block) {
+        block.clear();
         for (std::int64_t row = first; row <= last; ++row) {
           const float theta = rowAbscissa(row, kept.angleStart, kept.angleStep);
           writeLayout(
-              lines, kRow,
+              block, lines.angleRow,
               {theta, angularLevelDb(pattern, state.apertureAmplitude, theta)});
         }
       },
-      [&](std::int64_t, std::int64_t, LineBlock& lines) {
-        for (std::size_t i = 0; i < lines.size(); ++i) {
+      [&](std::int64_t, std::int64_t, LineBlock& block) {
+        for (std::size_t i = 0; i < block.size(); ++i) {
           consoleThenReport(dialog,
-                            [&](LineSink& sink) { sink.line(lines[i]); });
+                            [&](LineSink& sink) { sink.line(block[i]); });
         }
       });
   return true;

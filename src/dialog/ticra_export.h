@@ -7,8 +7,8 @@
 
 namespace ringfocus {
 
-// Each asks its yes/no question and, on yes, the file name (the file is
-// opened then) and " Enter diameter  start,stop,# ". The subreflector's
+// Each asks, once its output is chosen (designOutputs), the file name (the
+// file is opened then) and " Enter diameter  start,stop,# ". The subreflector's
 // heights are above the main-vertex plane (subProfile); the main
 // reflector's are above the plane through the vertex of the generating
 // parabola, which lies at radius axisOffset.

@@ -29,7 +29,7 @@ struct ReflectorCase {
 const ReflectorCase kReflectorCases[] = {
     {"subreflector",
      ticraSubreflector,
-     "y\nsub.txt\n0 4 5\n",
+     "sub.txt\n0 4 5\n",
      "sub.txt",
      {" Displaced axis subreflector inner dia:    0.000 outer:    4.000",
       "   5   1   1", "  0.0000000000E+00  0.5000000000E+01",
@@ -39,7 +39,7 @@ const ReflectorCase kReflectorCases[] = {
       "  0.2000000000E+01  0.3000000000E+01"}},
     {"main reflector",
      ticraMainReflector,
-     "y\nmain.txt\n0 4 5\n",
+     "main.txt\n0 4 5\n",
      "main.txt",
      {" Displaced axis reflector inner dia:    0.000 outer:    4.000",
       "   5   1   0", "  0.0000000000E+00  0.3125000000E-01",
@@ -55,7 +55,7 @@ TEST_F(TicraExportTest, FileHoldsTitleCountsAndRadiusHeightPairs) {
     files = MemoryFileSystem();
     run(test.section, test.answers);
     EXPECT_EQ(files.content(test.file), crlfLines(test.lines));
-    EXPECT_EQ(state.exportFileName,
+    EXPECT_EQ(memory.exportFileName,
               test.file + std::string(70 - std::strlen(test.file), ' '));
     EXPECT_EQ(files.content(kReport), "");
   }
@@ -82,7 +82,7 @@ TEST_F(TicraExportTest, PointCountDecidesTheRows) {
   for (const CountCase& test : kCountCases) {
     SCOPED_TRACE(test.range);
     files = MemoryFileSystem();
-    run(ticraSubreflector, std::string("y\nt.txt\n") + test.range + "\n");
+    run(ticraSubreflector, std::string("t.txt\n") + test.range + "\n");
     std::vector<std::string> written = lines("t.txt");
     ASSERT_FALSE(written.empty());
     written.erase(written.begin());
@@ -91,7 +91,7 @@ TEST_F(TicraExportTest, PointCountDecidesTheRows) {
 }
 
 TEST_F(TicraExportTest, CountAboveAMillionIsAskedAgain) {
-  run(ticraSubreflector, "y\nt.txt\n0 4 1000001\n0 4 2\n");
+  run(ticraSubreflector, "t.txt\n0 4 1000001\n0 4 2\n");
   EXPECT_NE(shown.find("0 4 1000001\nAt most 1000000 rows\n"
                        "Enter diameter  start,stop,# 0 4 2\n"),
             std::string::npos)
@@ -99,20 +99,14 @@ TEST_F(TicraExportTest, CountAboveAMillionIsAskedAgain) {
   EXPECT_EQ(lines("t.txt").size(), 4u);
 }
 
-TEST_F(TicraExportTest, DecliningWritesNoFileAndAsksNothingMore) {
-  run(ticraMainReflector, "no\n");
-  EXPECT_EQ(files.files().size(), 1u);  // the report alone
-  EXPECT_EQ(shown, "Ticra output of main reflector? no\n");
-}
-
 // The file is opened as soon as it is named, before the range is asked.
 TEST_F(TicraExportTest, FileIsOpenedBeforeTheRange) {
   files.refuseOpen("t.txt", "file not found");
-  EXPECT_THROW(run(ticraSubreflector, "y\nt.txt\n0 4 5\n"), FatalFault);
+  EXPECT_THROW(run(ticraSubreflector, "t.txt\n0 4 5\n"), FatalFault);
   EXPECT_EQ(shown.find("Enter diameter"), std::string::npos);
 
   files = MemoryFileSystem();
-  EXPECT_THROW(run(ticraSubreflector, "y\nt.txt\n"), FatalFault);
+  EXPECT_THROW(run(ticraSubreflector, "t.txt\n"), FatalFault);
   EXPECT_TRUE(files.exists("t.txt"));
   EXPECT_FALSE(files.files().at("t.txt").open) << "closed by the fault";
 }

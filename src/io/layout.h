@@ -14,12 +14,14 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "io/fields.h"
 #include "io/line_sink.h"
 
 namespace ringfocus {
@@ -45,6 +47,17 @@ class Layout {
   // The same, handing each line to the sink as it is finished (the last
   // one to openLine() when it is left open).
   void render(std::span<const FieldValue> values, LineSink& sink) const;
+
+  // Cuts a line of this one-line layout into its field texts, each exactly
+  // as wide as its field, blanks kept: the reading half of render. The line
+  // must hold every literal where the layout puts it and be exactly as long
+  // as a rendered line, so trailing blanks count (a line whose trailing
+  // blanks were stripped does not match) and a short or long line does not
+  // match. Field contents are not checked. nullopt when the line does not
+  // match. A layout with "/" or "$" is a programming error (asserted; it
+  // matches no line).
+  std::optional<std::vector<std::string_view>> scan(
+      std::string_view line) const;
 
   // One parsed item; texts and nX in a row are merged into one kText.
   struct Item {
@@ -73,15 +86,5 @@ class Layout {
 // an open line when the layout ends in $).
 void writeLayout(LineSink& sink, const Layout& layout,
                  std::initializer_list<FieldValue> values = {});
-
-// Single fields, exactly `width` characters, as the layouts render them.
-// Arguments outside the ranges a layout accepts are a programming error
-// (asserted; asterisks).
-std::string formatFixed(float value, int width, int decimals);   // Fw.d
-std::string formatExponent(float value, int width, int digits);  // Ew.d
-std::string formatScaledExponent(float value, int width,
-                                 int decimals);            // 1PEw.d
-std::string formatInteger(std::int32_t value, int width);  // Iw
-std::string formatText(std::string_view text, int width);  // Aw
 
 }  // namespace ringfocus

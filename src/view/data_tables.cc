@@ -1,5 +1,8 @@
 #include "view/data_tables.h"
 
+#include <span>
+
+#include "report/dimension_table.h"
 #include "view/design_units.h"
 
 namespace ringfocus::view {
@@ -20,28 +23,24 @@ DataTable dimensions(const DesignView& v) {
   const std::string L = v.unit;
   DataTable t{
       figureName(v.number, "dimensions"), {"quantity", "value", "unit"}, {}};
-  const std::pair<const char*, const Number*> rows[] = {
+  const std::pair<const char*, const Number*> inputs[] = {
       {"main reflector focal length", &d.focalLength},
       {"subreflector diameter", &d.subDiameter},
       {"main diameter", &d.mainDiameter},
-      {"feed half-angle", &d.feedHalfAngleDeg},
-      {"axis offset d", &d.dimensions[kAxisOffset]},
-      {"effective f/D", &d.dimensions[kEffectiveFD]},
-      {"main vertex to feed", &d.dimensions[kMainVertexToFeed]},
-      {"feed to subreflector vertex", &d.dimensions[kFeedToSubVertex]},
-      {"main reflector depth", &d.dimensions[kMainDepth]},
-      {"main vertex to subreflector top", &d.dimensions[kSubTopHeight]},
-      {"axis tilt", &d.dimensions[kAxisTilt]},
-      {"ellipse 2c", &d.dimensions[kEllipse2c]},
-      {"eccentricity", &d.dimensions[kEccentricity]}};
-  for (const auto& [name, number] : rows) {
+      {"feed half-angle", &d.feedHalfAngleDeg}};
+  for (const auto& [name, number] : inputs) {
     const std::string q = name;
-    const bool angle = q == "feed half-angle" || q == "axis tilt";
-    const bool ratio = q == "effective f/D" || q == "eccentricity";
-    t.rows.push_back({q, printedOrEmpty(*number),
-                      angle   ? "deg"
-                      : ratio ? ""
-                              : L});
+    t.rows.push_back(
+        {q, printedOrEmpty(*number), q == "feed half-angle" ? "deg" : L});
+  }
+  const std::span<const DimensionRow> table = dimensionRows();
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const UnitKind unit = table[i].unit;
+    t.rows.push_back({std::string(table[i].csvName),
+                      printedOrEmpty(d.dimensions[i]),
+                      unit == UnitKind::kDegrees ? "deg"
+                      : unit == UnitKind::kNone  ? ""
+                                                 : L});
   }
   return t;
 }

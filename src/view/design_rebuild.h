@@ -8,7 +8,7 @@
 
 #include "design/design_state.h"
 #include "design/geometry/path_check.h"
-#include "view/report_model.h"
+#include "view/report_names.h"
 
 namespace ringfocus::view {
 

@@ -1,16 +1,13 @@
 #include "view/design_units.h"
 
+#include "design/units.h"
+
 namespace ringfocus::view {
 namespace {
 
-constexpr double kSpeedOfLight = 0.2997925;  // metres per nanosecond
-
-double metresPer(const std::string& unit) {
-  if (unit == "in") return 0.0254;
-  if (unit == "ft") return 0.3048;
-  if (unit == "mm") return 0.001;
-  if (unit == "m") return 1.0;
-  return 0;
+double metresPer(const std::string& name) {
+  const LengthUnit* unit = lengthUnitNamed(name);
+  return unit ? static_cast<double>(unit->metres) : 0;
 }
 
 template <typename F>
@@ -48,7 +45,8 @@ std::vector<Wavelength> designWavelengths(const Design& design) {
         return;
     }
     out.push_back({b.frequencyGHz, b.unitLabel,
-                   kSpeedOfLight / (*b.frequencyGHz.value * metres)});
+                   static_cast<double>(kSpeedOfLight) /
+                       (*b.frequencyGHz.value * metres)});
   });
   return out;
 }

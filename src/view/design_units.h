@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "view/report_model.h"
+#include "view/report_names.h"
 
 namespace ringfocus::view {
 

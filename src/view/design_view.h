@@ -8,7 +8,7 @@
 
 #include "view/design_rebuild.h"
 #include "view/figure.h"
-#include "view/report_model.h"
+#include "view/report_names.h"
 #include "view/solved_design.h"
 
 namespace ringfocus::view {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "view/figure.h"
+#include "view/report_names.h"
 #include "view/solved_design.h"
 
 namespace ringfocus::view {

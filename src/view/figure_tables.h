@@ -7,7 +7,7 @@
 #include <string>
 
 #include "view/figure.h"
-#include "view/report_model.h"
+#include "view/report_names.h"
 #include "view/solved_design.h"
 
 namespace ringfocus::view {

@@ -1,6 +1,9 @@
 #include "view/json_writer.h"
 
 #include <cstdio>
+#include <span>
+
+#include "report/dimension_table.h"
 
 namespace ringfocus::view {
 namespace {
@@ -125,15 +128,10 @@ void design(std::string& out, const DesignView& v) {
     in.number("feedHalfAngleDeg", d.feedHalfAngleDeg);
   }
   {
-    static constexpr const char* kNames[kDimensionCount] = {
-        "axisOffset",         "effectiveFD",
-        "mainVertexToFeed",   "feedToSubreflectorVertex",
-        "mainReflectorDepth", "mainVertexToSubreflectorTop",
-        "axisTiltDeg",        "ellipse2c",
-        "eccentricity"};
     Object dims(o.key("dimensions"), 6);
-    for (int i = 0; i < kDimensionCount; ++i)
-      dims.number(kNames[i], d.dimensions[i]);
+    const std::span<const DimensionRow> table = dimensionRows();
+    for (std::size_t i = 0; i < table.size(); ++i)
+      dims.number(table[i].jsonKey, d.dimensions[i]);
   }
   if (d.warning) {
     o.text("warning", d.warning->substr(d.warning->find_first_not_of(' ')));

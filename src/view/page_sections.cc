@@ -1,8 +1,11 @@
 #include <cmath>
 #include <cstdio>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "design/design_state.h"
+#include "report/dimension_table.h"
 #include "view/design_units.h"
 #include "view/page_writer.h"
 #include "view/svg/svg_canvas.h"
@@ -59,11 +62,24 @@ std::string solvedCell(const Number& printed, double solved) {
 }
 
 struct Row {
-  const char* name;
+  std::string_view name;
   const Number* printed;
   const char* unit;  // "L" for the design's length unit
   double solved;
 };
+
+// The unit column of a dimension: "L" stands for the design's length unit.
+const char* unitColumn(UnitKind unit) {
+  switch (unit) {
+    case UnitKind::kLength:
+      return "L";
+    case UnitKind::kDegrees:
+      return "deg";
+    case UnitKind::kNone:
+      break;
+  }
+  return "";
+}
 
 }  // namespace
 
@@ -84,25 +100,13 @@ std::string dimensionTable(const DesignView& v) {
                          "L", solved(&DesignState::subDiameter)},
                         {"Feed half-angle to the subreflector rim",
                          &d.feedHalfAngleDeg, "deg", halfAngle}};
-  const Row dims[] = {
-      {"Axis offset d (focal ring radius)", &d.dimensions[kAxisOffset], "L",
-       solved(&DesignState::axisOffset)},
-      {"Effective f/D", &d.dimensions[kEffectiveFD], "",
-       solved(&DesignState::effectiveFD)},
-      {"Main vertex to feed", &d.dimensions[kMainVertexToFeed], "L",
-       solved(&DesignState::mainVertexToFeed)},
-      {"Feed to subreflector vertex", &d.dimensions[kFeedToSubVertex], "L",
-       solved(&DesignState::feedToSubVertex)},
-      {"Main reflector depth", &d.dimensions[kMainDepth], "L",
-       solved(&DesignState::mainDepth)},
-      {"Main vertex to subreflector top", &d.dimensions[kSubTopHeight], "L",
-       solved(&DesignState::subTopHeight)},
-      {"Axis tilt \u03b1", &d.dimensions[kAxisTilt], "deg",
-       solved(&DesignState::axisTilt, kDegree)},
-      {"Ellipse 2c", &d.dimensions[kEllipse2c], "L",
-       solved(&DesignState::ellipse2c)},
-      {"Eccentricity", &d.dimensions[kEccentricity], "",
-       solved(&DesignState::eccentricity)}};
+  std::vector<Row> dims;
+  const std::span<const DimensionRow> table = dimensionRows();
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const DimensionRow& row = table[i];
+    dims.push_back({row.pageName, &d.dimensions[i], unitColumn(row.unit),
+                    solved(row.member, row.scale)});
+  }
   const std::string length = v.unit.empty() ? "as typed" : v.unit;
   std::string html =
       "<table class=\"dims\"><thead><tr><th>Quantity</th><th>Report</th>"
@@ -121,7 +125,7 @@ std::string dimensionTable(const DesignView& v) {
     html += "</tbody>";
   };
   group("Inputs", inputs, std::size(inputs));
-  group("Dimensions", dims, std::size(dims));
+  group("Dimensions", dims.data(), dims.size());
   html += "</table>\n";
   return html;
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "view/design_view.h"
-#include "view/report_model.h"
+#include "view/report_names.h"
 
 namespace ringfocus::view {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "view/pattern_points.h"
-#include "view/report_reader.h"
+#include "view/report_names.h"
 
 namespace ringfocus::view {
 namespace {

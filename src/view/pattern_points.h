@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "view/report_model.h"
+#include "view/report_names.h"
 #include "view/svg/svg_canvas.h"
 
 namespace ringfocus::view {

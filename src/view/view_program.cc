@@ -15,7 +15,7 @@
 #include "view/design_view.h"
 #include "view/json_writer.h"
 #include "view/page_writer.h"
-#include "view/report_reader.h"
+#include "view/report_names.h"
 #include "view/view_options.h"
 
 namespace ringfocus::view {

@@ -2,10 +2,11 @@
 
 #include <cmath>
 
+#include "design/units.h"
+
 namespace ringfocus {
 namespace {
 
-constexpr float kSpeedOfLight = 0.2997925f;  // metres per nanosecond
 constexpr float kFloorDb = -240.0f;
 constexpr float kFloorRatio = 1e-12f;
 

@@ -1,10 +1,10 @@
-#include "dialog/design_report.h"
+#include "report/design_lines.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace ringfocus {
+namespace ringfocus::report {
 namespace {
 
 // Every failed condition has its own line, short enough for an 80-column
@@ -24,6 +24,7 @@ TEST(DesignWarningTest, OneLinePerCondition) {
     SCOPED_TRACE(text);
     EXPECT_LT(text.size(), 80u);
     EXPECT_TRUE(text.starts_with(" Warning: "));
+    EXPECT_TRUE(text.starts_with(kWarningStart));
     EXPECT_TRUE(text.ends_with("; these dimensions are not a design"));
     EXPECT_NE(text, previous);
     previous = text;
@@ -31,4 +32,4 @@ TEST(DesignWarningTest, OneLinePerCondition) {
 }
 
 }  // namespace
-}  // namespace ringfocus
+}  // namespace ringfocus::report

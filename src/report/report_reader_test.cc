@@ -1,11 +1,11 @@
-#include "view/report_reader.h"
+#include "report/report_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace ringfocus::view {
+namespace ringfocus::report {
 namespace {
 
 // Report lines as the dialog writes them; joined with CR LF unless asked.
@@ -264,4 +264,4 @@ TEST(ReportReaderTest, NamesTheLineOfAFileThatIsNotAReport) {
 }
 
 }  // namespace
-}  // namespace ringfocus::view
+}  // namespace ringfocus::report

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace ringfocus::view {
+namespace ringfocus::report {
 
 // One printed field: its text without the blanks that padded it, and its
 // value, missing when the field holds asterisks, NaN or an infinity.
@@ -91,4 +91,4 @@ struct Report {
   std::string cutShort;
 };
 
-}  // namespace ringfocus::view
+}  // namespace ringfocus::report

@@ -4,21 +4,24 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string_view>
 
-#include "view/report_model.h"
+#include "io/layout.h"
+#include "report/report_model.h"
 
-namespace ringfocus::view {
+namespace ringfocus::report {
 
 // The field's Number, its value missing for asterisks, NaN and infinities;
 // nullopt when the text is none of these renderings (a blank field, a
 // letter, a second sign).
 std::optional<Number> readField(std::string_view field);
 
-// Reads fields of the given widths laid end to end from the start of
-// `line`, which must be exactly as long as their sum. False (and `out`
-// partly written) when the length differs or a field is not a rendering.
-bool readFields(std::string_view line, const int* widths, int count,
-                Number* out);
+// Reads a line of a one-line layout: its literals where the layout puts
+// them and a Number in each field, into `out` (one per field). False (and
+// `out` partly written) when the line does not match the layout or a field
+// is not a rendering.
+bool readLine(const Layout& layout, std::string_view line,
+              std::span<Number> out);
 
-}  // namespace ringfocus::view
+}  // namespace ringfocus::report

@@ -1,9 +1,9 @@
-#include "view/report_fields.h"
+#include "report/report_fields.h"
 
 #include <charconv>
 #include <string>
 
-namespace ringfocus::view {
+namespace ringfocus::report {
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -56,18 +56,16 @@ std::optional<Number> readField(std::string_view field) {
   return number;
 }
 
-bool readFields(std::string_view line, const int* widths, int count,
-                Number* out) {
-  std::size_t at = 0;
-  for (int i = 0; i < count; ++i) {
-    const auto width = static_cast<std::size_t>(widths[i]);
-    if (at + width > line.size()) return false;
-    std::optional<Number> n = readField(line.substr(at, width));
+bool readLine(const Layout& layout, std::string_view line,
+              std::span<Number> out) {
+  const auto fields = layout.scan(line);
+  if (!fields || fields->size() != out.size()) return false;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    std::optional<Number> n = readField((*fields)[i]);
     if (!n) return false;
     out[i] = std::move(*n);
-    at += width;
   }
-  return at == line.size();
+  return true;
 }
 
-}  // namespace ringfocus::view
+}  // namespace ringfocus::report

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <variant>
 
-#include "view/report_model.h"
+#include "report/report_model.h"
 
-namespace ringfocus::view {
+namespace ringfocus::report {
 
 // Why a text is not a report: the line at fault (1-based; 0 when the text
 // as a whole is at fault) and what was found there.
@@ -24,4 +24,4 @@ struct ReportFault {
 // what came before and says where it stops.
 std::variant<Report, ReportFault> readReport(std::string_view text);
 
-}  // namespace ringfocus::view
+}  // namespace ringfocus::report

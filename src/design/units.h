@@ -1,0 +1,40 @@
+// Length units the user may name and the physical constants the program
+// uses, each defined here once for the dialog and the viewer alike.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace ringfocus {
+
+// The speed of light in vacuum, metres per nanosecond: a wavelength in
+// metres is this over the frequency in GHz.
+inline constexpr float kSpeedOfLight = 0.2997925f;
+
+// A length unit as the CHAMP export and the angular pattern select it.
+struct LengthUnit {
+  const char* label;  // three characters: " in", " ft", " mm", " m "
+  float metres;       // metre factor
+};
+
+inline constexpr LengthUnit kLengthUnits[] = {
+    {" in", 0.0254f}, {" ft", 0.3048f}, {" mm", 0.001f}, {" m ", 1.0f}};
+
+// The unit of code 1 to 4, or nullptr for any other code.
+inline const LengthUnit* lengthUnit(std::int32_t code) {
+  return code >= 1 && code <= 4 ? &kLengthUnits[code - 1] : nullptr;
+}
+
+// The unit whose label, without its blanks, is `name` ("in", "m"), or
+// nullptr.
+inline const LengthUnit* lengthUnitNamed(std::string_view name) {
+  for (const LengthUnit& unit : kLengthUnits) {
+    std::string_view label = unit.label;
+    label.remove_prefix(label.find_first_not_of(' '));
+    label.remove_suffix(label.size() - 1 - label.find_last_not_of(' '));
+    if (!name.empty() && label == name) return &unit;
+  }
+  return nullptr;
+}
+
+}  // namespace ringfocus

@@ -1,0 +1,23 @@
+// What may be written after each design, each offered by a yes/no question:
+// the machining table, then the Ticra and CHAMP files of the subreflector and
+// of the main reflector.
+#pragma once
+
+#include <span>
+
+#include "dialog/dialog.h"
+
+namespace ringfocus {
+
+struct DesignOutput {
+  const char* question;           // asked with NYES, its leading blank included
+  void (*write)(Dialog& dialog);  // on yes: asks the rest and writes
+};
+
+// The outputs in the order they are offered.
+std::span<const DesignOutput> designOutputs();
+
+// Asks the output's question and, on yes, writes it.
+void offerDesignOutput(Dialog& dialog, const DesignOutput& output);
+
+}  // namespace ringfocus

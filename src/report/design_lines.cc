@@ -1,0 +1,52 @@
+#include "report/design_lines.h"
+
+namespace ringfocus::report {
+
+const HeaderLines& headerLines() {
+  static const HeaderLines kLines;
+  return kLines;
+}
+
+void writeHeader(LineSink& sink, const DesignState& state) {
+  const HeaderLines& lines = headerLines();
+  sink.line("");
+  writeLayout(sink, lines.title);
+  sink.line("");
+  writeLayout(sink, lines.supplement);
+  writeLayout(sink, lines.focalLength, {state.focalLength});
+  writeLayout(sink, lines.subDiameter, {state.subDiameter});
+  writeLayout(sink, lines.mainDiameter, {state.mainDiameter});
+  writeLayout(sink, lines.feedAngle,
+              {state.rayParams.at(RayTraceParams::kFeedHalfAngle) / kDegree});
+}
+
+const char* designWarning(DesignFault fault) {
+  switch (fault) {
+    case DesignFault::kNone:
+      return nullptr;
+    case DesignFault::kNoAxisOffset:
+      return " Warning: path-length condition not solved; these dimensions"
+             " are not a design";
+    case DesignFault::kNotFinite:
+      return " Warning: a dimension is not finite; these dimensions are not"
+             " a design";
+    case DesignFault::kEccentricity:
+      return " Warning: eccentricity outside 0 to 1; these dimensions are not"
+             " a design";
+    case DesignFault::kSubNotSmaller:
+      return " Warning: subreflector not smaller than main; these dimensions"
+             " are not a design";
+    case DesignFault::kAxisOffset:
+      return " Warning: axis offset not between 0 and Ds/2; these dimensions"
+             " are not a design";
+    case DesignFault::kMainDepth:
+      return " Warning: main reflector depth not positive; these dimensions"
+             " are not a design";
+    case DesignFault::kProfileFolds:
+      return " Warning: subreflector profile folds back; these dimensions are"
+             " not a design";
+  }
+  return nullptr;
+}
+
+}  // namespace ringfocus::report

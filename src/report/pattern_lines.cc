@@ -1,0 +1,10 @@
+#include "report/pattern_lines.h"
+
+namespace ringfocus::report {
+
+const PatternLines& patternLines() {
+  static const PatternLines kLines;
+  return kLines;
+}
+
+}  // namespace ringfocus::report
