@@ -3,6 +3,7 @@
 #include <pybind11/pybind11.h>
 
 #include "design_binding.h"
+#include "export_binding.h"
 #include "illumination_binding.h"
 
 PYBIND11_MODULE(ringfocus, module) {
@@ -16,7 +17,8 @@ user's unit, angles in degrees.
   Design(focal_length, diameter, subreflector_diameter,
          effective_f_over_d=None, subtended_angle=None)
       the solved geometry, its dimensions and warning; machining(),
-      subreflector_profile() and main_profile() as numpy arrays.
+      subreflector_profile() and main_profile() as numpy arrays;
+      write_ticra() and write_champ() write the dialog's export files.
   CosineFeed(beamwidth, level)
       the dialog's cos^n(theta/2) feed.
   Design.illuminate(feed) -> Illumination
@@ -24,5 +26,6 @@ user's unit, angles in degrees.
       angular_pattern() and directivity_db().
 )";
   auto design = ringfocus::python::bindDesign(module);
+  ringfocus::python::bindExports(design);
   ringfocus::python::bindIllumination(module, design);
 }

@@ -20,8 +20,10 @@ std::int64_t readTableRange(Console& console, const char* prompt, float offset,
                             std::int64_t limit, float& start, float& stop,
                             float& step);
 
-// Asks for the length unit code until it is 1 to 4; `code` keeps the
-// answer (and what an empty answer leaves).
+// Asks for the length unit code until it is 1 to 4, with this line after
+// any other code; `code` keeps the answer (and what an empty answer leaves).
+inline constexpr const char* kUnitCodeRefusal =
+    " Unit code must be 1, 2, 3 or 4";
 const LengthUnit& readLengthUnit(Console& console, std::int32_t& code);
 
 // The message refusing a value (its leading blank included), or nullptr
