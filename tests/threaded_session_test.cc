@@ -208,7 +208,8 @@ TEST(ThreadedSessionTest, ASweepLeavesTheLastRowsFeedInTheState) {
     const DesignState& state = run.result.memory.design;
     ApertureTable amplitude{};
     const SweepRow last =
-        sweepRow(state, SweepMode::kBeamwidth, 12.0f, 220.0f, amplitude);
+        sweepRow(state, 220.0f, sweepFeed(SweepMode::kBeamwidth, 12.0f, 220.0f),
+                 amplitude);
     EXPECT_EQ(state.feedExponent, last.exponent);
     EXPECT_EQ(state.apertureAmplitude, amplitude);
   }

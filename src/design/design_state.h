@@ -90,7 +90,7 @@ struct DesignState {
   // Feed of the latest evaluation.
   float feedBeamwidth = 0;   // degrees
   float beamwidthLevel = 0;  // dB, sign ignored
-  float feedExponent = 0;    // n of cos^n(theta/2)
+  float feedExponent = 0;    // n of cos^n(theta/2), 0 for other forms
   float spilloverLossDb = 0;
   float taperLossDb = 0;
   ApertureTable apertureAmplitude{};  // largest 1

@@ -70,7 +70,8 @@ bool evaluateFeed(Dialog& dialog) {
   writeLayout(dialog.console, kPrompt, {2.0f * state.feedHalfAngle / kDegree});
   readFeed(dialog.console, state);
 
-  evaluateFeedLosses(state);
+  evaluateFeedLosses(state, FeedPattern::cosHalfAngle(state.feedBeamwidth,
+                                                      state.beamwidthLevel));
   const report::FeedLines& lines = report::feedLines();
   writeLayout(dialog.report, lines.feed,
               {state.feedBeamwidth, state.beamwidthLevel});
@@ -131,8 +132,8 @@ void sweepIllumination(Dialog& dialog) {
         block.lines.clear();
         for (std::int64_t k = first; k <= last; ++k) {
           const float value = rowAbscissa(k, kept.sweepStart, kept.sweepStep);
-          const SweepRow row =
-              sweepRow(state, mode, fixed, value, block.amplitude);
+          const SweepRow row = sweepRow(
+              state, value, sweepFeed(mode, fixed, value), block.amplitude);
           block.exponent = row.exponent;
           writeLayout(block.lines, lines.row,
                       {row.value, row.spillover, row.taper, row.total});

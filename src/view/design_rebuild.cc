@@ -60,4 +60,10 @@ RebuiltDesign rebuildDesign(const Design& design) {
   return out;
 }
 
+std::optional<FeedPattern> rebuildFeed(const Feed& feed) {
+  if (!feed.beamwidthDeg.value || !feed.levelDb.value) return std::nullopt;
+  return FeedPattern::cosHalfAngle(static_cast<float>(*feed.beamwidthDeg.value),
+                                   static_cast<float>(*feed.levelDb.value));
+}
+
 }  // namespace ringfocus::view

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "design/design_state.h"
+#include "design/feed/feed_pattern.h"
 #include "design/geometry/path_check.h"
 #include "view/report_names.h"
 
@@ -24,5 +26,9 @@ struct RebuiltDesign {
 };
 
 RebuiltDesign rebuildDesign(const Design& design);
+
+// The feed of the report as the dialog built it from the beamwidth and level
+// it printed; nullopt when either is missing.
+std::optional<FeedPattern> rebuildFeed(const Feed& feed);
 
 }  // namespace ringfocus::view

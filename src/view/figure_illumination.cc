@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "design/aperture/feed_model.h"
 #include "design/aperture/illumination.h"
+#include "view/design_rebuild.h"
 #include "view/figure_tables.h"
 #include "view/svg/chart.h"
 
@@ -11,11 +11,10 @@ std::optional<Figure> illuminationFigure(int n, int feedNumber,
                                          const Feed& feed,
                                          const SolvedDesign& design) {
   const DesignState& state = design.state;
-  if (!feed.beamwidthDeg.value || !feed.levelDb.value) return std::nullopt;
-  const float exponent = PATEXP(static_cast<float>(*feed.beamwidthDeg.value),
-                                static_cast<float>(*feed.levelDb.value), 1);
+  const std::optional<FeedPattern> pattern = rebuildFeed(feed);
+  if (!pattern) return std::nullopt;
   ApertureTable amplitude{};
-  illuminate(state, exponent, amplitude);
+  illuminate(state, *pattern, amplitude);
   Series level{"", {}, {colour::kBlue, 2.2}};
   for (int i = 0; i < kApertureSamples; ++i) {
     const double a = amplitude[i];
@@ -45,8 +44,9 @@ std::optional<Figure> illuminationFigure(int n, int feedNumber,
               feed.beamwidthDeg.text + "\u00b0 at " + feed.levelDb.text +
               " dB; spillover " + withMinusSign(feed.spilloverDb.text) +
               " dB, taper " + withMinusSign(feed.taperDb.text) +
-              " dB. Aperture amplitude of the cos^n(\u03b8/2) feed through "
-              "the aperture mapping, relative to its largest value.";
+              " dB. Aperture amplitude of the " + pattern->formName() +
+              " feed through the aperture mapping, relative to its largest "
+              "value.";
   f.svg = chart.finish();
   return f;
 }

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "design/aperture/feed_model.h"
 #include "design/aperture/illumination.h"
 #include "design/aperture/ray_mapping.h"
 #include "design/geometry/design_solution.h"
+#include "reference_taper.h"
 
 namespace ringfocus {
 namespace {
@@ -98,38 +98,6 @@ TEST_F(ApertureMapTest, RayTubeFactorConservesPower) {
   EXPECT_NEAR(sum * h / 3, 1 - std::cos(double{state.feedHalfAngle}), 1e-4);
 }
 
-// Taper loss in dB of the cos^n(theta/2) feed on a mapped design, in double
-// precision and without the spline or the radius grid: with r(theta) from
-// the ray trace, int A r dr = int f sqrt(sin(theta) r dr/dtheta) dtheta and
-// int A^2 r dr = int f^2 sin(theta) dtheta, by Simpson's rule over the feed
-// angle; the aperture is the full circle of radius D/2.
-double referenceTaperLossDb(const DesignState& s, double n) {
-  const double F = s.focalLength, d = s.axisOffset, alpha = s.axisTilt;
-  const double e = s.eccentricity, c2 = s.ellipse2c;
-  const double P = (1 - e * e) * c2 / (e * e) / 2;
-  auto radius = [&](double theta) {
-    const double rho = P * e / (1 - e * std::cos(theta + alpha));
-    const double dy = d + std::sin(theta) * rho;
-    const double dx = std::cos(theta) * rho - std::cos(alpha) * c2;
-    return std::tan(std::atan2(dy, dx) / 2) * 2 * F + d;
-  };
-  const int steps = 20000;
-  const double thetaE = s.feedHalfAngle, h = thetaE / steps, dh = 1e-6;
-  double amplitude = 0, power = 0;
-  for (int i = 0; i <= steps; ++i) {
-    const double theta = i * h;
-    const double w = i == 0 || i == steps ? 1 : (i % 2 ? 4 : 2);
-    const double f = std::pow(std::cos(theta / 2), n);
-    const double slope = (radius(theta + dh) - radius(theta - dh)) / (2 * dh);
-    amplitude += w * f * std::sqrt(std::sin(theta) * radius(theta) * slope);
-    power += w * f * f * std::sin(theta);
-  }
-  amplitude *= h / 3;
-  power *= h / 3;
-  const double a = s.mainDiameter / 2.0;
-  return 10 * std::log10(2 * amplitude * amplitude / (a * a * power));
-}
-
 struct ShadowCase {
   float F, D, Ds, answer, beamwidth, level;
   float printedTaper;  // F8.3 as the report shows it
@@ -156,9 +124,7 @@ TEST_F(ApertureMapTest, ShadowIsUnilluminated) {
   for (const ShadowCase& c : cases) {
     SCOPED_TRACE(c.Ds);
     design(c.F, c.D, c.Ds, c.answer);
-    state.feedBeamwidth = c.beamwidth;
-    state.beamwidthLevel = c.level;
-    evaluateFeedLosses(state);
+    evaluateFeedLosses(state, FeedPattern::cosHalfAngle(c.beamwidth, c.level));
     for (int i = 0; i < kApertureSamples; ++i) {
       ASSERT_TRUE(std::isfinite(state.apertureAmplitude[i])) << i;
       if (state.apertureRadius[i] < tracedRadius(0)) {
@@ -167,8 +133,10 @@ TEST_F(ApertureMapTest, ShadowIsUnilluminated) {
       }
     }
     EXPECT_NEAR(state.taperLossDb, c.printedTaper, 0.0005f);
-    EXPECT_NEAR(state.taperLossDb,
-                referenceTaperLossDb(state, state.feedExponent), c.tolerance);
+    const double n = state.feedExponent;
+    const auto feed = [n](double t) { return std::pow(std::cos(t / 2), n); };
+    EXPECT_NEAR(state.taperLossDb, testing::referenceTaperLossDb(state, feed),
+                c.tolerance);
   }
   design(1.86f, 10, 4.47f, 0.669f);
   EXPECT_NEAR(state.apertureFeedAngle[0] / kDegree, -189, 1);

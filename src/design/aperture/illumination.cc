@@ -1,32 +1,32 @@
 #include "design/aperture/illumination.h"
 
-#include <cmath>
-
-#include "design/aperture/feed_model.h"
 #include "design/aperture/taper_loss.h"
 
 namespace ringfocus {
+namespace {
 
-void illuminate(const DesignState& state, float exponent,
-                ApertureTable& amplitude) {
+// One loop per form, calling the form's amplitude directly.
+template <class Form>
+void illuminateWith(const DesignState& state, const Form& feed,
+                    ApertureTable& amplitude) {
   float amax = 0.0f;
   for (int i = 0; i < kApertureSamples; ++i) {
     // Where no ray arrives (factor 0) the feed pattern is not evaluated: the
     // extrapolated angle there may make its power NaN.
     const float g = state.spreadFactor[i];
     const float a =
-        g == 0.0f
-            ? 0.0f
-            : std::pow(std::cos(state.apertureFeedAngle[i] / 2.0f), exponent) *
-                  g;
+        g == 0.0f ? 0.0f : feed.amplitude(state.apertureFeedAngle[i]) * g;
     amplitude[i] = a;
     if (a > amax) amax = a;
   }
   for (float& a : amplitude) a = a / amax;
 }
 
-void illuminateAperture(DesignState& state) {
-  illuminate(state, state.feedExponent, state.apertureAmplitude);
+}  // namespace
+
+void illuminate(const DesignState& state, const FeedPattern& feed,
+                ApertureTable& amplitude) {
+  feed.visit([&](const auto& form) { illuminateWith(state, form, amplitude); });
 }
 
 float apertureTaperLoss(const DesignState& state,
@@ -34,23 +34,38 @@ float apertureTaperLoss(const DesignState& state,
   return TAPERL(state.apertureRadius, amplitude, kApertureSamples);
 }
 
-void evaluateFeedLosses(DesignState& state) {
-  state.feedExponent = PATEXP(state.feedBeamwidth, state.beamwidthLevel, 1);
-  state.spilloverLossDb =
-      spilloverLoss(state.feedExponent, state.feedHalfAngle);
-  illuminateAperture(state);
-  state.taperLossDb = apertureTaperLoss(state, state.apertureAmplitude);
+FeedLosses feedLosses(const DesignState& state, const FeedPattern& feed,
+                      ApertureTable& amplitude) {
+  FeedLosses losses{};
+  losses.spillover = feed.spilloverDb(state.feedHalfAngle);
+  illuminate(state, feed, amplitude);
+  losses.taper = apertureTaperLoss(state, amplitude);
+  return losses;
 }
 
-SweepRow sweepRow(const DesignState& state, SweepMode mode, float fixed,
-                  float value, ApertureTable& amplitude) {
+void evaluateFeedLosses(DesignState& state, const FeedPattern& feed) {
+  const CosHalfAngleFeed* cosN = feed.cosHalfAngle();
+  state.feedExponent = cosN ? cosN->exponent : 0.0f;
+  const FeedLosses losses = feedLosses(state, feed, state.apertureAmplitude);
+  state.spilloverLossDb = losses.spillover;
+  state.taperLossDb = losses.taper;
+}
+
+FeedPattern sweepFeed(SweepMode mode, float fixed, float value) {
+  return mode == SweepMode::kBeamwidth
+             ? FeedPattern::cosHalfAngle(value, fixed)
+             : FeedPattern::cosHalfAngle(fixed, value);
+}
+
+SweepRow sweepRow(const DesignState& state, float value,
+                  const FeedPattern& feed, ApertureTable& amplitude) {
+  const CosHalfAngleFeed* cosN = feed.cosHalfAngle();
+  const FeedLosses losses = feedLosses(state, feed, amplitude);
   SweepRow row{};
   row.value = value;
-  row.exponent = mode == SweepMode::kBeamwidth ? PATEXP(value, fixed, 1)
-                                               : PATEXP(fixed, value, 1);
-  row.spillover = spilloverLoss(row.exponent, state.feedHalfAngle);
-  illuminate(state, row.exponent, amplitude);
-  row.taper = apertureTaperLoss(state, amplitude);
+  row.exponent = cosN ? cosN->exponent : 0.0f;
+  row.spillover = losses.spillover;
+  row.taper = losses.taper;
   row.total = row.spillover + row.taper;
   return row;
 }

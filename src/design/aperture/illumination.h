@@ -1,31 +1,44 @@
-// The aperture illuminated by a cos^n(theta/2) feed through the mapped
-// geometry, its losses, and one row of the loss sweep.
+// The aperture illuminated by a feed pattern through the mapped geometry,
+// its losses, and one row of the loss sweep.
 #pragma once
 
 #include <cstdint>
 
 #include "design/design_state.h"
+#include "design/feed/feed_pattern.h"
 
 namespace ringfocus {
 
-// amplitude = cos(apertureFeedAngle/2)^exponent * spreadFactor (0 where the
+// amplitude = feed.amplitude(apertureFeedAngle) * spreadFactor (0 where the
 // factor is 0), normalised to a largest value of 1; reads only the state's
 // aperture grid.
-void illuminate(const DesignState& state, float exponent,
+void illuminate(const DesignState& state, const FeedPattern& feed,
                 ApertureTable& amplitude);
-
-// illuminate() of the state's feedExponent into its apertureAmplitude.
-void illuminateAperture(DesignState& state);
 
 // Taper loss in dB of an amplitude on the state's aperture radii.
 float apertureTaperLoss(const DesignState& state,
                         const ApertureTable& amplitude);
 
-// The feed evaluation: from feedBeamwidth and beamwidthLevel, sets
-// feedExponent, spilloverLossDb, apertureAmplitude and taperLossDb.
-void evaluateFeedLosses(DesignState& state);
+struct FeedLosses {
+  float spillover;  // dB, past the rim half-angle feedHalfAngle
+  float taper;      // dB, of the illuminated aperture
+};
+
+// The losses of `feed` on the state's design; its aperture amplitude goes
+// to `amplitude`, the state is only read.
+FeedLosses feedLosses(const DesignState& state, const FeedPattern& feed,
+                      ApertureTable& amplitude);
+
+// The feed evaluation: sets spilloverLossDb, apertureAmplitude and
+// taperLossDb, and feedExponent to the exponent of a cos^n(theta/2) feed (0
+// for a feed of another form).
+void evaluateFeedLosses(DesignState& state, const FeedPattern& feed);
 
 enum class SweepMode : std::int32_t { kBeamwidth = 1, kLevel = 2 };
+
+// The cos^n(theta/2) feed of one sweep row: beamwidth `value` at level
+// `fixed` (kBeamwidth) or beamwidth `fixed` at level `value` (kLevel).
+FeedPattern sweepFeed(SweepMode mode, float fixed, float value);
 
 struct SweepRow {
   float value;     // the beamwidth or level of the row
@@ -35,10 +48,10 @@ struct SweepRow {
   float total;
 };
 
-// One row of the loss sweep: the feed of beamwidth `value` at level `fixed`
-// (kBeamwidth) or of beamwidth `fixed` at level `value` (kLevel). Its
-// amplitude goes to `amplitude`; the state is only read.
-SweepRow sweepRow(const DesignState& state, SweepMode mode, float fixed,
-                  float value, ApertureTable& amplitude);
+// One row of the loss sweep: the losses of `feed`, the row's feed for
+// `value`; exponent 0 unless it is a cos^n(theta/2) feed. Its amplitude goes
+// to `amplitude`; the state is only read.
+SweepRow sweepRow(const DesignState& state, float value,
+                  const FeedPattern& feed, ApertureTable& amplitude);
 
 }  // namespace ringfocus

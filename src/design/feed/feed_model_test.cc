@@ -1,4 +1,4 @@
-#include "design/aperture/feed_model.h"
+#include "design/feed/feed_model.h"
 
 #include <gtest/gtest.h>
 

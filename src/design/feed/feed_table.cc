@@ -1,0 +1,122 @@
+#include "design/feed/feed_table.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace ringfocus {
+namespace {
+
+// Simpson panels of at most 0.05 degrees: a table sampled every degree from
+// a smooth pattern integrates to well within 0.001 dB of its closed form.
+constexpr double kPanel = 0.05 / 180 * std::numbers::pi;
+// Beyond this a level is no measurement; it also keeps differences finite.
+constexpr double kLevelLimitDb = 1000;
+
+std::optional<FeedTableRefusal> refusal(std::span<const FeedTableRow> rows) {
+  if (rows.size() < 2)
+    return FeedTableRefusal{0, "a pattern table needs at least two rows"};
+  const bool twoPlanes = rows[0].secondLevelDb.has_value();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const FeedTableRow& r = rows[i];
+    if (!std::isfinite(r.angleDeg))
+      return FeedTableRefusal{i, "the angle is not a finite number"};
+    if (r.secondLevelDb.has_value() != twoPlanes)
+      return FeedTableRefusal{i, "every row needs as many levels as the first"};
+    for (double level : {r.levelDb, r.secondLevelDb.value_or(0)}) {
+      if (!(std::fabs(level) <= kLevelLimitDb))
+        return FeedTableRefusal{i, "a level is not between -1000 and 1000 dB"};
+    }
+    if (i == 0 && r.angleDeg != 0)
+      return FeedTableRefusal{i, "the first angle must be 0 degrees"};
+    if (i > 0 && !(r.angleDeg > rows[i - 1].angleDeg))
+      return FeedTableRefusal{i, "the angles must rise strictly"};
+    if (r.angleDeg > 180)
+      return FeedTableRefusal{i, "an angle beyond 180 degrees"};
+  }
+  if (rows.back().angleDeg != 180)
+    return FeedTableRefusal{rows.size() - 1,
+                            "the table stops short of 180 degrees"};
+  return std::nullopt;
+}
+
+double powerOf(double levelDb) {
+  return levelDb >= kFeedTableFloorDb ? std::pow(10.0, levelDb / 10) : 0.0;
+}
+
+}  // namespace
+
+std::variant<FeedTable, FeedTableRefusal> FeedTable::make(
+    std::span<const FeedTableRow> rows) {
+  if (std::optional<FeedTableRefusal> why = refusal(rows)) return *why;
+  FeedTable t;
+  t.planes_ = rows[0].secondLevelDb ? 2 : 1;
+  // The peak: the largest level of one plane, or of the mean of two powers.
+  double peakDb = -kLevelLimitDb;
+  for (const FeedTableRow& r : rows) {
+    const double db =
+        t.planes_ == 1
+            ? r.levelDb
+            : 10 * std::log10((std::pow(10.0, r.levelDb / 10) +
+                               std::pow(10.0, *r.secondLevelDb / 10)) /
+                              2);
+    peakDb = std::max(peakDb, db);
+  }
+  for (const FeedTableRow& r : rows) {
+    t.angle_.push_back(r.angleDeg / 180 * std::numbers::pi);
+    t.level_[0].push_back(r.levelDb - peakDb);
+    if (t.planes_ == 2) t.level_[1].push_back(*r.secondLevelDb - peakDb);
+  }
+  t.enclosed_.push_back(0);
+  for (std::size_t k = 0; k + 1 < t.angle_.size(); ++k) {
+    t.enclosed_.push_back(t.enclosed_.back() +
+                          t.powerBetween(k, t.angle_[k], t.angle_[k + 1]));
+  }
+  return t;
+}
+
+double FeedTable::power(std::size_t k, double theta) const {
+  const double s = (theta - angle_[k]) / (angle_[k + 1] - angle_[k]);
+  double sum = 0;
+  for (int p = 0; p < planes_; ++p) {
+    const std::vector<double>& l = level_[p];
+    sum += powerOf(l[k] + s * (l[k + 1] - l[k]));
+  }
+  return sum / planes_;
+}
+
+// Simpson's rule over [from, to] inside interval k, of P(theta) sin(theta).
+double FeedTable::powerBetween(std::size_t k, double from, double to) const {
+  if (!(to > from)) return 0;
+  const int panels =
+      2 * std::max(1, static_cast<int>(std::ceil((to - from) / (2 * kPanel))));
+  const double h = (to - from) / panels;
+  double sum = 0;
+  for (int i = 0; i <= panels; ++i) {
+    const double theta = i == panels ? to : from + i * h;
+    const double w = i == 0 || i == panels ? 1 : (i % 2 ? 4 : 2);
+    sum += w * power(k, theta) * std::sin(theta);
+  }
+  return sum * h / 3;
+}
+
+float FeedTable::amplitude(float theta) const {
+  if (std::isnan(theta)) return theta;
+  const double t = std::min(std::fabs(double{theta}), angle_.back());
+  const auto above = std::upper_bound(angle_.begin(), angle_.end(), t);
+  const std::size_t k = std::min<std::size_t>(
+      static_cast<std::size_t>(above - angle_.begin()) - 1, size() - 2);
+  return static_cast<float>(std::sqrt(power(k, t)));
+}
+
+float FeedTable::spilloverDb(float thetaE) const {
+  if (std::isnan(thetaE)) return thetaE;
+  const double t = std::clamp(double{thetaE}, 0.0, angle_.back());
+  const auto above = std::upper_bound(angle_.begin(), angle_.end(), t);
+  const std::size_t k = std::min<std::size_t>(
+      static_cast<std::size_t>(above - angle_.begin()) - 1, size() - 2);
+  const double inside = enclosed_[k] + powerBetween(k, angle_[k], t);
+  return static_cast<float>(10 * std::log10(inside / enclosed_.back()));
+}
+
+}  // namespace ringfocus
