@@ -1,5 +1,7 @@
 #include "illumination_binding.h"
 
+#include <pybind11/stl.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -12,42 +14,26 @@
 #include "design_binding.h"
 #include "dialog/pattern_dialog.h"
 #include "dialog/table_workers.h"
+#include "feed_binding.h"
 #include "float_arrays.h"
 
 namespace ringfocus::python {
 namespace {
 
-// The dialog's feed: cos^n(theta/2), |level| dB down at half the beamwidth.
-struct CosineFeed {
-  float beamwidth;  // degrees
-  float level;      // dB, sign ignored
-};
-
-CosineFeed makeCosineFeed(double beamwidth, double level) {
-  const CosineFeed feed{static_cast<float>(beamwidth),
-                        static_cast<float>(level)};
-  if (!(feed.beamwidth > 0 && feed.beamwidth < 360)) {
-    throw py::value_error("Beamwidth must be between 0 and 360");
-  }
-  if (!std::isfinite(feed.level)) {
-    throw py::value_error("Level must be finite");
-  }
-  return feed;
-}
-
 // A design's aperture mapped and lit by one feed, as after the dialog's
 // feed evaluation.
 struct Illumination {
   DesignState state;
+  float edgeTaperDb = 0;  // the feed's level at the rim half-angle
 };
 
-Illumination illuminateDesign(const SolvedDesign& design,
-                              const CosineFeed& feed) {
+Illumination illuminateDesign(const SolvedDesign& design, const Feed& feed) {
   Illumination lit{design.state};
   mapApertureGrid(lit.state);
-  lit.state.feedBeamwidth = feed.beamwidth;
-  lit.state.beamwidthLevel = feed.level;
-  evaluateFeedLosses(lit.state);
+  const FeedPattern pattern = feedPatternOn(feed, lit.state);
+  evaluateFeedLosses(lit.state, pattern);
+  lit.edgeTaperDb =
+      20.0f * std::log10(pattern.amplitude(lit.state.feedHalfAngle));
   return lit;
 }
 
@@ -120,23 +106,7 @@ py::array_t<double> mapOnWorkers(const DoubleArray& values, const char* what,
 
 void bindIllumination(py::module_& module, py::class_<SolvedDesign>& design) {
   using py::arg;
-  py::class_<CosineFeed>(module, "CosineFeed", R"doc(
-The dialog's feed: amplitude cos^n(theta/2), |level| dB down at half the
-beamwidth (the dialog's "Enter beamwidth, level (dB)").
-
-CosineFeed(beamwidth, level): beamwidth in degrees, between 0 and 360
-(ValueError "Beamwidth must be between 0 and 360" otherwise); level in dB,
-its sign ignored.
-)doc")
-      .def(py::init(&makeCosineFeed), arg("beamwidth"), arg("level"))
-      .def_readonly("beamwidth", &CosineFeed::beamwidth,
-                    "Full beamwidth (degrees).")
-      .def_readonly("level", &CosineFeed::level,
-                    "Level at half the beamwidth (dB, sign ignored).")
-      .def("__repr__", [](const CosineFeed& feed) {
-        return py::str("CosineFeed(beamwidth={}, level={})")
-            .format(feed.beamwidth, feed.level);
-      });
+  bindFeeds(module);
 
   py::class_<Illumination>(module, "Illumination", R"(
 The aperture of a design lit by a feed, as after the dialog's feed
@@ -154,6 +124,11 @@ patterns. Made by Design.illuminate(feed).
           "Amplitude taper loss of the aperture distribution (dB, "
           "negative; it counts the unlit centre inside Ds/2); the dialog's "
           "'Amplitude Taper'.")
+      .def_property_readonly(
+          "edge_taper_db",
+          [](const Illumination& lit) { return lit.edgeTaperDb; },
+          "The feed's own level at the rim half-angle relative to its peak "
+          "(dB, negative).")
       .def_property_readonly(
           "radii",
           [](const Illumination& lit) {
@@ -223,8 +198,9 @@ taper losses, without diffraction loss.
 )");
 
   design.def("illuminate", &illuminateDesign, arg("feed"), R"(
-The design's aperture lit by `feed` (a CosineFeed): the aperture mapping
-and the feed evaluation of the dialog. Returns an Illumination.
+The design's aperture lit by `feed` (CosineFeed, EdgeTaperFeed, CosQFeed or
+TabulatedFeed): the aperture mapping and the feed evaluation of the dialog.
+Returns an Illumination.
 )");
 }
 

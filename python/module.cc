@@ -19,8 +19,10 @@ user's unit, angles in degrees.
       the solved geometry, its dimensions and warning; machining(),
       subreflector_profile() and main_profile() as numpy arrays;
       write_ticra() and write_champ() write the dialog's export files.
-  CosineFeed(beamwidth, level)
-      the dialog's cos^n(theta/2) feed.
+  CosineFeed(beamwidth, level), EdgeTaperFeed(edge_taper), CosQFeed(q),
+  TabulatedFeed(angles, levels, second_plane=None)
+      the feeds: the dialog's cos^n(theta/2) by beamwidth and level or by
+      its edge taper, cos^q(theta), and a measured pattern.
   Design.illuminate(feed) -> Illumination
       spillover and taper losses, the aperture distribution, u_pattern(),
       angular_pattern() and directivity_db().

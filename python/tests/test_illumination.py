@@ -158,7 +158,7 @@ def test_refusals(typical, call, message):
     ((0, 10), "Beamwidth must be between 0 and 360"),
     ((360, 10), "Beamwidth must be between 0 and 360"),
     ((math.nan, 10), "Beamwidth must be between 0 and 360"),
-    ((60, math.inf), "Level must be finite"),
+    ((60, math.inf), "level must be finite"),
 ])
 def test_feed_refusals(feed, message):
     with pytest.raises(ValueError, match=message):
