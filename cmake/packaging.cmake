@@ -9,6 +9,9 @@ set(ringfocus_programs ringfocus)
 if(TARGET ringfocus-view)
   list(APPEND ringfocus_programs ringfocus-view)
 endif()
+if(TARGET ringfocus-study)
+  list(APPEND ringfocus_programs ringfocus-study)
+endif()
 install(TARGETS ${ringfocus_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Manual pages go in compressed, as Debian keeps them; -n leaves out the

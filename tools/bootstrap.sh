@@ -24,6 +24,7 @@ packages() {
 cmake           configures the build (3.25 or later)
 g++             compiles the programs
 make            runs the build
+libtomlplusplus-dev  reads ringfocus-study's study files (header-only)
 EOF
   [ "$1" = run ] && return
   cat <<'EOF'

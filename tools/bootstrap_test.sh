@@ -37,7 +37,7 @@ exec "$@"
 EOF
 chmod +x "$work"/stubs/* "$work/sudo/sudo"
 
-run_set="cmake g++ make"
+run_set="cmake g++ make libtomlplusplus-dev"
 test_set="$run_set libgtest-dev python3 util-linux groff-base chromium pybind11-dev python3-dev python3-numpy python3-pytest"
 ci_set="$test_set libbenchmark-dev clang libclang-rt-dev time clang-format file dpkg-dev lintian man-db"
 

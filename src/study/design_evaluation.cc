@@ -1,0 +1,70 @@
+#include "study/design_evaluation.h"
+
+#include <cmath>
+
+#include "design/aperture/aperture_mapping.h"
+#include "design/geometry/design_solution.h"
+#include "design/pattern/pattern_rows.h"
+
+namespace ringfocus::study {
+
+float ruzeLossDb(float sigma, float wavelength) {
+  // 10 log10(exp(-x^2)) = -10 x^2 / ln 10, without the exponential's
+  // underflow for a very rough surface.
+  const double x = 4.0 * 3.14159265358979323846 * sigma / wavelength;
+  return static_cast<float>(-10.0 * x * x / std::log(10.0));
+}
+
+DesignEvaluator::DesignEvaluator(const StudyFile& study)
+    : study_(study),
+      feed_(study.feed),
+      wavelength_(
+          wavelengthOf(study.frequencyGHz, lengthUnit(study.unitCode)->metres)),
+      ruzeDb_(ruzeLossDb(study.surfaceRms, wavelength_)) {}
+
+DesignResult DesignEvaluator::evaluate(const DesignPoint& point,
+                                       DesignState& state) const {
+  // A fresh state, as the dialog's first design has: a design whose
+  // mapping fails must not see what the previous one left.
+  state = DesignState{};
+  DesignResult r;
+  r.point = point;
+  const float feedValue = point[static_cast<int>(AxisKind::kFeedAngle)];
+  const DesignInputs inputs{point[static_cast<int>(AxisKind::kFocalLength)],
+                            study_.diameter,
+                            point[static_cast<int>(AxisKind::kSubDiameter)],
+                            study_.fdIsAngle ? -feedValue : feedValue};
+  const bool found = solveInputs(state, inputs);
+  r.fault = checkDesign(state, found);
+  r.effectiveFD = state.effectiveFD;
+  r.subtendedAngleDeg = 2.0f * state.feedHalfAngle / kDegree;
+  mapApertureGrid(state);
+
+  r.feed = feed_.losses(state, state.apertureAmplitude);
+  state.spilloverLossDb = r.feed.spilloverDb;
+  state.taperLossDb = r.feed.taperDb;
+  state.wavelength = wavelength_;
+  state.directivityDb = directivityDb(state);
+
+  r.spilloverDb = r.feed.spilloverDb;
+  r.taperDb = r.feed.taperDb;
+  r.edgeTaperDb = r.feed.edgeTaperDb;
+  r.ruzeDb = ruzeDb_;
+  r.totalDb = r.spilloverDb + r.taperDb + r.ruzeDb;
+  r.efficiencyPercent = 100.0f * std::pow(10.0f, r.totalDb / 10.0f);
+  r.gainDbi = state.directivityDb + r.ruzeDb;
+  return r;
+}
+
+bool usableDesign(const DesignResult& r) {
+  return r.fault == DesignFault::kNone && !std::isnan(r.totalDb);
+}
+
+bool betterDesign(const DesignResult& a, const DesignResult& b) {
+  const bool aOk = usableDesign(a);
+  const bool bOk = usableDesign(b);
+  if (aOk != bOk) return aOk;
+  return aOk && a.totalDb > b.totalDb;
+}
+
+}  // namespace ringfocus::study

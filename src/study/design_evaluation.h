@@ -1,0 +1,56 @@
+// One design of a study, computed as the dialog computes it: the geometry
+// and its check, the aperture mapping, the feed's losses and the
+// directivity, plus the surface-accuracy (Ruze) loss and what follows.
+#pragma once
+
+#include <array>
+
+#include "design/design_state.h"
+#include "design/geometry/design_check.h"
+#include "study/feed_adapter.h"
+#include "study/study_file.h"
+
+namespace ringfocus::study {
+
+// The three quantities of a design that a study may vary, indexed by
+// AxisKind: F, Ds, and the f/D or the full subtended angle in degrees.
+using DesignPoint = std::array<float, kAxisKinds>;
+
+struct DesignResult {
+  DesignPoint point{};
+  float effectiveFD = 0;
+  float subtendedAngleDeg = 0;  // full angle, as the dialog prints it
+  DesignFault fault = DesignFault::kNone;
+  float spilloverDb = 0, taperDb = 0, ruzeDb = 0, totalDb = 0;
+  float efficiencyPercent = 0, gainDbi = 0, edgeTaperDb = 0;
+  FeedLosses feed;
+};
+
+// Ruze loss in dB, 10 log10(exp(-(4 pi sigma / lambda)^2)).
+float ruzeLossDb(float sigma, float wavelength);
+
+class DesignEvaluator {
+ public:
+  explicit DesignEvaluator(const StudyFile& study);
+
+  // `state` is scratch (the solved design is left in it, for pictures).
+  DesignResult evaluate(const DesignPoint& point, DesignState& state) const;
+
+  const StudyFile& study() const { return study_; }
+  const StudyFeed& feed() const { return feed_; }
+  float wavelength() const { return wavelength_; }
+
+ private:
+  const StudyFile& study_;
+  StudyFeed feed_;
+  float wavelength_;
+  float ruzeDb_;
+};
+
+// Whether `a` is the better design: a design without a warning beats one
+// with, and of two without the larger efficiency (the larger total) wins. A
+// total that is not a number counts as a warning. Never true for equals.
+bool usableDesign(const DesignResult& r);
+bool betterDesign(const DesignResult& a, const DesignResult& b);
+
+}  // namespace ringfocus::study

@@ -1,0 +1,96 @@
+#include "study/design_rows.h"
+
+#include <array>
+#include <cstdio>
+
+#include "report/design_lines.h"
+#include "study/number_text.h"
+
+namespace ringfocus::study {
+
+std::array<float, 11> designNumbers(const DesignResult& r) {
+  return {r.point[static_cast<int>(AxisKind::kFocalLength)],
+          r.point[static_cast<int>(AxisKind::kSubDiameter)],
+          r.effectiveFD,
+          r.subtendedAngleDeg,
+          r.spilloverDb,
+          r.taperDb,
+          r.ruzeDb,
+          r.totalDb,
+          r.efficiencyPercent,
+          r.gainDbi,
+          r.edgeTaperDb};
+}
+
+std::string warningText(DesignFault fault) {
+  const char* line = report::designWarning(fault);
+  if (line == nullptr) return {};
+  std::string_view text(line);
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  return std::string(text);
+}
+
+std::string csvHeader() {
+  std::string out;
+  for (std::string_view c : kDesignColumns) {
+    if (!out.empty()) out += ',';
+    out += c;
+  }
+  out += '\n';
+  return out;
+}
+
+void appendCsvRow(std::string& out, const DesignResult& r) {
+  const auto numbers = designNumbers(r);
+  for (std::size_t k = 0, n = 0; k < std::size(kDesignColumns); ++k) {
+    if (k > 0) out += ',';
+    if (k == kWarningColumn) {
+      // The warnings hold no quotes to double.
+      const std::string w = warningText(r.fault);
+      if (!w.empty()) out.append("\"").append(w).append("\"");
+      continue;
+    }
+    appendNumber(out, numbers[n++]);
+  }
+  out += '\n';
+}
+
+void appendJsonRow(std::string& out, const DesignResult& r) {
+  const auto numbers = designNumbers(r);
+  out += '[';
+  for (std::size_t k = 0, n = 0; k < std::size(kDesignColumns); ++k) {
+    if (k > 0) out += ',';
+    if (k == kWarningColumn) {
+      const std::string w = warningText(r.fault);
+      out += w.empty() ? std::string("null") : jsonString(w);
+      continue;
+    }
+    const float v = numbers[n++];
+    if (std::isfinite(v)) {
+      appendNumber(out, v);
+    } else {
+      out += "null";
+    }
+  }
+  out += ']';
+}
+
+std::string jsonString(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char buffer[8];
+      std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+      out += buffer;
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+  return out;
+}
+
+}  // namespace ringfocus::study

@@ -1,0 +1,45 @@
+// One design as a row of the CSV and the JSON: the columns, once, in order.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "study/design_evaluation.h"
+
+namespace ringfocus::study {
+
+inline constexpr std::string_view kDesignColumns[] = {"focal_length",
+                                                      "subreflector_diameter",
+                                                      "effective_f_over_d",
+                                                      "subtended_angle_deg",
+                                                      "warning",
+                                                      "spillover_db",
+                                                      "taper_db",
+                                                      "ruze_db",
+                                                      "total_db",
+                                                      "efficiency_percent",
+                                                      "gain_dbi",
+                                                      "edge_taper_db"};
+
+inline constexpr std::size_t kWarningColumn = 4;
+
+// A design's numbers in column order, the warning left out.
+std::array<float, 11> designNumbers(const DesignResult& r);
+
+// The warning of a design without its leading blank, or empty.
+std::string warningText(DesignFault fault);
+
+// The CSV header line and one design's line, each ending in '\n'; numbers
+// in their shortest form, the warning quoted, empty cells for a value that
+// is not finite and for no warning.
+std::string csvHeader();
+void appendCsvRow(std::string& out, const DesignResult& r);
+
+// The same values as a JSON array (null for a missing value).
+void appendJsonRow(std::string& out, const DesignResult& r);
+
+// A JSON string literal.
+std::string jsonString(std::string_view text);
+
+}  // namespace ringfocus::study

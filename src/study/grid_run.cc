@@ -1,0 +1,56 @@
+#include "study/grid_run.h"
+
+#include "study/legacy_seams.h"
+
+namespace ringfocus::study {
+namespace {
+
+// A design costs some 30 to 50 us: a worker for every 64 designs, blocks of
+// at least 16.
+constexpr std::int64_t kDesignsPerWorker = 64;
+constexpr std::int64_t kFewestPerBlock = 16;
+
+struct GridBlock {
+  std::vector<DesignResult> results;
+  DesignState state;  // the workers' scratch
+};
+
+}  // namespace
+
+GridOutcome runGrid(const DesignEvaluator& evaluator, const StudyGrid& grid,
+                    int workers, const DesignSink& sink,
+                    const ProgressSink& progress) {
+  GridOutcome outcome;
+  const std::int64_t total = grid.size();
+  outcome.cells.resize(static_cast<std::size_t>(total));
+  tableInBlocks<GridBlock>(
+      workersFor(workers, total, kDesignsPerWorker), total, kFewestPerBlock,
+      [&](std::int64_t first, std::int64_t last, GridBlock& block) {
+        block.results.clear();
+        for (std::int64_t k = first; k <= last; ++k) {
+          block.results.push_back(
+              evaluator.evaluate(grid.point(k - 1), block.state));
+        }
+      },
+      [&](std::int64_t first, std::int64_t last, GridBlock& block) {
+        for (std::int64_t k = first; k <= last; ++k) {
+          const DesignResult& r =
+              block.results[static_cast<std::size_t>(k - first)];
+          const std::int64_t index = k - 1;
+          outcome.cells[static_cast<std::size_t>(index)] = {
+              r.spilloverDb, r.taperDb, r.totalDb, r.efficiencyPercent,
+              r.fault};
+          ++outcome.faultCounts[static_cast<int>(r.fault)];
+          if (usableDesign(r) &&
+              (!outcome.best || betterDesign(r, *outcome.best))) {
+            outcome.best = r;
+            outcome.bestIndex = index;
+          }
+          sink(index, r);
+        }
+        if (progress) progress(last, total);
+      });
+  return outcome;
+}
+
+}  // namespace ringfocus::study

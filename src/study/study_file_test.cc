@@ -1,0 +1,261 @@
+#include "study/study_file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "study/study_error.h"
+
+namespace ringfocus::study {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of its own for each test, for the study and its pattern file.
+class StudyFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("ringfocus_study_file_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string write(const std::string& name, const std::string& text) {
+    const fs::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+  }
+  StudyFile parse(const std::string& text) {
+    const std::string path = write("s.toml", text);
+    return parseStudyFile(readWholeFile(path, kMaxStudyBytes), path);
+  }
+
+  fs::path dir_;
+};
+
+constexpr const char* kGeometry =
+    "units = \"m\"\n"
+    "focal_length = 8\n"
+    "diameter = 20.0\n"
+    "frequency_ghz = 10.0\n";
+
+TEST_F(StudyFileTest, ReadsRangesWithTheDialogsRowCounts) {
+  const StudyFile s = parse(std::string(kGeometry) +
+                            "subreflector_diameter = { from = 1.5, to = 5.0, "
+                            "step = 0.05 }\n"
+                            "effective_f_over_d = { from = 0.3, to = 1.2, "
+                            "step = 0.01 }\n"
+                            "surface_rms = 0.0003\n"
+                            "[feed]\nbeamwidth = 60\nlevel = 10.0\n");
+  EXPECT_EQ(s.unitCode, 4);
+  EXPECT_FALSE(s.axis(AxisKind::kFocalLength).ranged());
+  EXPECT_EQ(s.axis(AxisKind::kFocalLength).at(0), 8.0f);  // an integer
+  // 1.5 to 5.0 by 0.05 and 0.3 to 1.2 by 0.01: both reach their stop.
+  EXPECT_EQ(s.axis(AxisKind::kSubDiameter).rows, 71);
+  EXPECT_EQ(s.axis(AxisKind::kFeedAngle).rows, 91);
+  EXPECT_EQ(s.axis(AxisKind::kSubDiameter).at(70), 70.0f * 0.05f + 1.5f);
+  EXPECT_EQ(s.designCount(), 71 * 91);
+  EXPECT_EQ(s.feed.form, FeedForm::kBeamwidth);
+  EXPECT_EQ(s.feed.beamwidth, 60.0f);
+  EXPECT_EQ(s.surfaceRms, 0.0003f);
+}
+
+TEST_F(StudyFileTest, ReadsEachFeedForm) {
+  const std::string base = std::string(kGeometry) +
+                           "subreflector_diameter = 3\n"
+                           "subtended_angle = 90\n[feed]\n";
+  EXPECT_EQ(parse(base + "edge_taper = -12\n").feed.edgeTaper, -12.0f);
+  EXPECT_EQ(parse(base + "cos_q = 8.5\n").feed.cosQ, 8.5f);
+  write("horn.csv", "# angle, E, H\n0, 0, 0\n90, -20, -30\r\n180, -70, -70\n");
+  const StudyFile s = parse(base + "pattern = \"horn.csv\"\n");
+  EXPECT_TRUE(s.fdIsAngle);
+  ASSERT_EQ(s.feed.table.angleDeg.size(), 3u);
+  // The mean power of -20 and -30 dB.
+  EXPECT_NEAR(s.feed.table.levelDb[1], 10 * std::log10((0.01 + 0.001) / 2),
+              1e-12);
+}
+
+// A study that runs; each fault below replaces one of its lines.
+constexpr const char* kValid =
+    "units = \"m\"\n"              // 1
+    "focal_length = 8\n"           // 2
+    "diameter = 20\n"              // 3
+    "subreflector_diameter = 3\n"  // 4
+    "effective_f_over_d = 0.6\n"   // 5
+    "frequency_ghz = 10\n"         // 6
+    "[feed]\n"                     // 7
+    "beamwidth = 60\n"             // 8
+    "level = 10\n";                // 9
+
+struct ErrorCase {
+  const char* name;
+  const char* line;         // the line of kValid replaced
+  const char* replacement;  // one or more lines in its place
+  long faultLine;           // where the fault is reported (0: no line)
+  const char* message;      // a part of what is wrong
+};
+
+// Each fault the study file can have, with the line it is reported on.
+const ErrorCase kErrorCases[] = {
+    {"not TOML", "focal_length = 8", "focal_length = = 8", 2, "not TOML"},
+    {"duplicate key", "diameter = 20", "diameter = 20\ndiameter = 21", 4,
+     "not TOML"},
+    {"unknown key", "diameter = 20", "diameter = 20\ncolour = 3", 4,
+     "unknown key colour"},
+    {"unknown range key", "focal_length = 8",
+     "focal_length = { from = 1, to = 2, stop = 3 }", 2,
+     "unknown key focal_length.stop"},
+    {"missing key", "diameter = 20", "", 1, "missing key diameter"},
+    {"missing feed", "[feed]", "[fee]", 7, "unknown key fee"},
+    {"wrong type", "focal_length = 8", "focal_length = \"8\"", 2,
+     "must be a number"},
+    {"nan", "focal_length = 8", "focal_length = nan", 2, "finite"},
+    {"inf", "focal_length = 8", "focal_length = -inf", 2, "finite"},
+    {"beyond single precision", "focal_length = 8", "focal_length = 1e39", 2,
+     "finite"},
+    {"bad unit", "units = \"m\"", "units = \"cm\"", 1, "units must be"},
+    {"both f/D keys", "effective_f_over_d = 0.6",
+     "effective_f_over_d = 0.6\nsubtended_angle = 90", 6, "not both"},
+    {"no f/D key", "effective_f_over_d = 0.6", "", 1, "missing key effective"},
+    {"empty range", "focal_length = 8",
+     "focal_length = { from = 9, to = 8, step = 0.1 }", 2, "empty range"},
+    {"zero step", "focal_length = 8",
+     "focal_length = { from = 8, to = 9, step = 0 }", 2,
+     "step must be positive"},
+    {"range without step", "focal_length = 8",
+     "focal_length = { from = 8, to = 9 }", 2, "needs step"},
+    {"range reaches a meaningless value", "subreflector_diameter = 3",
+     "subreflector_diameter = { from = -1, to = 2, step = 0.5 }", 4,
+     "subreflector_diameter must be positive"},
+    {"zero focal length", "focal_length = 8", "focal_length = 0", 2,
+     "focal_length must be positive"},
+    {"zero diameter", "diameter = 20", "diameter = 0", 3,
+     "diameter must be positive"},
+    {"zero frequency", "frequency_ghz = 10", "frequency_ghz = 0", 6,
+     "frequency_ghz must be positive"},
+    {"f/D range through zero", "effective_f_over_d = 0.6",
+     "effective_f_over_d = { from = -0.1, to = 0.1, step = 0.1 }", 5,
+     "must be positive"},
+    {"diameter is no range", "diameter = 20",
+     "diameter = { from = 1, to = 2, step = 1 }", 3,
+     "diameter must be a number"},
+    {"three ranges",
+     "focal_length = 8\ndiameter = 20\n"
+     "subreflector_diameter = 3\neffective_f_over_d = 0.6",
+     "focal_length = { from = 7, to = 8, step = 1 }\ndiameter = 20\n"
+     "subreflector_diameter = { from = 2, to = 3, step = 1 }\n"
+     "effective_f_over_d = { from = 0.5, to = 0.6, step = 0.1 }",
+     5, "at most two"},
+    {"a range too long", "diameter = 20\nsubreflector_diameter = 3",
+     "diameter = 20\n"
+     "subreflector_diameter = { from = 1, to = 2, step = 0.000001 }",
+     4, "more than 1000000 values"},
+    {"too many designs",
+     "focal_length = 8\ndiameter = 20\n"
+     "subreflector_diameter = 3",
+     "focal_length = { from = 1, to = 2, step = 0.001 }\ndiameter = 20\n"
+     "subreflector_diameter = { from = 1, to = 2, step = 0.001 }",
+     4, "more than 1000000 designs"},
+    {"beamwidth of 360", "beamwidth = 60", "beamwidth = 360", 8,
+     "between 0 and 360"},
+    {"two feed forms", "beamwidth = 60", "cos_q = 3\nedge_taper = -10", 7,
+     "exactly one"},
+    {"level without beamwidth", "beamwidth = 60", "cos_q = 3", 9,
+     "level belongs"},
+    {"beamwidth without level", "level = 10", "", 7, "missing key feed.level"},
+    {"negative cos q", "beamwidth = 60\nlevel = 10", "cos_q = -1", 8,
+     "must not be negative"},
+    {"missing pattern file", "beamwidth = 60\nlevel = 10",
+     "pattern = \"absent.csv\"", 0, "cannot read"},
+    {"pattern not a name", "beamwidth = 60\nlevel = 10", "pattern = 3", 8,
+     "file name"},
+};
+
+TEST_F(StudyFileTest, RefusesEachFaultWithItsLine) {
+  for (const ErrorCase& c : kErrorCases) {
+    SCOPED_TRACE(c.name);
+    std::string text = kValid;
+    const std::size_t at = text.find(std::string(c.line) + "\n");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string(c.line).size() + 1,
+                 *c.replacement ? std::string(c.replacement) + "\n" : "");
+    try {
+      parse(text);
+      ADD_FAILURE() << "accepted";
+    } catch (const StudyError& e) {
+      EXPECT_EQ(e.line(), c.faultLine) << e.text();
+      EXPECT_NE(e.message().find(c.message), std::string::npos) << e.text();
+    }
+  }
+}
+
+TEST_F(StudyFileTest, NamesThePatternFileInItsFaults) {
+  write("horn.csv", "0, 0\n30, -3\n");
+  std::string text = kValid;
+  text.replace(text.find("beamwidth"), std::string::npos,
+               "pattern = \"horn.csv\"\n");
+  try {
+    parse(text);
+    ADD_FAILURE() << "accepted";
+  } catch (const StudyError& e) {
+    EXPECT_EQ(e.file(), (dir_ / "horn.csv").string());
+    EXPECT_EQ(e.line(), 2);
+  }
+}
+
+TEST_F(StudyFileTest, RefusesAnUnreadableFile) {
+  EXPECT_THROW(readWholeFile((dir_ / "none.toml").string(), kMaxStudyBytes),
+               StudyError);
+  EXPECT_THROW(readWholeFile(dir_.string(), kMaxStudyBytes), StudyError);
+  const std::string big = write("big.toml", std::string(2000, '#'));
+  EXPECT_THROW(readWholeFile(big, 1000), StudyError);
+}
+
+struct PatternCase {
+  const char* name;
+  const char* text;
+  long line;
+  const char* message;
+};
+
+const PatternCase kPatternCases[] = {
+    {"one field", "0\n", 1, "a row must be"},
+    {"four fields", "0, 0, 0, 0\n", 1, "a row must be"},
+    {"not a number", "0, 0\n10, x\n", 2, "a row must be"},
+    {"nan level", "0, 0\n10, nan\n", 2, "a row must be"},
+    {"first angle not 0", "5, 0\n180, -70\n", 1, "first angle"},
+    {"angles not rising", "0, 0\n10, -1\n10, -2\n180, -70\n", 3, "rise"},
+    {"beyond 180", "0, 0\n190, -70\n", 2, "beyond 180"},
+    {"one row", "# only\n0, 0\n", 2, "too short"},
+    {"stops short", "0, 0\n30, -3\n60, -20\n", 3, "stops short"},
+    {"level overflow", "0, 0\n90, -1e300\n180, -70\n", 2, "1000 dB"},
+};
+
+TEST(FeedTableTest, RefusesEachMalformedTable) {
+  for (const PatternCase& c : kPatternCases) {
+    SCOPED_TRACE(c.name);
+    try {
+      parseFeedTable(c.text, "horn.csv");
+      ADD_FAILURE() << "accepted";
+    } catch (const StudyError& e) {
+      EXPECT_EQ(e.file(), "horn.csv");
+      EXPECT_EQ(e.line(), c.line) << e.text();
+      EXPECT_NE(e.message().find(c.message), std::string::npos) << e.text();
+    }
+  }
+}
+
+TEST(FeedTableTest, AcceptsATableThatEndsBelowTheFloor) {
+  const FeedTable t = parseFeedTable("0 3\n40 -20\n80 -61\n", "h.csv");
+  EXPECT_EQ(t.angleDeg.back(), 80.0);
+  EXPECT_EQ(t.levelDb.front(), 3.0);
+}
+
+}  // namespace
+}  // namespace ringfocus::study

@@ -1,0 +1,107 @@
+#include "study/study_json.h"
+
+#include "study/design_rows.h"
+#include "study/number_text.h"
+
+namespace ringfocus::study {
+namespace {
+
+const char* kAxisNames[] = {"focal_length", "subreflector_diameter",
+                            "effective_f_over_d"};
+
+std::string number(float v) {
+  return std::isfinite(v) ? numberText(v) : std::string("null");
+}
+
+std::string axisJson(const StudyAxis& a) {
+  if (!a.ranged()) return number(a.from);
+  return "{\"from\": " + number(a.from) + ", \"to\": " + number(a.to) +
+         ", \"step\": " + number(a.step) +
+         ", \"values\": " + std::to_string(a.rows) + "}";
+}
+
+std::string feedJson(const FeedSpec& f) {
+  switch (f.form) {
+    case FeedForm::kBeamwidth:
+      return "{\"beamwidth\": " + number(f.beamwidth) +
+             ", \"level\": " + number(f.level) + "}";
+    case FeedForm::kEdgeTaper:
+      return "{\"edge_taper\": " + number(f.edgeTaper) + "}";
+    case FeedForm::kCosQ:
+      return "{\"cos_q\": " + number(f.cosQ) + "}";
+    case FeedForm::kPattern:
+      return "{\"pattern\": " + jsonString(f.patternPath) +
+             ", \"rows\": " + std::to_string(f.table.angleDeg.size()) + "}";
+  }
+  return "null";
+}
+
+// A design as an object of its columns.
+std::string designJson(const DesignResult& r) {
+  const auto numbers = designNumbers(r);
+  std::string out = "{";
+  for (std::size_t k = 0, n = 0; k < std::size(kDesignColumns); ++k) {
+    if (k > 0) out += ", ";
+    out += jsonString(kDesignColumns[k]) + ": ";
+    if (k == kWarningColumn) {
+      const std::string w = warningText(r.fault);
+      out += w.empty() ? std::string("null") : jsonString(w);
+    } else {
+      out += number(numbers[n++]);
+    }
+  }
+  return out + "}";
+}
+
+}  // namespace
+
+std::string jsonHead(const StudyFile& study, bool feedInAnswers) {
+  std::string out = "{\n\"study\": {\"file\": " + jsonString(study.path) +
+                    ", \"units\": " + jsonString(study.units) +
+                    ", \"diameter\": " + number(study.diameter) +
+                    ", \"frequency_ghz\": " + number(study.frequencyGHz) +
+                    ", \"surface_rms\": " + number(study.surfaceRms);
+  for (int k = 0; k < kAxisKinds; ++k) {
+    const char* name =
+        k == 2 && study.fdIsAngle ? "subtended_angle" : kAxisNames[k];
+    out += ", \"" + std::string(name) + "\": " + axisJson(study.axes[k]);
+  }
+  out += ", \"feed\": " + feedJson(study.feed) + "},\n";
+  out += "\"feed_in_answers\": ";
+  out += feedInAnswers ? "true" : "false";
+  out += ",\n\"columns\": [";
+  for (std::size_t k = 0; k < std::size(kDesignColumns); ++k) {
+    out += (k ? ", " : "") + jsonString(kDesignColumns[k]);
+  }
+  out += "],\n\"designs\": [\n";
+  return out;
+}
+
+void appendJsonDesign(std::string& out, std::int64_t index,
+                      const DesignResult& r) {
+  if (index > 0) out += ",\n";
+  appendJsonRow(out, r);
+}
+
+std::string jsonTail(const GridOutcome& outcome, const Refinement* refinement) {
+  std::string out = "\n],\n\"grid_best\": ";
+  out += outcome.best ? designJson(*outcome.best) : "null";
+  out += ",\n\"refined_best\": ";
+  out += refinement ? designJson(refinement->best) : "null";
+  out += ",\n\"refinement_gain_db\": ";
+  out += refinement && outcome.best
+             ? number(refinement->best.totalDb - outcome.best->totalDb)
+             : "null";
+  out += ",\n\"warning_counts\": {";
+  bool first = true;
+  for (int f = 1; f < kDesignFaults; ++f) {
+    out += first ? "" : ", ";
+    first = false;
+    out += jsonString(warningText(static_cast<DesignFault>(f))) + ": " +
+           std::to_string(outcome.faultCounts[f]);
+  }
+  out += "}\n}\n";
+  return out;
+}
+
+}  // namespace ringfocus::study

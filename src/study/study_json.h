@@ -1,0 +1,22 @@
+// NAME.json, written in three parts so that the designs stream between
+// them: the study as read, then one array per design, then the bests.
+#pragma once
+
+#include <string>
+
+#include "study/design_evaluation.h"
+#include "study/grid_run.h"
+#include "study/refinement.h"
+#include "study/study_file.h"
+
+namespace ringfocus::study {
+
+// Up to and including the opening of the "designs" array.
+std::string jsonHead(const StudyFile& study, bool feedInAnswers);
+// The separator before design `index` (from 0) and the design.
+void appendJsonDesign(std::string& out, std::int64_t index,
+                      const DesignResult& r);
+// The bests (null when every design has a warning) and the warning counts.
+std::string jsonTail(const GridOutcome& outcome, const Refinement* refinement);
+
+}  // namespace ringfocus::study

@@ -1,0 +1,440 @@
+#include "study/study_page.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "study/design_rows.h"
+#include "study/legacy_seams.h"
+#include "view/svg/chart.h"
+
+namespace ringfocus::study {
+namespace {
+
+using view::Anchor;
+using view::Chart;
+using view::ChartAxes;
+using view::escapeXml;
+using view::MarkerShape;
+using view::Point;
+using view::Range;
+using view::roundRange;
+using view::roundTicks;
+using view::Series;
+using view::Stroke;
+using view::SvgCanvas;
+using view::tickLabel;
+
+constexpr const char* kWarningFill = "#c8c8c8";
+constexpr int kColourLevels = 32;
+
+std::string fixed(double v, int decimals) {
+  if (!std::isfinite(v)) return "&#8211;";
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
+  return buffer;
+}
+
+std::string axisLabel(const StudyFile& s, AxisKind kind) {
+  switch (kind) {
+    case AxisKind::kFocalLength:
+      return "Focal length (" + s.units + ")";
+    case AxisKind::kSubDiameter:
+      return "Subreflector diameter (" + s.units + ")";
+    case AxisKind::kFeedAngle:
+      return s.fdIsAngle ? "Subtended angle (deg)" : "Effective f/D";
+  }
+  return {};
+}
+
+float coordinate(const DesignResult& r, AxisKind kind) {
+  return r.point[static_cast<int>(kind)];
+}
+
+// A colour on a blue-green-yellow scale for t in 0..1, in kColourLevels
+// steps so that neighbouring cells of one colour merge.
+std::string scaleColour(double t) {
+  static constexpr double kStops[][3] = {{68, 1, 84},
+                                         {59, 82, 139},
+                                         {33, 145, 140},
+                                         {94, 201, 98},
+                                         {253, 231, 37}};
+  t = std::clamp(std::floor(t * kColourLevels) / (kColourLevels - 1), 0.0, 1.0);
+  const double x = t * 4;
+  const int k = std::min(static_cast<int>(x), 3);
+  const double u = x - k;
+  char buffer[8];
+  std::snprintf(
+      buffer, sizeof buffer, "#%02x%02x%02x",
+      static_cast<int>(kStops[k][0] * (1 - u) + kStops[k + 1][0] * u),
+      static_cast<int>(kStops[k][1] * (1 - u) + kStops[k + 1][1] * u),
+      static_cast<int>(kStops[k][2] * (1 - u) + kStops[k + 1][2] * u));
+  return buffer;
+}
+
+Range axisRange(const StudyAxis& a, std::int64_t rows) {
+  const double half = a.step / 2.0;
+  return {a.from - half, a.at(rows - 1) + half};
+}
+
+// The sampled grid of the map: at most kMapCells a side.
+struct MapGrid {
+  std::int64_t mx, my;
+  std::vector<std::int64_t> i, j;  // the grid row of each map row
+};
+
+MapGrid mapGrid(const StudyGrid& g) {
+  MapGrid m{std::min(g.nx(), kMapCells), std::min(g.ny(), kMapCells), {}, {}};
+  for (std::int64_t a = 0; a < m.mx; ++a) m.i.push_back(a * g.nx() / m.mx);
+  for (std::int64_t b = 0; b < m.my; ++b) m.j.push_back(b * g.ny() / m.my);
+  return m;
+}
+
+struct EfficiencyScale {
+  double lo = 0, hi = 1;
+};
+
+EfficiencyScale efficiencyScale(const GridOutcome& o) {
+  EfficiencyScale s{INFINITY, -INFINITY};
+  for (const CellSummary& c : o.cells) {
+    if (c.fault != DesignFault::kNone || !std::isfinite(c.efficiencyPercent))
+      continue;
+    s.lo = std::min<double>(s.lo, c.efficiencyPercent);
+    s.hi = std::max<double>(s.hi, c.efficiencyPercent);
+  }
+  if (!(s.lo <= s.hi)) return {0, 100};
+  if (s.hi - s.lo < 1e-6) s.hi = s.lo + 1;
+  return s;
+}
+
+void markBests(Chart& chart, const PageInput& in, AxisKind x,
+               const AxisKind* y) {
+  auto at = [&](const DesignResult& r, double value) {
+    return Point{coordinate(r, x), y ? coordinate(r, *y) : value};
+  };
+  const DesignResult& grid = *in.outcome.best;
+  const DesignResult& refined = in.refinement->best;
+  chart.mark(at(grid, grid.efficiencyPercent), MarkerShape::kCircle, "#d62728");
+  chart.mark(at(refined, refined.efficiencyPercent), MarkerShape::kDiamond,
+             "#ff7f0e");
+  chart.legendMarker("grid best", MarkerShape::kCircle, "#d62728");
+  chart.legendMarker("refined best", MarkerShape::kDiamond, "#ff7f0e");
+}
+
+// Marching squares on the map's efficiency: the segments of one level.
+void contour(Chart& chart, const std::vector<double>& field,
+             const std::vector<Point>& at, std::int64_t mx, std::int64_t my,
+             double level) {
+  const Stroke stroke{"#ffffff", 0.8, {}};
+  for (std::int64_t a = 0; a + 1 < mx; ++a) {
+    for (std::int64_t b = 0; b + 1 < my; ++b) {
+      const std::int64_t idx[4] = {a * my + b, (a + 1) * my + b,
+                                   (a + 1) * my + b + 1, a * my + b + 1};
+      double v[4];
+      bool usable = true;
+      for (int k = 0; k < 4; ++k) {
+        v[k] = field[static_cast<std::size_t>(idx[k])];
+        usable = usable && std::isfinite(v[k]);
+      }
+      if (!usable) continue;
+      std::vector<Point> crossings;
+      for (int k = 0; k < 4; ++k) {
+        const double v0 = v[k], v1 = v[(k + 1) % 4];
+        if ((v0 < level) == (v1 < level)) continue;
+        const double u = (level - v0) / (v1 - v0);
+        const Point p0 = at[static_cast<std::size_t>(idx[k])];
+        const Point p1 = at[static_cast<std::size_t>(idx[(k + 1) % 4])];
+        crossings.push_back(
+            {p0.x + u * (p1.x - p0.x), p0.y + u * (p1.y - p0.y)});
+      }
+      for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) {
+        chart.segment(crossings[k], crossings[k + 1], stroke);
+      }
+    }
+  }
+}
+
+std::string colourBar(const EfficiencyScale& s) {
+  SvgCanvas bar(720, 56, "Efficiency colour scale");
+  const double left = 70, width = 560;
+  for (int k = 0; k < kColourLevels; ++k) {
+    bar.rect({left + width * k / kColourLevels, 8}, width / kColourLevels + 0.5,
+             18, scaleColour((k + 0.5) / kColourLevels), {"none", 0});
+  }
+  const view::Ticks ticks = roundTicks({s.lo, s.hi}, 6);
+  for (int k = 0; k < ticks.count; ++k) {
+    const double v = ticks.at(k);
+    const double x = left + width * (v - s.lo) / (s.hi - s.lo);
+    bar.line({x, 26}, {x, 31}, {"#222", 1, {}});
+    bar.text({x, 44}, tickLabel(v, ticks.decimals), {11, Anchor::kMiddle});
+  }
+  bar.text({left + width + 10, 22}, "efficiency (%)", {11});
+  return bar.finish();
+}
+
+std::string efficiencyMap(const PageInput& in) {
+  const StudyGrid& g = in.grid;
+  const AxisKind xk = g.xKind(), yk = g.yKind();
+  ChartAxes axes{"map",
+                 "Efficiency over the grid",
+                 axisLabel(in.study, xk),
+                 axisLabel(in.study, yk),
+                 axisRange(g.axis(xk), g.nx()),
+                 axisRange(g.axis(yk), g.ny()),
+                 720,
+                 520,
+                 false};
+  Chart chart(axes);
+  const EfficiencyScale scale = efficiencyScale(in.outcome);
+  const MapGrid m = mapGrid(g);
+  const double cw = (axes.x.span()) / static_cast<double>(m.mx);
+  const double ch = (axes.y.span()) / static_cast<double>(m.my);
+  std::vector<double> field(static_cast<std::size_t>(m.mx * m.my));
+  std::vector<Point> centres(field.size());
+  for (std::int64_t a = 0; a < m.mx; ++a) {
+    // One rectangle per run of cells of one colour along y.
+    std::string runColour;
+    std::int64_t runStart = 0;
+    auto flush = [&](std::int64_t end) {
+      if (runColour.empty()) return;
+      // A run is one segment along y as wide as the cell.
+      const double x = axes.x.lo + (a + 0.5) * cw;
+      const double width = chart.toView({axes.x.lo + cw, 0}).x -
+                           chart.toView({axes.x.lo, 0}).x + 0.3;
+      chart.segment({x, axes.y.lo + runStart * ch},
+                    {x, axes.y.lo + static_cast<double>(end) * ch},
+                    {runColour, width, {}});
+    };
+    for (std::int64_t b = 0; b < m.my; ++b) {
+      const std::int64_t index = m.i[a] * g.ny() + m.j[b];
+      const CellSummary& c = in.outcome.cells[static_cast<std::size_t>(index)];
+      const bool usable =
+          c.fault == DesignFault::kNone && std::isfinite(c.efficiencyPercent);
+      const std::size_t f = static_cast<std::size_t>(a * m.my + b);
+      field[f] = usable ? c.efficiencyPercent : NAN;
+      const DesignPoint p = g.point(m.i[a], m.j[b]);
+      centres[f] = {p[static_cast<int>(xk)], p[static_cast<int>(yk)]};
+      const std::string colour =
+          usable ? scaleColour((c.efficiencyPercent - scale.lo) /
+                               (scale.hi - scale.lo))
+                 : kWarningFill;
+      if (colour != runColour) {
+        flush(b);
+        runColour = colour;
+        runStart = b;
+      }
+    }
+    flush(m.my);
+  }
+  const view::Ticks levels = roundTicks({scale.lo, scale.hi}, 6);
+  for (int k = 0; k < levels.count; ++k) {
+    contour(chart, field, centres, m.mx, m.my, levels.at(k));
+  }
+  chart.legendEntry(
+      "contours every " + tickLabel(levels.step, levels.decimals) + " %",
+      {"#ffffff", 1.5, {}});
+  chart.legendEntry("designs with a warning", {kWarningFill, 8, {}});
+  if (in.refinement) markBests(chart, in, xk, &yk);
+  return chart.finish() + colourBar(scale);
+}
+
+// Spillover, taper and total along one range through the grid best (or the
+// efficiency alone, for a study of one range).
+std::string cut(const PageInput& in, AxisKind along, bool efficiency) {
+  const StudyGrid& g = in.grid;
+  const bool alongX = along == g.xKind();
+  const std::int64_t best = std::max<std::int64_t>(in.outcome.bestIndex, 0);
+  const std::int64_t bi = best / g.ny(), bj = best % g.ny();
+  const std::int64_t n = alongX ? g.nx() : g.ny();
+  Series spill{"spillover", {}, {"#1f77b4", 1.5, {}}};
+  Series taper{"taper", {}, {"#2ca02c", 1.5, {}}};
+  Series total{efficiency ? "efficiency" : "total", {}, {"#111", 2, {}}};
+  std::vector<std::pair<double, double>> warned;
+  const double half = g.axis(along).step / 2.0;
+  for (std::int64_t k = 0; k < n; ++k) {
+    const std::int64_t index = alongX ? k * g.ny() + bj : bi * g.ny() + k;
+    const CellSummary& c = in.outcome.cells[static_cast<std::size_t>(index)];
+    const double x = g.point(index)[static_cast<int>(along)];
+    const bool ok = c.fault == DesignFault::kNone;
+    if (!ok) warned.push_back({x - half, x + half});
+    auto v = [&](float value) { return ok ? value : NAN; };
+    if (efficiency) {
+      total.points.push_back({x, v(c.efficiencyPercent)});
+    } else {
+      spill.points.push_back({x, v(c.spilloverDb)});
+      taper.points.push_back({x, v(c.taperDb)});
+      total.points.push_back({x, v(c.totalDb)});
+    }
+  }
+  std::vector<Series> curves{total};
+  if (!efficiency) curves = {spill, taper, total};
+  Range y = view::dataRangeY(curves);
+  y = roundRange(y);
+  const std::string title = efficiency ? "Efficiency along the range"
+                                       : "Losses through the best along " +
+                                             axisLabel(in.study, along);
+  ChartAxes axes{std::string(efficiency ? "line-" : "cut-") +
+                     std::to_string(static_cast<int>(along)),
+                 title,
+                 axisLabel(in.study, along),
+                 efficiency ? "efficiency (%)" : "loss (dB)",
+                 axisRange(g.axis(along), n),
+                 y,
+                 720,
+                 360,
+                 false};
+  Chart chart(axes);
+  for (const auto& [lo, hi] : warned) {
+    const double width = chart.toView({hi, 0}).x - chart.toView({lo, 0}).x;
+    chart.segment({(lo + hi) / 2, y.lo}, {(lo + hi) / 2, y.hi},
+                  {kWarningFill, width + 0.3, {}});
+  }
+  if (!warned.empty()) {
+    chart.legendEntry("designs with a warning", {kWarningFill, 8, {}});
+  }
+  for (const Series& s : curves) chart.curve(s);
+  if (efficiency && in.refinement) markBests(chart, in, along, nullptr);
+  return chart.finish();
+}
+
+std::string crossSection(const PageInput& in, const DesignState& state) {
+  const CrossSectionDrawing d = crossSectionDrawing(state);
+  ChartAxes axes{"cross-section",
+                 "The refined best design",
+                 "radius (" + in.study.units + ")",
+                 "height (" + in.study.units + ")",
+                 roundRange(drawingSpan(d, &Point::x)),
+                 roundRange(drawingSpan(d, &Point::y)),
+                 720,
+                 520,
+                 true};
+  Chart chart(axes);
+  for (const Series& ray : d.rays) chart.curve(ray);
+  for (const Series& r : d.reflectors) chart.curve(r);
+  chart.legendMarker("feed", MarkerShape::kTriangle, "#d62728");
+  chart.legendMarker("focal ring", MarkerShape::kCircle, "#1f77b4");
+  chart.mark(d.feed, MarkerShape::kTriangle, "#d62728");
+  chart.mark(d.ring, MarkerShape::kCircle, "#1f77b4");
+  chart.mark({-d.ring.x, d.ring.y}, MarkerShape::kCircle, "#1f77b4");
+  return chart.finish();
+}
+
+std::string budgetTable(const PageInput& in) {
+  const DesignResult& g = *in.outcome.best;
+  const DesignResult& r = in.refinement->best;
+  const std::string u = " (" + in.study.units + ")";
+  struct Row {
+    std::string label;
+    float grid, refined;
+    int decimals;
+  };
+  const std::string feedLabel =
+      in.study.fdIsAngle ? "Subtended angle (deg)" : "Effective f/D";
+  const Row rows[] = {
+      {"Focal length" + u, g.point[0], r.point[0], 4},
+      {"Subreflector diameter" + u, g.point[1], r.point[1], 4},
+      {"Effective f/D", g.effectiveFD, r.effectiveFD, 5},
+      {"Subtended angle (deg)", g.subtendedAngleDeg, r.subtendedAngleDeg, 3},
+      {"Spillover (dB)", g.spilloverDb, r.spilloverDb, 4},
+      {"Taper (dB)", g.taperDb, r.taperDb, 4},
+      {"Surface, Ruze (dB)", g.ruzeDb, r.ruzeDb, 4},
+      {"Total (dB)", g.totalDb, r.totalDb, 4},
+      {"Efficiency (%)", g.efficiencyPercent, r.efficiencyPercent, 3},
+      {"Gain (dBi)", g.gainDbi, r.gainDbi, 3},
+      {"Feed edge taper (dB)", g.edgeTaperDb, r.edgeTaperDb, 2},
+  };
+  (void)feedLabel;
+  std::string out =
+      "<table><tr><th></th><th>grid best</th><th>refined best</th></tr>\n";
+  for (const Row& row : rows) {
+    out += "<tr><td>" + escapeXml(row.label) + "</td><td>" +
+           fixed(row.grid, row.decimals) + "</td><td>" +
+           fixed(row.refined, row.decimals) + "</td></tr>\n";
+  }
+  out += "</table>\n<p>The refinement gains " +
+         fixed(r.totalDb - g.totalDb, 4) + " dB over the grid best (" +
+         std::to_string(in.refinement->evaluations) +
+         " designs evaluated).</p>\n";
+  return out;
+}
+
+std::string warningTable(const GridOutcome& o) {
+  std::string out = "<table><tr><th>warning</th><th>designs</th></tr>\n";
+  out += "<tr><td>none</td><td>" + std::to_string(o.faultCounts[0]) +
+         "</td></tr>\n";
+  for (int f = 1; f < kDesignFaults; ++f) {
+    if (o.faultCounts[f] == 0) continue;
+    out += "<tr><td>" + escapeXml(warningText(static_cast<DesignFault>(f))) +
+           "</td><td>" + std::to_string(o.faultCounts[f]) + "</td></tr>\n";
+  }
+  return out + "</table>\n";
+}
+
+std::string feedText(const FeedSpec& f) {
+  switch (f.form) {
+    case FeedForm::kBeamwidth:
+      return "cos^n(&#952;/2), " + fixed(f.level, 2) + " dB down at a " +
+             fixed(f.beamwidth, 2) + "&#176; beamwidth";
+    case FeedForm::kEdgeTaper:
+      return "cos^n(&#952;/2) with " + fixed(f.edgeTaper, 2) +
+             " dB at each design's rim";
+    case FeedForm::kCosQ:
+      return "cos^q(&#952;), q = " + fixed(f.cosQ, 3);
+    case FeedForm::kPattern:
+      return "tabulated pattern " + escapeXml(f.patternPath) + " (" +
+             std::to_string(f.table.angleDeg.size()) + " rows)";
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string studyPage(const PageInput& in) {
+  const StudyFile& s = in.study;
+  std::string out =
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<title>" +
+      escapeXml(in.name) +
+      ": ring-focus study</title>\n<style>\n"
+      "body{font-family:sans-serif;max-width:760px;margin:1em auto;color:#222}"
+      "\ntable{border-collapse:collapse;margin:0.5em 0}"
+      "\ntd,th{border:1px solid #bbb;padding:2px 8px;text-align:right}"
+      "\ntd:first-child{text-align:left}\nsvg{display:block;margin:0.5em 0}"
+      "\n</style>\n</head>\n<body>\n<h1>" +
+      escapeXml(in.name) + "</h1>\n<p>Main diameter " + fixed(s.diameter, 4) +
+      " " + s.units + ", " + fixed(s.frequencyGHz, 4) + " GHz, surface rms " +
+      fixed(s.surfaceRms, 5) + " " + s.units + "; feed " + feedText(s.feed) +
+      "; " + std::to_string(in.grid.size()) + " designs.</p>\n";
+  if (!in.evaluator.feed().dialogExpressible()) {
+    out +=
+        "<p>The dialog cannot take this feed: the answers file runs the best "
+        "design's geometry only, with the feed declined.</p>\n";
+  }
+  if (!in.refinement) {
+    out +=
+        "<p><strong>Every design has a warning: there is no best design, "
+        "and no answers file is written.</strong></p>\n";
+  }
+  out += "<h2>The grid</h2>\n";
+  if (in.grid.dimensions() == 2) {
+    out += efficiencyMap(in);
+  } else if (in.grid.dimensions() == 1) {
+    out += cut(in, in.grid.xKind(), true);
+  }
+  if (in.refinement) {
+    out += "<h2>Losses through the best</h2>\n";
+    for (int d = 0; d < in.grid.dimensions(); ++d) {
+      out += cut(in, d == 0 ? in.grid.xKind() : in.grid.yKind(), false);
+    }
+    out += "<h2>The best design</h2>\n";
+    DesignState state;
+    in.evaluator.evaluate(in.refinement->best.point, state);
+    out += crossSection(in, state);
+    out += budgetTable(in);
+  }
+  out += "<h2>Warnings</h2>\n" + warningTable(in.outcome);
+  out += "</body>\n</html>\n";
+  return out;
+}
+
+}  // namespace ringfocus::study

@@ -1,0 +1,30 @@
+// NAME.html: one self-contained page, figures as inline SVG, no script: the
+// efficiency map (or a line chart for one range) with its contours, the
+// warning region and the bests, cuts through the best along each range,
+// the best design's cross-section and loss budget, and the warning counts.
+#pragma once
+
+#include <string>
+
+#include "study/design_evaluation.h"
+#include "study/grid_run.h"
+#include "study/refinement.h"
+#include "study/study_grid.h"
+
+namespace ringfocus::study {
+
+// Maps larger than this many cells a side are drawn at this resolution.
+inline constexpr std::int64_t kMapCells = 400;
+
+struct PageInput {
+  const StudyFile& study;
+  const DesignEvaluator& evaluator;
+  const StudyGrid& grid;
+  const GridOutcome& outcome;
+  const Refinement* refinement;  // null when there is no best
+  std::string name;              // the study's stem
+};
+
+std::string studyPage(const PageInput& in);
+
+}  // namespace ringfocus::study

@@ -1,0 +1,119 @@
+#include "study/study_program.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+
+#include "io/version.h"
+#include "study/legacy_seams.h"
+#include "study/study_error.h"
+#include "study/study_file.h"
+#include "study/study_run.h"
+
+namespace ringfocus::study {
+namespace {
+
+constexpr const char* kProgram = "ringfocus-study: ";
+
+struct Options {
+  enum class Action { kRun, kHelp, kVersion } action = Action::kRun;
+  std::string study;
+  std::string outputDir;  // empty: beside the study file
+};
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args,
+                                    std::string& error) {
+  Options o;
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    o.action = Options::Action::kHelp;
+    return o;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    o.action = Options::Action::kVersion;
+    return o;
+  }
+  bool outputGiven = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "-o") {
+      if (i + 1 == args.size() || outputGiven) {
+        error = outputGiven ? "-o given twice" : "-o needs a folder";
+        return std::nullopt;
+      }
+      o.outputDir = args[++i];
+      outputGiven = true;
+      if (o.outputDir.empty()) {
+        error = "-o needs a folder";
+        return std::nullopt;
+      }
+    } else if (o.study.empty() && !args[i].empty() &&
+               (args[i][0] != '-' || args[i] == "-")) {
+      o.study = args[i];
+    } else {
+      error = args[i].empty() || args[i][0] != '-'
+                  ? "one study file only"
+                  : "unknown option " + args[i];
+      return std::nullopt;
+    }
+  }
+  if (o.study.empty()) {
+    error = "no study file";
+    return std::nullopt;
+  }
+  return o;
+}
+
+}  // namespace
+
+const char* const kStudyHelp =
+    "Usage: ringfocus-study STUDY.toml [-o DIR]\n"
+    "       ringfocus-study --help | --version\n"
+    "\n"
+    "Evaluates the family of ring-focus designs that STUDY.toml describes\n"
+    "(up to two of focal_length, subreflector_diameter and the f/D or\n"
+    "subtended angle as ranges) with one feed, finds the best design without\n"
+    "a warning and refines it between the grid points. Writes, named after\n"
+    "the study file's stem NAME, into DIR (default: beside the study file):\n"
+    "  NAME.csv       one row per design\n"
+    "  NAME.json      the study, every design, the grid and refined bests\n"
+    "  NAME.html      efficiency map, cuts, the best design and its budget\n"
+    "  NAME-best.txt  answers that run the refined best in ringfocus\n"
+    "All or nothing: on a fault nothing is written. Exit status 0 when the\n"
+    "files are written, 2 on a fault in the study, its pattern file, the\n"
+    "command line or the outputs. RINGFOCUS_THREADS sets the worker count.\n"
+    "See man ringfocus-study.\n";
+
+int runStudy(const std::vector<std::string>& args, std::ostream& out,
+             std::ostream& err) {
+  std::string error;
+  const std::optional<Options> options = parseOptions(args, error);
+  if (!options) {
+    err << kProgram << error << " (ringfocus-study --help for usage)\n";
+    return 2;
+  }
+  if (options->action == Options::Action::kHelp) {
+    out << kStudyHelp;
+    return 0;
+  }
+  if (options->action == Options::Action::kVersion) {
+    out << "ringfocus-study " << programVersion() << '\n';
+    return 0;
+  }
+  try {
+    const StudyFile study = parseStudyFile(
+        readWholeFile(options->study, kMaxStudyBytes), options->study);
+    RunSettings settings;
+    settings.outputDir = options->outputDir;
+    settings.workers = tableWorkers(std::getenv("RINGFOCUS_THREADS"), err);
+    // A progress line only for a person watching the real standard error.
+    if (&err == &std::cerr && ::isatty(STDERR_FILENO)) settings.progress = &err;
+    runStudyFile(study, settings, out);
+  } catch (const StudyError& e) {
+    err << kProgram << e.text() << '\n';
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace ringfocus::study

@@ -1,0 +1,276 @@
+// The study against the dialog on the same designs, its refinement, its
+// answers file, its thread independence and its faults as a whole program.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "session.h"
+#include "study/grid_run.h"
+#include "study/number_text.h"
+#include "study/refinement.h"
+#include "study/study_file.h"
+#include "study/study_program.h"
+#include "study/study_run.h"
+
+namespace ringfocus::study {
+namespace {
+
+namespace fs = std::filesystem;
+using ringfocus::testing::fileLines;
+using ringfocus::testing::runSession;
+using ringfocus::testing::valuesAfter;
+
+class StudySessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("ringfocus_study_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string write(const std::string& name, const std::string& text) {
+    std::ofstream((dir_ / name).string(), std::ios::binary) << text;
+    return (dir_ / name).string();
+  }
+  static std::string read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  int run(std::vector<std::string> args, std::string* errors = nullptr) {
+    std::ostringstream out, err;
+    const int status = runStudy(args, out, err);
+    if (errors) *errors = err.str();
+    return status;
+  }
+  std::vector<std::string> listing(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) {
+      names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path dir_;
+};
+
+std::string studyText(const std::string& ds, const std::string& fd,
+                      const std::string& feed = "beamwidth = 60\nlevel = 10") {
+  return "units = \"m\"\nfocal_length = 8\ndiameter = 20\n"
+         "subreflector_diameter = " +
+         ds + "\neffective_f_over_d = " + fd +
+         "\nfrequency_ghz = 10\nsurface_rms = 0.0003\n[feed]\n" + feed + "\n";
+}
+
+std::string dialogAnswers(float ds, float fd) {
+  std::ostringstream a;
+  a << "r.txt\n8\n20\n"
+    << ds << "\n"
+    << fd << "\nn\nn\nn\nn\nn\ny\n60 10\nn\nn\nn\nn\n0\n0\n";
+  return a.str();
+}
+
+// Equal bit for bit, NaN included.
+bool sameFloat(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST_F(StudySessionTest, GridPointsHaveTheDialogsLosses) {
+  const std::string path =
+      write("grid.toml", studyText("{ from = 1, to = 9, step = 2 }",
+                                   "{ from = 0.25, to = 1.25, step = 0.25 }"));
+  const StudyFile study = parseStudyFile(read(path), path);
+  const DesignEvaluator evaluator(study);
+  const StudyGrid grid(study);
+  ASSERT_EQ(grid.size(), 25);
+  int compared = 0;
+  runGrid(
+      evaluator, grid, 3,
+      [&](std::int64_t index, const DesignResult& r) {
+        if (index % 5 != index / 5) return;  // five along the diagonal
+        SCOPED_TRACE(index);
+        const float ds = r.point[1], fd = r.point[2];
+        const auto session = runSession(dialogAnswers(ds, fd));
+        ASSERT_EQ(session.exitStatus, 0) << session.errors;
+        EXPECT_TRUE(
+            sameFloat(session.memory.design.spilloverLossDb, r.spilloverDb));
+        EXPECT_TRUE(sameFloat(session.memory.design.taperLossDb, r.taperDb));
+        const auto report = fileLines(session.files.content("r.txt"));
+        const auto spill = valuesAfter(report, " Spillover Loss dB =");
+        const auto taper = valuesAfter(report, " Amplitude Taper   =");
+        ASSERT_EQ(spill.size(), 1u);
+        ASSERT_EQ(taper.size(), 1u);
+        // Printed with three decimals (a NaN as the dialog prints it).
+        if (std::isfinite(r.taperDb)) {
+          EXPECT_NEAR(spill[0], r.spilloverDb, 0.0005);
+          EXPECT_NEAR(taper[0], r.taperDb, 0.0005);
+        }
+        ++compared;
+      },
+      {});
+  EXPECT_EQ(compared, 5);
+}
+
+TEST_F(StudySessionTest, RefinementFindsTheFineGridsOptimum) {
+  const std::string coarsePath =
+      write("coarse.toml", studyText("{ from = 1.5, to = 5, step = 0.25 }",
+                                     "{ from = 0.5, to = 1.2, step = 0.05 }"));
+  const StudyFile coarse = parseStudyFile(read(coarsePath), coarsePath);
+  const DesignEvaluator evaluator(coarse);
+  const StudyGrid grid(coarse);
+  std::vector<DesignResult> all;
+  const GridOutcome outcome = runGrid(
+      evaluator, grid, 4,
+      [&](std::int64_t, const DesignResult& r) { all.push_back(r); }, {});
+  ASSERT_TRUE(outcome.best);
+  const Refinement refined =
+      refineBest(evaluator, grid, *outcome.best, outcome.bestIndex);
+  EXPECT_GT(refined.best.totalDb, outcome.best->totalDb);
+  for (const DesignResult& r : all) {
+    if (usableDesign(r)) {
+      EXPECT_GE(refined.best.totalDb, r.totalDb);
+    }
+  }
+
+  // A fine grid about the refined point.
+  const float ds = refined.best.point[1], fd = refined.best.point[2];
+  auto around = [](float centre, float half, float step) {
+    std::ostringstream r;
+    r << "{ from = " << centre - half << ", to = " << centre + half
+      << ", step = " << step << " }";
+    return r.str();
+  };
+  const std::string finePath =
+      write("fine.toml",
+            studyText(around(ds, 0.2f, 0.005f), around(fd, 0.03f, 0.001f)));
+  const StudyFile fine = parseStudyFile(read(finePath), finePath);
+  const GridOutcome fineOutcome =
+      runGrid(DesignEvaluator(fine), StudyGrid(fine), 8,
+              [](std::int64_t, const DesignResult&) {}, {});
+  ASSERT_TRUE(fineOutcome.best);
+  EXPECT_NEAR(refined.best.point[1], fineOutcome.best->point[1], 0.01);
+  EXPECT_NEAR(refined.best.point[2], fineOutcome.best->point[2], 0.002);
+  EXPECT_GE(refined.best.totalDb, fineOutcome.best->totalDb - 1e-4f);
+}
+
+TEST_F(StudySessionTest, AnswersFileReproducesTheRefinedBestInTheDialog) {
+  for (const char* feed : {"beamwidth = 60\nlevel = 10", "edge_taper = -11"}) {
+    SCOPED_TRACE(feed);
+    const std::string path = write(
+        "best.toml", studyText("{ from = 1.5, to = 4, step = 0.25 }",
+                               "{ from = 0.5, to = 1.2, step = 0.05 }", feed));
+    ASSERT_EQ(run({path}), 0);
+    const auto session = runSession(read(dir_ / "best-best.txt"));
+    ASSERT_EQ(session.exitStatus, 0) << session.errors;
+    const std::string json = read(dir_ / "best.json");
+    const auto at = json.find("\"refined_best\"");
+    ASSERT_NE(at, std::string::npos);
+    auto field = [&](const std::string& name) {
+      const auto p = json.find("\"" + name + "\": ", at);
+      return std::stof(json.substr(p + name.size() + 4));
+    };
+    const auto report =
+        fileLines(session.files.content("best-best-report.txt"));
+    const auto ds = valuesAfter(report, " Subreflector diameter:");
+    ASSERT_EQ(ds.size(), 1u);
+    EXPECT_NEAR(ds[0], field("subreflector_diameter"), 0.00005);  // F9.4
+    EXPECT_EQ(session.memory.design.spilloverLossDb, field("spillover_db"));
+    EXPECT_EQ(session.memory.design.taperLossDb, field("taper_db"));
+  }
+}
+
+TEST_F(StudySessionTest, FilesDoNotDependOnTheThreadCount) {
+  const std::string path =
+      write("t.toml", studyText("{ from = 1.5, to = 16, step = 0.5 }",
+                                "{ from = 0.2, to = 1.2, step = 0.05 }"));
+  const StudyFile study = parseStudyFile(read(path), path);
+  std::vector<std::string> first;
+  for (int workers : {1, 2, 13}) {
+    SCOPED_TRACE(workers);
+    const fs::path out = dir_ / std::to_string(workers);
+    fs::create_directories(out);
+    RunSettings settings;
+    settings.outputDir = out.string();
+    settings.workers = workers;
+    std::ostringstream names;
+    runStudyFile(study, settings, names);
+    std::vector<std::string> files;
+    for (const char* n : {"t.csv", "t.json", "t.html", "t-best.txt"}) {
+      files.push_back(read(out / n));
+      EXPECT_FALSE(files.back().empty()) << n;
+    }
+    if (first.empty()) first = files;
+    EXPECT_EQ(files, first);
+  }
+  // The range reaches designs with a warning, and the page counts them.
+  EXPECT_NE(first[0].find("\"Warning: "), std::string::npos);
+  EXPECT_NE(first[2].find("designs with a warning"), std::string::npos);
+}
+
+TEST_F(StudySessionTest, WithEveryDesignWarnedThereIsNoBest) {
+  const std::string path =
+      write("none.toml", studyText("{ from = 21, to = 25, step = 1 }", "0.6"));
+  ASSERT_EQ(run({path}), 0);
+  EXPECT_EQ(listing(dir_),
+            (std::vector<std::string>{"none.csv", "none.html", "none.json",
+                                      "none.toml"}));
+  EXPECT_NE(read(dir_ / "none.json").find("\"grid_best\": null"),
+            std::string::npos);
+  EXPECT_NE(read(dir_ / "none.html").find("there is no best design"),
+            std::string::npos);
+}
+
+TEST_F(StudySessionTest, AFaultPrintsOneLineAndWritesNothing) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string expected;  // the start of the one line
+  };
+  write("short.csv", "0, 0\n30, -3\n");
+  const Case cases[] = {
+      {"bad value", studyText("0", "0.6"),
+       "ringfocus-study: " + (dir_ / "bad.toml").string() + ":4: "},
+      {"short pattern", studyText("3", "0.6", "pattern = \"short.csv\""),
+       "ringfocus-study: " + (dir_ / "short.csv").string() + ":2: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = write("bad.toml", c.text);
+    std::string errors;
+    EXPECT_EQ(run({path}, &errors), 2);
+    EXPECT_EQ(errors.rfind(c.expected, 0), 0u) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1);
+    EXPECT_EQ(listing(dir_),
+              (std::vector<std::string>{"bad.toml", "short.csv"}));
+  }
+  std::string errors;
+  EXPECT_EQ(run({(dir_ / "absent.toml").string()}, &errors), 2);
+  EXPECT_EQ(run({write("ok.toml", studyText("3", "0.6")), "-o",
+                 (dir_ / "no" / "such").string()},
+                &errors),
+            2);
+  EXPECT_NE(errors.find("cannot write"), std::string::npos) << errors;
+  EXPECT_EQ(run({}, &errors), 2);
+  EXPECT_EQ(run({"a.toml", "b.toml"}, &errors), 2);
+}
+
+TEST_F(StudySessionTest, AFailedOutputLeavesNoFileBehind) {
+  // A folder in the way of the page: the CSV and JSON were written to their
+  // temporary files by then, and must go too.
+  const std::string path = write("x.toml", studyText("3", "0.6"));
+  fs::create_directories(dir_ / "x.html");
+  std::string errors;
+  EXPECT_EQ(run({path}, &errors), 2);
+  EXPECT_EQ(listing(dir_), (std::vector<std::string>{"x.html", "x.toml"}));
+}
+
+}  // namespace
+}  // namespace ringfocus::study
