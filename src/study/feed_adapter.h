@@ -1,12 +1,12 @@
-// The study's feed forms over a solved and mapped design: the dialog's
-// cos^n(theta/2) feed from a beamwidth and level or from the edge taper, the
-// cos^q(theta) feed and a tabulated pattern. Everything the study asks of a
-// feed passes through this one file.
+// The study's feed over a solved and mapped design: the feed file's form as
+// the design floor's FeedPattern (built once, or per design for an edge
+// taper), its losses by the dialog's own kernels and its level at the rim.
 #pragma once
 
-#include <vector>
+#include <optional>
 
 #include "design/design_state.h"
+#include "design/feed/feed_pattern.h"
 #include "study/study_file.h"
 
 namespace ringfocus::study {
@@ -31,17 +31,15 @@ class StudyFeed {
   // these are the dialog's kernels, bit for bit.
   FeedLosses losses(const DesignState& state, ApertureTable& amplitude) const;
 
-  // The power pattern relative to its peak at theta radians, for pictures.
+  // The power pattern relative to its peak at theta radians, for pictures
+  // (0 for the edge-taper form, which depends on the design).
   float levelDb(float theta) const;
 
  private:
-  float amplitude(float theta) const;      // tabulated and cos^q forms
-  double powerInside(double theta) const;  // tabulated form, sin-weighted
+  FeedPattern patternFor(const DesignState& state) const;
 
   FeedSpec spec_;
-  double peakDb_ = 0;
-  std::vector<double> angle_;      // radians
-  std::vector<double> cumulated_;  // power integral from 0 to each angle
+  std::optional<FeedPattern> fixed_;  // every form but the edge taper
 };
 
 }  // namespace ringfocus::study

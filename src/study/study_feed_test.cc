@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "design/aperture/feed_model.h"
+#include "design/feed/feed_model.h"
 #include "study/design_evaluation.h"
 #include "study/feed_table.h"
 
