@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "design/feed/feed_table.h"
@@ -56,7 +57,7 @@ PatternFeed makePatternFeed(const DoubleArray& angles,
     throw py::value_error("pattern row " + std::to_string(refusal->row + 1) +
                           ": " + refusal->what);
   }
-  return PatternFeed{std::get<FeedPattern>(made)};
+  return PatternFeed{std::get<FeedPattern>(made), std::move(rows)};
 }
 
 }  // namespace

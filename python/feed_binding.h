@@ -7,9 +7,11 @@
 #include <pybind11/pybind11.h>
 
 #include <variant>
+#include <vector>
 
 #include "design/design_state.h"
 #include "design/feed/feed_pattern.h"
+#include "design/feed/feed_table.h"
 
 namespace ringfocus::python {
 
@@ -28,6 +30,7 @@ struct CosQFeed {
 
 struct PatternFeed {
   FeedPattern pattern;
+  std::vector<FeedTableRow> rows;  // as given, for a study's pattern file
 };
 
 using Feed = std::variant<CosineFeed, EdgeTaperFeed, CosQFeed, PatternFeed>;

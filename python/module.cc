@@ -5,6 +5,7 @@
 #include "design_binding.h"
 #include "export_binding.h"
 #include "illumination_binding.h"
+#include "study_binding.h"
 
 PYBIND11_MODULE(ringfocus, module) {
   module.doc() = R"(
@@ -26,8 +27,12 @@ user's unit, angles in degrees.
   Design.illuminate(feed) -> Illumination
       spillover and taper losses, the aperture distribution, u_pattern(),
       angular_pattern() and directivity_db().
+  study(feed, **keys)
+      a family of designs on a grid, as ringfocus-study computes it: numpy
+      arrays per column, the grid, the best and the refined best.
 )";
   auto design = ringfocus::python::bindDesign(module);
   ringfocus::python::bindExports(design);
   ringfocus::python::bindIllumination(module, design);
+  ringfocus::python::bindStudy(module);
 }
