@@ -100,8 +100,7 @@ line.
 )");
   design
       .def(py::init(&solveDesignInputs), arg("focal_length"), arg("diameter"),
-           arg("subreflector_diameter"), py::kw_only(),
-           arg("effective_f_over_d") = py::none(),
+           arg("subreflector_diameter"), arg("effective_f_over_d") = py::none(),
            arg("subtended_angle") = py::none())
       .def_property_readonly(
           "focal_length",

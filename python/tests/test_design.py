@@ -40,8 +40,7 @@ def dimension_block(lines, design):
     ("wide-feed-report.txt", (6, 16, 4, 0.35)),
 ])
 def test_dimensions_print_as_the_examples(report, inputs):
-    focal, diameter, sub, fd = inputs
-    design = ringfocus.Design(focal, diameter, sub, effective_f_over_d=fd)
+    design = ringfocus.Design(*inputs)  # the f/D fourth, as in the dialog
     reported, ours = dimension_block(example_lines(report), design)
     assert ours == reported
     assert design.warning is None
