@@ -3,6 +3,8 @@
 # there, as a user would through PYTHONPATH; then into the prefix /usr under
 # DESTDIR, where it must land in Debian's dist-packages.
 #   install_test.sh BUILD_DIR PYTHON VERSION      (VERSION as 3.11)
+# RINGFOCUS_PYTHON_PRELOAD, when set, is preloaded into the interpreter
+# alone (a sanitizer's runtime, for an instrumented module).
 set -uo pipefail
 build=$1
 python=$2
@@ -16,7 +18,7 @@ cmake --install "$build" --prefix "$work/prefix" >/dev/null || fail "cmake --ins
 site="$work/prefix/lib/python$version/site-packages"
 ls "$site"/ringfocus.*.so >/dev/null 2>&1 || fail "no module in lib/python$version/site-packages"
 # From another folder, so that nothing but PYTHONPATH finds it.
-found=$(cd "$work" && PYTHONPATH="$site" "$python" -c '
+found=$(cd "$work" && LD_PRELOAD="${RINGFOCUS_PYTHON_PRELOAD:-}" PYTHONPATH="$site" "$python" -c '
 import ringfocus
 design = ringfocus.Design(8, 20, 3, effective_f_over_d=0.6)
 print(ringfocus.__file__, f"{design.axis_offset:.5f}")') || fail "the installed module does not import"
