@@ -8,9 +8,9 @@
 #include <stdexcept>
 
 #include "dialog/design_dialog.h"
-#include "dialog/table_workers.h"
-#include "io/answers.h"
 #include "io/console.h"
+#include "io/file_name_answers.h"
+#include "workers/table_workers.h"
 
 namespace ringfocus::bench {
 

@@ -12,8 +12,8 @@
 #include "dialog/command_line.h"
 #include "dialog/design_dialog.h"
 #include "dialog/dialog_memory.h"
-#include "dialog/table_workers.h"
 #include "io/disk_files.h"
+#include "workers/table_workers.h"
 
 namespace {
 

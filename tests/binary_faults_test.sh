@@ -36,6 +36,24 @@ begin() {
   cd "$work" && mkdir "case$cases" && chmod 777 "case$cases" && cd "case$cases" || exit 1
 }
 
+# check_stderr <first line>: the fault line exactly as scripts read it;
+# after a fault of an answer, a line naming where the script stood, and
+# after a failed write, none.
+check_stderr() {
+  local message=$1 place
+  [ "$(head -n 1 err.txt)" = "$message" ] || fail "$case_name: stderr was '$(cat err.txt)', expected '$message'"
+  place=$(tail -n +2 err.txt)
+  case $message in
+    "ringfocus: write failure"*)
+      [ -z "$place" ] || fail "$case_name: a place after a write failure: '$place'" ;;
+    *)
+      case $place in
+        'ringfocus: input line '*', answering "'*'"' | 'ringfocus: after input line '*', answering "'*'"') ;;
+        *) fail "$case_name: no place of the answers after the fault: '$place'" ;;
+      esac ;;
+  esac
+}
+
 # run <status> <stderr line or ""> <answers> [wrapper...]: the program on
 # the answers (printf escapes), stdin a file, arguments none.
 run() {
@@ -45,9 +63,7 @@ run() {
   "$@" "$program" <in.txt >out.txt 2>err.txt
   local got=$?
   [ "$got" -eq "$status" ] || fail "$case_name: exit status $got, expected $status"
-  if [ -n "$message" ]; then
-    [ "$(cat err.txt)" = "$message" ] || fail "$case_name: stderr was '$(cat err.txt)', expected '$message'"
-  fi
+  [ -z "$message" ] || check_stderr "$message"
 }
 
 unprivileged() { setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@"; }
@@ -113,7 +129,7 @@ finish_fifo() {
   local got=$?
   pid=
   [ "$got" -eq "$1" ] || fail "$case_name: exit status $got, expected $1"
-  [ "$(cat err.txt)" = "$2" ] || fail "$case_name: stderr was '$(cat err.txt)', expected '$2'"
+  check_stderr "$2"
 }
 
 begin "immediate end"

@@ -18,6 +18,7 @@ namespace {
 // library's exception text, say) is a fault of the program.
 constexpr std::string_view kKnownFaults[] = {
     "end-of-file during read",
+    "answer longer than 1048576 characters",
     "list-directed I/O syntax error",
     "input conversion error",
     "file not found",
@@ -34,7 +35,15 @@ constexpr std::string_view kKnownFaults[] = {
     "Effective f/D must be finite",
     "Beamwidth must be between 0 and 360",
     "Frequency must be positive",
+    "Unit code must be 1, 2, 3 or 4",
+    "Enter 1 or 2",
+    "At most 2001 rows",
+    "At most 1000000 rows",
 };
+
+// The faults that are no answer's: a scripted run names no input line for
+// them.
+constexpr std::string_view kFileFaults[] = {"write failure"};
 
 constexpr std::string_view kEndLine = "Stop - Program terminated.\n";
 
@@ -43,8 +52,10 @@ bool endsWith(std::string_view text, std::string_view end) {
          text.substr(text.size() - end.size()) == end;
 }
 
+// A failed run states one fault line; from a script, a fault of an answer
+// is followed by the line naming where the answers stood.
 std::string checkErrors(int status, const std::string& errors,
-                        const std::string& tail) {
+                        const std::string& tail, bool scripted) {
   if (status == 0) {
     if (!errors.empty()) return "status 0 with errors: " + errors;
     if (!endsWith(tail, kEndLine)) return "status 0 without the end line";
@@ -52,15 +63,31 @@ std::string checkErrors(int status, const std::string& errors,
   }
   if (status != 1) return "exit status " + std::to_string(status);
   constexpr std::string_view kPrefix = "ringfocus: ";
-  if (errors.rfind(kPrefix, 0) != 0 || errors.back() != '\n' ||
-      std::count(errors.begin(), errors.end(), '\n') != 1)
+  const std::size_t lines = std::count(errors.begin(), errors.end(), '\n');
+  if (errors.rfind(kPrefix, 0) != 0 || errors.back() != '\n' || lines < 1 ||
+      lines > 2)
     return "status 1 without one fault line: '" + errors + "'";
   const std::string_view fault =
       std::string_view(errors).substr(kPrefix.size());
-  const bool known = std::any_of(
-      std::begin(kKnownFaults), std::end(kKnownFaults),
-      [&](std::string_view text) { return fault.rfind(text, 0) == 0; });
-  if (!known) return "unknown fault: " + errors;
+  const auto startsFault = [&](std::string_view text) {
+    return fault.rfind(text, 0) == 0;
+  };
+  if (!std::any_of(std::begin(kKnownFaults), std::end(kKnownFaults),
+                   startsFault))
+    return "unknown fault: " + errors;
+  const bool answerFault =
+      !std::any_of(std::begin(kFileFaults), std::end(kFileFaults), startsFault);
+  const std::size_t second = errors.find('\n') + 1;
+  const std::string_view place = std::string_view(errors).substr(second);
+  if (lines == 2) {
+    if (!scripted || !answerFault) return "a place line where none belongs";
+    const bool placed = (place.rfind("ringfocus: input line ", 0) == 0 ||
+                         place.rfind("ringfocus: after input line ", 0) == 0) &&
+                        place.find(", answering \"") != std::string_view::npos;
+    if (!placed) return "a second line that names no place: " + errors;
+  } else if (scripted && answerFault) {
+    return "a scripted answer's fault without its place: " + errors;
+  }
   // Whether the end line was shown cannot be told here: an echoed answer
   // may spell it.
   return {};
@@ -160,8 +187,8 @@ CheckedSession runCheckedSession(std::streambuf& input, TailBuffer& display,
   result.errors = errors.str();
   result.consoleTail = display.tail();
   if (result.violation.empty())
-    result.violation =
-        checkErrors(result.exitStatus, result.errors, result.consoleTail);
+    result.violation = checkErrors(result.exitStatus, result.errors,
+                                   result.consoleTail, echoInput);
   if (result.violation.empty()) result.violation = checkFiles(files);
   return result;
 }

@@ -50,6 +50,9 @@ class BoundedFileSystem : public FileSystem {
                     std::size_t total)
       : files_(files), perFile_(perFile), total_(total) {}
   std::unique_ptr<LineFile> open(const std::string& name) override;
+  std::unique_ptr<LineReader> read(const std::string& name) override {
+    return files_.read(name);
+  }
   void flushOpenFiles() override { files_.flushOpenFiles(); }
 
  private:

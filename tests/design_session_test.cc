@@ -131,7 +131,10 @@ TEST(SolveDesignFaultTest, ZeroFDFromAFileEndsTheRun) {
   const SessionResult result =
       testing::runSession("r.txt\n8\n20\n3\n0\n0.6\n0\n0\n");
   EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_EQ(result.errors, "ringfocus: Effective f/D must not be zero\n");
+  EXPECT_EQ(result.errors,
+            "ringfocus: Effective f/D must not be zero\n"
+            "ringfocus: input line 5 \"0\", answering \"Enter effective f/D "
+            "(or -feed subtended angle)\"\n");
   EXPECT_EQ(result.files.content("r.txt"), "");
 }
 

@@ -32,6 +32,13 @@ SessionResult run(const std::string& answers) {
   return result;
 }
 
+// The same answers typed at a terminal, where a refused one is asked again.
+SessionResult typed(const std::string& answers) {
+  SessionResult result = runTerminalSession(answers);
+  EXPECT_EQ(result.exitStatus, 0) << result.errors;
+  return result;
+}
+
 std::vector<std::string> reportOf(const SessionResult& r) {
   return fileLines(r.files.content("r.txt"));
 }
@@ -216,15 +223,13 @@ TEST(SweepSessionTest, EveryRowNormalisesTheAmplitude) {
   EXPECT_NEAR(state.feedExponent, 19.00f, 0.005f);
 }
 
-TEST(SweepSessionTest, ModeOtherThanOneOrTwoIsAskedAgain) {
+TEST(SweepSessionTest, ModeOtherThanOneOrTwoIsAskedAgainAtATerminal) {
   SessionResult r =
-      run(std::string(kDesign) + "n\ny\n3\n0\n2\n60\n10 10 1\n0\n0\n");
-  EXPECT_NE(r.console.find("Vary: 1 beamwidth, 2 beamwidth level 3\n"
-                           "Enter 1 or 2\n"
-                           "Vary: 1 beamwidth, 2 beamwidth level 0\n"
-                           "Enter 1 or 2\n"
-                           "Vary: 1 beamwidth, 2 beamwidth level 2\n"
-                           "Enter beamwidth 60\n"),
+      typed(std::string(kDesign) + "n\ny\n3\n0\n2\n60\n10 10 1\n0\n0\n");
+  EXPECT_NE(r.console.find("Vary: 1 beamwidth, 2 beamwidth level Enter 1 or 2\n"
+                           "Vary: 1 beamwidth, 2 beamwidth level Enter 1 or 2\n"
+                           "Vary: 1 beamwidth, 2 beamwidth level "
+                           "Enter beamwidth "),
             std::string::npos)
       << r.console;
   EXPECT_EQ(rowsAfter(reportOf(r), " Edge Taper Spillover  Taper Loss   Total")
@@ -232,17 +237,16 @@ TEST(SweepSessionTest, ModeOtherThanOneOrTwoIsAskedAgain) {
             1u);
 }
 
-TEST(SweepSessionTest, RangeOfMoreThanAMillionRowsIsAskedAgain) {
-  SessionResult r = run(std::string(kDesign) +
-                        "n\ny\n1\n10\n0 2e6 1\n0 1000000 1\n60 70 10\n0\n0\n");
-  EXPECT_NE(
-      r.console.find("Enter feed beamwidth  start, stop, step 0 2e6 1\n"
-                     "At most 1000000 rows\n"
-                     "Enter feed beamwidth  start, stop, step "
-                     "0 1000000 1\n"
-                     "At most 1000000 rows\n"
-                     "Enter feed beamwidth  start, stop, step 60 70 10\n"),
-      std::string::npos)
+TEST(SweepSessionTest, RangeOfMoreThanAMillionRowsIsAskedAgainAtATerminal) {
+  SessionResult r =
+      typed(std::string(kDesign) +
+            "n\ny\n1\n10\n0 2e6 1\n0 1000000 1\n60 70 10\n0\n0\n");
+  EXPECT_NE(r.console.find("Enter feed beamwidth  start, stop, step "
+                           "At most 1000000 rows\n"
+                           "Enter feed beamwidth  start, stop, step "
+                           "At most 1000000 rows\n"
+                           "Enter feed beamwidth  start, stop, step \n"),
+            std::string::npos)
       << r.console.substr(0, 3000);
   EXPECT_EQ(rowsAfter(reportOf(r), " Beamwidth  Spillover  Taper Loss   Total")
                 .size(),

@@ -29,6 +29,13 @@ SessionResult run(const std::string& patterns) {
   return result;
 }
 
+// The same answers typed at a terminal, where a refused one is asked again.
+SessionResult typed(const std::string& patterns) {
+  SessionResult result = runTerminalSession(kFeed + patterns + kEnd);
+  EXPECT_EQ(result.exitStatus, 0) << result.errors;
+  return result;
+}
+
 struct Row {
   float abscissa;
   float level;
@@ -140,15 +147,14 @@ TEST(USpaceSessionTest, NotANumberFallsToTheFloor) {
   EXPECT_EQ(r.memory.design.uPeak, -5000.0f);
 }
 
-TEST(USpaceSessionTest, MoreThan2001RowsAskedAgain) {
-  SessionResult r = run("y\n0 2001 1\n0 2000 1\nn\nn\n");
+TEST(USpaceSessionTest, MoreThan2001RowsAskedAgainAtATerminal) {
+  SessionResult r = typed("y\n0 2001 1\n0 2000 1\nn\nn\n");
   EXPECT_NE(r.console.find("Enter U (sin(theta)*dia/wavel)  start,stop,step "
-                           "0 2001 1\n"
                            "At most 2001 rows\n"
                            "Enter U (sin(theta)*dia/wavel)  start,stop,step "
-                           "0 2000 1\n"
                            "Sin(Theta)*dia/wavel  Amplitude dB\n"),
-            std::string::npos);
+            std::string::npos)
+      << r.console;
   const auto t = tables(r, kUHeading);
   ASSERT_EQ(t.size(), 1u);
   EXPECT_EQ(t[0].size(), 2001u);
@@ -263,12 +269,12 @@ TEST(AngleSessionTest, DecliningReturnsToTheFeedQuestion) {
       << r.console;
 }
 
-TEST(AngleSessionTest, UnitCodeOutsideOneToFourAskedAgain) {
-  SessionResult r = run("n\ny\n10\n0\n5\n-2\n4\n0 0 1\ny\nn\n");
+TEST(AngleSessionTest, UnitCodeOutsideOneToFourAskedAgainAtATerminal) {
+  SessionResult r = typed("n\ny\n10\n0\n5\n-2\n4\n0 0 1\ny\nn\n");
   const std::string ask = "Enter length units: 1 in., 2 ft., 3 mm, 4 m ";
   const std::string refusal = "Unit code must be 1, 2, 3 or 4\n";
-  EXPECT_NE(r.console.find(ask + "0\n" + refusal + ask + "5\n" + refusal + ask +
-                           "-2\n" + refusal + ask + "4\n" + "Main diameter:"),
+  EXPECT_NE(r.console.find(ask + refusal + ask + refusal + ask + refusal + ask +
+                           "Main diameter:"),
             std::string::npos)
       << r.console;
   EXPECT_EQ(r.memory.design.lengthUnitCode, 4);
@@ -276,11 +282,12 @@ TEST(AngleSessionTest, UnitCodeOutsideOneToFourAskedAgain) {
 
 TEST(AngleSessionTest, RangeLimitsAndEmptyTables) {
   SessionResult r =
-      run("n\ny\n10\n4\n0 1000000 1\n0 1 0\ny\ny\n10\n4\n1 0 1\nn\nn\n");
-  EXPECT_NE(r.console.find("Enter angle  start,stop,step 0 1000000 1\n"
-                           "At most 1000000 rows\n"
-                           "Enter angle  start,stop,step 0 1 0\n"),
-            std::string::npos);
+      typed("n\ny\n10\n4\n0 1000000 1\n0 1 0\ny\ny\n10\n4\n1 0 1\nn\nn\n");
+  EXPECT_NE(r.console.find("Enter angle  start,stop,step At most 1000000 rows\n"
+                           "Enter angle  start,stop,step Note: this range "
+                           "gives no rows\n"),
+            std::string::npos)
+      << r.console;
   const auto t = tables(r, kAngleHeading);
   ASSERT_EQ(t.size(), 2u);
   EXPECT_TRUE(t[0].empty());

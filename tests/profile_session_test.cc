@@ -119,8 +119,7 @@ class TypicalExportsTest : public ::testing::Test {
     answers.ticraSub = "y\nts.txt\n0 3 4\n";
     answers.champSub = "yes\ncs.txt\n3\n0 2 3\n";
     answers.ticraMain = "y\ntm.txt\n0 3 4\n";
-    // An unknown unit code is asked again.
-    answers.champMain = "y\ncm.txt\n5\n1\n0 3 4\n";
+    answers.champMain = "y\ncm.txt\n1\n0 3 4\n";
     result_ = new SessionResult(typicalDesign(answers));
   }
   static void TearDownTestSuite() {
@@ -145,8 +144,7 @@ TEST_F(TypicalExportsTest, RunEndsNormallyWithEveryFileInCrlfLines) {
     EXPECT_FALSE(result_->files.files().at(name).open);
   }
   EXPECT_EQ(result_->memory.exportFileName, "cm.txt" + std::string(64, ' '));
-  EXPECT_NE(result_->console.find("5\nUnit code must be 1, 2, 3 or 4\n"
-                                  "Enter length units: 1 in., 2 ft., 3 mm, "
+  EXPECT_NE(result_->console.find("Enter length units: 1 in., 2 ft., 3 mm, "
                                   "4 m 1\n"),
             std::string::npos);
 }

@@ -35,13 +35,15 @@ class ProfileDialogTest : public ::testing::Test {
     state.mainVertexToFeed = 3;
   }
 
-  // Runs one section on the answers (lines ended by '\n'); a fault
-  // propagates after the display is kept.
+  // Runs one section on the answers (lines ended by '\n'), from a file
+  // (echoed) or typed at a terminal; a fault propagates after the display
+  // is kept.
+  enum class From { kFile, kTerminal };
   void run(const std::function<void(Dialog&)>& section,
-           const std::string& answers) {
+           const std::string& answers, From from = From::kFile) {
     std::istringstream in(answers);
     std::ostringstream out;
-    Console console(in, out, true);  // answers shown as typed
+    Console console(in, out, from == From::kFile);
     std::unique_ptr<LineFile> report = files.open(kReport);
     FileNameArguments arguments({});
     Dialog dialog{memory, console, *report, files, arguments};

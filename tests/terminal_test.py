@@ -99,6 +99,17 @@ TYPO_SESSION = [
 ]
 
 
+def fault_line(errors):
+    """The first line of the fault messages: the fault as scripts read it."""
+    return errors.split("\n", 1)[0] + "\n"
+
+
+def place_line(errors):
+    """The line after the fault: where a script's answers stood."""
+    lines = errors.split("\n")
+    return lines[1] if len(lines) > 2 else ""
+
+
 def answers_of(session, with_typos):
     lines = []
     for _, answer, typos in session:
@@ -251,7 +262,11 @@ class TerminalTest(unittest.TestCase):
         status, shown, errors = through_pipe(
             self.folder, answers_of(TYPO_SESSION, with_typos=True))
         self.assertEqual(status, 1)
-        self.assertEqual(errors, "ringfocus: list-directed I/O syntax error\n")
+        self.assertEqual(fault_line(errors),
+                         "ringfocus: list-directed I/O syntax error\n")
+        self.assertEqual(place_line(errors),
+                         'ringfocus: input line 2 "y", answering "%s"'
+                         % FOCAL.strip())
         self.assertNotIn("Enter a number", shown)
         self.assertEqual(self.folder.read("r.txt"), b"")
 
@@ -259,7 +274,10 @@ class TerminalTest(unittest.TestCase):
         status, _, errors = through_pipe(
             self.folder, "r.txt\n8\n20\n3\n0.6\nn\ny\ne.txt\n0 3 4.0\n")
         self.assertEqual(status, 1)
-        self.assertEqual(errors, "ringfocus: input conversion error\n")
+        self.assertEqual(
+            errors, "ringfocus: input conversion error\n"
+            'ringfocus: input line 9 "0 3 4.0", answering "%s"\n'
+            % POINTS.strip())
 
     # A meaningless diameter, f/D, beamwidth or frequency: asked again at
     # the terminal, the end of a scripted run.
@@ -271,6 +289,10 @@ class TerminalTest(unittest.TestCase):
         (BEAMWIDTH, "0 10", "Beamwidth must be between 0 and 360"),
         (BEAMWIDTH, "360 10", "Beamwidth must be between 0 and 360"),
         (FREQUENCY, "-10", "Frequency must be positive"),
+        (UNITS, "5", "Unit code must be 1, 2, 3 or 4"),
+        (MACHINING_RANGE, "0 1000000 1", "At most 1000000 rows"),
+        (POINTS, "0 3 1000001", "At most 1000000 rows"),
+        (ANGLES, "0 1000000 0.5", "At most 1000000 rows"),
     ]
 
     def test_meaningless_answers_are_refused(self):
@@ -291,7 +313,13 @@ class TerminalTest(unittest.TestCase):
                 scripted = answers_of(session, with_typos=True)
                 status, shown, errors = through_pipe(self.folder, scripted)
                 self.assertEqual(status, 1)
-                self.assertEqual(errors, "ringfocus: %s\n" % message)
+                # The fault, then the line and the question of the value.
+                self.assertEqual(fault_line(errors), "ringfocus: %s\n" % message)
+                line = scripted.split("\n").index(answer) + 1
+                self.assertEqual(
+                    place_line(errors),
+                    'ringfocus: input line %d "%s", answering "%s"'
+                    % (line, answer, prompt.strip()))
                 # The run stops at the bad value: nothing after it is asked.
                 self.assertTrue(shown.rstrip("\n").endswith(answer), shown)
 
@@ -334,9 +362,66 @@ class TerminalTest(unittest.TestCase):
         status, shown, errors = through_pipe(self.folder, "ro.txt\n0\n",
                                              wrapper)
         self.assertEqual(status, 1)
-        self.assertEqual(errors, "ringfocus: write to READONLY file: ro.txt\n")
+        self.assertEqual(
+            errors, "ringfocus: write to READONLY file: ro.txt\n"
+            'ringfocus: input line 1 "ro.txt", answering "%s"\n'
+            % OUTPUT.strip())
         self.assertNotIn(FOCAL, shown)
         self.assertEqual(self.folder.read("ro.txt"), b"earlier\r\n")
+
+    def test_a_file_another_run_holds_is_refused_untouched(self):
+        # Run A, at a terminal, holds its report and an export, and has
+        # refused a second opening of its own report on the way.
+        first = Terminal(self.folder)
+        for prompt, answer in [(OUTPUT, "r.txt"), (FOCAL, "8"),
+                               (DIAMETER, "20"), (SUB, "3"), (FD, "0.6"),
+                               (MACHINING, "n"), (TICRA_SUB, "y")]:
+            first.expect(prompt)
+            first.type(answer)
+        first.expect(OUTPUT)
+        first.type("r.txt")
+        first.expect("file already open: r.txt\n" + OUTPUT)
+        first.type("e.txt")
+        first.expect(POINTS)
+        held = self.files("r.txt", "e.txt")
+        self.assertIn(b"Eccentricity", held["r.txt"])
+
+        # Run B, scripted, is refused either file and changes neither.
+        for answers, name in [("r.txt\n0\n", "r.txt"),
+                              ("b.txt\n8\n20\n3\n0.6\nn\ny\ne.txt\n0 3 4\n",
+                               "e.txt")]:
+            with self.subTest(name=name):
+                status, _, errors = through_pipe(self.folder, answers)
+                self.assertEqual(status, 1)
+                self.assertEqual(fault_line(errors),
+                                 "ringfocus: file already open: %s\n" % name)
+                self.assertEqual(self.files("r.txt", "e.txt"), held)
+        # At a terminal B is asked for another name.
+        second = Terminal(self.folder)
+        second.expect(OUTPUT)
+        second.type("r.txt")
+        second.expect("file already open: r.txt\n" + OUTPUT)
+        second.type("c.txt")
+        second.expect(FOCAL)
+        second.type("0")
+        second.expect(END)
+        self.assertEqual(second.finish(), (0, ""))
+        self.assertEqual(self.files("r.txt", "e.txt"), held)
+
+        for prompt, answer in [(POINTS, "0 3 4"), (CHAMP_SUB, "n"),
+                               (TICRA_MAIN, "n"), (CHAMP_MAIN, "n"),
+                               (FEED, "n"), (SWEEP, "n"), (SUB, "0"),
+                               (FOCAL, "0")]:
+            first.expect(prompt)
+            first.type(answer)
+        first.expect(END)
+        self.assertEqual(first.finish(), (0, ""))
+        # Once A has ended its files are free, and no lock file remains.
+        status, _, errors = through_pipe(self.folder, "r.txt\n0\n")
+        self.assertEqual((status, errors), (0, ""))
+        self.assertEqual(
+            sorted(os.listdir(self.folder.path)),
+            ["b.txt", "c.txt", "e.txt", "r.txt", "ringfocus"])
 
     def test_end_of_input_at_a_terminal_stays_fatal(self):
         terminal = Terminal(self.folder)

@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
 """Checks the library's floors from the #include lines of src/.
 
-Floors, from the bottom: io, design, report, then dialog, view and study side
-by side, then the programs (files directly in src/). A file may include
-headers of its own floor and of the floors below; dialog, view and study may
-not include each other, except the shared seams among them (SHARED: view/svg/
-draws for the study too). Some folders are kept narrower than their floor
-(CONFINED): view/svg/ draws without knowing designs or reports, so it
-includes only io/ and itself.
+Floors, from the bottom: io and workers side by side, design, report, then
+dialog, view and study side by side, then the programs (files directly in
+src/). A file may include headers of its own floor and of the floors below;
+folders side by side on one floor may not include each other, except the
+shared seams among them (SHARED: view/svg/ draws for the study too). Some
+folders are kept narrower than their floor (CONFINED): view/svg/ draws
+without knowing designs or reports, so it includes only io/ and itself.
 No file under src/ other than a *_test.cc includes gtest or test support
 from tests/. Folders must not include each other in a cycle.
 
@@ -18,15 +18,15 @@ import pathlib
 import re
 import sys
 
-RANKS = {"io": 0, "design": 1, "report": 2, "dialog": 3, "view": 3,
-         "study": 3, "": 4}
+RANKS = {"io": 0, "workers": 0, "design": 1, "report": 2, "dialog": 3,
+         "view": 3, "study": 3, "": 4}
 # folder -> the folders its files may include from (each with its subfolders)
 CONFINED = {"view/svg": ("io", "view/svg")}
 # floor -> folders beside it that it may include: seams shared on one floor
 SHARED = {"study": ("view/svg",)}
 # Files that may include a floor beside their own, until the seams they name
 # have moved below it.
-SEAM_ADAPTERS = {"study/legacy_seams.h": {"dialog", "view"}}
+SEAM_ADAPTERS = {"study/legacy_seams.h": {"view"}}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 

@@ -4,6 +4,7 @@
 
 #include "dialog/export_file.h"
 #include "dialog/range_answers.h"
+#include "io/number_answers.h"
 #include "report/champ_spline.h"
 
 namespace ringfocus {

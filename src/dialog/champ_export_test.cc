@@ -108,10 +108,12 @@ TEST_F(ChampExportTest, UnitCodeSelectsOnlyTheLabel) {
     SCOPED_TRACE(test.codes);
     files = MemoryFileSystem();
     state.lengthUnitCode = 0;
-    run(champSubreflector, std::string("u.ch\n") + test.codes + "\n0 2 3\n");
+    // Typed: an unknown code is asked again.
+    run(champSubreflector, std::string("u.ch\n") + test.codes + "\n0 2 3\n",
+        From::kTerminal);
     std::size_t refusals = 0;
     for (std::size_t at = 0;
-         (at = shown.find("\nUnit code must be 1, 2, 3 or 4\nEnter length "
+         (at = shown.find("4 m Unit code must be 1, 2, 3 or 4\nEnter length "
                           "units: 1 in., 2 ft., 3 mm, 4 m ",
                           at)) != std::string::npos;
          ++at)

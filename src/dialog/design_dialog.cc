@@ -12,9 +12,10 @@
 #include "dialog/feed_dialog.h"
 #include "dialog/pattern_dialog.h"
 #include "dialog/range_answers.h"
-#include "io/answers.h"
 #include "io/console.h"
 #include "io/fatal.h"
+#include "io/file_name_answers.h"
+#include "io/number_answers.h"
 
 namespace ringfocus {
 
@@ -94,6 +95,7 @@ int runProgram(const ProgramEnvironment& environment, DialogMemory& memory) {
   FileNameArguments arguments(environment.arguments);
   std::unique_ptr<LineFile> report;
   std::string fault;
+  std::string place;  // where a script's answers stood, if the fault is theirs
   try {
     std::string name;
     report = openAnsweredFile(console, arguments, environment.files,
@@ -109,6 +111,7 @@ int runProgram(const ProgramEnvironment& environment, DialogMemory& memory) {
     return 0;
   } catch (const FatalFault& error) {
     fault = faultText(error);
+    place = error.inputPlace();
   } catch (const std::bad_alloc&) {
     fault = "out of memory";
   } catch (const std::exception& error) {
@@ -119,7 +122,9 @@ int runProgram(const ProgramEnvironment& environment, DialogMemory& memory) {
   // Every line already written reaches its file before the message.
   console.finish();
   closeAfterFault(report);
-  environment.errors << "ringfocus: " << fault << std::endl;
+  environment.errors << "ringfocus: " << fault << '\n';
+  if (!place.empty()) environment.errors << "ringfocus: " << place << '\n';
+  environment.errors.flush();
   return 1;
 }
 

@@ -24,7 +24,9 @@ struct ProgramEnvironment {
 };
 
 // Returns the exit status: 0 after "Stop - Program terminated.", 1 after a
-// fatal fault, reported as "ringfocus: <fault>[: <file name>]".
+// fatal fault, reported as "ringfocus: <fault>[: <file name>]"; a fault of
+// answers read from a file or a pipe is followed by a line naming where
+// they stood, "ringfocus: input line N "text", answering "question"".
 int runProgram(const ProgramEnvironment& environment, DialogMemory& memory);
 
 // Every later number scales with the main diameter: one of zero or less, or

@@ -3,7 +3,7 @@
 #include "dialog/champ_export.h"
 #include "dialog/machining_table.h"
 #include "dialog/ticra_export.h"
-#include "io/answers.h"
+#include "io/number_answers.h"
 
 namespace ringfocus {
 

@@ -5,7 +5,7 @@
 #include "design/geometry/design_check.h"
 #include "design/geometry/design_solution.h"
 #include "dialog/range_answers.h"
-#include "io/answers.h"
+#include "io/number_answers.h"
 #include "report/design_lines.h"
 #include "report/dimension_table.h"
 

@@ -6,8 +6,8 @@
 
 #include "design/design_state.h"
 #include "dialog/dialog_memory.h"
-#include "io/answers.h"
 #include "io/console.h"
+#include "io/file_name_answers.h"
 #include "io/line_sink.h"
 
 namespace ringfocus {

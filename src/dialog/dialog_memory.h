@@ -7,7 +7,7 @@
 #include <string>
 
 #include "design/design_state.h"
-#include "io/answers.h"
+#include "io/file_name_answers.h"
 
 namespace ringfocus {
 

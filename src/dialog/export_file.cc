@@ -4,7 +4,8 @@
 
 #include "design/table_range.h"
 #include "dialog/range_answers.h"
-#include "io/answers.h"
+#include "io/file_name_answers.h"
+#include "io/number_answers.h"
 
 namespace ringfocus {
 

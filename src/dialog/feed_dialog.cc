@@ -7,11 +7,11 @@
 #include "design/table_range.h"
 #include "dialog/both_sinks.h"
 #include "dialog/range_answers.h"
-#include "dialog/table_workers.h"
-#include "io/answers.h"
 #include "io/layout.h"
 #include "io/line_block.h"
+#include "io/number_answers.h"
 #include "report/feed_lines.h"
+#include "workers/table_workers.h"
 
 namespace ringfocus {
 namespace {
@@ -36,7 +36,7 @@ SweepMode readSweepMode(Console& console, std::int32_t& mode) {
     if (mode == static_cast<std::int32_t>(SweepMode::kBeamwidth) ||
         mode == static_cast<std::int32_t>(SweepMode::kLevel))
       return static_cast<SweepMode>(mode);
-    console.line(" Enter 1 or 2");
+    refuseAnswer(console, " Enter 1 or 2");
   }
 }
 

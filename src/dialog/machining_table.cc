@@ -6,8 +6,8 @@
 #include "dialog/both_sinks.h"
 #include "dialog/range_answers.h"
 #include "dialog/span_note.h"
-#include "io/answers.h"
 #include "io/fields.h"
+#include "io/number_answers.h"
 #include "report/machining_lines.h"
 
 namespace ringfocus {

@@ -56,16 +56,16 @@ TEST_F(MachiningTableTest, HeaderGoesToReportFirstRowsToConsoleFirst) {
 
 // Ranges of more than a million rows are refused and the range asked again,
 // however the count overflows.
-TEST_F(MachiningTableTest, RangeOfTooManyRowsIsAskedAgain) {
+TEST_F(MachiningTableTest, RangeOfTooManyRowsIsAskedAgainAtATerminal) {
   for (const char* range : {"0 1000000 1", "0 1 1e-30", "-3e38 3e38 1"}) {
     SCOPED_TRACE(range);
     files = MemoryFileSystem();
-    run(machiningTable, std::string(range) + "\n0 1 0.5\n");
-    EXPECT_NE(shown.find(std::string(range) +
-                         "\nAt most 1000000 rows\n"
-                         "Enter diameter  start,stop,step 0 1 0.5\n"),
+    run(machiningTable, std::string(range) + "\n0 1 0.5\n", From::kTerminal);
+    EXPECT_NE(shown.find("Enter diameter  start,stop,step At most 1000000 "
+                         "rows\nEnter diameter  start,stop,step "),
               std::string::npos)
         << shown;
+    EXPECT_EQ(shown.find("At most"), shown.rfind("At most")) << "asked twice";
     EXPECT_EQ(files.content(kReport).find("At most"), std::string::npos);
     EXPECT_NE(files.content(kReport).find("     1.000   -0.500\r\n"),
               std::string::npos);

@@ -8,11 +8,11 @@
 #include "design/table_range.h"
 #include "dialog/both_sinks.h"
 #include "dialog/range_answers.h"
-#include "dialog/table_workers.h"
-#include "io/answers.h"
 #include "io/layout.h"
 #include "io/line_block.h"
+#include "io/number_answers.h"
 #include "report/pattern_lines.h"
+#include "workers/table_workers.h"
 
 namespace ringfocus {
 

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "design/table_range.h"
-#include "io/answers.h"
+#include "io/number_answers.h"
 
 namespace ringfocus {
 
 void refuseTooManyRows(Console& console, std::int64_t limit) {
-  console.line(" At most " + std::to_string(limit) + " rows");
+  refuseAnswer(console, " At most " + std::to_string(limit) + " rows");
 }
 
 std::int64_t readTableRange(Console& console, const char* prompt, float offset,
@@ -18,6 +18,9 @@ std::int64_t readTableRange(Console& console, const char* prompt, float offset,
     console.openLine(prompt);
     readNumbers(console, {&start, &stop, &step});
     const std::int64_t rows = tableRows(start, stop, step, offset);
+    // An empty table keeps its heading in the files; only the console
+    // says why no row follows.
+    if (rows == 0) console.line(" Note: this range gives no rows");
     if (rows <= limit) return rows;
     refuseTooManyRows(console, limit);
   }
@@ -40,7 +43,7 @@ const LengthUnit& readLengthUnit(Console& console, std::int32_t& code) {
     console.openLine(" Enter length units: 1 in., 2 ft., 3 mm, 4 m ");
     readNumbers(console, {&code});
     if (const LengthUnit* unit = lengthUnit(code)) return *unit;
-    console.line(kUnitCodeRefusal);
+    refuseAnswer(console, kUnitCodeRefusal);
   }
 }
 

@@ -10,18 +10,22 @@
 
 namespace ringfocus {
 
-// Writes " At most <limit> rows", the refusal of a range that is too long.
+// Refuses a range that is too long with " At most <limit> rows"
+// (refuseAnswer: shown at a terminal, fatal from a file or a pipe).
 void refuseTooManyRows(Console& console, std::int64_t limit);
 
 // Asks the prompt for start, stop and step until the range has at most
 // `limit` rows (counted as tableRows does with `offset`); returns the row
-// count. Values an answer leaves empty keep what the references hold.
+// count. A range of no rows gets the console line " Note: this range gives
+// no rows" after its answer. Values an answer leaves empty keep what the
+// references hold.
 std::int64_t readTableRange(Console& console, const char* prompt, float offset,
                             std::int64_t limit, float& start, float& stop,
                             float& step);
 
-// Asks for the length unit code until it is 1 to 4, with this line after
-// any other code; `code` keeps the answer (and what an empty answer leaves).
+// Asks for the length unit code until it is 1 to 4; `code` keeps the
+// answer (and what an empty answer leaves). Another code is refused with
+// this message (refuseAnswer).
 inline constexpr const char* kUnitCodeRefusal =
     " Unit code must be 1, 2, 3 or 4";
 const LengthUnit& readLengthUnit(Console& console, std::int32_t& code);

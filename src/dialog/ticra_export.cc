@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "dialog/export_file.h"
+#include "io/number_answers.h"
 #include "report/ticra_table.h"
 
 namespace ringfocus {

@@ -90,10 +90,10 @@ TEST_F(TicraExportTest, PointCountDecidesTheRows) {
   }
 }
 
-TEST_F(TicraExportTest, CountAboveAMillionIsAskedAgain) {
-  run(ticraSubreflector, "t.txt\n0 4 1000001\n0 4 2\n");
-  EXPECT_NE(shown.find("0 4 1000001\nAt most 1000000 rows\n"
-                       "Enter diameter  start,stop,# 0 4 2\n"),
+TEST_F(TicraExportTest, CountAboveAMillionIsAskedAgainAtATerminal) {
+  run(ticraSubreflector, "t.txt\n0 4 1000001\n0 4 2\n", From::kTerminal);
+  EXPECT_NE(shown.find("Enter diameter  start,stop,# At most 1000000 rows\n"
+                       "Enter diameter  start,stop,# "),
             std::string::npos)
       << shown;
   EXPECT_EQ(lines("t.txt").size(), 4u);

@@ -3,20 +3,22 @@
 // empty line first), "1" (form feed first), "+" (over the current line).
 #pragma once
 
+#include <cstdint>
 #include <istream>
 #include <ostream>
 #include <string>
 #include <string_view>
 
+#include "io/fatal.h"
 #include "io/line_sink.h"
 
 namespace ringfocus {
 
 class Console : public LineSink {
  public:
-  // The longest part of an input line that is kept; the rest of a longer
-  // line is read through and dropped.
-  static constexpr std::size_t kMaxKeptLine = 65536;
+  // The longest answer line, its line end not counted. A longer line is
+  // read through and refused whole, never cut.
+  static constexpr std::size_t kMaxAnswerLength = 1048576;
 
   // echoInput: show each answer line after its prompt, for input that is
   // not a terminal, so that a scripted run reads like a typed one.
@@ -32,11 +34,28 @@ class Console : public LineSink {
   void repeatPrompt();
 
   // Reads one answer line without its line end (and without a CR before
-  // it), keeping at most kMaxKeptLine characters. False at end of input
-  // when no character was left. Flushes the files of flushFilesBeforeRead()
-  // first, then the display, so that while the program waits every line
-  // shown is also in its file.
+  // it). False at end of input when no character was left. A line longer
+  // than kMaxAnswerLength is refused with "answer longer than 1048576
+  // characters": shown at a terminal, with the prompt again, and the next
+  // line read; otherwise thrown as a FatalFault. Flushes the files of
+  // flushFilesBeforeRead() first, then the display, so that while the
+  // program waits every line shown is also in its file. From a file or a
+  // pipe the line is echoed with its control characters escaped.
   bool readLine(std::string& text);
+
+  // Reads one answer line as readLine does; the end of input is fatal
+  // (FatalFault "end-of-file during read").
+  void readAnswer(std::string& text);
+
+  // Where a script's answers stand, for the line after a fatal fault:
+  // `input line N "text", answering "question"` for the last line read
+  // (its first 60 characters, control characters escaped) and the last
+  // prompt, or `after input line N, answering "question"` at the end of the
+  // input.
+  std::string answerPlace() const;
+  // Marks a fault met in the answers with answerPlace(), when they come
+  // from a file or a pipe.
+  void locate(FatalFault& fault) const;
 
   // The file system whose open files each read flushes first.
   void flushFilesBeforeRead(FileSystem& files) { files_ = &files; }
@@ -45,6 +64,9 @@ class Console : public LineSink {
   void finish();
 
  private:
+  // One line of input into text; false at end of input. A line too long
+  // leaves its first kMaxAnswerLength + 1 characters.
+  bool takeLine(std::string& text);
   void place(char control);
   void put(std::string_view text);
 
@@ -54,6 +76,14 @@ class Console : public LineSink {
   bool atLineStart_ = true;
   std::string prompt_;
   FileSystem* files_ = nullptr;
+  std::int64_t linesRead_ = 0;
+  std::string lastLine_;  // its first characters, as answerPlace shows them
+  bool inputEnded_ = false;
 };
+
+// Text as the console shows it safely: each control character but the tab
+// (bytes 0 to 31 and 127) as \xHH with two lower-case hex digits, so that
+// an answer cannot move the cursor, retitle or clear the terminal.
+std::string withControlsEscaped(std::string_view text);
 
 }  // namespace ringfocus

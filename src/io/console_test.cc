@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "io/fatal.h"
 #include "io/memory_files.h"
 
 namespace ringfocus {
@@ -69,17 +72,92 @@ TEST(ConsoleTest, TerminalInputIsNotEchoed) {
   EXPECT_EQ(out.str(), "Enter parabola diameter Next\n");
 }
 
-TEST(ConsoleTest, LongLinesAreCutAndEndOfInputIsReported) {
-  std::string longLine(Console::kMaxKeptLine + 1000, 'x');
-  std::istringstream in(longLine + "\nlast");
+// Lines up to the longest answer are read whole, whatever their line end;
+// a longer one is refused whole: asked again at a terminal, fatal from a
+// file or a pipe.
+struct LongLineCase {
+  const char* what;
+  std::size_t length;
+  const char* lineEnd;
+  bool refused;
+};
+
+constexpr std::size_t kLongest = Console::kMaxAnswerLength;
+const LongLineCase kLongLineCases[] = {
+    {"the longest", kLongest, "\n", false},
+    {"the longest with CR LF", kLongest, "\r\n", false},
+    {"one more", kLongest + 1, "\n", true},
+    {"one more with CR LF", kLongest + 1, "\r\n", true},
+    {"one more without a line end", kLongest + 1, "", true},
+    {"far longer", 3 * kLongest + 5, "\n", true},
+};
+
+TEST(ConsoleTest, AnswersAreReadWholeOrRefusedWhole) {
+  ASSERT_EQ(kLongest, 1048576u);
+  constexpr char kRefusal[] = "answer longer than 1048576 characters";
+  for (const LongLineCase& test : kLongLineCases) {
+    SCOPED_TRACE(test.what);
+    const std::string text = std::string(test.length - 1, '7') + "8";
+    const std::string input = text + test.lineEnd + "last\n";
+    for (const bool atTerminal : {true, false}) {
+      SCOPED_TRACE(atTerminal ? "at a terminal" : "from a file");
+      std::istringstream in(input);
+      std::ostringstream out;
+      Console console(in, out, !atTerminal);
+      console.openLine(" P? ");
+      std::string answer;
+      if (!test.refused) {
+        ASSERT_TRUE(console.readLine(answer));
+        EXPECT_TRUE(answer == text) << "cut to " << answer.size();
+        EXPECT_EQ(out.str(), atTerminal ? "P? " : "P? " + text + "\n");
+        continue;
+      }
+      if (!atTerminal) {
+        try {
+          console.readLine(answer);
+          ADD_FAILURE() << "a line too long was taken";
+        } catch (const FatalFault& fault) {
+          EXPECT_EQ(fault.fault(), kRefusal);
+        }
+        EXPECT_EQ(out.str(), "P? ") << "nothing of it echoed";
+        continue;
+      }
+      const bool lastLineFollows = *test.lineEnd != '\0';
+      EXPECT_EQ(console.readLine(answer), lastLineFollows);
+      if (lastLineFollows) {
+        EXPECT_EQ(answer, "last");
+      }
+      EXPECT_EQ(out.str(), std::string("P? ") + kRefusal + "\nP? ");
+    }
+  }
+}
+
+TEST(ConsoleTest, AFinalLineWithoutItsEndCountsThenTheInputEnds) {
+  std::istringstream in("first\nlast");
   std::ostringstream out;
   Console console(in, out, false);
   std::string answer;
   ASSERT_TRUE(console.readLine(answer));
-  EXPECT_EQ(answer.size(), Console::kMaxKeptLine);
   ASSERT_TRUE(console.readLine(answer));
-  EXPECT_EQ(answer, "last");  // a final line without its line end counts
+  EXPECT_EQ(answer, "last");
   EXPECT_FALSE(console.readLine(answer));
+  EXPECT_THROW(console.readAnswer(answer), FatalFault);
+}
+
+// The echo of a scripted answer cannot drive the terminal; the answer
+// itself stays as it was typed.
+TEST(ConsoleTest, EchoedAnswersShowControlCharactersEscaped) {
+  const std::string typed = "r\x1b]0;title\x07\x1b[2J\tx\x7f\rz\x01";
+  std::istringstream in(typed + "\r\n");
+  std::ostringstream out;
+  Console console(in, out, true);
+  console.openLine(" Enter report file name ");
+  std::string answer;
+  ASSERT_TRUE(console.readLine(answer));
+  EXPECT_EQ(answer, typed);
+  EXPECT_EQ(out.str(),
+            "Enter report file name "
+            "r\\x1b]0;title\\x07\\x1b[2J\tx\\x7f\\x0dz\\x01\n");
 }
 
 // A display that notes what the file holds each time it is flushed.

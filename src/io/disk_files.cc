@@ -1,11 +1,13 @@
 #include "io/disk_files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 
 #include "io/fatal.h"
 
@@ -35,6 +37,60 @@ std::string openFault(int error) {
       return "open failure";
   }
 }
+
+// One run per file: a regular file is held with an exclusive lock on its
+// open file description for as long as the run has it open, taken before
+// anything is written, so a second run is refused with the file untouched.
+// The lock belongs to the descriptor, not the process: closing another
+// descriptor of the file (the read-only probe, a refused second open) keeps
+// it, and it ends with the run however the run ends, leaving nothing
+// behind. Only a lock another holder has refuses the file; where the file
+// system takes no locks the file is written unlocked, as before.
+bool heldByAnotherRun(int fd) {
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    return errno == EWOULDBLOCK;
+  }
+  return false;
+}
+
+void checkName(const std::string& name) {
+  if (name.empty() || name.find('\0') != std::string::npos ||
+      name.size() >= PATH_MAX)
+    throw FatalFault("file name specification error", name);
+}
+
+// Opened without blocking (a FIFO without a writer must not stop the
+// program), then read with blocking reads.
+int blockingAfterOpen(int fd, const std::string& name) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+    const int error = errno;
+    ::close(fd);
+    throw FatalFault(openFault(error), name);
+  }
+  return fd;
+}
+
+class DiskLineReader : public LineReader {
+ public:
+  DiskLineReader(std::string name, ReadLimits limits, int fd)
+      : LineReader(std::move(name), limits), fd_(fd) {}
+  ~DiskLineReader() override { ::close(fd_); }
+
+ private:
+  std::size_t fetch(char* buffer, std::size_t size) override {
+    for (;;) {
+      const ssize_t got = ::read(fd_, buffer, size);
+      if (got >= 0) return static_cast<std::size_t>(got);
+      if (errno == EINTR) continue;
+      throw FatalFault(
+          std::string("read failure (") + std::strerror(errno) + ")", name());
+    }
+  }
+
+  int fd_;
+};
 
 }  // namespace
 
@@ -87,9 +143,7 @@ class DiskFile : public BufferedLineFile {
 };
 
 std::unique_ptr<LineFile> DiskFileSystem::open(const std::string& name) {
-  if (name.empty() || name.find('\0') != std::string::npos ||
-      name.size() >= PATH_MAX)
-    throw FatalFault("file name specification error", name);
+  checkName(name);
   // Non-blocking only for the open itself: a FIFO without a reader must
   // fail ("no such device") instead of stopping the program.
   int fd = ::open(name.c_str(),
@@ -106,22 +160,32 @@ std::unique_ptr<LineFile> DiskFileSystem::open(const std::string& name) {
     errno = refused;
   }
   if (fd < 0) throw FatalFault(openFault(errno), name);
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
-    const int error = errno;
-    ::close(fd);
-    throw FatalFault(openFault(error), name);
-  }
+  blockingAfterOpen(fd, name);
 
   struct stat info {};
-  if (::fstat(fd, &info) == 0 &&
-      open_.count({static_cast<unsigned long>(info.st_dev),
-                   static_cast<unsigned long>(info.st_ino)}) != 0 &&
-      S_ISREG(info.st_mode)) {
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+      (open_.count({static_cast<unsigned long>(info.st_dev),
+                    static_cast<unsigned long>(info.st_ino)}) != 0 ||
+       heldByAnotherRun(fd))) {
     ::close(fd);
     throw FatalFault("file already open", name);
   }
   return std::make_unique<DiskFile>(*this, name, fd);
+}
+
+std::unique_ptr<LineReader> DiskFileSystem::read(const std::string& name) {
+  checkName(name);
+  const int fd =
+      ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) throw FatalFault(openFault(errno), name);
+  blockingAfterOpen(fd, name);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+    ::close(fd);
+    throw FatalFault(openFault(error), name);
+  }
+  return std::make_unique<DiskLineReader>(name, readLimits(), fd);
 }
 
 }  // namespace ringfocus

@@ -20,8 +20,12 @@ class DiskFileSystem : public FileSystem {
   // characters or more), "too many open files", "write to READONLY file"
   // (an existing file that may be read but not written), "file already
   // open" (the report named again as an export, which would overwrite it)
-  // or "open failure".
+  // or "open failure". A regular file is locked (flock) while it is open,
+  // and one that another run holds is refused as "file already open"
+  // before anything of it changes.
   std::unique_ptr<LineFile> open(const std::string& name) override;
+  // The same fault texts; a folder is an "open failure".
+  std::unique_ptr<LineReader> read(const std::string& name) override;
   void flushOpenFiles() override { openFiles_.flushAll(); }
 
  private:

@@ -72,6 +72,32 @@ TEST_F(DiskFilesTest, OpenFailuresNameTheirFault) {
   EXPECT_EQ(faultOf(files_, path("fifo")), "no such device");
 }
 
+// A file to read is refused with the text its opening for writing gets.
+TEST_F(DiskFilesTest, ReadingIsRefusedAsWritingIs) {
+  const std::string kNames[] = {path("missing/pattern.txt"),
+                                path(std::string(300, 'n')),
+                                std::string("a\0b", 3), "", folder_.string()};
+  for (const std::string& name : kNames) {
+    SCOPED_TRACE(name);
+    const std::string expected = faultOf(files_, name);
+    ASSERT_NE(expected, "opened");
+    try {
+      files_.read(name);
+      ADD_FAILURE() << "read";
+    } catch (const FatalFault& fault) {
+      EXPECT_EQ(fault.fault(), expected);
+      EXPECT_EQ(fault.fileName(), name);
+    }
+  }
+}
+
+TEST_F(DiskFilesTest, AFifoWithoutAWriterReadsEmptyAtOnce) {
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+  auto reader = files_.read(path("fifo"));
+  std::string line;
+  EXPECT_FALSE(reader->next(line));
+}
+
 TEST_F(DiskFilesTest, TheOpenReportCannotBeOpenedAgainAsAnExport) {
   std::string name = path("report.txt");
   auto report = files_.open(name);
@@ -84,6 +110,30 @@ TEST_F(DiskFilesTest, TheOpenReportCannotBeOpenedAgainAsAnExport) {
 
 // The system may report a lost write only when the file is closed; here the
 // descriptor is taken away behind the file's back, so closing it fails.
+// Two file systems stand for two runs: each holds the files it has open,
+// the other is refused them untouched, and the hold ends with the file.
+TEST_F(DiskFilesTest, AFileAnotherRunHoldsIsRefusedUntouched) {
+  const std::string name = path("r.txt");
+  writeFile(name, "an earlier report\r\n");
+  auto held = files_.open(name);
+  DiskFileSystem otherRun;
+  EXPECT_EQ(faultOf(otherRun, name), "file already open");
+  // Refusing its own second opening closes a descriptor of the file; the
+  // hold stays.
+  EXPECT_EQ(faultOf(files_, name), "file already open");
+  EXPECT_EQ(faultOf(otherRun, name), "file already open");
+  EXPECT_EQ(read(name), "an earlier report\r\n");
+  held->line(" first");
+  held->close();
+  auto taken = otherRun.open(name);
+  taken->line(" second");
+  taken->close();
+  EXPECT_EQ(read(name), " second\r\n");
+  // Devices are shared, not held.
+  auto first = files_.open("/dev/null");
+  EXPECT_NO_THROW(otherRun.open("/dev/null"));
+}
+
 TEST_F(DiskFilesTest, AFailedCloseIsAWriteFailureNamingTheFile) {
   const std::string name = path("report.txt");
   auto file = files_.open(name);

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace ringfocus {
 
@@ -18,9 +19,16 @@ class FatalFault : public std::runtime_error {
   const std::string& fault() const { return fault_; }
   const std::string& fileName() const { return fileName_; }  // may be empty
 
+  // Where in a script's answers the fault was met (the console's
+  // answerPlace()), or empty: set for faults of answers read from a file or
+  // a pipe, reported on a line of its own after the fault.
+  const std::string& inputPlace() const { return inputPlace_; }
+  void setInputPlace(std::string place) { inputPlace_ = std::move(place); }
+
  private:
   std::string fault_;
   std::string fileName_;
+  std::string inputPlace_;
 };
 
 }  // namespace ringfocus

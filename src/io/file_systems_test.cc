@@ -1,8 +1,10 @@
 // What the disk and the in-memory file systems promise alike: when pending
-// lines reach the file, which fault a failed write states, and what a closed
-// or destroyed file does. Every case runs on both.
+// lines reach the file, which fault a failed write states, what a closed
+// or destroyed file does, and how a file is read back line by line. Every
+// case runs on both.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "io/buffered_file.h"
 #include "io/disk_files.h"
@@ -21,6 +24,7 @@ namespace ringfocus {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 // Files in a fresh temporary folder; /dev/full stands for a full disk.
 class DiskBed {
@@ -38,6 +42,14 @@ class DiskBed {
     return (folder_ / base).string();
   }
   std::string fullDisk() { return "/dev/full"; }
+  // A name that exists but cannot be read, or "" where none can be made.
+  std::string unreadable() {
+    if (::geteuid() == 0) return "";  // root reads any file
+    const std::string name = this->name("locked.txt");
+    create(name, "secret\n");
+    fs::permissions(name, fs::perms::none);
+    return name;
+  }
   void create(const std::string& name, const std::string& text) {
     std::ofstream(name, std::ios::binary) << text;
   }
@@ -66,6 +78,11 @@ class MemoryBed {
     files_.create(name, text);
   }
   std::string content(const std::string& name) { return files_.content(name); }
+  std::string unreadable() {
+    files_.create("locked.txt", "secret\n");
+    files_.refuseOpen("locked.txt", "access not allowed");
+    return "locked.txt";
+  }
 
  private:
   MemoryFileSystem files_;
@@ -214,6 +231,138 @@ TYPED_TEST(FileSystemsTest, AClosedHandleNeverWritesAgain) {
   EXPECT_THROW(bed.files().open(name), FatalFault) << "still open";
   fresh->close();
   EXPECT_EQ(bed.content(name), "second export\r\nits last line\r\n");
+}
+
+// Every line of a file read back, or the fault that stopped the reading
+// with the lines delivered before it.
+struct ReadBack {
+  std::vector<std::string> lines;
+  std::string fault;
+  std::string faultName;
+};
+
+ReadBack readBack(FileSystem& files, const std::string& name) {
+  ReadBack result;
+  try {
+    auto reader = files.read(name);
+    std::string line = "stale";
+    while (reader->next(line)) result.lines.push_back(line);
+    EXPECT_EQ(line, "") << "the end leaves the line empty";
+    EXPECT_FALSE(reader->next(line)) << "and stays the end";
+  } catch (const FatalFault& fault) {
+    result.fault = fault.fault();
+    result.faultName = fault.fileName();
+  }
+  return result;
+}
+
+// A line of n characters whose last one tells where it ends.
+std::string longLine(std::size_t n) { return std::string(n - 1, 'x') + "y"; }
+
+struct LinesCase {
+  const char* what;
+  std::string content;
+  std::vector<std::string> lines;
+};
+
+const LinesCase kLinesCases[] = {
+    {"LF", "one\ntwo\n", {"one", "two"}},
+    {"CR LF", "one\r\ntwo\r\n", {"one", "two"}},
+    {"mixed ends", "one\r\ntwo\nthree\r\n", {"one", "two", "three"}},
+    {"no end on the last line", "one\ntwo", {"one", "two"}},
+    {"a CR alone ends no line", "one\rtwo\n", {"one\rtwo"}},
+    {"a CR before the end of the file", "one\r", {"one"}},
+    {"empty lines", "\n\r\n \n", {"", "", " "}},
+    {"an empty file", "", {}},
+    {"blanks and NUL kept", "  a\tb \0c\n"s, {"  a\tb \0c"s}},
+    // The reader takes the file in 64 KiB pieces; lines run across them.
+    {"a line across pieces",
+     longLine(100000) + "\nlast",
+     {longLine(100000), "last"}},
+    {"CR and LF in two pieces",
+     longLine(65535) + "\r\nlast",
+     {longLine(65535), "last"}},
+    {"the longest line", longLine(1 << 20) + "\r\n", {longLine(1 << 20)}},
+};
+
+TYPED_TEST(FileSystemsTest, ReadsLinesEndedByLFOrCRLF) {
+  auto& bed = this->bed_;
+  const std::string name = bed.name("pattern.txt");
+  for (const LinesCase& test : kLinesCases) {
+    SCOPED_TRACE(test.what);
+    bed.create(name, test.content);
+    const ReadBack back = readBack(bed.files(), name);
+    EXPECT_EQ(back.fault, "");
+    EXPECT_EQ(back.lines, test.lines);
+  }
+}
+
+// Bounds of 4 characters a line and 12 bytes a file: the lines before the
+// one beyond a bound are read, then the file is refused.
+struct BoundCase {
+  const char* what;
+  std::string content;
+  std::vector<std::string> linesBefore;
+  bool refused;
+};
+
+const BoundCase kBoundCases[] = {
+    {"lines at the bound", "abcd\nefgh\r\n", {"abcd", "efgh"}, false},
+    {"a line beyond it", "abc\nabcde\nz\n", {"abc"}, true},
+    {"beyond it without a line end", "ab\nabcde", {"ab"}, true},
+    {"a file at its bound",
+     "a\nb\nc\nd\ne\nf\n",
+     {"a", "b", "c", "d", "e", "f"},
+     false},
+    {"a file beyond it", "a\nb\nc\nd\ne\nf\ng", {}, true},
+};
+
+TYPED_TEST(FileSystemsTest, ALineOrFileBeyondItsBoundIsTooLarge) {
+  auto& bed = this->bed_;
+  const std::string name = bed.name("study.txt");
+  bed.files().setReadLimits({4, 12});
+  for (const BoundCase& test : kBoundCases) {
+    SCOPED_TRACE(test.what);
+    bed.create(name, test.content);
+    const ReadBack back = readBack(bed.files(), name);
+    EXPECT_EQ(back.lines, test.linesBefore);
+    EXPECT_EQ(back.fault, test.refused ? "file too large" : "");
+    EXPECT_EQ(back.faultName, test.refused ? name : "");
+  }
+}
+
+TYPED_TEST(FileSystemsTest, TheStatedLineBoundHolds) {
+  auto& bed = this->bed_;
+  const std::string name = bed.name("long.txt");
+  bed.create(name, "first\n" + longLine((1 << 20) + 1) + "\n");
+  const ReadBack back = readBack(bed.files(), name);
+  EXPECT_EQ(back.lines, std::vector<std::string>{"first"});
+  EXPECT_EQ(back.fault, "file too large");
+}
+
+TYPED_TEST(FileSystemsTest, ReadingFailsWithTheTextsOfOpening) {
+  auto& bed = this->bed_;
+  const std::string missing = bed.name("absent.txt");
+  EXPECT_EQ(readBack(bed.files(), missing).fault, "file not found");
+  EXPECT_EQ(readBack(bed.files(), missing).faultName, missing);
+  EXPECT_EQ(readBack(bed.files(), bed.name("nodir/x.txt")).fault,
+            "file not found");
+  if (const std::string locked = bed.unreadable(); !locked.empty()) {
+    EXPECT_EQ(readBack(bed.files(), locked).fault, "access not allowed");
+  }
+}
+
+TYPED_TEST(FileSystemsTest, AFileHeldForWritingCanBeRead) {
+  auto& bed = this->bed_;
+  const std::string name = bed.name("report.txt");
+  auto file = bed.files().open(name);
+  file->line(" Displaced axis");
+  file->flush();
+  auto reader = bed.files().read(name);
+  std::string line;
+  ASSERT_TRUE(reader->next(line));
+  EXPECT_EQ(line, " Displaced axis");
+  file->close();
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "io/line_reader.h"
+
 namespace ringfocus {
 
 class LineSink {
@@ -34,13 +36,24 @@ class LineFile : public LineSink {
 // file keeps its content until the first line is written, which replaces it;
 // an existing file that may only be read is refused ("write to READONLY
 // file"). Open failures throw FatalFault with the fault text and the name.
+// Files to read (feed patterns, studies, reports) are read line by line
+// within readLimits(); opening one fails with the same texts as opening for
+// writing ("file not found", "access not allowed", ...).
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
   virtual std::unique_ptr<LineFile> open(const std::string& name) = 0;
+  virtual std::unique_ptr<LineReader> read(const std::string& name) = 0;
   // Flushes every open file: done before the program waits for an answer,
   // so that whenever it waits, its files hold every line it has written.
   virtual void flushOpenFiles() = 0;
+
+  // The bounds of files read from now on (tests narrow them).
+  void setReadLimits(ReadLimits limits) { readLimits_ = limits; }
+  ReadLimits readLimits() const { return readLimits_; }
+
+ private:
+  ReadLimits readLimits_;
 };
 
 }  // namespace ringfocus

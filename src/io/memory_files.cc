@@ -1,6 +1,8 @@
 #include "io/memory_files.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "io/fatal.h"
 
@@ -34,6 +36,23 @@ class MemoryFile : public BufferedLineFile {
   MemoryFileSystem::File& file_;
 };
 
+class MemoryLineReader : public LineReader {
+ public:
+  MemoryLineReader(std::string name, ReadLimits limits, std::string content)
+      : LineReader(std::move(name), limits), content_(std::move(content)) {}
+
+ private:
+  std::size_t fetch(char* buffer, std::size_t size) override {
+    const std::size_t got = std::min(size, content_.size() - served_);
+    std::memcpy(buffer, content_.data() + served_, got);
+    served_ += got;
+    return got;
+  }
+
+  std::string content_;
+  std::size_t served_ = 0;
+};
+
 }  // namespace
 
 MemoryFileSystem::MemoryFileSystem(const MemoryFileSystem& other)
@@ -59,6 +78,15 @@ std::unique_ptr<LineFile> MemoryFileSystem::open(const std::string& name) {
     throw FatalFault("write to READONLY file", name);
   return std::make_unique<MemoryFile>(*openFiles_, name, files_[name],
                                       pendingLimit_);
+}
+
+std::unique_ptr<LineReader> MemoryFileSystem::read(const std::string& name) {
+  if (auto refusal = refusals_.find(name); refusal != refusals_.end())
+    throw FatalFault(refusal->second, name);
+  auto file = files_.find(name);
+  if (file == files_.end()) throw FatalFault("file not found", name);
+  return std::make_unique<MemoryLineReader>(name, readLimits(),
+                                            file->second.content);
 }
 
 void MemoryFileSystem::create(const std::string& name, std::string content,

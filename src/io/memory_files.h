@@ -33,6 +33,9 @@ class MemoryFileSystem : public FileSystem {
   MemoryFileSystem& operator=(MemoryFileSystem&&) = default;
 
   std::unique_ptr<LineFile> open(const std::string& name) override;
+  // Reads the content as it is when opened; a refused open (refuseOpen)
+  // refuses reading too.
+  std::unique_ptr<LineReader> read(const std::string& name) override;
   void flushOpenFiles() override { openFiles_->flushAll(); }
 
   // Test set-up.

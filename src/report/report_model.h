@@ -81,14 +81,25 @@ struct Design {
   bool apertureMapped = false;
   std::vector<Feed> feeds;
   std::optional<Sweep> sweep;
+  bool unfinished = false;  // the report stops inside this design
+};
+
+// Where a report stops that the run writing it did not finish: its last
+// whole line and what is missing after it ("the losses of feed 2 of
+// design 1"). Only what the report proves is missing: a design without its
+// aperture heading, a feed without both loss lines, a table heading without
+// its columns, an angular block without its directivity, a last line
+// without its line end, and the like.
+struct CutShort {
+  int line = 0;
+  std::string missing;
 };
 
 struct Report {
-  std::vector<Design> designs;
-  int lineCount = 0;  // whole lines read
-  // Where a report that was cut short stops, as a sentence; empty when it
-  // ends after a whole section.
-  std::string cutShort;
+  std::vector<Design> designs;  // empty when read design by design
+  int designCount = 0;
+  int lineCount = 0;                 // whole lines read
+  std::optional<CutShort> cutShort;  // unset when the report may be whole
 };
 
 }  // namespace ringfocus::report

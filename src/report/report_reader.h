@@ -1,8 +1,12 @@
-// Reading a report written by the ringfocus dialog into a Report: sections
-// are recognised by the headings the dialog writes and values are read at
-// the columns of the layouts that wrote them.
+// Reading a report written by the ringfocus dialog: sections are recognised
+// by the headings the dialog writes and values are read at the columns of
+// the layouts that wrote them. A report is read design by design, so only
+// one design is held at a time.
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <istream>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -18,10 +22,53 @@ struct ReportFault {
   std::string message;
 };
 
-// Reads the whole text of a report, CR LF or LF line ends. A last line
-// without its line end is left out (a session killed mid-line) and the
-// report's cutShort says so; a report that stops inside a section keeps
-// what came before and says where it stops.
+// The longest line a report may hold: the dialog's lines are far shorter.
+inline constexpr std::size_t kLongestReportLine = 64 * 1024;
+
+// The lines of a report, CR LF or LF ended, one at a time.
+class ReportLines {
+ public:
+  virtual ~ReportLines() = default;
+  // The next whole line without its line end; false at the end. A last
+  // line without its line end is not given: partialLast() then says so.
+  // Throws ReportFault for a line longer than kLongestReportLine.
+  virtual bool next(std::string& line) = 0;
+  virtual bool partialLast() const = 0;
+};
+
+// Lines of a text held in memory.
+class TextLines : public ReportLines {
+ public:
+  explicit TextLines(std::string_view text) : text_(text) {}
+  bool next(std::string& line) override;
+  bool partialLast() const override { return !text_.empty(); }
+
+ private:
+  std::string_view text_;
+  int read_ = 0;
+};
+
+// Lines read from a stream; a read failure throws ReportFault.
+class StreamLines : public ReportLines {
+ public:
+  explicit StreamLines(std::istream& in) : in_(in) {}
+  bool next(std::string& line) override;
+  bool partialLast() const override { return partial_; }
+
+ private:
+  std::istream& in_;
+  bool partial_ = false;
+  int read_ = 0;
+};
+
+// Reads a report, handing each design to `onDesign` once it is complete
+// (or where the report stops) and then dropping it. The Report returned
+// holds no designs: their count, the lines read and where it was cut
+// short. A text without a design is not a report.
+std::variant<Report, ReportFault> readReportDesigns(
+    ReportLines& lines, const std::function<void(Design&)>& onDesign);
+
+// The whole text of a report, every design kept in the Report.
 std::variant<Report, ReportFault> readReport(std::string_view text);
 
 }  // namespace ringfocus::report

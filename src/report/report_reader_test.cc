@@ -64,7 +64,12 @@ TEST(ReportReaderTest, ReadsTheHeaderAndDimensionsOfADesign) {
   EXPECT_EQ(d.dimensions[kEccentricity].value, 0.15353);
   EXPECT_FALSE(d.warning);
   EXPECT_FALSE(d.apertureMapped);
-  EXPECT_TRUE(r.cutShort.empty());
+  // A design the dialog wrote whole is followed by its aperture heading.
+  ASSERT_TRUE(r.cutShort);
+  EXPECT_EQ(r.cutShort->line, 17);
+  EXPECT_EQ(r.cutShort->missing,
+            "the aperture distribution of design 1 and all after it");
+  EXPECT_TRUE(d.unfinished);
 }
 
 // Every section kind after one design, values at their columns.
@@ -198,42 +203,78 @@ TEST(ReportReaderTest, ReadsTouchingFieldsAndMissingValues) {
 
 TEST(ReportReaderTest, ReadsLineFeedsAlone) {
   Report crlf, lf;
-  readOk(report(kTypicalDesign), crlf);
-  readOk(report(kTypicalDesign, "\n"), lf);
+  const std::vector<std::string> whole =
+      with(kTypicalDesign, {"", " Aperture distribution calculations"});
+  readOk(report(whole), crlf);
+  readOk(report(whole, "\n"), lf);
   EXPECT_EQ(lf.designs.at(0).dimensions[kAxisTilt].text,
             crlf.designs.at(0).dimensions[kAxisTilt].text);
-  EXPECT_TRUE(lf.cutShort.empty());
+  EXPECT_FALSE(lf.cutShort);
+  EXPECT_FALSE(crlf.cutShort);
 }
 
 struct CutCase {
   const char* name;
-  std::size_t keptLines;  // whole lines of kTypicalDesign plus a table
+  std::size_t keptLines;  // whole lines of `full` below
   const char* partial;    // text after them without a line end
-  const char* note;       // expected in cutShort
+  int line;               // where cutShort says the report stops
+  const char* missing;    // what it says is missing; "" for a whole report
   std::size_t machiningRows;
 };
 
-TEST(ReportReaderTest, KeepsWhatIsCompleteOfAReportCutShort) {
+TEST(ReportReaderTest, SaysWhereAReportStopsOnlyWhereItsLinesProveIt) {
   const std::vector<std::string> full = with(
-      kTypicalDesign, {"", " Subreflector dimensions", "   Diameter   Depth  ",
-                       "     0.000    0.000", "     0.500   -0.035"});
+      kTypicalDesign,
+      {"", " Subreflector dimensions", "   Diameter   Depth  ",
+       "     0.000    0.000", "     0.500   -0.035", "",
+       " Aperture distribution calculations",
+       " Feed Beamwidth:    60.00 Level (dB):    10.00",
+       " Spillover Loss dB =   -0.018", " Amplitude Taper   =   -1.633",
+       " Main diameter:          20.000 m ", " Frequency (GHz):       10.0000",
+       " Directivity:             64.78 dB without diffraction loss", "",
+       " Pattern Angle  Amplitude dB", "      0.0000         0.00"});
   const CutCase cases[] = {
-      {"mid-row", 21, "     1.0", "middle of line 22", 1},
-      {"after a row", 22, "", "", 2},
-      {"in the dimension block", 12, "", "dimension block of design 1", 0},
-      {"at an empty line", 18, "", "line 18, at an empty line", 0},
+      {"mid-row", 21, "     1.0", 21,
+       "the aperture distribution of design 1 and all after it; the end of "
+       "line 22, which is cut off and left out",
+       1},
+      {"after a machining row", 22, "", 22,
+       "the aperture distribution of design 1 and all after it", 2},
+      {"in the dimension block", 12, "", 12,
+       "the rest of the dimension block of design 1", 0},
+      {"at an empty line", 18, "", 18, "the section that line 18 starts", 0},
+      {"at the aperture heading", 24, "", 0, "", 2},
+      {"after a feed line", 25, "", 25, "the loss lines of feed 1 of design 1",
+       2},
+      {"after the spillover line", 26, "", 26,
+       "the loss lines of feed 1 of design 1", 2},
+      {"after both losses", 27, "", 0, "", 2},
+      {"in an angular block", 29, "", 29,
+       "the rest of the heading of angular pattern 1 of design 1", 2},
+      {"before the angular columns", 31, "", 31,
+       "the rest of the heading of angular pattern 1 of design 1", 2},
+      {"after an angular row", 33, "", 0, "", 2},
+      {"in the last row", 32, "      1.", 32,
+       "the end of line 33, which is cut off and left out", 2},
   };
   for (const CutCase& c : cases) {
     SCOPED_TRACE(c.name);
+    ASSERT_LE(c.keptLines, full.size());
     std::vector<std::string> lines(full.begin(), full.begin() + c.keptLines);
     Report r;
     readOk(report(lines) + c.partial, r);
     ASSERT_EQ(r.designs.size(), 1u);
-    EXPECT_NE(r.cutShort.find(c.note), std::string::npos) << r.cutShort;
-    if (*c.note == 0) {
-      EXPECT_TRUE(r.cutShort.empty());
-    }
+    EXPECT_EQ(r.lineCount, static_cast<int>(c.keptLines));
     const Design& d = r.designs[0];
+    if (*c.missing == 0) {
+      EXPECT_FALSE(r.cutShort) << r.cutShort->missing;
+      EXPECT_FALSE(d.unfinished);
+    } else {
+      ASSERT_TRUE(r.cutShort);
+      EXPECT_EQ(r.cutShort->line, c.line);
+      EXPECT_EQ(r.cutShort->missing, c.missing);
+      EXPECT_TRUE(d.unfinished);
+    }
     EXPECT_EQ(d.machining ? d.machining->rows.size() : 0u, c.machiningRows);
   }
 }
@@ -251,6 +292,11 @@ TEST(ReportReaderTest, NamesTheLineOfAFileThatIsNotAReport) {
   badNumber[10] = " Main Vertex to feed:          7.38x6";
   const FaultCase cases[] = {
       {"empty", "", 0},
+      {"one empty line", "\r\n", 0},
+      {"blank lines alone", "\r\n\n\r\n", 0},
+      {"blank lines before text", "\r\n\r\nhello\r\n", 2},
+      {"a design after one without its aperture heading",
+       report(with(kTypicalDesign, kTypicalDesign)), 18},
       {"text", "hello\nworld\n", 1},
       {"stray line", report(stray), 18},
       {"letter in a field", report(badNumber), 11},

@@ -141,7 +141,7 @@ TEST(ReportRoundTripTest, EverySectionReadsBackWhatWasWritten) {
   ASSERT_TRUE(std::holds_alternative<Report>(read))
       << std::get<ReportFault>(read).message;
   const Report& report = std::get<Report>(read);
-  EXPECT_TRUE(report.cutShort.empty()) << report.cutShort;
+  EXPECT_FALSE(report.cutShort) << report.cutShort->missing;
   ASSERT_EQ(report.designs.size(), 1u);
   const Design& d = report.designs[0];
 

@@ -4,8 +4,8 @@
 // this file goes.
 #pragma once
 
-#include "dialog/table_workers.h"        // tableWorkers, tableInBlocks
 #include "view/cross_section_drawing.h"  // crossSectionDrawing
+#include "workers/table_workers.h"       // tableWorkers, tableInBlocks
 
 namespace ringfocus::study {
 

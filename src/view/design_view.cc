@@ -25,30 +25,35 @@ std::vector<const Figure*> DesignView::figures() const {
   return all;
 }
 
+DesignView designView(const Design& design, int number) {
+  DesignView v;
+  v.design = &design;
+  v.number = number;
+  v.unit = designUnit(design);
+  v.rebuilt = rebuildDesign(design);
+  if (v.rebuilt.drawable) {
+    v.solved.emplace(quotingTheReport(*v.rebuilt.state, design, v.unit));
+    if (!fitsADrawing(v.solved->state)) {
+      v.noDrawing =
+          "The solved geometry reaches more than 20 main diameters from "
+          "the main reflector, so it is not drawn.";
+    }
+  }
+  for (const Feed& feed : design.feeds) {
+    v.feeds.push_back({&feed, static_cast<int>(v.feeds.size()) + 1});
+  }
+  for (const DesignSection& section : designSections()) {
+    v.sectionFigures.push_back(section.draw ? section.draw(v)
+                                            : std::vector<Figure>{});
+  }
+  return v;
+}
+
 std::vector<DesignView> designViews(const Report& report) {
   std::vector<DesignView> views;
   views.reserve(report.designs.size());
   for (const Design& design : report.designs) {
-    DesignView& v = views.emplace_back();
-    v.design = &design;
-    v.number = static_cast<int>(views.size());
-    v.unit = designUnit(design);
-    v.rebuilt = rebuildDesign(design);
-    if (v.rebuilt.drawable) {
-      v.solved.emplace(quotingTheReport(*v.rebuilt.state, design, v.unit));
-      if (!fitsADrawing(v.solved->state)) {
-        v.noDrawing =
-            "The solved geometry reaches more than 20 main diameters from "
-            "the main reflector, so it is not drawn.";
-      }
-    }
-    for (const Feed& feed : design.feeds) {
-      v.feeds.push_back({&feed, static_cast<int>(v.feeds.size()) + 1});
-    }
-    for (const DesignSection& section : designSections()) {
-      v.sectionFigures.push_back(section.draw ? section.draw(v)
-                                              : std::vector<Figure>{});
-    }
+    views.push_back(designView(design, static_cast<int>(views.size()) + 1));
   }
   return views;
 }

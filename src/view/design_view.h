@@ -35,6 +35,10 @@ struct DesignView {
   std::vector<const Figure*> figures() const;
 };
 
+// The view of one design, numbered from 1 in the report; it points into
+// `design`, which must outlive it.
+DesignView designView(const Design& design, int number);
+
 std::vector<DesignView> designViews(const Report& report);
 
 }  // namespace ringfocus::view

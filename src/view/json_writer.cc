@@ -1,44 +1,12 @@
 #include "view/json_writer.h"
 
-#include <cstdio>
 #include <span>
 
 #include "report/dimension_table.h"
+#include "view/json_encoding.h"
 
 namespace ringfocus::view {
 namespace {
-
-std::string jsonString(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char hex[8];
-          std::snprintf(hex, sizeof hex, "\\u%04x", c);
-          out += hex;
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out + "\"";
-}
 
 class Object {
  public:
@@ -186,38 +154,34 @@ void design(std::string& out, const DesignView& v) {
 
 }  // namespace
 
-std::string jsonNumber(const Number& n) {
-  if (!n.value) return "null";
-  const std::string& t = n.text;
-  if (t.starts_with('.')) return "0" + t;
-  if (t.starts_with("-.")) return "-0" + t.substr(1);
-  if (t.ends_with('.')) return t + "0";
-  return t;
+std::string jsonHead(const Report& summary, std::string_view reportName) {
+  std::string out = "{\n  \"format\": " + std::to_string(kJsonFormat) +
+                    ",\n  \"report\": " + jsonString(reportName) +
+                    ",\n  \"lines\": " + std::to_string(summary.lineCount) +
+                    ",\n  \"cutShort\": ";
+  if (summary.cutShort) {
+    out += "{\"line\": " + std::to_string(summary.cutShort->line) +
+           ", \"missing\": " + jsonString(summary.cutShort->missing) + "}";
+  } else {
+    out += "null";
+  }
+  return out + ",\n  \"designs\": [";
 }
+
+std::string jsonDesign(const DesignView& view) {
+  std::string out = view.number > 1 ? ", " : "";
+  design(out, view);
+  return out;
+}
+
+std::string jsonTail() { return "]\n}\n"; }
 
 std::string writeJson(const Report& report,
                       const std::vector<DesignView>& views,
                       std::string_view reportName) {
-  std::string out;
-  {
-    Object o(out, 0);
-    o.text("report", reportName);
-    o.key("lines") += std::to_string(report.lineCount);
-    if (report.cutShort.empty()) {
-      o.key("cutShort") += "null";
-    } else {
-      o.text("cutShort", report.cutShort);
-    }
-    std::string& designs = o.key("designs");
-    designs += '[';
-    for (std::size_t i = 0; i < views.size(); ++i) {
-      designs += i ? ", " : "";
-      design(designs, views[i]);
-    }
-    designs += ']';
-  }
-  out += '\n';
-  return out;
+  std::string out = jsonHead(report, reportName);
+  for (const DesignView& v : views) out += jsonDesign(v);
+  return out + jsonTail();
 }
 
 }  // namespace ringfocus::view

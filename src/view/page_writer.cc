@@ -78,10 +78,28 @@ std::string designTitle(const DesignView& v) {
          escapeXml(d.dimensions[kEffectiveFD].text);
 }
 
-std::string designSection(const DesignView& v) {
+// What a report the run did not finish lacks, as a sentence.
+std::string unfinishedNote(const CutShort& cut) {
+  return "The run that wrote this report did not finish: the report stops "
+         "after line " +
+         std::to_string(cut.line) + "; missing: " + cut.missing + ".";
+}
+
+std::string warningBox(const std::string& text) {
+  return "<div class=\"warning\" role=\"alert\">" + escapeXml(text) +
+         "</div>\n";
+}
+
+}  // namespace
+
+std::string designSection(const DesignView& v, const Report& summary) {
   FigureCounter counter{v.number, 0};
   std::string html = "<section id=\"design" + std::to_string(v.number) +
                      "\">\n<h2>" + designTitle(v) + "</h2>\n";
+  if (v.design->unfinished && summary.cutShort) {
+    html += warningBox("This design is where the report stops. " +
+                       unfinishedNote(*summary.cutShort));
+  }
   const std::span<const DesignSection> sections = designSections();
   const std::vector<Figure> undrawn;
   for (std::size_t i = 0; i < sections.size(); ++i) {
@@ -94,11 +112,8 @@ std::string designSection(const DesignView& v) {
   return html;
 }
 
-}  // namespace
-
-std::string writePage(const Report& report,
-                      const std::vector<DesignView>& views,
-                      std::string_view reportName) {
+std::string pageHead(const Report& summary, std::string_view reportName) {
+  const Report& report = summary;
   const std::string name = escapeXml(reportName);
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
@@ -107,25 +122,35 @@ std::string writePage(const Report& report,
       name + "</title>\n<style>" + std::string(kStyle) +
       "</style>\n</head>\n<body>\n<header>\n<h1>Ring-focus antenna "
       "designs</h1>\n<p class=\"meta\">Report <code>" +
-      name + "</code>: " + std::to_string(report.designs.size()) +
-      (report.designs.size() == 1 ? " design, " : " designs, ") +
+      name + "</code>: " + std::to_string(report.designCount) +
+      (report.designCount == 1 ? " design, " : " designs, ") +
       std::to_string(report.lineCount) + " lines.</p>\n";
-  if (!report.cutShort.empty()) {
-    html += "<div class=\"warning\" role=\"alert\">" +
-            escapeXml(report.cutShort) + "</div>\n";
-  }
-  if (views.size() > 1) {
-    html += "<nav><b>Designs</b><ol>\n";
-    for (const DesignView& v : views) {
-      html += "<li><a href=\"#design" + std::to_string(v.number) + "\">" +
-              designTitle(v) + "</a></li>\n";
-    }
-    html += "</ol></nav>\n";
-  }
-  html += "</header>\n";
-  for (const DesignView& v : views) html += designSection(v);
-  html += "</body>\n</html>\n";
+  if (report.cutShort) html += warningBox(unfinishedNote(*report.cutShort));
+  if (report.designCount > 1) html += "<nav><b>Designs</b><ol>\n";
   return html;
+}
+
+std::string pageContentsEntry(const DesignView& v) {
+  return "<li><a href=\"#design" + std::to_string(v.number) + "\">" +
+         designTitle(v) + "</a></li>\n";
+}
+
+std::string pageHeaderEnd(const Report& summary) {
+  return summary.designCount > 1 ? "</ol></nav>\n</header>\n" : "</header>\n";
+}
+
+std::string pageTail() { return "</body>\n</html>\n"; }
+
+std::string writePage(const Report& report,
+                      const std::vector<DesignView>& views,
+                      std::string_view reportName) {
+  std::string html = pageHead(report, reportName);
+  if (report.designCount > 1) {
+    for (const DesignView& v : views) html += pageContentsEntry(v);
+  }
+  html += pageHeaderEnd(report);
+  for (const DesignView& v : views) html += designSection(v, report);
+  return html + pageTail();
 }
 
 }  // namespace ringfocus::view

@@ -1,17 +1,25 @@
 #include "view/view_program.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <new>
 #include <ostream>
 #include <sstream>
 #include <string_view>
 #include <system_error>
 #include <variant>
 
+#include "io/console.h"
+#include "io/fatal.h"
+#include "io/output_set.h"
 #include "io/version.h"
 #include "view/data_tables.h"
+#include "view/design_units.h"
 #include "view/design_view.h"
 #include "view/json_writer.h"
 #include "view/page_writer.h"
@@ -24,32 +32,57 @@ namespace {
 namespace fs = std::filesystem;
 constexpr std::string_view kProgram = "ringfocus-view: ";
 
-// One output: where it goes ("-" for standard output) and its text.
-struct Output {
-  std::string path;
-  std::string text;
-};
+// A report that is not a regular file (a pipe, a terminal) cannot be read
+// again, so it is held in memory up to this size.
+constexpr std::size_t kHeldReportLimit = 64u << 20;
 
-bool readWhole(const std::string& path, std::string& text, std::string& why) {
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) {
-    why = "is a directory";
-    return false;
+// The report, read as often as the outputs need: a regular file from the
+// disk each time, anything else once into memory.
+class ReportSource {
+ public:
+  explicit ReportSource(std::string path) : path_(std::move(path)) {
+    struct stat info {};
+    if (::stat(path_.c_str(), &info) != 0) cannotRead(std::strerror(errno));
+    if (S_ISDIR(info.st_mode)) cannotRead("is a directory");
+    if (!S_ISREG(info.st_mode)) hold();
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    why = std::strerror(errno);
-    return false;
+
+  // Reads the report once more, handing on each design.
+  std::variant<Report, ReportFault> read(
+      const std::function<void(Design&)>& onDesign) {
+    if (held_) {
+      TextLines lines(*held_);
+      return readReportDesigns(lines, onDesign);
+    }
+    std::ifstream in(path_, std::ios::binary);
+    if (!in) cannotRead(std::strerror(errno));
+    StreamLines lines(in);
+    return readReportDesigns(lines, onDesign);
   }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) {
-    why = "read error";
-    return false;
+
+ private:
+  [[noreturn]] void cannotRead(const std::string& why) const {
+    throw FatalFault("cannot read: " + why, path_);
   }
-  text = std::move(buffer).str();
-  return true;
-}
+  void hold() {
+    std::ifstream in(path_, std::ios::binary);
+    if (!in) cannotRead(std::strerror(errno));
+    held_ = std::make_unique<std::string>();
+    char block[1 << 16];
+    while (in.read(block, sizeof block) || in.gcount() > 0) {
+      held_->append(block, static_cast<std::size_t>(in.gcount()));
+      if (held_->size() > kHeldReportLimit) {
+        cannotRead("not a regular file and longer than " +
+                   std::to_string(kHeldReportLimit >> 20) +
+                   " MiB; give the report as a file");
+      }
+    }
+    if (in.bad()) cannotRead("read error");
+  }
+
+  std::string path_;
+  std::unique_ptr<std::string> held_;
+};
 
 bool samePath(const std::string& a, const std::string& b) {
   std::error_code ec;
@@ -57,50 +90,116 @@ bool samePath(const std::string& a, const std::string& b) {
   return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
 }
 
-std::vector<Output> outputs(const ViewOptions& o, const Report& report,
-                            const std::vector<DesignView>& views) {
-  const std::string name = fs::path(o.report).filename().string();
-  std::vector<Output> list;
-  std::string page = o.page;
-  if (page.empty())
-    page = fs::path(o.report).replace_extension(".html").string();
-  list.push_back({page, writePage(report, views, name)});
-  if (o.svgDir) {
-    for (const DesignView& v : views) {
-      for (const Figure* f : v.figures()) {
-        list.push_back(
-            {(fs::path(*o.svgDir) / (f->name + ".svg")).string(),
-             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + f->svg});
+// The outputs of one run, all or nothing; the names to show once they are
+// written, page first, then the SVG, CSV and JSON files.
+class ViewOutputs {
+ public:
+  explicit ViewOutputs(const std::string& report) : report_(report) {}
+
+  std::size_t add(const std::string& path, std::vector<std::string>& names) {
+    if (path != OutputSet::kStandardOutput && samePath(path, report_))
+      throw FatalFault("refused: it is the report itself", path);
+    const std::size_t index = set_.add(path);
+    if (path != OutputSet::kStandardOutput) names.push_back(path);
+    toStandardOutput_ = toStandardOutput_ || path == OutputSet::kStandardOutput;
+    return index;
+  }
+  // One whole file, written and released at once.
+  void whole(const std::string& path, std::string_view text,
+             std::vector<std::string>& names) {
+    const std::size_t index = add(path, names);
+    set_.write(index, text);
+    set_.finish(index);
+  }
+  void write(std::size_t index, std::string_view text) {
+    set_.write(index, text);
+  }
+  void commit(std::ostream& out, std::ostream& err) {
+    set_.commit(out);
+    std::ostream& shown = toStandardOutput_ ? err : out;
+    for (const auto* list : {&page, &svg, &csv, &json}) {
+      for (const std::string& name : *list)
+        shown << withControlsEscaped(name) << '\n';
+    }
+  }
+
+  std::vector<std::string> page, svg, csv, json;
+
+ private:
+  const std::string& report_;
+  OutputSet set_;
+  bool toStandardOutput_ = false;
+};
+
+// The report read again: each design as the outputs show it.
+void writeDesigns(const ViewOptions& o, ReportSource& source,
+                  const Report& summary, ViewOutputs& outputs, std::size_t page,
+                  std::optional<std::size_t> json) {
+  if (summary.designCount > 1) {
+    int number = 0;
+    source.read([&](Design& design) {
+      DesignView title;
+      title.design = &design;
+      title.number = ++number;
+      title.unit = designUnit(design);
+      outputs.write(page, pageContentsEntry(title));
+    });
+  }
+  outputs.write(page, pageHeaderEnd(summary));
+  int number = 0;
+  const auto again = source.read([&](Design& design) {
+    std::vector<DesignView> one;
+    one.push_back(designView(design, ++number));
+    const DesignView& view = one.front();
+    outputs.write(page, designSection(view, summary));
+    if (o.svgDir) {
+      for (const Figure* f : view.figures()) {
+        outputs.whole((fs::path(*o.svgDir) / (f->name + ".svg")).string(),
+                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + f->svg,
+                      outputs.svg);
       }
     }
-  }
-  if (o.csvDir) {
-    for (const DataTable& t : dataTables(views)) {
-      list.push_back(
-          {(fs::path(*o.csvDir) / (t.name + ".csv")).string(), csvText(t)});
+    if (o.csvDir) {
+      for (const DataTable& t : dataTables(one)) {
+        outputs.whole((fs::path(*o.csvDir) / (t.name + ".csv")).string(),
+                      csvText(t), outputs.csv);
+      }
     }
+    if (json) outputs.write(*json, jsonDesign(view));
+  });
+  const Report* read = std::get_if<Report>(&again);
+  if (!read || read->designCount != summary.designCount ||
+      read->lineCount != summary.lineCount) {
+    throw FatalFault("changed while it was read", o.report);
   }
-  if (o.json) list.push_back({*o.json, writeJson(report, views, name)});
-  return list;
 }
 
-bool writeOutput(const Output& output, std::string& why) {
-  std::error_code ec;
-  const fs::path parent = fs::path(output.path).parent_path();
-  if (!parent.empty()) fs::create_directories(parent, ec);
-  std::ofstream file(output.path, std::ios::binary | std::ios::trunc);
-  if (!file) {
-    why = std::strerror(errno);
-    return false;
+int view(const ViewOptions& o, std::ostream& out, std::ostream& err) {
+  ReportSource source(o.report);
+  auto first = source.read([](Design&) {});
+  if (const ReportFault* fault = std::get_if<ReportFault>(&first)) {
+    err << kProgram << withControlsEscaped(o.report);
+    if (fault->line > 0) err << ':' << fault->line;
+    err << ": not a report: " << withControlsEscaped(fault->message) << '\n';
+    return 2;
   }
-  file.write(output.text.data(),
-             static_cast<std::streamsize>(output.text.size()));
-  file.close();
-  if (!file) {
-    why = errno ? std::strerror(errno) : "write error";
-    return false;
-  }
-  return true;
+  const Report& summary = std::get<Report>(first);
+  const std::string name = fs::path(o.report).filename().string();
+  std::string pagePath = o.page;
+  if (pagePath.empty())
+    pagePath = fs::path(o.report).replace_extension(".html").string();
+  ViewOutputs outputs(o.report);
+  // The named files first: each is refused before anything is written.
+  const std::size_t page = outputs.add(pagePath, outputs.page);
+  std::optional<std::size_t> json;
+  if (o.json) json = outputs.add(*o.json, outputs.json);
+  outputs.write(page, pageHead(summary, name));
+  if (json) outputs.write(*json, jsonHead(summary, name));
+  writeDesigns(o, source, summary, outputs, page, json);
+  outputs.write(page, pageTail());
+  if (json) outputs.write(*json, jsonTail());
+  outputs.commit(out, err);
+  return 0;
 }
 
 }  // namespace
@@ -110,7 +209,8 @@ int runViewer(const std::vector<std::string>& args, std::ostream& out,
   std::string error;
   const std::optional<ViewOptions> options = parseViewOptions(args, error);
   if (!options) {
-    err << kProgram << error << " (ringfocus-view --help for usage)\n";
+    err << kProgram << withControlsEscaped(error)
+        << " (ringfocus-view --help for usage)\n";
     return 2;
   }
   if (options->action == ViewOptions::Action::kHelp) {
@@ -121,47 +221,17 @@ int runViewer(const std::vector<std::string>& args, std::ostream& out,
     out << "ringfocus-view " << programVersion() << '\n';
     return 0;
   }
-  std::string text;
-  if (!readWhole(options->report, text, error)) {
-    err << kProgram << options->report << ": cannot read: " << error << '\n';
-    return 2;
+  try {
+    return view(*options, out, err);
+  } catch (const FatalFault& fault) {
+    err << kProgram;
+    if (!fault.fileName().empty())
+      err << withControlsEscaped(fault.fileName()) << ": ";
+    err << withControlsEscaped(fault.fault()) << '\n';
+  } catch (const std::bad_alloc&) {
+    err << kProgram << "out of memory\n";
   }
-  auto read = readReport(text);
-  if (const ReportFault* fault = std::get_if<ReportFault>(&read)) {
-    err << kProgram << options->report;
-    if (fault->line > 0) err << ':' << fault->line;
-    err << ": not a report: " << fault->message << '\n';
-    return 2;
-  }
-  const Report& report = std::get<Report>(read);
-  const std::vector<DesignView> views = designViews(report);
-  const std::vector<Output> list = outputs(*options, report, views);
-  for (const Output& o : list) {
-    if (o.path != "-" && samePath(o.path, options->report)) {
-      err << kProgram << o.path << ": refused: it is the report itself\n";
-      return 2;
-    }
-  }
-  bool toStdout = false;
-  for (const Output& o : list) toStdout = toStdout || o.path == "-";
-  std::ostream& names = toStdout ? err : out;
-  for (const Output& o : list) {
-    if (o.path == "-") {
-      out.write(o.text.data(), static_cast<std::streamsize>(o.text.size()));
-      out.flush();
-      if (!out) {
-        err << kProgram << "standard output: cannot write\n";
-        return 2;
-      }
-      continue;
-    }
-    if (!writeOutput(o, error)) {
-      err << kProgram << o.path << ": cannot write: " << error << '\n';
-      return 2;
-    }
-    names << o.path << '\n';
-  }
-  return 0;
+  return 2;
 }
 
 }  // namespace ringfocus::view

@@ -1,6 +1,7 @@
 // The viewer on the report of a whole session of the dialog, with every
 // section kind, and on reports that are not reports or cannot be written.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "io/version.h"
@@ -272,6 +274,85 @@ TEST_F(ViewSessionTest, FaultsNameTheFileAndWriteNothing) {
   EXPECT_FALSE(fs::exists(dir_ / "notes.html"));
 }
 
+// Runs that exit 2 change no file: outputs that cannot all be written,
+// outputs that are not regular files, one file named twice.
+TEST_F(ViewSessionTest, ARunThatFailsLeavesEveryFileAsItWas) {
+  const std::string keep = (dir_ / "keep.html").string();
+  const std::string afile = (dir_ / "afile").string();
+  const std::string fifo = (dir_ / "fifo").string();
+  std::ofstream(keep) << "a good page";
+  std::ofstream(afile) << "not a folder";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_symlink(keep, dir_ / "link.html");
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"svg folder is a file",
+       {reportPath_, "-o", keep, "--svg", afile},
+       "afile/design1-cross-section.svg: cannot write: folder " + afile +
+           ": Not a directory"},
+      {"csv under the svg file",
+       {reportPath_, "-o", keep, "--csv", afile + "/csv", "--svg",
+        (dir_ / "svg").string()},
+       "cannot write: folder " + afile + "/csv: Not a directory"},
+      {"page and JSON one file",
+       {reportPath_, "-o", keep, "--json", (dir_ / "x/../keep.html").string()},
+       "keep.html: named for two outputs"},
+      {"both to standard output",
+       {reportPath_, "-o", "-", "--json", "-"},
+       "standard output: named for two outputs"},
+      {"page a FIFO", {reportPath_, "-o", fifo}, "fifo: is not a regular file"},
+      {"page a device", {reportPath_, "-o", "/dev/null"}, "not a regular file"},
+      {"page a link",
+       {reportPath_, "-o", (dir_ / "link.html").string()},
+       "link.html: is a symbolic link; refused"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ViewRun run = view(c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(slurp(keep), "a good page");
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir_))
+      left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"afile", "fifo", "keep.html",
+                                              "link.html", "session.rep"}));
+  }
+}
+
+// A report that cannot be read twice is held; lines it shows in a message
+// cannot drive the terminal.
+TEST_F(ViewSessionTest, AReportThroughAPipeAndEscapesInItsMessages) {
+  const std::string fifo = (dir_ / "report.fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer(
+      [&] { std::ofstream(fifo, std::ios::binary) << *report_; });
+  const ViewRun piped = view({fifo, "-o", (dir_ / "p.html").string()});
+  writer.join();
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  const ViewRun file = view({reportPath_, "-o", (dir_ / "f.html").string()});
+  const std::string pipedPage = slurp(dir_ / "p.html");
+  const std::string filePage = slurp(dir_ / "f.html");
+  EXPECT_EQ(pipedPage.substr(pipedPage.find("</header>")),
+            filePage.substr(filePage.find("</header>")));
+
+  std::string text = *report_;
+  text.replace(text.find(" Supplement"), 11, " Sup\x1b]0;x\x07\x1b[2J");
+  std::ofstream(reportPath_, std::ios::binary | std::ios::trunc) << text;
+  const ViewRun bad = view({reportPath_});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("found \" Sup\\x1b]0;x\\x07\\x1b[2J"),
+            std::string::npos)
+      << bad.err;
+  EXPECT_EQ(bad.err.find('\x1b'), std::string::npos);
+}
+
 // The session's report with a warning line after design 1's dimension
 // block, design 3's focal length too wide for its field, and cut off in the
 // middle of a line.
@@ -297,8 +378,17 @@ TEST_F(ViewSessionTest, PageShowsWarningsMissingInputsAndWhereAReportStops) {
   EXPECT_NE(page.find("<div class=\"warning\" role=\"alert\">Warning: the "
                       "feed sees the subreflector rim past its edge</div>"),
             std::string::npos);
-  EXPECT_NE(page.find("The report stops in the middle of line " +
-                      std::to_string(text.size() + 1)),
+  // At the top and at the design where it stops.
+  const std::string stop =
+      "The run that wrote this report did not finish: the report stops "
+      "after line " +
+      std::to_string(text.size()) + "; missing: the end of line " +
+      std::to_string(text.size() + 1) + ", which is cut off and left out.";
+  const std::size_t top = page.find(stop);
+  ASSERT_NE(top, std::string::npos);
+  EXPECT_LT(top, page.find("<section"));
+  EXPECT_NE(page.find("This design is where the report stops. " + stop,
+                      page.rfind("<section")),
             std::string::npos);
   EXPECT_NE(page.find("no value for the main reflector focal length"),
             std::string::npos);

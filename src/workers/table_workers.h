@@ -33,14 +33,15 @@ inline int workersFor(int workers, std::int64_t rows,
 
 // Computes blocks 0 .. blocks-1 with compute(block, slot) on up to `workers`
 // threads and hands each to deliver(block, slot) on the calling thread, in
-// block order. `slot` indexes blockSlots(workers, blocks) entries of storage
-// that a block owns from its compute to its deliver. At most that many
-// blocks are done and waiting, so a block is delivered before the one
-// that many places later is computed and memory stays bounded. An
-// exception from compute (on any thread) is rethrown on the calling thread
-// when its block's turn comes, after every earlier block was delivered; one
-// from deliver propagates at once. Either way every worker has ended before
-// this returns or throws.
+// block order. compute runs on several threads at once: it may only read
+// state that the blocks share, and write the storage of its own slot. `slot`
+// indexes blockSlots(workers, blocks) entries of storage that a block owns from
+// its compute to its deliver. At most that many blocks are done and waiting, so
+// a block is delivered before the one that many places later is computed and
+// memory stays bounded. An exception from compute (on any thread) is rethrown
+// on the calling thread when its block's turn comes, after every earlier block
+// was delivered; one from deliver propagates at once. Either way every worker
+// has ended before this returns or throws.
 using BlockTask = std::function<void(std::int64_t block, std::size_t slot)>;
 void runBlocks(int workers, std::int64_t blocks, const BlockTask& compute,
                const BlockTask& deliver);

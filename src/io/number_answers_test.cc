@@ -1,15 +1,13 @@
-#include "io/answers.h"
+#include "io/number_answers.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <iterator>
 #include <limits>
-#include <sstream>
 #include <string>
 #include <string_view>
 
-#include "io/fatal.h"
+#include "scripted_console.h"
 
 namespace ringfocus {
 namespace {
@@ -20,42 +18,6 @@ constexpr char kEndOfInput[] = "end-of-file during read";
 constexpr char kSyntaxError[] = "list-directed I/O syntax error";
 constexpr char kConversionError[] = "input conversion error";
 constexpr float kInf = std::numeric_limits<float>::infinity();
-
-// Where a script's answers come from: typed at a terminal (not echoed,
-// refused numbers asked again) or read from a file (echoed, refusals fatal).
-enum class From { kTerminal, kFile };
-
-// A console on a fixed input script, keeping what it displays and what the
-// answer left unread for the next question.
-class ScriptedConsole {
- public:
-  explicit ScriptedConsole(std::string_view input, From from = From::kTerminal)
-      : in_(std::string(input)),
-        console_(in_, out_, /*echoInput=*/from == From::kFile) {}
-
-  Console& console() { return console_; }
-  std::string shown() const { return out_.str(); }
-  std::string unread() {
-    return std::string(std::istreambuf_iterator<char>(in_), {});
-  }
-
- private:
-  std::istringstream in_;
-  std::ostringstream out_;
-  Console console_;
-};
-
-// The fault text thrown by `read`, or "" when it returns.
-template <typename Read>
-std::string faultOf(Read read) {
-  try {
-    read();
-  } catch (const FatalFault& fault) {
-    EXPECT_EQ(fault.fileName(), "");  // read faults name no file
-    return fault.fault();
-  }
-  return "";
-}
 
 struct YesNoCase {
   std::string_view input;
@@ -379,13 +341,22 @@ TEST(RefuseAnswerTest, ShownAtATerminalFatalFromAFile) {
             "Diameter must be positive");
 }
 
-TEST(ReadNumbersTest, LongLinesStayBounded) {
-  // The console keeps only the first 65536 characters, so the 5 is lost
-  // and the all-blank line is passed over.
+TEST(ReadNumbersTest, LongLinesAreReadWhole) {
+  // 70000 blanks and then the answer: nothing of the line is lost.
   ScriptedConsole longBlank(std::string(70000, ' ') + "5\n7\n");
   float value = 0;
   readNumbers(longBlank.console(), {&value});
-  EXPECT_EQ(value, 7);
+  EXPECT_EQ(value, 5);
+  EXPECT_EQ(longBlank.unread(), "7\n");
+
+  // The three values far apart in one line, the last beyond 64 KiB.
+  std::string line = "1";
+  line.append(40000, ' ').append("2").append(40000, '\t').append("3\nnext\n");
+  ScriptedConsole farApart(line);
+  float start = 0, stop = 0, step = 0;
+  readNumbers(farApart.console(), {&start, &stop, &step});
+  EXPECT_EQ(step, 3);
+  EXPECT_EQ(farApart.unread(), "next\n");
 
   ScriptedConsole longReal("0." + std::string(60000, '0') + "1 " +
                            std::string(60000, '1') + "\n");
@@ -398,86 +369,6 @@ TEST(ReadNumbersTest, LongLinesStayBounded) {
   std::int32_t count = 0;
   readNumbers(longInteger.console(), {&count});
   EXPECT_EQ(count, 42);
-}
-
-TEST(TrimmedNameTest, RemovesOnlyOuterBlanks) {
-  EXPECT_EQ(trimmedName(""), "");
-  EXPECT_EQ(trimmedName("   "), "");
-  EXPECT_EQ(trimmedName("  my report.txt "), "my report.txt");
-  EXPECT_EQ(trimmedName("\tx\t"), "\tx\t");
-}
-
-// What the console shows each time a blank name has no argument to fall
-// back on.
-constexpr char kMissingReport[] =
-    "File name missing or blank - please enter file name\nUNIT 66? ";
-constexpr char kMissingExport[] =
-    "File name missing or blank - please enter file name\nUNIT 25? ";
-const std::string kMissingReport3 =
-    std::string(kMissingReport) + kMissingReport + kMissingReport;
-
-// A 75-character name: used whole.
-const std::string k75 = std::string(65, 'a') + "bcdefGHIJK";
-
-struct FileNameCase {
-  std::string input;
-  std::vector<std::string> arguments;
-  int unit;
-  std::string name;
-  std::string shown;
-  std::string unread;
-};
-
-const FileNameCase kFileNameCases[] = {
-    {"out.txt\nnext\n", {"arg.txt"}, kReportUnit, "out.txt", "", "next\n"},
-    {"   out.txt\n", {}, kReportUnit, "out.txt", "", ""},
-    {" my report.txt  \n", {}, kReportUnit, "my report.txt", "", ""},
-    {k75 + "\n", {}, kReportUnit, k75, "", ""},
-    {std::string(68, ' ') + "abcd\n", {}, kReportUnit, "abcd", "", ""},
-    // Blank answers: the next argument, trimmed.
-    {"\nnext\n", {"  arg.txt "}, kReportUnit, "arg.txt", "", "next\n"},
-    {std::string(70, ' ') + "x\n", {"a.txt"}, kReportUnit, "x", "", ""},
-    {"  \n", {k75}, kExportUnit, k75, "", ""},
-    // No argument, or a blank one: asked again until a name is typed.
-    {"\n  t.txt \nnext\n", {}, kReportUnit, "t.txt", kMissingReport, "next\n"},
-    {"\n\n   \nx y\n", {"   "}, kReportUnit, "x y", kMissingReport3, ""},
-    {"\ne.txt\n", {}, kExportUnit, "e.txt", kMissingExport, ""},
-};
-
-TEST(ReadFileNameTest, NameArgumentOrPrompt) {
-  for (const FileNameCase& c : kFileNameCases) {
-    SCOPED_TRACE(c.input);
-    ScriptedConsole script(c.input);
-    FileNameArguments arguments(c.arguments);
-    EXPECT_EQ(readFileName(script.console(), arguments, c.unit), c.name);
-    EXPECT_EQ(script.shown(), c.shown);
-    EXPECT_EQ(script.unread(), c.unread);
-  }
-}
-
-TEST(ReadFileNameTest, ArgumentsServeOneAfterAnother) {
-  ScriptedConsole script("\n\ntyped.txt\n\n\nlast.txt\n");
-  FileNameArguments arguments({"first.txt", " ", "third.txt"});
-  Console& console = script.console();
-  EXPECT_EQ(readFileName(console, arguments, kReportUnit), "first.txt");
-  EXPECT_EQ(script.shown(), "");
-  EXPECT_EQ(readFileName(console, arguments, kExportUnit), "typed.txt");
-  EXPECT_EQ(readFileName(console, arguments, kExportUnit), "third.txt");
-  EXPECT_EQ(readFileName(console, arguments, kExportUnit), "last.txt");
-  EXPECT_EQ(script.shown(), std::string(kMissingExport) + kMissingExport);
-}
-
-TEST(ReadFileNameTest, EndOfInputIsFatal) {
-  ScriptedConsole empty("");
-  FileNameArguments none({});
-  EXPECT_EQ(faultOf([&] { readFileName(empty.console(), none, kReportUnit); }),
-            kEndOfInput);
-
-  ScriptedConsole blankOnly("\n   \n");
-  EXPECT_EQ(
-      faultOf([&] { readFileName(blankOnly.console(), none, kReportUnit); }),
-      kEndOfInput);
-  EXPECT_EQ(blankOnly.shown(), std::string(kMissingReport) + kMissingReport);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "dialog/table_workers.h"
+#include "workers/table_workers.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "io/fatal.h"
 
 namespace ringfocus {
 namespace {
@@ -127,13 +125,12 @@ struct ThrowCase {
 };
 
 const ThrowCase kThrowCases[] = {
-    {"fault", [] { throw FatalFault("write failure (boom)", "r.txt"); },
+    {"fault", [] { throw std::runtime_error("write failure (boom)"); },
      [](std::exception_ptr error) {
        try {
          std::rethrow_exception(error);
-       } catch (const FatalFault& fault) {
-         EXPECT_EQ(fault.fault(), "write failure (boom)");
-         EXPECT_EQ(fault.fileName(), "r.txt");
+       } catch (const std::runtime_error& fault) {
+         EXPECT_STREQ(fault.what(), "write failure (boom)");
        }
      }},
     {"memory exhaustion", [] { throw std::bad_alloc(); },
@@ -183,9 +180,10 @@ TEST(TableWorkersTest, AnExceptionWhileDeliveringStopsTheWorkers) {
   EXPECT_THROW(runBlocks(
                    8, 10000, [&](std::int64_t, std::size_t) { ++computed; },
                    [&](std::int64_t block, std::size_t) {
-                     if (block == 5) throw FatalFault("write failure (x)");
+                     if (block == 5)
+                       throw std::runtime_error("write failure (x)");
                    }),
-               FatalFault);
+               std::runtime_error);
   const int atThrow = computed.load();
   std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_EQ(computed.load(), atThrow) << "a worker went on after the table";

@@ -1,7 +1,10 @@
-#include "io/answers.h"
+#include "io/number_answers.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "io/fatal.h"
 
@@ -12,13 +15,8 @@ namespace {
 constexpr std::size_t kYesNoWidth = 20;
 constexpr std::string_view kYesLetters = "yYsSdDjJ";
 constexpr std::string_view kNoLetters = "nN";
-constexpr char kEndOfInput[] = "end-of-file during read";
 constexpr char kSyntaxError[] = "list-directed I/O syntax error";
 constexpr char kConversionError[] = "input conversion error";
-
-void readAnswerLine(Console& console, std::string& line) {
-  if (!console.readLine(line)) throw FatalFault(kEndOfInput);
-}
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -184,7 +182,7 @@ void stageAnswer(Console& console, StagedAnswer& answer) {
   bool emptyValueAhead = true;
   bool started = false;
   while (!answer.full()) {
-    readAnswerLine(console, line);
+    console.readAnswer(line);
     std::size_t pos = 0;
     while (!answer.full()) {
       while (pos < line.size() && isBlank(line[pos])) ++pos;
@@ -206,11 +204,19 @@ void stageAnswer(Console& console, StagedAnswer& answer) {
   }
 }
 
+// A console message as a fault text: " Enter 1 to 4" reads "Enter 1 to 4".
+std::string withoutOuterBlanks(std::string_view message) {
+  const std::size_t first = message.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = message.find_last_not_of(' ');
+  return std::string(message.substr(first, last - first + 1));
+}
+
 }  // namespace
 
 std::int32_t NYES(Console& console) {
   std::string line;
-  readAnswerLine(console, line);
+  console.readAnswer(line);
   const std::size_t width = std::min(line.size(), kYesNoWidth);
   for (std::size_t i = 0; i < width; ++i) {
     if (kYesLetters.find(line[i]) != std::string_view::npos) return 1;
@@ -223,7 +229,7 @@ void readNumbers(Console& console, std::initializer_list<NumberSlot> slots) {
   // An answer with nothing to fill still takes its line.
   if (slots.size() == 0) {
     std::string line;
-    readAnswerLine(console, line);
+    console.readAnswer(line);
     return;
   }
   for (;;) {
@@ -233,7 +239,11 @@ void readNumbers(Console& console, std::initializer_list<NumberSlot> slots) {
       answer.commit();
       return;
     } catch (const Refusal& refusal) {
-      if (!console.atTerminal()) throw FatalFault(refusal.fault);
+      if (!console.atTerminal()) {
+        FatalFault fault(refusal.fault);
+        console.locate(fault);
+        throw fault;
+      }
       console.line(refusal.integerSlot ? " Enter a whole number"
                                        : " Enter a number");
       console.repeatPrompt();
@@ -242,61 +252,12 @@ void readNumbers(Console& console, std::initializer_list<NumberSlot> slots) {
 }
 
 void refuseAnswer(Console& console, std::string_view message) {
-  if (!console.atTerminal()) throw FatalFault(trimmedName(message));
+  if (!console.atTerminal()) {
+    FatalFault fault(withoutOuterBlanks(message));
+    console.locate(fault);
+    throw fault;
+  }
   console.line(message);
-}
-
-bool FileNameArguments::next(std::string& argument) {
-  if (used_ >= arguments_.size()) return false;
-  argument = arguments_[used_++];
-  return true;
-}
-
-std::string readFileName(Console& console, FileNameArguments& arguments,
-                         int unit) {
-  std::string line;
-  readAnswerLine(console, line);
-  std::string name = trimmedName(line);
-  if (!name.empty()) return name;
-  if (arguments.next(line)) name = trimmedName(line);
-  const std::string prompt = " UNIT " + std::to_string(unit) + "? ";
-  while (name.empty()) {
-    console.line(" File name missing or blank - please enter file name");
-    console.openLine(prompt);
-    readAnswerLine(console, line);
-    name = trimmedName(line);
-  }
-  return name;
-}
-
-std::unique_ptr<LineFile> openAnsweredFile(Console& console,
-                                           FileNameArguments& arguments,
-                                           FileSystem& files,
-                                           std::string_view prompt, int unit,
-                                           std::string& name) {
-  for (;;) {
-    console.openLine(prompt);
-    name = readFileName(console, arguments, unit);
-    try {
-      return files.open(name);
-    } catch (const FatalFault& fault) {
-      if (!console.atTerminal()) throw;
-      console.line(" " + fault.fault() + ": " + fault.fileName());
-    }
-  }
-}
-
-std::string fileNameText(std::string_view name) {
-  std::string text(name);
-  if (text.size() < kFileNameWidth) text.resize(kFileNameWidth, ' ');
-  return text;
-}
-
-std::string trimmedName(std::string_view name) {
-  const std::size_t first = name.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = name.find_last_not_of(' ');
-  return std::string(name.substr(first, last - first + 1));
 }
 
 }  // namespace ringfocus

@@ -1,0 +1,174 @@
+#include "io/output_set.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "io/fatal.h"
+
+namespace ringfocus {
+namespace {
+
+namespace fs = std::filesystem;
+
+class OutputSetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern =
+        (fs::temp_directory_path() / "ringfocus-outputs-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  std::string path(const std::string& name) const {
+    return (folder_ / name).string();
+  }
+  void put(const std::string& name, const std::string& text) const {
+    std::ofstream(path(name), std::ios::binary) << text;
+  }
+  std::string read(const std::string& name) const {
+    std::ifstream file(path(name), std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+  // Every entry under the folder, sorted, as paths relative to it.
+  std::vector<std::string> entries() const {
+    std::vector<std::string> all;
+    for (const auto& e : fs::recursive_directory_iterator(folder_))
+      all.push_back(e.path().lexically_relative(folder_).string());
+    std::sort(all.begin(), all.end());
+    return all;
+  }
+  static std::string faultOf(const std::function<void()>& action) {
+    try {
+      action();
+    } catch (const FatalFault& fault) {
+      return fault.fileName() + ": " + fault.fault();
+    }
+    return "no fault";
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(OutputSetTest, TargetsChangeOnlyAtCommitAndKeepTheirMode) {
+  put("old.html", "old page");
+  ::chmod(path("old.html").c_str(), 0640);
+  std::ostringstream standardOutput;
+  {
+    OutputSet set;
+    const std::size_t page = set.add(path("old.html"));
+    const std::size_t svg = set.add(path("svg/deep/a.svg"));
+    const std::size_t out = set.add("-");
+    set.write(page, "new ");
+    set.write(svg, "<svg/>");
+    set.finish(svg);
+    set.write(page, "page");
+    set.write(out, "to standard output");
+    EXPECT_EQ(read("old.html"), "old page");
+    EXPECT_EQ(standardOutput.str(), "");
+    set.commit(standardOutput);
+  }
+  EXPECT_EQ(read("old.html"), "new page");
+  EXPECT_EQ(read("svg/deep/a.svg"), "<svg/>");
+  EXPECT_EQ(standardOutput.str(), "to standard output");
+  struct stat info {};
+  ASSERT_EQ(::stat(path("old.html").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ASSERT_EQ(::stat(path("svg/deep/a.svg").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0666u & ~mask);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"old.html", "svg", "svg/deep",
+                                                 "svg/deep/a.svg"}));
+}
+
+TEST_F(OutputSetTest, ASetNotCommittedLeavesEverythingAsItWas) {
+  put("keep.html", "good page");
+  std::ostringstream standardOutput;
+  {
+    OutputSet set;
+    set.write(set.add(path("keep.html")), "half a pa");
+    set.write(set.add(path("new/folders/x.csv")), "a,b\n");
+    set.write(set.add("-"), "never shown");
+  }
+  EXPECT_EQ(read("keep.html"), "good page");
+  EXPECT_EQ(entries(), std::vector<std::string>{"keep.html"});
+  EXPECT_EQ(standardOutput.str(), "");
+}
+
+TEST_F(OutputSetTest, RefusesWhatIsNotANewOrRegularFileBeforeWriting) {
+  put("page.html", "page");
+  put("afile", "not a folder");
+  fs::create_directory(path("folder"));
+  fs::create_symlink(path("page.html"), path("link.html"));
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+  struct Case {
+    std::vector<std::string> targets;
+    std::string fault;
+  };
+  const Case cases[] = {
+      {{path("link.html")},
+       path("link.html") + ": is a symbolic link; refused"},
+      {{path("folder")}, path("folder") + ": is a folder"},
+      {{path("fifo")}, path("fifo") + ": is not a regular file"},
+      {{"/dev/null"}, "/dev/null: is not a regular file"},
+      {{path("afile/x.svg")},
+       path("afile/x.svg") + ": cannot write: folder " + path("afile") +
+           ": Not a directory"},
+      {{"-", "-"}, "standard output: named for two outputs"},
+      {{path("page.html"), path("folder/../page.html")},
+       path("folder/../page.html") + ": named for two outputs"},
+      {{path("new.json"), path("folder/../new.json")},
+       path("folder/../new.json") + ": named for two outputs"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.targets.back());
+    EXPECT_EQ(faultOf([&] {
+                OutputSet set;
+                for (const std::string& t : c.targets) set.add(t);
+              }),
+              c.fault);
+  }
+  EXPECT_EQ(read("page.html"), "page");
+  EXPECT_EQ(entries(), (std::vector<std::string>{"afile", "fifo", "folder",
+                                                 "link.html", "page.html"}));
+}
+
+TEST_F(OutputSetTest, AFolderThatMayNotBeWrittenGivesTheSystemsReason) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write any folder";
+  fs::create_directory(path("ro"));
+  ::chmod(path("ro").c_str(), 0555);
+  const std::string fault =
+      faultOf([&] { OutputSet().add(path("ro/svg/a.svg")); });
+  ::chmod(path("ro").c_str(), 0755);
+  EXPECT_EQ(fault, path("ro/svg/a.svg") + ": cannot write: folder " +
+                       path("ro/svg") + ": Permission denied");
+}
+
+TEST_F(OutputSetTest, AFailedRenameNamesWhatWasAlreadyReplaced) {
+  put("a.html", "old a");
+  OutputSet set;
+  set.write(set.add(path("a.html")), "new a");
+  set.write(set.add(path("b.json")), "new b");
+  set.write(set.add(path("c.csv")), "new c");
+  // b.json becomes a folder that holds a file: nothing can rename over it.
+  fs::create_directories(path("b.json/x"));
+  std::ostringstream standardOutput;
+  EXPECT_EQ(faultOf([&] { set.commit(standardOutput); }),
+            path("b.json") + ": cannot rename: Is a directory; already " +
+                "replaced: " + path("a.html"));
+  EXPECT_EQ(read("a.html"), "new a");
+  EXPECT_FALSE(fs::exists(path("c.csv")));
+}
+
+}  // namespace
+}  // namespace ringfocus
