@@ -13,9 +13,9 @@
 #include "design/pattern/pattern_rows.h"
 #include "design_binding.h"
 #include "dialog/pattern_dialog.h"
-#include "dialog/table_workers.h"
 #include "feed_binding.h"
 #include "float_arrays.h"
+#include "workers/table_workers.h"
 
 namespace ringfocus::python {
 namespace {

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "dialog/table_workers.h"
 #include "feed_binding.h"
 #include "study/design_rows.h"
 #include "study/feed_table.h"
@@ -21,6 +20,7 @@
 #include "study/study_error.h"
 #include "study/study_file.h"
 #include "study/study_grid.h"
+#include "workers/table_workers.h"
 
 namespace ringfocus::python {
 namespace {

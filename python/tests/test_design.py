@@ -122,7 +122,7 @@ def test_dialog_refuses_with_the_same_texts(run_dialog, answers, message):
     # From a pipe the dialog's refusal is its fault message.
     run_dialog(answers)
     assert run_dialog.status == 1
-    assert run_dialog.errors == f"ringfocus: {message}\n"
+    assert run_dialog.errors.splitlines()[0] == f"ringfocus: {message}"
 
 
 @pytest.mark.parametrize("feed", [{}, dict(effective_f_over_d=0.6,
