@@ -4,6 +4,7 @@
 #include <pybind11/stl.h>
 
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -97,16 +98,23 @@ std::string feedText(const Feed& feed, std::optional<std::string>& pattern) {
 study::StudyFile studyOf(const py::kwargs& keys, const Feed& feed) {
   std::string text;
   std::optional<std::string> pattern;
+  bool units = false;
   for (const auto& [key, value] : keys) {
     const std::string name = key.cast<std::string>();
     if (value.is_none()) continue;
     if (name == "units") {
-      text += "units = \"" + value.cast<std::string>() + "\"\n";
+      units = true;
+      // Letters only, so that no text of the caller's becomes TOML syntax;
+      // the reader refuses every name but its four.
+      std::string unit = value.cast<std::string>();
+      for (char& c : unit)
+        c = std::isalpha(static_cast<unsigned char>(c)) ? c : '?';
+      text += "units = \"" + unit + "\"\n";
     } else {
       text += name + " = " + valueText(value, name.c_str()) + "\n";
     }
   }
-  if (!keys.contains("units")) text += "units = \"m\"\n";
+  if (!units) text += "units = \"m\"\n";
   text += "feed = " + feedText(feed, pattern) + "\n";
   try {
     study::StudyFile file = study::parseStudyFile(text, "study");

@@ -142,6 +142,7 @@ def test_threads_give_the_same_study():
     (dict(diameter=-20), "diameter must be positive"),
     (dict(frequency_ghz=math.nan), "frequency_ghz must be a finite number"),
     (dict(units="cm"), "units must be in, ft, mm or m"),
+    (dict(units='m"\nsurface_rms = 1'), "units must be in, ft, mm or m"),
     (dict(subtended_angle=90), "not both"),
     (dict(effective_f_over_d=None), "missing key effective_f_over_d"),
     (dict(surface_rms=-1), "surface_rms must not be negative"),
