@@ -80,6 +80,21 @@ std::string mappedOnly(const DesignView& v, const std::vector<Figure>&) {
   return "<p>The aperture was mapped; no feed was evaluated.</p>\n";
 }
 
+// An empty table keeps its place among the figures, named, without a
+// drawing.
+Figure noRows(int designNumber, int patternNumber, const PatternTable& table) {
+  Figure f;
+  f.name = figureName(designNumber, "pattern", patternNumber);
+  f.title = std::string(table.kind == PatternTable::Kind::kUSpace
+                            ? "U-space pattern "
+                            : "Angular pattern ") +
+            std::to_string(patternNumber);
+  f.caption = f.title + ": no rows (its heading is on line " +
+              std::to_string(table.line) +
+              " of the report; the range asked for gives none).";
+  return f;
+}
+
 // Each feed's illumination and then its pattern tables; patterns are
 // numbered through the design.
 std::vector<Figure> feeds(const DesignView& v) {
@@ -93,9 +108,11 @@ std::vector<Figure> feeds(const DesignView& v) {
     }
     for (const PatternTable& table : f.feed->patterns) {
       ++patternNumber;
-      if (table.rows.empty()) continue;
-      out.push_back(
-          patternFigure(v.number, f.number, patternNumber, *f.feed, table));
+      out.push_back(table.rows.empty()
+                        ? noRows(v.number, patternNumber, table)
+                        : patternFigure(v.number, f.number, patternNumber,
+                                        *f.feed, table,
+                                        v.patternLobes[patternNumber - 1]));
     }
   }
   return out;
@@ -111,8 +128,10 @@ std::vector<Figure> sweep(const DesignView& v) {
   return {sweepFigure(v.number, *d.sweep)};
 }
 
-std::string sweepLead(const DesignView&, const std::vector<Figure>& figures) {
-  return figures.empty() ? "" : "<h3>Loss sweep</h3>\n";
+std::string sweepLead(const DesignView& v, const std::vector<Figure>& figures) {
+  if (!v.design->sweep) return "";
+  return "<h3>Loss sweep</h3>\n" +
+         std::string(figures.empty() ? "<p>Loss sweep: no rows.</p>\n" : "");
 }
 
 constexpr DesignSection kSections[] = {

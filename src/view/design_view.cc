@@ -20,7 +20,9 @@ SolvedDesign quotingTheReport(const DesignState& state, const Design& design,
 std::vector<const Figure*> DesignView::figures() const {
   std::vector<const Figure*> all;
   for (const std::vector<Figure>& section : sectionFigures) {
-    for (const Figure& f : section) all.push_back(&f);
+    for (const Figure& f : section) {
+      if (f.drawn()) all.push_back(&f);
+    }
   }
   return all;
 }
@@ -39,8 +41,13 @@ DesignView designView(const Design& design, int number) {
           "the main reflector, so it is not drawn.";
     }
   }
+  const DesignState* solved =
+      v.rebuilt.drawable ? v.rebuilt.state.get() : nullptr;
   for (const Feed& feed : design.feeds) {
     v.feeds.push_back({&feed, static_cast<int>(v.feeds.size()) + 1});
+    for (std::size_t k = 0; k < feed.patterns.size(); ++k) {
+      v.patternLobes.push_back(patternLobes(solved, feed, k));
+    }
   }
   for (const DesignSection& section : designSections()) {
     v.sectionFigures.push_back(section.draw ? section.draw(v)

@@ -8,6 +8,7 @@
 
 #include "view/design_rebuild.h"
 #include "view/figure.h"
+#include "view/pattern_lobes.h"
 #include "view/report_names.h"
 #include "view/solved_design.h"
 
@@ -26,12 +27,15 @@ struct DesignView {
   // What the figures draw from: set when the rebuilt design is drawable.
   std::optional<SolvedDesign> solved;
   std::vector<FeedView> feeds;
+  // The marks of each pattern table computed from the solved design,
+  // numbered through the design in report order (pattern k at k - 1).
+  std::vector<PatternLobes> patternLobes;
   // Why a drawable design has no cross-section; empty when it has one.
   std::string noDrawing;
   // The figures of each of designSections(), in its order.
   std::vector<std::vector<Figure>> sectionFigures;
 
-  // Every figure, in page order.
+  // Every drawn figure, in page order.
   std::vector<const Figure*> figures() const;
 };
 

@@ -11,7 +11,11 @@ struct Figure {
   std::string name;     // file stem: "design1-pattern2"
   std::string title;    // short, for the page's figure list
   std::string caption;  // plain text
+  // Empty for a table without rows: the page states the caption in the
+  // figure's place and no file is written.
   std::string svg;
+
+  bool drawn() const { return !svg.empty(); }
 };
 
 // A palette that stays distinct for colour-blind readers and in grey.

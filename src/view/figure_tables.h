@@ -7,6 +7,7 @@
 #include <string>
 
 #include "view/figure.h"
+#include "view/pattern_lobes.h"
 #include "view/report_names.h"
 #include "view/solved_design.h"
 
@@ -24,10 +25,13 @@ std::optional<Figure> illuminationFigure(int designNumber, int feedNumber,
                                          const Feed& feed,
                                          const SolvedDesign& design);
 
-// A pattern table, its half-power points, beamwidth and first sidelobes
-// marked; `patternNumber` counts the design's tables.
+// A pattern table's rows as the report prints them, with the half-power
+// points, first nulls and first sidelobes computed from the design marked
+// on the sides the table covers; `patternNumber` counts the design's
+// tables.
 Figure patternFigure(int designNumber, int feedNumber, int patternNumber,
-                     const Feed& feed, const PatternTable& table);
+                     const Feed& feed, const PatternTable& table,
+                     const PatternLobes& lobes);
 
 // Spillover, taper and total against the varied beamwidth or level, the
 // best total marked.

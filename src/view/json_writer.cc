@@ -1,8 +1,12 @@
 #include "view/json_writer.h"
 
+#include <cmath>
+#include <cstdio>
 #include <span>
 
+#include "report/design_lines.h"
 #include "report/dimension_table.h"
+#include "view/design_verdict.h"
 #include "view/json_encoding.h"
 
 namespace ringfocus::view {
@@ -57,7 +61,86 @@ void rows(std::string& out, const Table<N>& table) {
   out += ']';
 }
 
-void pattern(std::string& out, const PatternTable& p, int number) {
+std::string jsonDouble(double value) {
+  if (!std::isfinite(value)) return "null";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", value);
+  return text;
+}
+
+// The marks computed from the solved design, beside the report's rows.
+void computedMarks(std::string& out, const PatternLobes& p) {
+  Object o(out, 10);
+  if (!p.lobes) {
+    o.key("beamwidth") += "null";
+    o.text("whyNot", p.whyNot);
+    return;
+  }
+  const Lobes& l = *p.lobes;
+  o.key("beamwidth") += jsonDouble(l.beamwidth());
+  o.key("halfPower") += jsonDouble(l.halfPower);
+  o.key("boresightLevelDb") += jsonDouble(p.boresightDb);
+  for (const auto& [name, point] :
+       {std::pair{"firstNull", &l.firstNull},
+        std::pair{"firstSidelobe", &l.firstSidelobe}}) {
+    if (!*point) {
+      o.key(name) += "null";
+      continue;
+    }
+    o.key(name) += "{\"at\": " + jsonDouble((*point)->at) +
+                   ", \"relativeDb\": " + jsonDouble((*point)->levelDb) + "}";
+  }
+  o.key("tableStep") += p.tableStep ? jsonDouble(*p.tableStep) : "null";
+  o.key("undersampled") += p.finerStep ? "true" : "false";
+  o.key("finerStep") += p.finerStep ? jsonDouble(*p.finerStep) : "null";
+}
+
+// The design check the page states, for a design solved again.
+void designCheck(std::string& out, const DesignView& v) {
+  if (!v.rebuilt.drawable) {
+    out += "null";
+    return;
+  }
+  const DesignVerdict verdict = designVerdict(v);
+  const PathCheck& c = v.rebuilt.check;
+  Object o(out, 6);
+  o.key("sound") += verdict.sound() ? "true" : "false";
+  o.key("raysTraced") += std::to_string(c.rays);
+  o.key("everyRayArrives") += c.complete ? "true" : "false";
+  o.key("pathSpread") += jsonDouble(verdict.spread);
+  o.key("pathSpreadWavelengths") += jsonDouble(verdict.spreadWavelengths);
+  o.key("largestExitAngleDeg") += jsonDouble(verdict.exitDeg);
+  std::string& radii = o.key("landingRadii");
+  radii += '[';
+  radii += jsonDouble(c.innermostRadius);
+  radii += ", ";
+  radii += jsonDouble(c.outermostRadius);
+  radii += ']';
+  o.key("profileKnotError") += jsonDouble(verdict.profile.knotError);
+  o.key("profileSplineError") += jsonDouble(verdict.profile.splineError);
+  o.key("profileErrorWavelengths") += jsonDouble(verdict.profileWavelengths);
+  if (const auto& fold = verdict.profile.fold) {
+    o.key("profileFold") +=
+        "{\"knot\": " + std::to_string(fold->knot - 1) +
+        ", \"radius\": " + jsonDouble(fold->radius) +
+        ", \"feedAngleDeg\": " + jsonDouble(fold->feedAngleDeg) +
+        ", \"insideRim\": " + (fold->insideRim ? "true" : "false") + "}";
+  } else {
+    o.key("profileFold") += "null";
+  }
+  const char* line = report::designWarning(verdict.fault);
+  if (line == nullptr) {
+    o.key("programCheck") += "null";
+  } else {
+    std::string_view text(line);
+    while (text.starts_with(' ')) text.remove_prefix(1);
+    o.text("programCheck", text);
+  }
+  o.key("reportWarns") += verdict.warned ? "true" : "false";
+}
+
+void pattern(std::string& out, const PatternTable& p, int number,
+             const PatternLobes& lobes) {
   Object o(out, 8);
   o.key("number") += std::to_string(number);
   o.key("line") += std::to_string(p.line);
@@ -76,6 +159,7 @@ void pattern(std::string& out, const PatternTable& p, int number) {
   }
   o.key("columns") += u ? R"(["U", "levelDb"])" : R"(["angleDeg", "levelDb"])";
   rows(o.key("rows"), p);
+  computedMarks(o.key("computedMarks"), lobes);
 }
 
 void design(std::string& out, const DesignView& v) {
@@ -106,6 +190,7 @@ void design(std::string& out, const DesignView& v) {
   } else {
     o.key("warning") += "null";
   }
+  designCheck(o.key("designCheck"), v);
   if (d.machining) {
     Object m(o.key("machining"), 6);
     m.key("line") += std::to_string(d.machining->line);
@@ -132,7 +217,9 @@ void design(std::string& out, const DesignView& v) {
     patterns += '[';
     for (std::size_t k = 0; k < f.patterns.size(); ++k) {
       patterns += k ? ", " : "";
-      pattern(patterns, f.patterns[k], ++patternNumber);
+      ++patternNumber;
+      pattern(patterns, f.patterns[k], patternNumber,
+              v.patternLobes[static_cast<std::size_t>(patternNumber - 1)]);
     }
     patterns += ']';
   }

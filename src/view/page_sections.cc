@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "design/design_state.h"
+#include "report/design_lines.h"
 #include "report/dimension_table.h"
 #include "view/design_units.h"
+#include "view/design_verdict.h"
 #include "view/page_writer.h"
 #include "view/svg/svg_canvas.h"
 
@@ -59,6 +61,13 @@ std::string solvedCell(const Number& printed, double solved) {
                                             1.5 * std::pow(10.0, -decimals);
   return std::string("<td class=\"num") + (differs ? " differs" : "") + "\">" +
          text + "</td>";
+}
+
+std::string trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return "";
+  return std::string(
+      text.substr(first, text.find_last_not_of(' ') + 1 - first));
 }
 
 struct Row {
@@ -149,29 +158,47 @@ std::string checkTable(const DesignView& v) {
         "do not form a working antenna.</td></tr></table>\n";
     return html;
   }
-  const double spread = c.spread();
+  const DesignVerdict verdict = designVerdict(v);
+  const double spread = verdict.spread;
+  const double D = s.mainDiameter;
   row("Path-length spread, feed to aperture plane", significant(spread) + u);
-  double worstWavelengths = 0;
   for (const Wavelength& w : designWavelengths(*v.design)) {
-    const double inWavelengths = spread / w.length;
-    worstWavelengths = std::max(worstWavelengths, inWavelengths);
     row("&nbsp;&nbsp;in wavelengths at " + escapeXml(w.frequencyGHz.text) +
             " GHz",
-        significant(inWavelengths) + " \u03bb");
+        significant(spread / w.length) + " \u03bb");
   }
-  const double exitDeg = c.largestExitAngle / kDegree;
+  const double exitDeg = verdict.exitDeg;
   row("Largest exit-ray angle from the axis", significant(exitDeg) + "\u00b0");
   row("Landing radii in the aperture plane",
       format("%.4f", c.innermostRadius) + " to " +
           format("%.4f", c.outermostRadius) + u);
   row("Main reflector spans", format("%.4f", s.subDiameter / 2.0) + " to " +
                                   format("%.4f", s.mainDiameter / 2.0) + u);
-  const double D = s.mainDiameter;
-  const bool landsRight =
-      std::fabs(c.innermostRadius - s.subDiameter / 2.0) <= 1e-3 * D &&
-      std::fabs(c.outermostRadius - D / 2) <= 1e-3 * D;
-  const bool sound = spread <= 1e-4 * D && exitDeg <= 0.01 && landsRight &&
-                     worstWavelengths <= 0.02;
+  // The profile the exports and the machining table are drawn from.
+  const ProfileAccuracy& profile = verdict.profile;
+  const double profileError = verdict.profileError;
+  row("Subreflector profile against the exact ellipse, largest height error",
+      "knots " + significant(profile.knotError) + u + ", spline " +
+          significant(profile.splineError) + u);
+  for (const Wavelength& w : designWavelengths(*v.design)) {
+    row("&nbsp;&nbsp;in wavelengths at " + escapeXml(w.frequencyGHz.text) +
+            " GHz",
+        significant(profileError / w.length) + " \u03bb");
+  }
+  if (profile.fold) {
+    const ProfileFold& f = *profile.fold;
+    row("Profile folds back",
+        "after knot " + std::to_string(f.knot - 1) + " of " +
+            std::to_string(s.subProfile.n) + ", radius " +
+            format("%.4f", f.radius) + u + ", feed angle " +
+            format("%.2f", f.feedAngleDeg) + "\u00b0" +
+            (f.insideRim ? ", inside the rim" : ", beyond the rim"));
+  }
+  const DesignFault fault = verdict.fault;
+  const bool landsRight = verdict.landsRight;
+  const bool profileRight = verdict.profileRight;
+  const double worstWavelengths = verdict.spreadWavelengths;
+  const bool sound = verdict.sound();
   if (sound) {
     html +=
         "<tr class=\"verdict ok\"><td colspan=\"2\">Sound: every ray leaves "
@@ -180,6 +207,26 @@ std::string checkTable(const DesignView& v) {
   } else {
     html +=
         "<tr class=\"verdict bad\"><td colspan=\"2\">Not a working design: ";
+    const std::string printed =
+        v.design->warning ? trimmed(*v.design->warning) : "";
+    if (!printed.empty()) {
+      const std::string_view said =
+          std::string_view(printed).substr(printed.find(':') + 1);
+      html += "the report warns \u201c" + escapeXml(trimmed(said)) + "\u201d; ";
+    }
+    // The condition the design fails solved again, unless the report's own
+    // warning already says it.
+    if (const char* line = report::designWarning(fault);
+        line != nullptr && trimmed(line) != printed) {
+      html += "solved again, it fails a condition of the program's check: " +
+              escapeXml(trimmed(line)) + "; ";
+    }
+    if (!profileRight) {
+      html += profile.fold && profile.fold->insideRim
+                  ? "the subreflector profile folds back inside its rim; "
+                  : "the profile departs from the ellipse by " +
+                        significant(profileError) + u + "; ";
+    }
     if (!landsRight) {
       html +=
           "the rays do not fill the main reflector from D<sub>s</sub>/2 "
@@ -203,7 +250,11 @@ std::string checkTable(const DesignView& v) {
       "\n</table>\n<p class=\"fine\">Sound means: a spread below 10<sup>"
       "\u22124</sup> D and below \u03bb/50 at every frequency of the report, "
       "exit rays within 0.01\u00b0 of the axis, and landing radii within "
-      "10<sup>\u22123</sup> D of D<sub>s</sub>/2 and D/2. The aperture plane "
+      "10<sup>\u22123</sup> D of D<sub>s</sub>/2 and D/2, the tabulated "
+      "subreflector profile and its spline within 10<sup>\u22124</sup> D and "
+      "\u03bb/50 of the exact ellipse without folding back inside the rim, "
+      "every condition of the program's own check met and no warning in the "
+      "report. The aperture plane "
       "is "
       "the focal plane, as in the path-length condition the design "
       "solves.</p>\n";

@@ -63,6 +63,10 @@ struct FigureCounter {
 };
 
 std::string figureHtml(const Figure& f, FigureCounter& counter) {
+  if (!f.drawn()) {
+    return "<p class=\"note\" id=\"" + f.name + "\">" + escapeXml(f.caption) +
+           "</p>\n";
+  }
   ++counter.next;
   return "<figure id=\"" + f.name + "\">\n" + f.svg + "<figcaption><b>Figure " +
          std::to_string(counter.design) + "." + std::to_string(counter.next) +

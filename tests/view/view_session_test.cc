@@ -139,6 +139,17 @@ TEST_F(ViewSessionTest, SvgFilesComeInThePagesOrder) {
       "design3-cross-detail"};
   EXPECT_EQ(onPage, expected);
   EXPECT_EQ(files, expected);
+  // Each file gives its size, the view box's, so it opens at that size.
+  for (const std::string& name : files) {
+    const std::string svg = slurp(dir_ / "svg" / (name + ".svg"));
+    const std::size_t w = svg.find(" width=\""), h = svg.find(" height=\"");
+    const std::size_t box = svg.find(" viewBox=\"0 0 ");
+    ASSERT_LT(std::max(w, h), box) << name;
+    const std::string size = svg.substr(w + 8, svg.find('"', w + 8) - w - 8) +
+                             " " +
+                             svg.substr(h + 9, svg.find('"', h + 9) - h - 9);
+    EXPECT_EQ(svg.substr(box + 14, size.size() + 1), size + "\"") << name;
+  }
   // Figures are numbered per design in the same order.
   EXPECT_NE(page.find("<b>Figure 1.4.</b> Feed 1:"), std::string::npos);
   EXPECT_LT(page.find("<b>Figure 1.4.</b> Feed 1:"),
@@ -394,6 +405,14 @@ TEST_F(ViewSessionTest, PageShowsWarningsMissingInputsAndWhereAReportStops) {
             std::string::npos);
   EXPECT_EQ(page.find("id=\"design3-cross-section\""), std::string::npos);
   EXPECT_NE(page.find("id=\"design2-cross-section\""), std::string::npos);
+  // The warned design is not called sound, whatever its check finds.
+  const std::size_t second = page.find("<section id=\"design2\"");
+  const std::size_t bad = page.find("<tr class=\"verdict bad\">");
+  EXPECT_LT(bad, second);
+  EXPECT_NE(page.find("the report warns \u201cthe feed sees the subreflector "
+                      "rim past its edge\u201d"),
+            std::string::npos);
+  EXPECT_GT(page.find("<tr class=\"verdict ok\">"), second);
 }
 
 TEST(ViewProgramTest, HelpAndVersion) {
@@ -405,6 +424,64 @@ TEST(ViewProgramTest, HelpAndVersion) {
   const ViewRun version = view({"--version"});
   EXPECT_EQ(version.out,
             std::string("ringfocus-view ") + programVersion() + "\n");
+}
+
+// F 8, D 20, Ds 3, f/D 0.1: the report warns that the profile folds back;
+// the page agrees and says where.
+TEST(ViewVerdictTest, AFoldedDesignIsNotSoundAndShowsItsFold) {
+  const testing::SessionResult run =
+      testing::runSession("r.txt\n8\n20\n3\n0.1\nn\nn\nn\nn\nn\nn\nn\n0\n0\n");
+  ASSERT_EQ(run.exitStatus, 0) << run.errors;
+  const fs::path dir = fs::temp_directory_path() /
+                       ("ringfocus-view-fold-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "r.txt", std::ios::binary) << run.files.content("r.txt");
+  const ViewRun viewed =
+      view({(dir / "r.txt").string(), "--json", (dir / "r.json").string()});
+  ASSERT_EQ(viewed.status, 0) << viewed.err;
+  const std::string page = slurp(dir / "r.html");
+  const std::string json = slurp(dir / "r.json");
+  fs::remove_all(dir);
+  EXPECT_LT(json.find("\"designCheck\": {"), json.find("\"sound\": false,"));
+  EXPECT_NE(json.find("\"profileFold\": {\"knot\": "), std::string::npos);
+  EXPECT_NE(json.find("\"reportWarns\": true"), std::string::npos);
+  EXPECT_EQ(page.find("verdict ok"), std::string::npos);
+  EXPECT_NE(page.find("<tr class=\"verdict bad\"><td colspan=\"2\">Not a "
+                      "working design: the report warns \u201csubreflector "
+                      "profile folds back"),
+            std::string::npos);
+  EXPECT_NE(page.find("<th>Profile folds back</th><td class=\"num\">after "
+                      "knot "),
+            std::string::npos);
+  EXPECT_NE(page.find(", inside the rim</td>"), std::string::npos);
+}
+
+// An angular range with a zero step prints its heading and no rows: the
+// page names that table where its figure would be, and the next table
+// keeps its number.
+TEST(ViewEmptyTableTest, NamesATableWithoutRowsInItsPlace) {
+  const testing::SessionResult run = testing::runSession(
+      "r.txt\n8\n20\n3\n0.6\nn\nn\nn\nn\nn\ny\n60 10\nn\n"
+      "y\n10\n4\n0 0.2 0\ny\n"
+      "y\n10\n4\n0 0.2 0.05\ny\nn\nn\nn\n0\n0\n");
+  ASSERT_EQ(run.exitStatus, 0) << run.errors;
+  const fs::path dir = fs::temp_directory_path() /
+                       ("ringfocus-view-empty-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "r.txt", std::ios::binary) << run.files.content("r.txt");
+  const ViewRun viewed =
+      view({(dir / "r.txt").string(), "--svg", (dir / "svg").string()});
+  ASSERT_EQ(viewed.status, 0) << viewed.err;
+  const std::string page = slurp(dir / "r.html");
+  const std::size_t named = page.find(
+      "<p class=\"note\" id=\"design1-pattern1\">Angular pattern 1: no rows");
+  EXPECT_NE(named, std::string::npos);
+  EXPECT_LT(page.find("id=\"design1-illumination1\""), named);
+  EXPECT_LT(named, page.find("<figure id=\"design1-pattern2\""));
+  EXPECT_FALSE(fs::exists(dir / "svg" / "design1-pattern1.svg"));
+  EXPECT_TRUE(fs::exists(dir / "svg" / "design1-pattern2.svg"));
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -103,6 +103,7 @@ void Chart::curve(const Series& series) {
       inked_.push_back(v);
     } else {
       ink(run.back(), v);
+      segments_.push_back({run.back(), v});
     }
     run.push_back(v);
   }
@@ -112,20 +113,24 @@ void Chart::curve(const Series& series) {
 
 void Chart::segment(Point a, Point b, const Stroke& stroke) {
   canvas_.line(toView(a), toView(b), stroke);
+  segments_.push_back({toView(a), toView(b)});
 }
 
 void Chart::mark(Point data, MarkerShape shape, std::string_view color,
                  std::string_view label, Point offset, Anchor anchor) {
   if (!std::isfinite(data.x) || !std::isfinite(data.y)) return;
   const Point v = toView(data);
-  overlays_.push_back({v, true, shape, std::string(color), "", {}});
+  overlays_.push_back({v, true, shape, std::string(color), "", {}, {}});
   inked_.push_back(v);
   if (!label.empty()) {
     keepInside(v, label, 12, anchor, offset);
-    const Point at{v.x + offset.x, v.y + offset.y};
-    overlays_.push_back(
-        {at, false, shape, "", std::string(label), {12, anchor, "#111"}});
-    inkText(at, label, 12, anchor);
+    overlays_.push_back({v,
+                         false,
+                         shape,
+                         "",
+                         std::string(label),
+                         {12, anchor, "#111"},
+                         offset});
   }
 }
 
@@ -143,10 +148,8 @@ void Chart::label(Point data, std::string_view text, const TextStyle& style,
   const Point v = toView(data);
   TextStyle placed = style;
   if (style.rotate == 0) keepInside(v, text, style.size, placed.anchor, offset);
-  const Point at{v.x + offset.x, v.y + offset.y};
   overlays_.push_back(
-      {at, false, MarkerShape::kCircle, "", std::string(text), placed});
-  if (style.rotate == 0) inkText(at, text, style.size, placed.anchor);
+      {v, false, MarkerShape::kCircle, "", std::string(text), placed, offset});
 }
 
 // Curves are sampled every few view units so that a long straight segment
@@ -173,18 +176,6 @@ void Chart::keepInside(Point v, std::string_view text, double size,
   } else if (anchor == Anchor::kEnd && v.x + offset.x - width < left_) {
     anchor = Anchor::kStart;
     offset.x = -offset.x;
-  }
-}
-
-// A label's extent, estimated from its length (about 0.55 em a character).
-void Chart::inkText(Point at, std::string_view text, double size,
-                    Anchor anchor) {
-  const double width = 0.55 * size * static_cast<double>(characters(text));
-  const double start = anchor == Anchor::kStart    ? at.x
-                       : anchor == Anchor::kMiddle ? at.x - width / 2
-                                                   : at.x - width;
-  for (double x = start; x <= start + width; x += 6) {
-    inked_.push_back({x, at.y - size / 2});
   }
 }
 
@@ -220,14 +211,15 @@ LegendPlace Chart::emptiestCorner(double w, double h) const {
 void Chart::drawLegend() {
   if (legend_.empty()) return;
   constexpr double kRow = 18, kPad = 8, kSwatch = 26;
-  std::size_t longest = 0;
+  double longest = 0;
   for (const LegendItem& item : legend_) {
-    longest = std::max(longest, characters(item.name));
+    longest = std::max(longest, textWidth(item.name, 12));
   }
-  const double w = kPad * 3 + kSwatch + 6.6 * static_cast<double>(longest);
+  const double w = kPad * 3 + kSwatch + longest;
   const double h = kPad * 2 + kRow * static_cast<double>(legend_.size()) - 4;
   const auto [x, y] = legendCorner(emptiestCorner(w, h), w, h);
   canvas_.rect({x, y}, w, h, "#ffffffe6", {"#bbb", 1});
+  taken_.push_back(Box{x, y, x + w, y + h});
   for (std::size_t i = 0; i < legend_.size(); ++i) {
     const LegendItem& item = legend_[i];
     const double rowY = y + kPad + kRow * static_cast<double>(i) + 6;
@@ -241,19 +233,71 @@ void Chart::drawLegend() {
   }
 }
 
+bool Chart::clear(const Box& box) const {
+  const Box plot{left_, top_, left_ + plotWidth_, top_ + plotHeight_};
+  if (!box.inside(plot)) return false;
+  for (const Box& t : taken_) {
+    if (t.overlaps(box)) return false;
+  }
+  for (const auto& [a, b] : segments_) {
+    if (crosses(box, a, b)) return false;
+  }
+  return true;
+}
+
+// The preferred place first, then rings of places around the point, each
+// anchored away from it; the preferred place when none is clear, so that
+// no label is ever left out.
+void Chart::placeLabel(const Overlay& label) {
+  constexpr double kMargin = 1.5;
+  TextStyle style = label.style;
+  Point at{label.at.x + label.offset.x, label.at.y + label.offset.y};
+  Box box = textBox(at, label.text, style).grown(kMargin);
+  if (!clear(box)) {
+    bool found = false;
+    for (double r = 8; r <= 240 && !found; r += 6) {
+      for (int k = 0; k < 24 && !found; ++k) {
+        const double a = k * 3.14159265358979 / 12;
+        const double dx = r * std::cos(a), dy = -r * std::sin(a);
+        TextStyle trial = style;
+        if (trial.rotate == 0) {
+          trial.anchor = std::fabs(dx) < 0.3 * r
+                             ? Anchor::kMiddle
+                             : (dx > 0 ? Anchor::kStart : Anchor::kEnd);
+        }
+        // The baseline sits below the middle of the text.
+        const Point trialAt{
+            label.at.x + dx,
+            label.at.y + dy + (trial.rotate == 0 ? 0.35 * trial.size : 0)};
+        const Box trialBox = textBox(trialAt, label.text, trial).grown(kMargin);
+        if (clear(trialBox)) {
+          at = trialAt;
+          style = trial;
+          box = trialBox;
+          found = true;
+        }
+      }
+    }
+  }
+  taken_.push_back(box);
+  // A white halo keeps labels readable over the grid.
+  canvas_.text(at, label.text, style, true);
+  canvas_.text(at, label.text, style);
+}
+
 std::string Chart::finish() {
   if (clipOpen_) canvas_.endClip();
   clipOpen_ = false;
   for (const Overlay& o : overlays_) {
-    if (o.isMarker) {
-      canvas_.marker(o.at, o.shape, o.color);
-    } else {
-      // A white halo keeps labels readable over grid and curves.
-      canvas_.text(o.at, o.text, o.style, true);
-      canvas_.text(o.at, o.text, o.style);
-    }
+    if (!o.isMarker) continue;
+    canvas_.marker(o.at, o.shape, o.color);
+    taken_.push_back(
+        Box{o.at.x - 6.5, o.at.y - 6.5, o.at.x + 6.5, o.at.y + 6.5});
   }
   drawLegend();
+  for (const Overlay& o : overlays_) {
+    if (!o.isMarker) placeLabel(o);
+  }
   return canvas_.finish();
 }
 

@@ -8,6 +8,7 @@
 
 #include "view/svg/round_ticks.h"
 #include "view/svg/svg_canvas.h"
+#include "view/svg/text_metrics.h"
 
 namespace ringfocus::view {
 
@@ -62,22 +63,29 @@ class Chart {
   void drawFrame();
   void drawLegend();
   void ink(Point from, Point to);
-  void inkText(Point at, std::string_view text, double size, Anchor anchor);
   void keepInside(Point view, std::string_view text, double size,
                   Anchor& anchor, Point& offset) const;
   // The top left corner of a w by h legend in the plot's corner `place`.
   Point legendCorner(LegendPlace place, double w, double h) const;
   LegendPlace emptiestCorner(double w, double h) const;
 
-  // Markers and labels go over the curves, outside the clip path.
+  // Markers and labels go over the curves, outside the clip path. A
+  // label's place is chosen when the chart is finished, once every curve,
+  // marker and the legend are known: its preferred offset from `at` if
+  // that is clear, else the nearest clear place around `at`.
   struct Overlay {
-    Point at;  // view box
+    Point at;  // view box: the marker, or the point a label belongs to
     bool isMarker;
     MarkerShape shape;
     std::string color, text;
     TextStyle style;
+    Point offset;  // preferred, from `at`
   };
   std::vector<Overlay> overlays_;
+  std::vector<std::pair<Point, Point>> segments_;  // drawn curves, view box
+  std::vector<Box> taken_;  // placed labels, markers and the legend
+  void placeLabel(const Overlay& label);
+  bool clear(const Box& box) const;
 
   struct LegendItem {
     std::string name;

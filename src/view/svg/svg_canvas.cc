@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "view/svg/text_metrics.h"
+
 namespace ringfocus::view {
 
 std::string escapeXml(std::string_view text) {
@@ -30,12 +32,17 @@ std::string escapeXml(std::string_view text) {
 }
 
 SvgCanvas::SvgCanvas(double width, double height, std::string_view title) {
-  out_ = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 ";
+  // The width and height give a standalone file its size; on the page the
+  // style sheet scales the figure to the column.
+  out_ = "<svg xmlns=\"http://www.w3.org/2000/svg\"";
+  attribute("width", width);
+  attribute("height", height);
+  out_ += " viewBox=\"0 0 ";
   number(width);
   out_ += ' ';
   number(height);
-  out_ +=
-      "\" role=\"img\" font-family=\"Helvetica, Arial, sans-serif\"><title>";
+  out_ += "\" role=\"img\" font-family=\"" + std::string(kFontFamily) +
+          "\"><title>";
   out_ += escapeXml(title);
   out_ += "</title>\n";
 }
