@@ -36,6 +36,7 @@ install(FILES
   docs/files.md
   docs/viewer-data.md
   docs/architecture.md
+  docs/python.md
   docs/typical-design.png
   DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 install(FILES bench/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/bench)

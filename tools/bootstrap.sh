@@ -34,6 +34,10 @@ util-linux      setpriv, for the read-only file tests
 groff-base      renders the manual pages in their test
 chromium        opens the viewer's page in its browser test
 fonts-liberation the font the browser tests measure the figures' labels in
+pybind11-dev    builds the Python module
+python3-dev     the Python module's headers
+python3-numpy   the Python module's arrays
+python3-pytest  the Python module's tests
 EOF
   [ "$1" = test ] && return
   cat <<'EOF'

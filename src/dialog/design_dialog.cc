@@ -18,14 +18,13 @@
 #include "io/number_answers.h"
 
 namespace ringfocus {
-namespace {
 
-// Every later number scales with the main diameter: one of zero or less, or
-// one that is not finite, is refused.
 const char* refuseMainDiameter(float diameter) {
   return diameter > 0 && std::isfinite(diameter) ? nullptr
                                                  : " Diameter must be positive";
 }
+
+namespace {
 
 // One subreflector diameter: the design, its optional outputs, the aperture
 // mapping, any number of feeds with their patterns, and the loss sweep.

@@ -29,6 +29,10 @@ struct ProgramEnvironment {
 // they stood, "ringfocus: input line N "text", answering "question"".
 int runProgram(const ProgramEnvironment& environment, DialogMemory& memory);
 
+// Every later number scales with the main diameter: one of zero or less, or
+// one that is not finite, is refused with this message; nullptr otherwise.
+const char* refuseMainDiameter(float diameter);
+
 // The dialog itself; it returns only at the normal end and throws
 // FatalFault otherwise.
 void DesignDialog(Dialog& dialog);

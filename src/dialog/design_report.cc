@@ -11,18 +11,13 @@
 
 namespace ringfocus {
 
-namespace {
-
-// Refuses an f/D answer; what an answer leaves empty (a slash) keeps the
-// previous design's effective f/D. Zero matches neither meaning and is refused,
-// as is a value that is not finite.
+// What an answer leaves empty (a slash) keeps the previous design's
+// effective f/D.
 const char* refuseFeedAnswer(float answer) {
   if (answer == 0) return " Effective f/D must not be zero";
   if (!std::isfinite(answer)) return " Effective f/D must be finite";
   return nullptr;
 }
-
-}  // namespace
 
 void solveDesign(Dialog& dialog) {
   DesignState& state = dialog.state;

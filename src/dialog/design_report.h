@@ -12,4 +12,8 @@ namespace ringfocus {
 // block is followed by its warning line.
 void solveDesign(Dialog& dialog);
 
+// The message refusing an answer to the f/D question, or nullptr: zero
+// matches neither meaning, and a value that is not finite solves nothing.
+const char* refuseFeedAnswer(float answer);
+
 }  // namespace ringfocus

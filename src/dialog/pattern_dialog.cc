@@ -15,24 +15,16 @@
 #include "workers/table_workers.h"
 
 namespace ringfocus {
-namespace {
 
-constexpr std::int64_t kMaxUSpaceRows = 2001;
-
-// The wavelength divides by the frequency: zero or less, or not finite, is
-// refused.
 const char* refuseFrequency(float frequency) {
   return frequency > 0 && std::isfinite(frequency)
              ? nullptr
              : " Frequency must be positive";
 }
 
-// A pattern row costs about 1.5 us: blocks of at least 64 rows make a
-// worker's turn long against taking it, and a worker for every 512 rows
-// (0.8 ms) repays starting it; tables of fewer than 1024 rows stay on the
-// calling thread.
-constexpr std::int64_t kBlockRows = 64;
-constexpr std::int64_t kRowsPerWorker = 512;
+namespace {
+
+constexpr std::int64_t kMaxUSpaceRows = 2001;
 
 struct NoResult {};
 
@@ -58,7 +50,8 @@ bool runUSpacePattern(Dialog& dialog) {
   std::vector<float> abscissa(static_cast<std::size_t>(rows));
   std::vector<float> integral(static_cast<std::size_t>(rows));
   tableInBlocks<NoResult>(
-      workersFor(dialog.tableWorkers, rows, kRowsPerWorker), rows, kBlockRows,
+      workersFor(dialog.tableWorkers, rows, kPatternRowsPerWorker), rows,
+      kPatternBlockRows,
       [&](std::int64_t first, std::int64_t last, NoResult&) {
         for (std::int64_t row = first; row <= last; ++row) {
           const auto i = static_cast<std::size_t>(row - 1);
@@ -125,7 +118,8 @@ bool runAnglePattern(Dialog& dialog) {
   });
   // Rendered on the workers, written here block after block as they come.
   tableInBlocks<LineBlock>(
-      workersFor(dialog.tableWorkers, rows, kRowsPerWorker), rows, kBlockRows,
+      workersFor(dialog.tableWorkers, rows, kPatternRowsPerWorker), rows,
+      kPatternBlockRows,
       [&](std::int64_t first, std::int64_t last, LineBlock& block) {
         block.clear();
         for (std::int64_t row = first; row <= last; ++row) {

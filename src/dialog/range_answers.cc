@@ -43,7 +43,7 @@ const LengthUnit& readLengthUnit(Console& console, std::int32_t& code) {
     console.openLine(" Enter length units: 1 in., 2 ft., 3 mm, 4 m ");
     readNumbers(console, {&code});
     if (const LengthUnit* unit = lengthUnit(code)) return *unit;
-    refuseAnswer(console, " Unit code must be 1, 2, 3 or 4");
+    refuseAnswer(console, kUnitCodeRefusal);
   }
 }
 

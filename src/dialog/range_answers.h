@@ -25,7 +25,9 @@ std::int64_t readTableRange(Console& console, const char* prompt, float offset,
 
 // Asks for the length unit code until it is 1 to 4; `code` keeps the
 // answer (and what an empty answer leaves). Another code is refused with
-// " Unit code must be 1, 2, 3 or 4" (refuseAnswer).
+// this message (refuseAnswer).
+inline constexpr const char* kUnitCodeRefusal =
+    " Unit code must be 1, 2, 3 or 4";
 const LengthUnit& readLengthUnit(Console& console, std::int32_t& code);
 
 // The message refusing a value (its leading blank included), or nullptr

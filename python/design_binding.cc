@@ -1,0 +1,222 @@
+#include "design_binding.h"
+
+#include <pybind11/stl.h>
+
+#include <cmath>
+
+#include "design/geometry/design_check.h"
+#include "design/geometry/design_solution.h"
+#include "design/profile/reflector_height.h"
+#include "dialog/design_dialog.h"
+#include "dialog/design_report.h"
+#include "float_arrays.h"
+#include "report/design_lines.h"
+
+namespace ringfocus::python {
+namespace {
+
+// The dialog's messages begin with a blank; Python's do not.
+[[noreturn]] void refuse(const char* message) {
+  throw py::value_error(message[0] == ' ' ? message + 1 : message);
+}
+
+float positiveLength(double value, const char* message) {
+  const float length = static_cast<float>(value);
+  if (!(length > 0) || !std::isfinite(length)) refuse(message);
+  return length;
+}
+
+// The answer the dialog's f/D question would get: the effective f/D, or the
+// full subtended angle negated.
+float feedAnswer(std::optional<double> effectiveFD,
+                 std::optional<double> subtendedAngle) {
+  if (effectiveFD.has_value() == subtendedAngle.has_value()) {
+    throw py::type_error(
+        "give exactly one of effective_f_over_d and subtended_angle");
+  }
+  if (effectiveFD) {
+    const float answer = static_cast<float>(*effectiveFD);
+    if (const char* message = refuseFeedAnswer(answer)) refuse(message);
+    if (answer < 0) refuse("Effective f/D must be positive");
+    return answer;
+  }
+  const float angle = static_cast<float>(*subtendedAngle);
+  if (!std::isfinite(angle)) refuse("Subtended angle must be finite");
+  if (!(angle > 0)) refuse("Subtended angle must be positive");
+  return -angle;
+}
+
+}  // namespace
+
+SolvedDesign solveDesignInputs(double focalLength, double diameter,
+                               double subDiameter,
+                               std::optional<double> effectiveFD,
+                               std::optional<double> subtendedAngle) {
+  DesignInputs inputs{};
+  inputs.focalLength =
+      positiveLength(focalLength, "Focal length must be positive");
+  inputs.mainDiameter = static_cast<float>(diameter);
+  if (const char* message = refuseMainDiameter(inputs.mainDiameter)) {
+    refuse(message);
+  }
+  inputs.subDiameter =
+      positiveLength(subDiameter, "Subreflector diameter must be positive");
+  inputs.feedAnswer = feedAnswer(effectiveFD, subtendedAngle);
+
+  SolvedDesign design;
+  const bool found = solveInputs(design.state, inputs);
+  if (const char* warning =
+          report::designWarning(checkDesign(design.state, found))) {
+    design.warning = std::string(warning + 1);
+  }
+  return design;
+}
+
+py::class_<SolvedDesign> bindDesign(py::module_& module) {
+  using py::arg;
+  py::class_<SolvedDesign> design(module, "Design", R"(
+A solved ring-focus design: a displaced-axis dual-offset Gregorian pair.
+
+Design(focal_length, diameter, subreflector_diameter, effective_f_over_d=None,
+       subtended_angle=None)
+
+Lengths are in the user's unit (any unit, as in the dialog); angles in
+degrees. Give exactly one of effective_f_over_d (the feed's effective f/D)
+and subtended_angle (the full angle the subreflector subtends at the feed,
+the dialog's negative answer). Every value is the single-precision number
+the dialog prints in its dimension block, widened to a Python float.
+
+Raises ValueError with the dialog's refusal text for an input that means
+nothing ("Diameter must be positive", "Effective f/D must not be zero", ...):
+a focal length, diameter or subreflector diameter that is not positive or
+not finite, an f/D of zero, negative or not finite, a subtended angle that
+is not positive or not finite. TypeError when both or neither of the last
+two are given.
+
+Dimensions that solve but describe no reflector pair (no axis offset found,
+a subreflector not smaller than the main reflector, ...) are kept, as the
+dialog reports them, and `warning` holds the text of the report's warning
+line.
+)");
+  design
+      .def(py::init(&solveDesignInputs), arg("focal_length"), arg("diameter"),
+           arg("subreflector_diameter"), arg("effective_f_over_d") = py::none(),
+           arg("subtended_angle") = py::none())
+      .def_property_readonly(
+          "focal_length",
+          [](const SolvedDesign& d) { return d.state.focalLength; },
+          "Main reflector focal length F, as given (length).")
+      .def_property_readonly(
+          "diameter",
+          [](const SolvedDesign& d) { return d.state.mainDiameter; },
+          "Main reflector diameter D, as given (length).")
+      .def_property_readonly(
+          "subreflector_diameter",
+          [](const SolvedDesign& d) { return d.state.subDiameter; },
+          "Subreflector diameter Ds, as given (length).")
+      .def_property_readonly(
+          "axis_offset",
+          [](const SolvedDesign& d) { return d.state.axisOffset; },
+          "Axis offset d, the radius of the focal ring (length; report line "
+          "'Axis offset d').")
+      .def_property_readonly(
+          "effective_f_over_d",
+          [](const SolvedDesign& d) { return d.state.effectiveFD; },
+          "Effective f/D of the feed, 1/(4 tan(theta/2)); computed from "
+          "subtended_angle when that was given.")
+      .def_property_readonly(
+          "main_vertex_to_feed",
+          [](const SolvedDesign& d) { return d.state.mainVertexToFeed; },
+          "From the main-vertex plane (normal to the axis through the main "
+          "reflector's inner edge, at radius Ds/2) up to the feed (length; "
+          "negative for a feed behind that plane).")
+      .def_property_readonly(
+          "feed_to_subreflector",
+          [](const SolvedDesign& d) { return d.state.feedToSubVertex; },
+          "From the feed up to the subreflector's point on the axis (length; "
+          "report line 'Feed to subreflect.').")
+      .def_property_readonly(
+          "main_depth", [](const SolvedDesign& d) { return d.state.mainDepth; },
+          "Axial distance from the main reflector's inner edge to its outer "
+          "rim (length).")
+      .def_property_readonly(
+          "vertex_to_subreflector_top",
+          [](const SolvedDesign& d) { return d.state.subTopHeight; },
+          "From the main-vertex plane up to the top of the subreflector "
+          "(length; report line 'Vertex to subr. Top').")
+      .def_property_readonly(
+          "axis_tilt",
+          [](const SolvedDesign& d) { return d.state.axisTilt / kDegree; },
+          "Tilt of the ellipse's axis from the symmetry axis (degrees).")
+      .def_property_readonly(
+          "ellipse_2c", [](const SolvedDesign& d) { return d.state.ellipse2c; },
+          "Distance 2c between the ellipse's foci (length).")
+      .def_property_readonly(
+          "eccentricity",
+          [](const SolvedDesign& d) { return d.state.eccentricity; },
+          "Eccentricity e = 2c/2a of the subreflector's ellipse.")
+      .def_property_readonly(
+          "feed_half_angle",
+          [](const SolvedDesign& d) { return d.state.feedHalfAngle / kDegree; },
+          "Half-angle at which the feed sees the subreflector rim (degrees); "
+          "the dialog's 'Subreflector subtended angle' is twice it.")
+      .def_property_readonly(
+          "warning", [](const SolvedDesign& d) { return d.warning; },
+          "None for a design; otherwise the report's warning line without its "
+          "leading blank, e.g. 'Warning: subreflector not smaller than main; "
+          "these dimensions are not a design'.")
+      .def(
+          "machining",
+          [](const SolvedDesign& d, const DoubleArray& diameters) {
+            return mapFloats(diameters, "diameters", [&](float diameter) {
+              return machiningDepth(d.state, diameter);
+            });
+          },
+          arg("diameters"), R"(
+Depths of the subreflector at the given diameters, as the machining table
+shows them: measured down from the top of the subreflector (the plane
+`vertex_to_subreflector_top` above the main-vertex plane), so 0 at the top
+and negative below it. Any array shape; the result has the same shape.
+Diameters beyond the profile are extrapolated by the profile spline's end
+cubic, as in the dialog. ValueError for a value that is not finite.
+)")
+      .def(
+          "subreflector_profile",
+          [](const SolvedDesign& d, const DoubleArray& radii) {
+            return mapFloats(radii, "radii", [&](float radius) {
+              return subreflectorHeight(d.state, radius);
+            });
+          },
+          arg("radii"), R"(
+Heights of the subreflector at the given radii from the symmetry axis, as
+its Ticra and CHAMP files give them: measured up from the main-vertex plane
+(normal to the axis through the main reflector's inner edge, at radius
+Ds/2). Any array shape; the result has the same shape. ValueError for a
+value that is not finite.
+)")
+      .def(
+          "main_profile",
+          [](const SolvedDesign& d, const DoubleArray& radii) {
+            return mapFloats(radii, "radii", [&](float radius) {
+              return parabolaHeight(d.state, radius);
+            });
+          },
+          arg("radii"), R"(
+Heights of the main reflector at the given radii from the symmetry axis, as
+its Ticra file gives them: (r - d)^2/(4F), measured up from the
+parabola-vertex plane (normal to the axis through the vertex of the
+generating parabola, at radius d), which lies (Ds/2 - d)^2/(4F) below the
+main-vertex plane. The CHAMP file's heights are these less
+`main_vertex_to_feed`. Any array shape; the result has the same shape.
+ValueError for a value that is not finite.
+)")
+      .def("__repr__", [](const SolvedDesign& d) {
+        return py::str("<ringfocus.Design F={} D={} Ds={} f/D={}{}>")
+            .format(d.state.focalLength, d.state.mainDiameter,
+                    d.state.subDiameter, d.state.effectiveFD,
+                    d.warning ? ", not a design" : "");
+      });
+  return design;
+}
+
+}  // namespace ringfocus::python

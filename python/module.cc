@@ -1,0 +1,38 @@
+// The Python module ringfocus: the design computation of the programs, with
+// numpy arrays in and out.
+#include <pybind11/pybind11.h>
+
+#include "design_binding.h"
+#include "export_binding.h"
+#include "illumination_binding.h"
+#include "study_binding.h"
+
+PYBIND11_MODULE(ringfocus, module) {
+  module.doc() = R"(
+Ring-focus (displaced-axis dual-offset Gregorian) reflector antenna design.
+
+The same computation as the ringfocus dialog, in single precision: every
+number equals what the dialog prints for the same input. Lengths are in the
+user's unit, angles in degrees.
+
+  Design(focal_length, diameter, subreflector_diameter,
+         effective_f_over_d=None, subtended_angle=None)
+      the solved geometry, its dimensions and warning; machining(),
+      subreflector_profile() and main_profile() as numpy arrays;
+      write_ticra() and write_champ() write the dialog's export files.
+  CosineFeed(beamwidth, level), EdgeTaperFeed(edge_taper), CosQFeed(q),
+  TabulatedFeed(angles, levels, second_plane=None)
+      the feeds: the dialog's cos^n(theta/2) by beamwidth and level or by
+      its edge taper, cos^q(theta), and a measured pattern.
+  Design.illuminate(feed) -> Illumination
+      spillover and taper losses, the aperture distribution, u_pattern(),
+      angular_pattern() and directivity_db().
+  study(feed, **keys)
+      a family of designs on a grid, as ringfocus-study computes it: numpy
+      arrays per column, the grid, the best and the refined best.
+)";
+  auto design = ringfocus::python::bindDesign(module);
+  ringfocus::python::bindExports(design);
+  ringfocus::python::bindIllumination(module, design);
+  ringfocus::python::bindStudy(module);
+}

@@ -1,0 +1,157 @@
+"""ringfocus.study against ringfocus-study's CSV and JSON for the same
+study, its refusals, and its independence of the thread count."""
+import csv
+import json
+import math
+import os
+import subprocess
+
+import numpy as np
+import pytest
+
+import ringfocus
+
+COLUMNS = ["focal_length", "subreflector_diameter", "effective_f_over_d",
+           "subtended_angle_deg", "warning", "spillover_db", "taper_db",
+           "ruze_db", "total_db", "efficiency_percent", "gain_dbi",
+           "edge_taper_db"]
+
+PATTERN_ANGLES = np.linspace(0, 180, 181)
+PATTERN_LEVELS = np.maximum(
+    -100, 20 * 9 * np.log10(np.maximum(np.cos(np.radians(PATTERN_ANGLES) / 2),
+                                       1e-30)))
+
+
+def toml_value(value):
+    if isinstance(value, tuple):
+        return "{ from = %r, to = %r, step = %r }" % value
+    return repr(value)
+
+
+# Each study: its keys, the feed object and the same feed as a file's table.
+STUDIES = {
+    "beamwidth": (dict(diameter=20, frequency_ghz=12, surface_rms=0.0005,
+                       focal_length=8, subreflector_diameter=(2, 4, 0.5),
+                       effective_f_over_d=(0.4, 0.8, 0.1)),
+                  ringfocus.CosineFeed(60, 10), "{ beamwidth = 60, level = 10 }"),
+    # Ds reaches and passes D: designs with warnings among them.
+    "edge_taper": (dict(units="ft", diameter=6, frequency_ghz=30,
+                        focal_length=(1.5, 3.5, 0.5), subreflector_diameter=1,
+                        subtended_angle=(40, 160, 20)),
+                   ringfocus.EdgeTaperFeed(-12), "{ edge_taper = -12 }"),
+    "cos_q": (dict(diameter=20, frequency_ghz=10, focal_length=8,
+                   subreflector_diameter=(1, 25, 2), effective_f_over_d=0.6),
+              ringfocus.CosQFeed(8.5), "{ cos_q = 8.5 }"),
+    "pattern": (dict(units="mm", diameter=900, frequency_ghz=20,
+                     focal_length=360, subreflector_diameter=135,
+                     effective_f_over_d=(0.3, 1.0, 0.05)),
+                ringfocus.TabulatedFeed(PATTERN_ANGLES, PATTERN_LEVELS),
+                '{ pattern = "horn.txt" }'),
+}
+
+
+def run_program(tmp_path, keys, feed_text):
+    program = os.environ.get("RINGFOCUS_STUDY")
+    if not program:
+        pytest.skip("RINGFOCUS_STUDY names no study program")
+    lines = [f"{k} = {toml_value(v)}" for k, v in keys.items()]
+    if "units" not in keys:
+        lines.append('units = "m"')
+    lines.append(f"feed = {feed_text}")
+    (tmp_path / "s.toml").write_text("\n".join(lines) + "\n")
+    (tmp_path / "horn.txt").write_text("".join(
+        f"{a!r}, {l!r}\n" for a, l in zip(PATTERN_ANGLES, PATTERN_LEVELS)))
+    subprocess.run([program, "s.toml"], cwd=tmp_path, check=True,
+                   stdout=subprocess.DEVNULL, env=dict(os.environ,
+                                                       RINGFOCUS_THREADS="3"))
+    with open(tmp_path / "s.csv", newline="") as f:
+        rows = list(csv.DictReader(f))
+    return rows, json.loads((tmp_path / "s.json").read_text())
+
+
+def same_float(cell, value):
+    """A CSV number (the shortest text of a float) against the module's."""
+    if cell == "":
+        return not math.isfinite(value)
+    return np.float32(float(cell)) == np.float32(value)
+
+
+def same_design(expected, got):
+    for column in COLUMNS:
+        if column == "warning":
+            assert got[column] == (expected[column] or None)
+        elif expected[column] is None:
+            assert not math.isfinite(got[column]), column
+        else:
+            assert np.float32(expected[column]) == np.float32(got[column]), \
+                column
+
+
+@pytest.mark.parametrize("name", STUDIES)
+def test_columns_equal_the_programs_csv(tmp_path, name):
+    keys, feed, feed_text = STUDIES[name]
+    rows, _ = run_program(tmp_path, keys, feed_text)
+    result = ringfocus.study(feed, **keys)
+    assert len(result["total_db"]) == len(rows)
+    for column in COLUMNS:
+        values = result[column]
+        if column == "warning":
+            assert list(values) == [row[column] or None for row in rows]
+        else:
+            assert values.dtype == np.float64
+            mismatched = [i for i, row in enumerate(rows)
+                          if not same_float(row[column], values[i])]
+            assert not mismatched, (column, mismatched[:5])
+
+
+@pytest.mark.parametrize("name", STUDIES)
+def test_grid_and_bests_equal_the_programs_json(tmp_path, name):
+    keys, feed, feed_text = STUDIES[name]
+    _, report = run_program(tmp_path, keys, feed_text)
+    result = ringfocus.study(feed, **keys)
+    grid = result["grid"]
+    ranged = [k for k, v in keys.items() if isinstance(v, tuple)]
+    assert list(grid["axes"]) == ranged
+    for axis in ranged:
+        assert len(grid["values"][axis]) == report["study"][axis]["values"]
+    assert math.prod(grid["shape"]) == len(result["total_db"])
+    same_design(report["grid_best"], result["best"])
+    same_design(report["refined_best"], result["refined_best"])
+    assert result["refined_best"]["total_db"] >= result["best"]["total_db"]
+    # The grid best is the grid point of largest total without a warning.
+    usable = [i for i, w in enumerate(result["warning"]) if w is None]
+    assert result["best"]["index"] == max(
+        usable, key=lambda i: (result["total_db"][i], -i))
+
+
+def test_threads_give_the_same_study():
+    keys, feed, _ = STUDIES["edge_taper"]
+    one = ringfocus.study(feed, workers=1, **keys)
+    many = ringfocus.study(feed, workers=7, **keys)
+    for column in COLUMNS:
+        if column != "warning":
+            assert np.array_equal(one[column], many[column], equal_nan=True)
+    assert list(one["warning"]) == list(many["warning"])
+    assert one["refined_best"] == many["refined_best"]
+
+
+@pytest.mark.parametrize("change, message", [
+    (dict(focal_length=(8, 10, 0)), "focal_length.step must be positive"),
+    (dict(focal_length=(6, 10, 1), subreflector_diameter=(2, 4, 1),
+          effective_f_over_d=(0.4, 0.8, 0.1)), "at most two"),
+    (dict(diameter=-20), "diameter must be positive"),
+    (dict(frequency_ghz=math.nan), "frequency_ghz must be a finite number"),
+    (dict(units="cm"), "units must be in, ft, mm or m"),
+    (dict(units='m"\nsurface_rms = 1'), "units must be in, ft, mm or m"),
+    (dict(subtended_angle=90), "not both"),
+    (dict(effective_f_over_d=None), "missing key effective_f_over_d"),
+    (dict(surface_rms=-1), "surface_rms must not be negative"),
+    (dict(focal_length=(1, 1e7, 1)), "more than 1000000"),
+    (dict(wavelength=3), "wavelength"),
+])
+def test_refusals_are_the_programs(change, message):
+    keys = dict(diameter=20, frequency_ghz=12, focal_length=8,
+                subreflector_diameter=3, effective_f_over_d=0.6)
+    keys.update(change)
+    with pytest.raises(ValueError, match=message):
+        ringfocus.study(ringfocus.CosineFeed(60, 10), **keys)
