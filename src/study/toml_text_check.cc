@@ -8,6 +8,7 @@ class Scanner {
   explicit Scanner(std::string_view text) : text_(text) {}
 
   long run() {
+    if (at("\xEF\xBB\xBF")) i_ = 3;  // a byte-order mark the parser takes
     while (i_ < text_.size()) {
       const char c = text_[i_];
       if (c == '#') {

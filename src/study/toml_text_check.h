@@ -12,7 +12,8 @@ namespace ringfocus::study {
 // string and comment of `text`, or 0 when there is none. Strings are the
 // four TOML forms, "basic" with its escapes, 'literal', and their
 // """multi-line""" and '''multi-line''' forms; a single-line string ends at
-// its line's end even when unclosed (the parser refuses it).
+// its line's end even when unclosed (the parser refuses it). A byte-order
+// mark at the start is passed over, as the parser takes it.
 long strayNonAsciiLine(std::string_view text);
 
 }  // namespace ringfocus::study

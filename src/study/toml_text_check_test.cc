@@ -14,6 +14,11 @@ struct ScreenCase {
 // "θ" (CE B8) is one of the characters the parser cannot class.
 constexpr ScreenCase kScreenCases[] = {
     {"plain ASCII", "a = 1\n[feed]\nb = \"x\"\n", 0},
+    {"a byte-order mark first",
+     "\xEF\xBB\xBF"
+     "a = 1\n",
+     0},
+    {"a byte-order mark later", "a = 1\n\xEF\xBB\xBF", 2},
     {"in a comment", "# cos^n(θ/2)\na = 1 # 60° wide\n", 0},
     {"in each string form",
      "a = \"θ\\\"θ\"\nb = 'θ'\nc = \"\"\"\nθ\"\"\"\nd = '''θ\n'''\n", 0},
