@@ -295,11 +295,12 @@ TEST_F(StudySessionTest, AFaultPrintsOneLineAndWritesNothing) {
   }
   std::string errors;
   EXPECT_EQ(run({(dir_ / "absent.toml").string()}, &errors), 2);
+  // An output folder under a regular file cannot be made.
   EXPECT_EQ(run({write("ok.toml", studyText("3", "0.6")), "-o",
-                 (dir_ / "no" / "such").string()},
+                 (dir_ / "ok.toml" / "out").string()},
                 &errors),
             2);
-  EXPECT_NE(errors.find("cannot write"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("Not a directory"), std::string::npos) << errors;
   EXPECT_EQ(run({}, &errors), 2);
   EXPECT_EQ(run({"a.toml", "b.toml"}, &errors), 2);
 }

@@ -70,7 +70,9 @@ done
 for name in "${studies[@]}"; do
   run="$work/$name"
   mkdir "$run"
-  if ! "$study" "$root/examples/$name.toml" -o "$run" >/dev/null ||
+  # Run from examples/ so the outputs name the study as a user there would,
+  # whatever folder the tree is checked out in.
+  if ! (cd "$root/examples" && "$study" "$name.toml" -o "$run" >/dev/null) ||
     ! (cd "$run" && "$program" <"$name-best.txt" >/dev/null); then
     echo "update_examples: $name.toml or its best design did not end normally" >&2
     failed=1

@@ -6,13 +6,13 @@
 #define TOML_ASSERT(expr) static_assert(true)
 #include <toml++/toml.h>
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 
 #include "design/table_range.h"
+#include "io/disk_files.h"
+#include "io/fatal.h"
 #include "study/study_error.h"
 #include "study/toml_text_check.h"
 
@@ -187,22 +187,21 @@ std::int64_t StudyFile::designCount() const {
 }
 
 std::string readWholeFile(const std::string& path, std::size_t maxBytes) {
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) {
-    throw StudyError(path, 0, "cannot read: is a directory");
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    throw StudyError(path, 0,
-                     std::string("cannot read: ") + std::strerror(errno));
-  std::string text(maxBytes + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.bad()) throw StudyError(path, 0, "cannot read: read error");
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  if (text.size() > maxBytes) {
-    throw StudyError(
-        path, 0,
-        "cannot read: larger than " + std::to_string(maxBytes >> 10) + " KiB");
+  // Through the file system's bounded reader, so a FIFO, a device or a
+  // file that never ends cannot hold the study; a line end is kept as LF.
+  DiskFileSystem files;
+  files.setReadLimits({maxBytes, maxBytes});
+  std::string text, line;
+  try {
+    const std::unique_ptr<LineReader> reader = files.read(path);
+    while (reader->next(line)) text.append(line).push_back('\n');
+  } catch (const FatalFault& fault) {
+    if (fault.fault() == "file too large") {
+      throw StudyError(path, 0,
+                       "cannot read: larger than " +
+                           std::to_string(maxBytes >> 10) + " KiB");
+    }
+    throw StudyError(path, 0, "cannot read: " + fault.fault());
   }
   return text;
 }

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "io/console.h"
+#include "io/fatal.h"
 #include "io/version.h"
 #include "study/study_error.h"
 #include "study/study_file.h"
@@ -115,6 +116,14 @@ int runStudy(const std::vector<std::string>& args, std::ostream& out,
     // A key, a file name or an option may hold control characters: the
     // line stays one line and cannot drive the terminal.
     err << kProgram << withControlsEscaped(e.text()) << '\n';
+    return 2;
+  } catch (const FatalFault& fault) {
+    // An output that cannot be staged, written or renamed: nothing of the
+    // study replaced anything.
+    err << kProgram;
+    if (!fault.fileName().empty())
+      err << withControlsEscaped(fault.fileName()) << ": ";
+    err << withControlsEscaped(fault.fault()) << '\n';
     return 2;
   }
   return 0;

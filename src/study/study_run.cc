@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
+#include "io/output_set.h"
 #include "study/best_answers.h"
 #include "study/design_rows.h"
 #include "study/grid_run.h"
-#include "study/output_files.h"
 #include "study/progress_line.h"
 #include "study/refinement.h"
 #include "study/study_json.h"
@@ -34,9 +34,10 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
   const StudyGrid grid(study);
   const bool feedInAnswers = evaluator.feed().dialogExpressible();
 
-  OutputFiles files;
-  std::ofstream& csv = files.open(target(".csv"));
-  std::ofstream& json = files.open(target(".json"));
+  OutputSet files;
+  const std::size_t csv = files.add(target(".csv"));
+  const std::size_t json = files.add(target(".json"));
+  const std::size_t html = files.add(target(".html"));
   std::string csvText = csvHeader();
   std::string jsonText = jsonHead(study, feedInAnswers);
   ProgressLine progress(settings.progress);
@@ -46,11 +47,11 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
         appendCsvRow(csvText, r);
         appendJsonDesign(jsonText, index, r);
         if (csvText.size() > kFlushBytes) {
-          csv << csvText;
+          files.write(csv, csvText);
           csvText.clear();
         }
         if (jsonText.size() > kFlushBytes) {
-          json << jsonText;
+          files.write(json, jsonText);
           jsonText.clear();
         }
       },
@@ -58,24 +59,30 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
         progress.update(done, total);
       });
   progress.finish();
-  csv << csvText;
+  files.write(csv, csvText);
+  files.finish(csv);
 
   std::optional<Refinement> refinement;
   if (outcome.best) {
     refinement = refineBest(evaluator, grid, *outcome.best, outcome.bestIndex);
   }
-  json << jsonText << jsonTail(outcome, refinement ? &*refinement : nullptr);
+  files.write(json, jsonText);
+  files.write(json, jsonTail(outcome, refinement ? &*refinement : nullptr));
+  files.finish(json);
 
   PageInput page{
       study, evaluator, grid, outcome, refinement ? &*refinement : nullptr,
       name};
-  files.open(target(".html")) << studyPage(page);
+  files.write(html, studyPage(page));
+  files.finish(html);
   if (refinement) {
-    files.open(target("-best.txt"))
-        << bestAnswers(study, evaluator.feed(), refinement->best,
-                       name + "-best-report.txt", evaluator.wavelength());
+    const std::size_t best = files.add(target("-best.txt"));
+    files.write(best,
+                bestAnswers(study, evaluator.feed(), refinement->best,
+                            name + "-best-report.txt", evaluator.wavelength()));
+    files.finish(best);
   }
-  files.commit();
+  files.commit(names);
   names << target(".csv") << '\n'
         << target(".json") << '\n'
         << target(".html") << '\n';
