@@ -7,7 +7,8 @@ in Debian's chromium, dumps the DOM and takes a screenshot. Passes when the
 DOM holds one <svg> per figure and the screenshot is not blank.
 
 Usage: browser_test.py RINGFOCUS RINGFOCUS_VIEW ANSWERS [SCREENSHOT]
-Exits 77 (skipped) when no chromium is installed.
+Exits 77 (skipped) when no chromium is installed, unless
+RINGFOCUS_REQUIRE_BROWSER is set: then it fails.
 """
 import os
 import pathlib
@@ -100,6 +101,9 @@ def main():
     try:
         command = chromium_command(work / "profile")
         if command is None:
+            if os.environ.get("RINGFOCUS_REQUIRE_BROWSER"):
+                print("chromium is not installed, and CI requires it")
+                return 1
             print("chromium is not installed: skipped")
             return 77
         with open(answers, "rb") as typed:
