@@ -26,60 +26,43 @@ if [ ! -d "$seeds" ]; then
   seeds=
 fi
 
+# Runs one target for a time and reports what it ran; a failure shows the
+# log's end and the reproducers, and ends the run.
+# Usage: run_target LABEL NOUN TARGET CORPUS SECONDS LOG [libFuzzer options]
+run_target() {
+  local label=$1 noun=$2 target=$3 inputs=$4 time=$5 out=$6 status=0 runs
+  shift 6
+  build-fuzz/fuzz/"$target" "$inputs" -max_total_time="$time" -timeout=30 \
+    -rss_limit_mb=2048 -print_final_stats=1 "$@" >"$out" 2>&1 || status=$?
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$out" | tail -1)
+  echo "$label: ${runs:-0} $noun run in ${time} s; corpus $(ls "$inputs" | wc -l) inputs"
+  if [ "$status" -ne 0 ]; then
+    tail -n 60 "$out"
+    echo "$label failed (status $status); reproducers in $artifacts/:"
+    ls "$artifacts"
+    exit 1
+  fi
+}
+
 # Inputs up to 8 KiB: long enough for several whole sessions with every
 # table, short enough that the bounded files keep each run well under the
 # timeout even for the largest legal tables.
-status=0
-build-fuzz/fuzz/ringfocus_fuzzer "$corpus" $seeds \
-  -max_total_time="$seconds" -max_len=8192 -timeout=30 -rss_limit_mb=2048 \
-  -dict=fuzz/session.dict -artifact_prefix="$artifacts/" \
-  -print_final_stats=1 >"$log" 2>&1 || status=$?
-
-runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-echo "fuzzer: ${runs:-0} sessions run in ${seconds} s; corpus $(ls "$corpus" | wc -l) inputs"
-if [ "$status" -ne 0 ]; then
-  tail -n 60 "$log"
-  echo "fuzzer failed (status $status); reproducers in $artifacts/:"
-  ls "$artifacts"
-  exit 1
-fi
+run_target fuzzer sessions ringfocus_fuzzer "$corpus" "$seconds" "$log" \
+  $seeds -max_len=8192 -dict=fuzz/session.dict -artifact_prefix="$artifacts/"
 
 # The viewer's side: reports as input, the examples' reports as seeds.
 reports=build-fuzz/report-corpus
 mkdir -p "$reports"
 cp examples/*-report.txt "$reports"/
-rlog=build-fuzz/report-fuzz.log
-status=0
-build-fuzz/fuzz/ringfocus_report_fuzzer "$reports" \
-  -max_total_time="$seconds" -max_len=16384 -timeout=30 -rss_limit_mb=2048 \
-  -artifact_prefix="$artifacts/report-" -print_final_stats=1 >"$rlog" 2>&1 ||
-  status=$?
-runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$rlog" | tail -1)
-echo "report fuzzer: ${runs:-0} reports run in ${seconds} s; corpus $(ls "$reports" | wc -l) inputs"
-if [ "$status" -ne 0 ]; then
-  tail -n 60 "$rlog"
-  echo "report fuzzer failed (status $status); reproducers in $artifacts/:"
-  ls "$artifacts"
-  exit 1
-fi
+run_target "report fuzzer" reports ringfocus_report_fuzzer "$reports" \
+  "$seconds" build-fuzz/report-fuzz.log \
+  -max_len=16384 -artifact_prefix="$artifacts/report-"
 
 # The study's side: study files and their pattern files; a share of the
 # time, its inputs being slower (a small study runs whole).
 studies=build-fuzz/study-corpus
 mkdir -p "$studies"
 cp fuzz/study-seed/* examples/*.toml "$studies"/
-slog=build-fuzz/study-fuzz.log
-study_seconds=$(((seconds + 1) / 2))
-status=0
-build-fuzz/fuzz/ringfocus_study_fuzzer "$studies" \
-  -max_total_time="$study_seconds" -max_len=4096 -timeout=30 -rss_limit_mb=2048 \
-  -dict=fuzz/study.dict -artifact_prefix="$artifacts/study-" \
-  -print_final_stats=1 >"$slog" 2>&1 || status=$?
-runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$slog" | tail -1)
-echo "study fuzzer: ${runs:-0} studies run in ${study_seconds} s; corpus $(ls "$studies" | wc -l) inputs"
-if [ "$status" -ne 0 ]; then
-  tail -n 60 "$slog"
-  echo "study fuzzer failed (status $status); reproducers in $artifacts/:"
-  ls "$artifacts"
-  exit 1
-fi
+run_target "study fuzzer" studies ringfocus_study_fuzzer "$studies" \
+  $(((seconds + 1) / 2)) build-fuzz/study-fuzz.log \
+  -max_len=4096 -dict=fuzz/study.dict -artifact_prefix="$artifacts/study-"

@@ -161,4 +161,11 @@ void Console::finish() {
   out_.flush();
 }
 
+std::string escapedFaultText(const FatalFault& fault) {
+  std::string text;
+  if (!fault.fileName().empty())
+    text = withControlsEscaped(fault.fileName()) + ": ";
+  return text + withControlsEscaped(fault.fault());
+}
+
 }  // namespace ringfocus

@@ -86,4 +86,8 @@ class Console : public LineSink {
 // an answer cannot move the cursor, retitle or clear the terminal.
 std::string withControlsEscaped(std::string_view text);
 
+// A fault as the tools beside the dialog report it: "FILE: fault", or the
+// fault alone when no file is involved, both shown escaped.
+std::string escapedFaultText(const FatalFault& fault);
+
 }  // namespace ringfocus

@@ -120,10 +120,7 @@ int runStudy(const std::vector<std::string>& args, std::ostream& out,
   } catch (const FatalFault& fault) {
     // An output that cannot be staged, written or renamed: nothing of the
     // study replaced anything.
-    err << kProgram;
-    if (!fault.fileName().empty())
-      err << withControlsEscaped(fault.fileName()) << ": ";
-    err << withControlsEscaped(fault.fault()) << '\n';
+    err << kProgram << escapedFaultText(fault) << '\n';
     return 2;
   }
   return 0;

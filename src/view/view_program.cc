@@ -224,10 +224,7 @@ int runViewer(const std::vector<std::string>& args, std::ostream& out,
   try {
     return view(*options, out, err);
   } catch (const FatalFault& fault) {
-    err << kProgram;
-    if (!fault.fileName().empty())
-      err << withControlsEscaped(fault.fileName()) << ": ";
-    err << withControlsEscaped(fault.fault()) << '\n';
+    err << kProgram << escapedFaultText(fault) << '\n';
   } catch (const std::bad_alloc&) {
     err << kProgram << "out of memory\n";
   }
