@@ -1,4 +1,4 @@
-#include "view/profile_accuracy.h"
+#include "design/geometry/profile_accuracy.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "design/geometry/sub_profile.h"
 #include "design/profile/reflector_height.h"
 
-namespace ringfocus::view {
+namespace ringfocus {
 namespace {
 
 constexpr int kSamplesPerInterval = 8;  // spline samples between two knots
@@ -84,4 +84,4 @@ ProfileAccuracy profileAccuracy(const DesignState& s) {
   return out;
 }
 
-}  // namespace ringfocus::view
+}  // namespace ringfocus

@@ -6,7 +6,7 @@
 
 #include "design/design_state.h"
 
-namespace ringfocus::view {
+namespace ringfocus {
 
 struct ProfileFold {
   int knot = 0;       // 1-based: the first knot nearer the axis than the last
@@ -28,4 +28,4 @@ struct ProfileAccuracy {
 // precision.
 ProfileAccuracy profileAccuracy(const DesignState& state);
 
-}  // namespace ringfocus::view
+}  // namespace ringfocus
