@@ -141,7 +141,7 @@ struct Columns {
     for (std::size_t k = 0; k < values.size(); ++k) {
       numbers[k].push_back(values[k]);
     }
-    warnings.push_back(study::warningText(r.fault));
+    warnings.push_back(study::warningText(r));
   }
 };
 
@@ -156,7 +156,7 @@ py::dict designDict(const DesignResult& r) {
   for (std::size_t k = 0, n = 0; k < std::size(study::kDesignColumns); ++k) {
     const std::string column(study::kDesignColumns[k]);
     if (k == study::kWarningColumn) {
-      design[column.c_str()] = warningOrNone(study::warningText(r.fault));
+      design[column.c_str()] = warningOrNone(study::warningText(r));
     } else {
       design[column.c_str()] = values[n++];
     }

@@ -43,7 +43,11 @@ def test_dimensions_print_as_the_examples(report, inputs):
     design = ringfocus.Design(*inputs)  # the f/D fourth, as in the dialog
     reported, ours = dimension_block(example_lines(report), design)
     assert ours == reported
-    assert design.warning is None
+    # The design warns as its report does (the wide feed's rays cross the
+    # axis below the feed).
+    warned = [line.strip() for line in example_lines(report)
+              if line.startswith(" Warning:")]
+    assert design.warning == (warned[0] if warned else None)
     # The header's angle line prints the feed's half-angle.
     angle = " Feed subtended angle:      " + fixed(design.feed_half_angle, 9, 2)
     assert angle in example_lines(report)

@@ -1,10 +1,14 @@
 #include "study/design_evaluation.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "design/aperture/aperture_mapping.h"
 #include "design/geometry/design_solution.h"
+#include "design/geometry/design_verdict.h"
+#include "design/geometry/path_check.h"
 #include "design/pattern/pattern_rows.h"
+#include "report/design_lines.h"
 
 namespace ringfocus::study {
 
@@ -36,6 +40,15 @@ DesignResult DesignEvaluator::evaluate(const DesignPoint& point,
                             study_.fdIsAngle ? -feedValue : feedValue};
   const bool found = solveInputs(state, inputs);
   r.fault = checkDesign(state, found);
+  if (r.fault == DesignFault::kNone) {
+    // The knots alone: sampling the spline between them as well would
+    // cost six times the rest of the design.
+    const double wavelength[] = {wavelength_};
+    r.unsound = !designVerdict(state, checkPathLengths(state), found,
+                               wavelength, false, 1)
+                     .sound();
+    r.hazards = feedHazardsOf(state, hornRadius(state));
+  }
   r.effectiveFD = state.effectiveFD;
   r.subtendedAngleDeg = 2.0f * state.feedHalfAngle / kDegree;
   mapApertureGrid(state);
@@ -56,8 +69,39 @@ DesignResult DesignEvaluator::evaluate(const DesignPoint& point,
   return r;
 }
 
+std::optional<double> DesignEvaluator::hornRadius(
+    const DesignState& state) const {
+  const FeedSpec& f = study_.feed;
+  if (f.apertureDiameter) return *f.apertureDiameter / 2.0;
+  switch (f.form) {
+    case FeedForm::kBeamwidth:
+      return hornRadiusOfBeam(f.beamwidth / 2.0 * std::numbers::pi / 180.0,
+                              f.level, wavelength_);
+    case FeedForm::kEdgeTaper:
+      return hornRadiusOfBeam(state.feedHalfAngle, f.edgeTaper, wavelength_);
+    case FeedForm::kCosQ:
+      // cos^(2q) theta falls as exp(-q theta^2) near the axis.
+      return hornRadiusOfWidth(std::sqrt(2.0 / f.cosQ), wavelength_);
+    case FeedForm::kPattern:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+bool DesignEvaluator::hornEstimated() const {
+  return !study_.feed.apertureDiameter &&
+         study_.feed.form != FeedForm::kPattern;
+}
+
+const char* designWarningLine(const DesignResult& r) {
+  const char* line = report::designWarning(r.fault);
+  if (line == nullptr && r.unsound) line = report::kUnsoundWarning.data();
+  if (line == nullptr) line = report::feedWarning(r.hazards.first());
+  return line == nullptr ? nullptr : line + 1;
+}
+
 bool usableDesign(const DesignResult& r) {
-  return r.fault == DesignFault::kNone && !std::isnan(r.totalDb);
+  return designWarningLine(r) == nullptr && !std::isnan(r.totalDb);
 }
 
 bool betterDesign(const DesignResult& a, const DesignResult& b) {

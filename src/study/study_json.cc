@@ -44,7 +44,7 @@ std::string designJson(const DesignResult& r) {
     if (k > 0) out += ", ";
     out += jsonString(kDesignColumns[k]) + ": ";
     if (k == kWarningColumn) {
-      const std::string w = warningText(r.fault);
+      const std::string w = warningText(r);
       out += w.empty() ? std::string("null") : jsonString(w);
     } else {
       out += number(numbers[n++]);
@@ -99,6 +99,9 @@ std::string jsonTail(const GridOutcome& outcome, const Refinement* refinement) {
     first = false;
     out += jsonString(warningText(static_cast<DesignFault>(f))) + ": " +
            std::to_string(outcome.faultCounts[f]);
+  }
+  for (const auto& [text, count] : judgementCounts(outcome)) {
+    out += ", " + jsonString(text) + ": " + std::to_string(count);
   }
   out += "}\n}\n";
   return out;

@@ -7,7 +7,8 @@ namespace ringfocus {
 
 DesignVerdict designVerdict(const DesignState& s, const PathCheck& c,
                             bool axisOffsetFound,
-                            std::span<const double> wavelengths, bool warned) {
+                            std::span<const double> wavelengths, bool warned,
+                            int profileSamplesPerInterval) {
   DesignVerdict out;
   const double D = s.mainDiameter;
   out.complete = c.complete;
@@ -17,7 +18,7 @@ DesignVerdict designVerdict(const DesignState& s, const PathCheck& c,
   out.landsRight = std::fabs(c.innermostRadius - s.subDiameter / 2.0) <=
                        kLandingLimitOfD * D &&
                    std::fabs(c.outermostRadius - D / 2) <= kLandingLimitOfD * D;
-  out.profile = profileAccuracy(s);
+  out.profile = profileAccuracy(s, profileSamplesPerInterval);
   out.profileError = std::max(out.profile.knotError, out.profile.splineError);
   for (const double length : wavelengths) {
     out.spreadWavelengths =

@@ -51,9 +51,11 @@ struct DesignVerdict {
 // subreflector profile) whose rays `check` traced; `axisOffsetFound` is
 // what the axis-offset search returned; `wavelengths` in the design's unit
 // (none: the wavelength limits are not applied); `warned` when a warning
-// was already printed for it.
-DesignVerdict designVerdict(const DesignState& state, const PathCheck& check,
-                            bool axisOffsetFound,
-                            std::span<const double> wavelengths, bool warned);
+// was already printed for it; the spline sampled as profileAccuracy does
+// (a study of many designs judges the knots alone).
+DesignVerdict designVerdict(
+    const DesignState& state, const PathCheck& check, bool axisOffsetFound,
+    std::span<const double> wavelengths, bool warned,
+    int profileSamplesPerInterval = kProfileSamplesPerInterval);
 
 }  // namespace ringfocus

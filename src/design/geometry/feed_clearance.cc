@@ -55,22 +55,54 @@ std::optional<FeedClearance> feedClearanceOf(const DesignState& s) {
   return feedClearance(*design);
 }
 
+FeedHazard FeedHazards::first() const {
+  if (insideSubreflector) return FeedHazard::kInsideSubreflector;
+  if (raysThroughFeed) return FeedHazard::kRaysThroughFeed;
+  if (raysNearFeed) return FeedHazard::kRaysNearFeed;
+  return FeedHazard::kNone;
+}
+
+FeedHazards feedHazards(const FeedClearance& c,
+                        std::optional<double> apertureRadius) {
+  FeedHazards out;
+  out.insideSubreflector = c.feedHalfAngle > std::numbers::pi / 2;
+  out.raysThroughFeed = c.lowestCrossing < 0;
+  out.raysNearFeed = apertureRadius && c.passRadius < *apertureRadius;
+  return out;
+}
+
 FeedHazard feedHazard(const FeedClearance& c,
                       std::optional<double> apertureRadius) {
-  if (c.feedHalfAngle > std::numbers::pi / 2) {
-    return FeedHazard::kInsideSubreflector;
+  return feedHazards(c, apertureRadius).first();
+}
+
+std::optional<double> hornRadiusOfWidth(double theta0, double wavelength) {
+  if (!(theta0 > 0) || !std::isfinite(theta0) || !(wavelength > 0) ||
+      !std::isfinite(wavelength)) {
+    return std::nullopt;
   }
-  if (c.lowestCrossing < 0) return FeedHazard::kRaysThroughFeed;
-  if (apertureRadius && c.passRadius < *apertureRadius) {
-    return FeedHazard::kRaysNearFeed;
+  return wavelength / (std::numbers::pi * theta0) / kHornWaistOfRadius;
+}
+
+std::optional<double> hornRadiusOfBeam(double halfAngle, double levelDb,
+                                       double wavelength) {
+  if (!(halfAngle > 0) || !(levelDb > 0) || !std::isfinite(levelDb)) {
+    return std::nullopt;
   }
-  return FeedHazard::kNone;
+  const double dbPerNeper2 = 20.0 * std::numbers::log10e;  // 10 log10(e^2)
+  return hornRadiusOfWidth(halfAngle * std::sqrt(dbPerNeper2 / levelDb),
+                           wavelength);
+}
+
+FeedHazards feedHazardsOf(const DesignState& state,
+                          std::optional<double> apertureRadius) {
+  const std::optional<FeedClearance> c = feedClearanceOf(state);
+  return c ? feedHazards(*c, apertureRadius) : FeedHazards{};
 }
 
 FeedHazard feedHazardOf(const DesignState& state,
                         std::optional<double> apertureRadius) {
-  const std::optional<FeedClearance> c = feedClearanceOf(state);
-  return c ? feedHazard(*c, apertureRadius) : FeedHazard::kNone;
+  return feedHazardsOf(state, apertureRadius).first();
 }
 
 }  // namespace ringfocus

@@ -45,12 +45,35 @@ enum class FeedHazard {
   kRaysNearFeed
 };
 
+// Each hazard on its own, for counting them; first() the one warned of.
+struct FeedHazards {
+  bool insideSubreflector = false, raysThroughFeed = false,
+       raysNearFeed = false;
+  FeedHazard first() const;
+};
+FeedHazards feedHazards(const FeedClearance& clearance,
+                        std::optional<double> apertureRadius);
 FeedHazard feedHazard(const FeedClearance& clearance,
                       std::optional<double> apertureRadius);
 
-// The hazard of a design that passed its design check, from
-// feedClearanceOf (kNone when the exact geometry has no solution).
+// The hazards of a design that passed its design check, from
+// feedClearanceOf (none when the exact geometry has no solution).
+FeedHazards feedHazardsOf(const DesignState& state,
+                          std::optional<double> apertureRadius);
 FeedHazard feedHazardOf(const DesignState& state,
                         std::optional<double> apertureRadius = std::nullopt);
+
+// An estimate of a horn's aperture radius from its pattern, for a feed
+// known only by its beamwidth: the fundamental Gaussian mode that a
+// corrugated horn launches has its waist at 0.644 of the aperture radius,
+// and a waist w radiates a power pattern exp(-2 (theta / theta0)^2) with
+// theta0 = lambda / (pi w). `levelDb` down at `halfAngle` radians gives
+// theta0 = halfAngle sqrt(20 log10(e) / levelDb). Nothing for a level or
+// an angle that is not positive and finite.
+inline constexpr double kHornWaistOfRadius = 0.644;
+std::optional<double> hornRadiusOfBeam(double halfAngle, double levelDb,
+                                       double wavelength);
+// The same for a far-field width theta0 (radians) given directly.
+std::optional<double> hornRadiusOfWidth(double theta0, double wavelength);
 
 }  // namespace ringfocus

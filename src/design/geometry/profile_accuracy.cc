@@ -9,8 +9,6 @@
 namespace ringfocus {
 namespace {
 
-constexpr int kSamplesPerInterval = 8;  // spline samples between two knots
-
 // The ellipse about the feed in the profile's terms: at feed angle theta
 // from the axis, the radius and the height above the main-vertex plane.
 struct Ellipse {
@@ -44,7 +42,7 @@ Ellipse ellipseOf(const DesignState& s) {
 
 }  // namespace
 
-ProfileAccuracy profileAccuracy(const DesignState& s) {
+ProfileAccuracy profileAccuracy(const DesignState& s, int samplesPerInterval) {
   ProfileAccuracy out;
   const SplineTable& p = s.subProfile;
   const Ellipse ellipse = ellipseOf(s);
@@ -73,8 +71,8 @@ ProfileAccuracy profileAccuracy(const DesignState& s) {
         out.knotError, std::fabs(p.y[i] - ellipse.heightAt(p.x[i], limit)));
   }
   for (int i = 0; i + 1 < last; ++i) {
-    for (int k = 1; k < kSamplesPerInterval; ++k) {
-      const double f = static_cast<double>(k) / kSamplesPerInterval;
+    for (int k = 1; k < samplesPerInterval; ++k) {
+      const double f = static_cast<double>(k) / samplesPerInterval;
       const float r = static_cast<float>(p.x[i] + f * (p.x[i + 1] - p.x[i]));
       out.splineError = std::max(
           out.splineError,

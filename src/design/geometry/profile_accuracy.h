@@ -25,7 +25,11 @@ struct ProfileAccuracy {
 
 // Compares subProfile (as buildSubProfile tabulated and fitted it) with the
 // ellipse of the state's eccentricity, polarScale and axisTilt, in double
-// precision.
-ProfileAccuracy profileAccuracy(const DesignState& state);
+// precision. The spline is sampled `samplesPerInterval` times between two
+// knots (1: the knots alone, splineError 0).
+inline constexpr int kProfileSamplesPerInterval = 8;
+ProfileAccuracy profileAccuracy(
+    const DesignState& state,
+    int samplesPerInterval = kProfileSamplesPerInterval);
 
 }  // namespace ringfocus
