@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
+#include <utility>
 
 namespace ringfocus {
 namespace {
@@ -85,6 +87,40 @@ TEST(FeedClearanceTest, SinglePrecisionDesignsJudgedOnTheirInputs) {
   EXPECT_FALSE(feedClearanceOf(s));
   s.subDiameter = std::numeric_limits<float>::quiet_NaN();
   EXPECT_FALSE(feedClearanceOf(s));
+}
+
+// The horn estimated from a beamwidth radiates that beamwidth: the far
+// field of its Gaussian aperture field exp(-(rho / w)^2), w = 0.644 a,
+// integrated with J0, is down by the level at the half-angle. Narrow beams,
+// where the Gaussian beam's paraxial angle and sin(theta) agree.
+TEST(FeedClearanceTest, EstimatedHornRadiatesItsBeamwidth) {
+  const double wavelength = 0.03;
+  const double k = 2 * std::numbers::pi / wavelength;
+  for (const auto& [halfAngleDeg, levelDb] :
+       {std::pair{3.0, 10.0}, std::pair{2.0, 3.0}, std::pair{4.0, 20.0}}) {
+    SCOPED_TRACE(halfAngleDeg);
+    const double theta = halfAngleDeg * std::numbers::pi / 180;
+    const auto a = hornRadiusOfBeam(theta, levelDb, wavelength);
+    ASSERT_TRUE(a);
+    const double w = 0.644 * *a;
+    auto field = [&](double t) {  // Simpson over 0 .. 6 w
+      const int n = 4000;
+      const double h = 6 * w / n;
+      double sum = 0;
+      for (int i = 0; i <= n; ++i) {
+        const double rho = i * h;
+        const double f = std::exp(-rho * rho / (w * w)) *
+                         std::cyl_bessel_j(0.0, k * rho * std::sin(t)) * rho;
+        sum += f * (i == 0 || i == n ? 1 : i % 2 == 1 ? 4 : 2);
+      }
+      return sum * h / 3;
+    };
+    EXPECT_NEAR(-20 * std::log10(field(theta) / field(0)), levelDb,
+                0.005 * levelDb);
+  }
+  EXPECT_FALSE(hornRadiusOfBeam(0.5, 0, 0.03));
+  EXPECT_FALSE(hornRadiusOfBeam(0, 10, 0.03));
+  EXPECT_FALSE(hornRadiusOfWidth(1, 0));
 }
 
 }  // namespace
