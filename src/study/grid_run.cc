@@ -39,8 +39,8 @@ GridOutcome runGrid(const DesignEvaluator& evaluator, const StudyGrid& grid,
               block.results[static_cast<std::size_t>(k - first)];
           const std::int64_t index = k - 1;
           outcome.cells[static_cast<std::size_t>(index)] = {
-              r.spilloverDb, r.taperDb, r.totalDb, r.efficiencyPercent,
-              r.fault};
+              r.spilloverDb,       r.taperDb, r.totalDb,
+              r.efficiencyPercent, r.fault,   designWarningLine(r) != nullptr};
           ++outcome.faultCounts[static_cast<int>(r.fault)];
           outcome.unsoundCount += r.unsound ? 1 : 0;
           outcome.insideSubreflectorCount +=

@@ -16,11 +16,12 @@
 
 namespace ringfocus::study {
 
-// What the pictures need of each design, kept for the whole grid (20 bytes
+// What the pictures need of each design, kept for the whole grid (24 bytes
 // a design).
 struct CellSummary {
   float spilloverDb, taperDb, totalDb, efficiencyPercent;
   DesignFault fault;
+  bool warned;  // any warning, the design check's or the judgement's
 };
 
 inline constexpr int kDesignFaults = 8;  // DesignFault values

@@ -100,8 +100,7 @@ struct EfficiencyScale {
 EfficiencyScale efficiencyScale(const GridOutcome& o) {
   EfficiencyScale s{INFINITY, -INFINITY};
   for (const CellSummary& c : o.cells) {
-    if (c.fault != DesignFault::kNone || !std::isfinite(c.efficiencyPercent))
-      continue;
+    if (c.warned || !std::isfinite(c.efficiencyPercent)) continue;
     s.lo = std::min<double>(s.lo, c.efficiencyPercent);
     s.hi = std::max<double>(s.hi, c.efficiencyPercent);
   }
@@ -211,8 +210,7 @@ std::string efficiencyMap(const PageInput& in) {
     for (std::int64_t b = 0; b < m.my; ++b) {
       const std::int64_t index = m.i[a] * g.ny() + m.j[b];
       const CellSummary& c = in.outcome.cells[static_cast<std::size_t>(index)];
-      const bool usable =
-          c.fault == DesignFault::kNone && std::isfinite(c.efficiencyPercent);
+      const bool usable = !c.warned && std::isfinite(c.efficiencyPercent);
       const std::size_t f = static_cast<std::size_t>(a * m.my + b);
       field[f] = usable ? c.efficiencyPercent : NAN;
       const DesignPoint p = g.point(m.i[a], m.j[b]);
@@ -258,7 +256,7 @@ std::string cut(const PageInput& in, AxisKind along, bool efficiency) {
     const std::int64_t index = alongX ? k * g.ny() + bj : bi * g.ny() + k;
     const CellSummary& c = in.outcome.cells[static_cast<std::size_t>(index)];
     const double x = g.point(index)[static_cast<int>(along)];
-    const bool ok = c.fault == DesignFault::kNone;
+    const bool ok = !c.warned;
     if (!ok) warned.push_back({x - half, x + half});
     auto v = [&](float value) { return ok ? value : NAN; };
     if (efficiency) {
