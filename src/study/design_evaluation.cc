@@ -11,6 +11,12 @@
 #include "report/design_lines.h"
 
 namespace ringfocus::study {
+namespace {
+
+// Rays traced to judge each design of a study.
+constexpr int kJudgedRays = 41;
+
+}  // namespace
 
 float ruzeLossDb(float sigma, float wavelength) {
   // 10 log10(exp(-x^2)) = -10 x^2 / ln 10, without the exponential's
@@ -41,13 +47,14 @@ DesignResult DesignEvaluator::evaluate(const DesignPoint& point,
   const bool found = solveInputs(state, inputs);
   r.fault = checkDesign(state, found);
   if (r.fault == DesignFault::kNone) {
-    // The knots alone: sampling the spline between them as well would
-    // cost six times the rest of the design.
+    // Judged on fewer rays and on the profile's knots alone than a single
+    // design is: the full sampling would cost twenty times the rest of a
+    // design. The warnings concern gross faults, which these rays show.
     const double wavelength[] = {wavelength_};
-    r.unsound = !designVerdict(state, checkPathLengths(state), found,
-                               wavelength, false, 1)
+    r.unsound = !designVerdict(state, checkPathLengths(state, kJudgedRays),
+                               found, wavelength, false, 1)
                      .sound();
-    r.hazards = feedHazardsOf(state, hornRadius(state));
+    r.hazards = feedHazardsOf(state, hornRadius(state), kJudgedRays);
   }
   r.effectiveFD = state.effectiveFD;
   r.subtendedAngleDeg = 2.0f * state.feedHalfAngle / kDegree;

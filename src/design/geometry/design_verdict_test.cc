@@ -50,17 +50,24 @@ TEST(DesignVerdictTest, SoundOnlyWithinEveryLimit) {
   }
 }
 
-// Judged at the knots alone, the profile error is the knots'; the spline
-// between them only adds to it.
-TEST(DesignVerdictTest, KnotsAloneBoundTheProfileErrorFromBelow) {
-  DesignState s;
-  const bool found = solveInputs(s, {8, 20, 3, 0.6f});
-  const PathCheck check = checkPathLengths(s);
-  const DesignVerdict full = designVerdict(s, check, found, {}, false);
-  const DesignVerdict knots = designVerdict(s, check, found, {}, false, 1);
-  EXPECT_EQ(knots.profile.splineError, 0);
-  EXPECT_EQ(knots.profile.knotError, full.profile.knotError);
-  EXPECT_LE(knots.profileError, full.profileError);
+// Judged at the knots alone (by Newton's steps from each knot's angle),
+// the profile error is the knots' as the bisection finds it; the spline
+// between them only adds to it. A narrow, a wide and a deep design.
+TEST(DesignVerdictTest, KnotsAloneGiveTheKnotsError) {
+  const DesignInputs kDesigns[] = {
+      {8, 20, 3, 0.6f}, {6, 16, 4, 0.35f}, {2.401f, 7.6f, 2.178f, 1.419f}};
+  for (const DesignInputs& in : kDesigns) {
+    SCOPED_TRACE(in.feedAnswer);
+    DesignState s;
+    const bool found = solveInputs(s, in);
+    const PathCheck check = checkPathLengths(s);
+    const DesignVerdict full = designVerdict(s, check, found, {}, false);
+    const DesignVerdict knots = designVerdict(s, check, found, {}, false, 1);
+    EXPECT_EQ(knots.profile.splineError, 0);
+    EXPECT_NEAR(knots.profile.knotError, full.profile.knotError,
+                1e-12 * in.mainDiameter);
+    EXPECT_LE(knots.profileError, full.profileError + 1e-12 * in.mainDiameter);
+  }
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ FeedClearance feedClearance(const ExactDesign& g, int rays) {
   return out;
 }
 
-std::optional<FeedClearance> feedClearanceOf(const DesignState& s) {
+std::optional<FeedClearance> feedClearanceOf(const DesignState& s, int rays) {
   const ExactInputs inputs{s.focalLength, s.mainDiameter, s.subDiameter,
                            feedHalfAngleOfFD(s.effectiveFD)};
   if (!std::isfinite(inputs.focalLength) ||
@@ -52,7 +52,7 @@ std::optional<FeedClearance> feedClearanceOf(const DesignState& s) {
   }
   const std::optional<ExactDesign> design = solveExactDesign(inputs);
   if (!design) return std::nullopt;
-  return feedClearance(*design);
+  return feedClearance(*design, rays);
 }
 
 FeedHazard FeedHazards::first() const {
@@ -95,8 +95,8 @@ std::optional<double> hornRadiusOfBeam(double halfAngle, double levelDb,
 }
 
 FeedHazards feedHazardsOf(const DesignState& state,
-                          std::optional<double> apertureRadius) {
-  const std::optional<FeedClearance> c = feedClearanceOf(state);
+                          std::optional<double> apertureRadius, int rays) {
+  const std::optional<FeedClearance> c = feedClearanceOf(state, rays);
   return c ? feedHazards(*c, apertureRadius) : FeedHazards{};
 }
 

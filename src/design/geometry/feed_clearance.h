@@ -32,7 +32,8 @@ FeedClearance feedClearance(const ExactDesign& design, int rays = 201);
 // exact geometry of its inputs (F, D, Ds and the half-angle of its
 // effective f/D, widened to double); nothing when that geometry has no
 // solution or an input is not finite.
-std::optional<FeedClearance> feedClearanceOf(const DesignState& state);
+std::optional<FeedClearance> feedClearanceOf(const DesignState& state,
+                                             int rays = 201);
 
 // The three ways a feed can be in its own rays, in the order a design is
 // warned of them: the feed inside the subreflector's cup, rays through the
@@ -59,7 +60,7 @@ FeedHazard feedHazard(const FeedClearance& clearance,
 // The hazards of a design that passed its design check, from
 // feedClearanceOf (none when the exact geometry has no solution).
 FeedHazards feedHazardsOf(const DesignState& state,
-                          std::optional<double> apertureRadius);
+                          std::optional<double> apertureRadius, int rays = 201);
 FeedHazard feedHazardOf(const DesignState& state,
                         std::optional<double> apertureRadius = std::nullopt);
 

@@ -26,7 +26,10 @@ struct ProfileAccuracy {
 // Compares subProfile (as buildSubProfile tabulated and fitted it) with the
 // ellipse of the state's eccentricity, polarScale and axisTilt, in double
 // precision. The spline is sampled `samplesPerInterval` times between two
-// knots (1: the knots alone, splineError 0).
+// knots. With 1, the knots alone are judged (splineError 0), each solved
+// by Newton's steps from its own feed angle rather than by bisection over
+// the whole profile: for studies of many designs; the errors agree with
+// the bisection's to rounding.
 inline constexpr int kProfileSamplesPerInterval = 8;
 ProfileAccuracy profileAccuracy(
     const DesignState& state,
