@@ -8,6 +8,7 @@
 #include "study/design_rows.h"
 #include "study/grid_run.h"
 #include "study/study_file.h"
+#include "study/study_page.h"
 
 namespace ringfocus::study {
 namespace {
@@ -114,6 +115,40 @@ TEST(StudyJudgementTest, ExampleStudyCountsEachWarning) {
   EXPECT_EQ(o.unsoundCount, 0);
   ASSERT_TRUE(o.best);
   EXPECT_EQ(warningText(*o.best), "");
+}
+
+// The page says whether the horn was given or estimated, and counts the
+// designs of each warning beyond the design check's.
+TEST(StudyJudgementTest, PageSaysHowTheHornWasKnown) {
+  struct Case {
+    const char* feed;
+    const char* says;
+  };
+  const Case kCases[] = {
+      {"beamwidth = 60\nlevel = 10",
+       "estimated from the feed's beamwidth and the frequency"},
+      {"beamwidth = 60\nlevel = 10\naperture_diameter = 0.09",
+       "outside the radius of its aperture diameter, 0.0900 m"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.feed);
+    const StudyFile s = study("m",
+                              std::string(kDish) +
+                                  "\nsubreflector_diameter = 5"
+                                  "\neffective_f_over_d = { from = 0.4, to = "
+                                  "0.45, step = 0.025 }",
+                              c.feed);
+    const DesignEvaluator evaluator(s);
+    const StudyGrid grid(s);
+    const GridOutcome o = runGrid(evaluator, grid, 1,
+                                  [](std::int64_t, const DesignResult&) {}, {});
+    const std::string page =
+        studyPage({s, evaluator, grid, o, nullptr, "judged"});
+    EXPECT_NE(page.find(c.says), std::string::npos);
+    // f/D 0.4 and 0.425 send their rays through the feed, 0.45 not.
+    EXPECT_NE(page.find("rays pass through the feed</td><td>2</td>"),
+              std::string::npos);
+  }
 }
 
 }  // namespace
