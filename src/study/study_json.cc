@@ -20,7 +20,7 @@ std::string axisJson(const StudyAxis& a) {
          ", \"values\": " + std::to_string(a.rows) + "}";
 }
 
-std::string feedJson(const FeedSpec& f) {
+std::string feedFormJson(const FeedSpec& f) {
   switch (f.form) {
     case FeedForm::kBeamwidth:
       return "{\"beamwidth\": " + number(f.beamwidth) +
@@ -34,6 +34,15 @@ std::string feedJson(const FeedSpec& f) {
              ", \"rows\": " + std::to_string(f.table.angleDeg.size()) + "}";
   }
   return "null";
+}
+
+std::string feedJson(const FeedSpec& f) {
+  std::string out = feedFormJson(f);
+  if (f.apertureDiameter) {
+    out.insert(out.size() - 1,
+               ", \"aperture_diameter\": " + number(*f.apertureDiameter));
+  }
+  return out;
 }
 
 // A design as an object of its columns.
