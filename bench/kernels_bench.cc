@@ -1,4 +1,4 @@
-// The kernels one by one: BESSJ0 over the arguments of real pattern rows,
+// The kernels one by one: besselJ0 over the arguments of real pattern rows,
 // one radiation integral (a pattern row), the aperture mapping and the
 // subreflector profile with its spline fit.
 #include <benchmark/benchmark.h>
@@ -37,30 +37,31 @@ void perCall(benchmark::State& state, std::size_t calls) {
                              benchmark::Counter::kInvert);
 }
 
-void BM_BESSJ0(benchmark::State& state) {
+void BM_BesselJ0(benchmark::State& state) {
   const std::vector<float> arguments = rowArguments();
   for (auto _ : state)
-    for (float x : arguments) benchmark::DoNotOptimize(BESSJ0(x));
+    for (float x : arguments) benchmark::DoNotOptimize(besselJ0(x));
   perCall(state, arguments.size());
 }
-BENCHMARK(BM_BESSJ0);
+BENCHMARK(BM_BesselJ0);
 
 // The same arguments through the whole-row form the pattern tables use.
-void BM_BESSJ0_Rows(benchmark::State& state) {
+void BM_BesselJ0_Rows(benchmark::State& state) {
   const std::vector<float> arguments = rowArguments();
   std::vector<float> values(arguments.size());
   for (auto _ : state) {
     for (std::size_t row = 0; row < arguments.size(); row += kApertureSamples)
-      BESSJ0(std::span(arguments).subspan(row, kApertureSamples),
-             std::span(values).subspan(row, kApertureSamples));
+      besselJ0(std::span(arguments).subspan(row, kApertureSamples),
+               std::span(values).subspan(row, kApertureSamples));
     benchmark::DoNotOptimize(values.data());
     benchmark::ClobberMemory();
   }
   perCall(state, arguments.size());
 }
-BENCHMARK(BM_BESSJ0_Rows);
+BENCHMARK(BM_BesselJ0_Rows);
 
-// One angular pattern row: 201 samples of J0(u rho) A rho and SIMP.
+// One angular pattern row: 201 samples of J0(u rho) A rho and their
+// Simpson sum.
 void BM_PatternRow(benchmark::State& state) {
   const DesignState& design = typicalMemory().design;
   const NormalisedAperture grid = normaliseAperture(design.apertureRadius);
@@ -72,13 +73,13 @@ void BM_PatternRow(benchmark::State& state) {
 }
 BENCHMARK(BM_PatternRow);
 
-void BM_SIMP(benchmark::State& state) {
+void BM_SimpsonIntegral(benchmark::State& state) {
   const DesignState& design = typicalMemory().design;
   for (auto _ : state)
     benchmark::DoNotOptimize(
-        SIMP(design.apertureAmplitude, kApertureSamples, 0.005f));
+        simpsonIntegral(design.apertureAmplitude, kApertureSamples, 0.005f));
 }
-BENCHMARK(BM_SIMP);
+BENCHMARK(BM_SimpsonIntegral);
 
 // mapAperture: 201 ray traces, the heapsort, the spline fit and 201
 // look-ups, with its two heading lines.
@@ -90,7 +91,7 @@ void BM_MapAperture(benchmark::State& state) {
 }
 BENCHMARK(BM_MapAperture);
 
-// buildSubProfile: 233 profile points and their SPLIN fit.
+// buildSubProfile: 233 profile points and their spline fit.
 void BM_BuildSubProfile(benchmark::State& state) {
   DesignState design = typicalMemory().design;
   for (auto _ : state) {
@@ -100,14 +101,14 @@ void BM_BuildSubProfile(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildSubProfile);
 
-void BM_SPLIN(benchmark::State& state) {
+void BM_FitSpline(benchmark::State& state) {
   DesignState design = typicalMemory().design;
   for (auto _ : state) {
-    SPLIN(design.subProfile);
+    fitSpline(design.subProfile);
     benchmark::DoNotOptimize(design.subProfile.d.data());
   }
 }
-BENCHMARK(BM_SPLIN);
+BENCHMARK(BM_FitSpline);
 
 }  // namespace
 }  // namespace ringfocus::bench

@@ -18,8 +18,8 @@ inline constexpr int kApertureSamples = 201;  // aperture radii and the mapping
 inline constexpr float kPi = 3.1415927f;
 inline constexpr float kDegree = 0.01745329f;  // pi/180, radians per degree
 
-// A natural cubic spline of up to kProfileKnots knots (fitted by SPLIN,
-// evaluated by SPEVL). Index 0 holds knot 1: the routines count knots from 1.
+// A natural cubic spline of up to kProfileKnots knots (fitted by fitSpline,
+// evaluated by evaluateSpline); index 0 holds the first knot.
 struct SplineTable {
   int n = 0;  // knot count: 233 for subProfile, 201 for apertureMap
   std::array<float, kProfileKnots> x{};  // abscissae, strictly increasing

@@ -20,7 +20,7 @@ std::span<const DesignOutput> designOutputs() {
 
 void offerDesignOutput(Dialog& dialog, const DesignOutput& output) {
   dialog.console.openLine(output.question);
-  if (NYES(dialog.console) == 1) output.write(dialog);
+  if (readYesNo(dialog.console) == 1) output.write(dialog);
 }
 
 }  // namespace ringfocus

@@ -10,7 +10,7 @@
 namespace ringfocus {
 
 struct DesignOutput {
-  const char* question;           // asked with NYES, its leading blank included
+  const char* question;  // asked with readYesNo, its leading blank included
   void (*write)(Dialog& dialog);  // on yes: asks the rest and writes
 };
 

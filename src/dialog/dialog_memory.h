@@ -30,7 +30,7 @@ struct DialogMemory {
     float sweepStart = 0, sweepStop = 0, sweepStep = 0;
     float uStart = 0, uStop = 0, uStep = 0;
     float angleStart = 0, angleStop = 0, angleStep = 0;
-    std::int32_t normalizedPattern = 0;  // NYES answer, kept
+    std::int32_t normalizedPattern = 0;  // readYesNo answer, kept
   } ranges;
 };
 

@@ -66,7 +66,7 @@ bool evaluateFeed(Dialog& dialog) {
 
   DesignState& state = dialog.state;
   dialog.console.openLine(" Aperture distribution with feed? ");
-  if (NYES(dialog.console) != 1) return false;
+  if (readYesNo(dialog.console) != 1) return false;
   writeLayout(dialog.console, kPrompt, {2.0f * state.feedHalfAngle / kDegree});
   readFeed(dialog.console, state);
 
@@ -87,7 +87,7 @@ void sweepIllumination(Dialog& dialog) {
   DesignState& state = dialog.state;
   Console& console = dialog.console;
   console.openLine(" Illumination losses as function of feed beamwidth? ");
-  if (NYES(console) != 1) return;
+  if (readYesNo(console) != 1) return;
   // What an answer leaves empty keeps the value of the last sweep.
   DialogMemory::Ranges& kept = dialog.memory.ranges;
   const SweepMode mode = readSweepMode(console, kept.sweepMode);

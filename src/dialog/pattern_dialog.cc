@@ -34,7 +34,7 @@ bool runUSpacePattern(Dialog& dialog) {
   const report::PatternLines& lines = report::patternLines();
   DesignState& state = dialog.state;
   dialog.console.openLine(" U-space pattern? ");
-  if (NYES(dialog.console) != 1) return false;
+  if (readYesNo(dialog.console) != 1) return false;
   // What an answer leaves empty keeps the value of the last table.
   DialogMemory::Ranges& kept = dialog.memory.ranges;
   const std::int64_t rows = readTableRange(
@@ -86,7 +86,7 @@ bool runAnglePattern(Dialog& dialog) {
   DesignState& state = dialog.state;
   Console& console = dialog.console;
   console.openLine(" Find pattern? ");
-  if (NYES(console) != 1) return false;
+  if (readYesNo(console) != 1) return false;
   state.frequencyGHz = readAcceptedNumber(console, " Enter frequency (GHz) ",
                                           state.frequencyGHz, refuseFrequency);
   const LengthUnit& unit = readLengthUnit(console, state.lengthUnitCode);
@@ -104,7 +104,7 @@ bool runAnglePattern(Dialog& dialog) {
       console, " Enter angle  start,stop,step ", kTableRowOffset, kMaxTableRows,
       kept.angleStart, kept.angleStop, kept.angleStep);
   console.openLine(" Normalized pattern? ");
-  kept.normalizedPattern = NYES(console);
+  kept.normalizedPattern = readYesNo(console);
   const AngularPattern pattern =
       angularPattern(state, kept.normalizedPattern == 1);
 

@@ -214,7 +214,7 @@ std::string withoutOuterBlanks(std::string_view message) {
 
 }  // namespace
 
-std::int32_t NYES(Console& console) {
+std::int32_t readYesNo(Console& console) {
   std::string line;
   console.readAnswer(line);
   const std::size_t width = std::min(line.size(), kYesNoWidth);

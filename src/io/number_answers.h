@@ -1,4 +1,4 @@
-// Reading the console's answers to questions: yes/no (NYES) and lists of
+// Reading the console's answers to questions: yes/no (readYesNo) and lists of
 // one to three list-directed numbers. The end of input throws FatalFault
 // "end-of-file during read". A number that cannot be read is asked again at a
 // terminal; from a file or a pipe it throws "list-directed I/O syntax error"
@@ -17,7 +17,7 @@ namespace ringfocus {
 // Reads one line: 1 when the first yes letter (y Y s S d D j J) comes before
 // any no letter (n N) within its first 20 characters, -1 for a no letter
 // first, 0 for neither. Throws "end-of-file during read" at end of input.
-std::int32_t NYES(Console& console);
+std::int32_t readYesNo(Console& console);
 
 // One destination of a numeric answer; an answer that leaves it empty
 // (slash, empty value, r*) keeps its value.

@@ -51,19 +51,19 @@ const YesNoCase kYesNoCases[] = {
     {"xxxxxxxxxxxxxxxxxxxN y", -1},
 };
 
-TEST(NYESTest, FirstYesOrNoLetterInTwentyCharactersDecides) {
+TEST(YesNoTest, FirstYesOrNoLetterInTwentyCharactersDecides) {
   for (const YesNoCase& c : kYesNoCases) {
     SCOPED_TRACE(std::string(c.input));
     ScriptedConsole script(std::string(c.input) + "\nnext\n");
-    EXPECT_EQ(NYES(script.console()), c.expected);
+    EXPECT_EQ(readYesNo(script.console()), c.expected);
     EXPECT_EQ(script.unread(), "next\n");
     EXPECT_EQ(script.shown(), "");
   }
 }
 
-TEST(NYESTest, EndOfInputIsFatal) {
+TEST(YesNoTest, EndOfInputIsFatal) {
   ScriptedConsole script("");
-  EXPECT_EQ(faultOf([&] { NYES(script.console()); }), kEndOfInput);
+  EXPECT_EQ(faultOf([&] { readYesNo(script.console()); }), kEndOfInput);
 }
 
 // A " start,stop,step " answer read over the previous answer 9, 8, 7.

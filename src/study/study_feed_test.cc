@@ -105,7 +105,7 @@ TEST(StudyFeedTest, CosQSpilloverMatchesANumericalIntegral) {
 
 TEST(StudyFeedTest, APatternSampledFromACosNFeedHasItsLosses) {
   // The dialog's 60 degree, 10 dB feed tabulated every degree to 180.
-  const float n = PATEXP(60, 10, 1);
+  const float n = cosHalfAngleExponent(60, 10);
   std::string text = "# angle, E, H\n";
   for (int deg = 0; deg <= 180; ++deg) {
     const double level = 20 * n * std::log10(std::cos(deg * kPiD / 360));

@@ -6,20 +6,18 @@
 namespace ringfocus {
 
 void mapApertureGrid(DesignState& state) {
-  float unusedTheta = 0;
-  float unusedFactor = 0;
-  DAGRAD(state.apertureMap, kBuildMapping, state.focalLength, state.axisOffset,
-         state.axisTilt, state.eccentricity, state.ellipse2c,
-         state.feedHalfAngle, 0.0f, unusedTheta, unusedFactor);
+  state.apertureMap =
+      buildRayMapping(state.focalLength, state.axisOffset, state.axisTilt,
+                      state.eccentricity, state.ellipse2c, state.feedHalfAngle);
 
   float gmax = kFreshPeak;
   for (int i = 0; i < kApertureSamples; ++i) {
     state.apertureRadius[i] =
         static_cast<float>(i) * state.mainDiameter / 400.0f;
-    DAGRAD(state.apertureMap, kLookUpRadius, state.focalLength,
-           state.axisOffset, state.axisTilt, state.eccentricity,
-           state.ellipse2c, state.feedHalfAngle, state.apertureRadius[i],
-           state.apertureFeedAngle[i], state.spreadFactor[i]);
+    const MappedRadius mapped =
+        lookUpRadius(state.apertureMap, state.apertureRadius[i]);
+    state.apertureFeedAngle[i] = mapped.feedAngle;
+    state.spreadFactor[i] = mapped.spreadFactor;
     if (state.spreadFactor[i] > gmax) gmax = state.spreadFactor[i];
   }
   for (float& g : state.spreadFactor) g = g / gmax;

@@ -89,9 +89,7 @@ TEST_F(ApertureMapTest, RayTubeFactorConservesPower) {
   double sum = 0;
   for (int i = 0; i <= steps; ++i) {
     float r = static_cast<float>(from + i * h);
-    float theta = 0;
-    float g = 0;
-    DAGRAD(state.apertureMap, kLookUpRadius, 0, 0, 0, 0, 0, 0, r, theta, g);
+    const float g = lookUpRadius(state.apertureMap, r).spreadFactor;
     double f = double{g} * g * r;
     sum += f * (i == 0 || i == steps ? 1 : (i % 2 ? 4 : 2));
   }
@@ -144,7 +142,7 @@ TEST_F(ApertureMapTest, ShadowIsUnilluminated) {
 
 // A hand-made mapping theta = 0.1 + 0.01 r: positive at r = 0, where the
 // factor would divide by zero.
-TEST(DagradTest, LookUpOnAStraightMapping) {
+TEST(RayMappingTest, LookUpOnAStraightMapping) {
   SplineTable map;
   map.n = 2;
   map.x[0] = 0;
@@ -152,21 +150,15 @@ TEST(DagradTest, LookUpOnAStraightMapping) {
   map.y[0] = 0.1f;
   map.y[1] = 0.2f;
   map.b[0] = map.b[1] = 0.01f;
-  float theta = -1;
-  float g = -1;
-  DAGRAD(map, kLookUpRadius, 0, 0, 0, 0, 0, 0, 4.0f, theta, g);
-  EXPECT_FLOAT_EQ(theta, 0.14f);
-  EXPECT_FLOAT_EQ(g, std::sqrt(0.01f * std::sin(0.14f) / 4.0f));
-  DAGRAD(map, kLookUpRadius, 0, 0, 0, 0, 0, 0, 0.0f, theta, g);
-  EXPECT_FLOAT_EQ(theta, 0.1f);
-  EXPECT_EQ(g, 0.0f);
-  DAGRAD(map, kLookUpRadius, 0, 0, 0, 0, 0, 0, -20.0f, theta, g);
-  EXPECT_EQ(g, 0.0f);  // negative angle: in the shadow
-  theta = g = 7;
-  DAGRAD(map, 3, 0, 0, 0, 0, 0, 0, 4.0f, theta, g);
-  EXPECT_EQ(theta, 7.0f);
-  EXPECT_EQ(g, 7.0f);
-  EXPECT_EQ(map.n, 2);
+  MappedRadius mapped = lookUpRadius(map, 4.0f);
+  EXPECT_FLOAT_EQ(mapped.feedAngle, 0.14f);
+  EXPECT_FLOAT_EQ(mapped.spreadFactor,
+                  std::sqrt(0.01f * std::sin(0.14f) / 4.0f));
+  mapped = lookUpRadius(map, 0.0f);
+  EXPECT_FLOAT_EQ(mapped.feedAngle, 0.1f);
+  EXPECT_EQ(mapped.spreadFactor, 0.0f);
+  mapped = lookUpRadius(map, -20.0f);
+  EXPECT_EQ(mapped.spreadFactor, 0.0f);  // negative angle: in the shadow
 }
 
 }  // namespace

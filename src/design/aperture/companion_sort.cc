@@ -33,8 +33,8 @@ struct Triples {
 
 }  // namespace
 
-void SORT3(std::int32_t n, std::span<float> ra, std::span<float> rb,
-           std::span<float> rc) {
+void sortWithCompanions(std::int32_t n, std::span<float> ra,
+                        std::span<float> rb, std::span<float> rc) {
   if (n < 2) return;
   const std::size_t count =
       std::min({static_cast<std::size_t>(n), ra.size(), rb.size(), rc.size()});

@@ -1,4 +1,4 @@
-// SORT3: heapsort of one array that carries two companion arrays along.
+// Heapsort of one array that carries two companion arrays along.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,7 @@ namespace ringfocus {
 // stable; a comparison with NaN counts as false; the companions are only
 // moved. n is cut to the shortest span; fewer than two elements are left as
 // they are.
-void SORT3(std::int32_t n, std::span<float> ra, std::span<float> rb,
-           std::span<float> rc);
+void sortWithCompanions(std::int32_t n, std::span<float> ra,
+                        std::span<float> rb, std::span<float> rc);
 
 }  // namespace ringfocus

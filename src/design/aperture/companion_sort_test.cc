@@ -15,7 +15,7 @@ struct SortCase {
   std::vector<float> sortedKeys, sortedB, sortedC;  // after
 };
 
-TEST(Sort3Test, SortsKeysAndMovesCompanions) {
+TEST(CompanionSortTest, SortsKeysAndMovesCompanions) {
   const SortCase cases[] = {
       {"ascending",
        {1, 2, 3, 4, 5},
@@ -43,7 +43,8 @@ TEST(Sort3Test, SortsKeysAndMovesCompanions) {
   };
   for (SortCase c : cases) {
     SCOPED_TRACE(c.name);
-    SORT3(static_cast<std::int32_t>(c.keys.size()), c.keys, c.b, c.c);
+    sortWithCompanions(static_cast<std::int32_t>(c.keys.size()), c.keys, c.b,
+                       c.c);
     EXPECT_EQ(c.keys, c.sortedKeys);
     EXPECT_EQ(c.b, c.sortedB);
     EXPECT_EQ(c.c, c.sortedC);
@@ -52,7 +53,7 @@ TEST(Sort3Test, SortsKeysAndMovesCompanions) {
 
 // 201 keys in scrambled order (the mapping's size) come out ascending, each
 // companion still beside its key.
-TEST(Sort3Test, LongScrambledTableKeepsPairs) {
+TEST(CompanionSortTest, LongScrambledTableKeepsPairs) {
   std::vector<float> keys, b, c;
   for (int i = 0; i < 201; ++i) {
     float key = static_cast<float>((i * 73) % 201);
@@ -60,7 +61,7 @@ TEST(Sort3Test, LongScrambledTableKeepsPairs) {
     b.push_back(key * 2.0f);
     c.push_back(-key);
   }
-  SORT3(201, keys, b, c);
+  sortWithCompanions(201, keys, b, c);
   for (int i = 0; i < 201; ++i) {
     EXPECT_EQ(keys[i], static_cast<float>(i));
     EXPECT_EQ(b[i], 2.0f * keys[i]);
@@ -68,19 +69,20 @@ TEST(Sort3Test, LongScrambledTableKeepsPairs) {
   }
 }
 
-TEST(Sort3Test, DegenerateInputsStayInBounds) {
+TEST(CompanionSortTest, DegenerateInputsStayInBounds) {
   std::vector<float> one = {4}, b = {5}, c = {6};
-  SORT3(1, one, b, c);
+  sortWithCompanions(1, one, b, c);
   EXPECT_EQ(one[0], 4);
   std::vector<float> keys = {3, 1, 2};
   std::vector<float> shortB = {1, 2};  // shorter than n: n is cut to 2
   std::vector<float> cc = {0, 0, 0};
-  SORT3(3, keys, shortB, cc);
+  sortWithCompanions(3, keys, shortB, cc);
   EXPECT_EQ(keys, (std::vector<float>{1, 3, 2}));
   EXPECT_EQ(shortB, (std::vector<float>{2, 1}));
   const float nan = std::numeric_limits<float>::quiet_NaN();
   std::vector<float> withNan = {2, nan, 1}, nb = {0, 1, 2}, nc = {0, 1, 2};
-  SORT3(3, withNan, nb, nc);  // no order is defined, but all values survive
+  // No order is defined, but all values survive.
+  sortWithCompanions(3, withNan, nb, nc);
   int nans = 0;
   for (float v : withNan) nans += std::isnan(v) ? 1 : 0;
   EXPECT_EQ(nans, 1);

@@ -31,7 +31,7 @@ void illuminate(const DesignState& state, const FeedPattern& feed,
 
 float apertureTaperLoss(const DesignState& state,
                         const ApertureTable& amplitude) {
-  return TAPERL(state.apertureRadius, amplitude, kApertureSamples);
+  return taperLossDb(state.apertureRadius, amplitude, kApertureSamples);
 }
 
 FeedLosses feedLosses(const DesignState& state, const FeedPattern& feed,

@@ -1,6 +1,6 @@
 // The feed rays of the aperture mapping, point by point: feed,
 // subreflector, focal ring point, main reflector and aperture plane. The
-// mapping (DAGRAD mode 1) and the viewer's cross-section trace them with
+// mapping (buildRayMapping) and the viewer's cross-section trace them with
 // this one computation, so their landing radii agree bit for bit.
 #pragma once
 

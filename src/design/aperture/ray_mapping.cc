@@ -9,13 +9,13 @@
 #include "design/profile/spline.h"
 
 namespace ringfocus {
-namespace {
 
 // The 201 rays of mappingRays, traced by the same computation, give the
 // radii; each feed angle goes with its radius.
-void buildMapping(SplineTable& map, float F, float d, float alpha, float e,
-                  float c2, float thetaE) {
+SplineTable buildRayMapping(float F, float d, float alpha, float e, float c2,
+                            float thetaE) {
   const MappingFrame frame = mappingFrame(F, d, alpha, e, c2, thetaE);
+  SplineTable map;
   map.n = kApertureSamples;
   for (int i = 0; i < kApertureSamples; ++i) {
     const MappingRay ray = traceMappingRay(frame, i);
@@ -25,32 +25,27 @@ void buildMapping(SplineTable& map, float F, float d, float alpha, float e,
   // For a consistent design the radii already ascend; the sort guards the
   // spline fit against a geometry where they do not.
   std::array<float, kApertureSamples> scratch{};
-  SORT3(kApertureSamples, std::span(map.x).first(kApertureSamples),
-        std::span(map.y).first(kApertureSamples), scratch);
-  SPLIN(map);
+  sortWithCompanions(kApertureSamples, std::span(map.x).first(kApertureSamples),
+                     std::span(map.y).first(kApertureSamples), scratch);
+  fitSpline(map);
+  return map;
 }
 
-}  // namespace
-
-void DAGRAD(SplineTable& map, std::int32_t mode, float F, float d, float alpha,
-            float e, float c2, float thetaE, float r, float& theta, float& g) {
-  if (mode == kBuildMapping) {
-    buildMapping(map, F, d, alpha, e, c2, thetaE);
-    return;
-  }
-  if (mode != kLookUpRadius) return;
-  float slope = 0;
-  float curvature = 0;
-  SPEVL(map, r, theta, slope, curvature);
-  g = 0.0f;
+MappedRadius lookUpRadius(const SplineTable& map, float r) {
+  const SplinePoint point = evaluateSpline(map, r);
+  MappedRadius mapped;
+  mapped.feedAngle = point.value;
   // No ray reaches inside the innermost traced radius: the subreflector's
   // shadow. The extrapolated angle there may have wrapped to where its sine
   // is positive again.
-  if (r < map.x[0]) return;
-  const float s = std::sin(theta);
+  if (r < map.x[0]) return mapped;
+  const float s = std::sin(point.value);
   // g^2 is the feed's solid-angle element sin(theta) dtheta over the
   // aperture's area element r dr. Radius 0 is the centre of the shadow.
-  if (s > 0.0f && r != 0.0f) g = std::sqrt((std::fabs(slope) * s) / r);
+  if (s > 0.0f && r != 0.0f) {
+    mapped.spreadFactor = std::sqrt((std::fabs(point.slope) * s) / r);
+  }
+  return mapped;
 }
 
 }  // namespace ringfocus

@@ -41,8 +41,8 @@ PanelPair panelPair(std::span<const float> x, std::span<const float> y,
 
 }  // namespace
 
-float STINT(std::span<const float> x, std::span<const float> y,
-            std::int32_t n) {
+float integrateUneven(std::span<const float> x, std::span<const float> y,
+                      std::int32_t n) {
   n = usableCount(x, y, n);
   float result = 0.0f;
   const std::int32_t np = (n - 1) / 2;
@@ -66,8 +66,8 @@ float STINT(std::span<const float> x, std::span<const float> y,
   return result;
 }
 
-float TAPERL(std::span<const float> x, std::span<const float> y,
-             std::int32_t n) {
+float taperLossDb(std::span<const float> x, std::span<const float> y,
+                  std::int32_t n) {
   n = usableCount(x, y, n);
   std::vector<float> w(static_cast<std::size_t>(n));
   float xmax = 0.0f;
@@ -75,10 +75,10 @@ float TAPERL(std::span<const float> x, std::span<const float> y,
     if (x[i] > xmax) xmax = x[i];
     w[i] = std::fabs(y[i]) * x[i];
   }
-  float p1 = STINT(x, w, n);
+  float p1 = integrateUneven(x, w, n);
   p1 = p1 * p1 * 2.0f;
   for (std::size_t i = 0; i < w.size(); ++i) w[i] = y[i] * y[i] * x[i];
-  float p2 = STINT(x, w, n);
+  float p2 = integrateUneven(x, w, n);
   p2 = xmax * xmax * p2;
   return 10.0f * std::log10(std::fabs(p1 / p2));
 }

@@ -11,13 +11,13 @@
 namespace ringfocus {
 namespace {
 
-TEST(StintTest, ExactForQuadraticsOnUnevenSpacing) {
+TEST(UnevenIntegralTest, ExactForQuadraticsOnUnevenSpacing) {
   // The integral of x^2 from 0 to 3 is 9.
   const std::vector<float> x3 = {0, 1, 3}, y3 = {0, 1, 9};
-  EXPECT_EQ(STINT(x3, y3, 3), 9.0f);
+  EXPECT_EQ(integrateUneven(x3, y3, 3), 9.0f);
   // Four samples: one pair and the end correction.
   const std::vector<float> x4 = {0, 1, 2, 3}, y4 = {0, 1, 4, 9};
-  EXPECT_FLOAT_EQ(STINT(x4, y4, 4), 9.0f);
+  EXPECT_FLOAT_EQ(integrateUneven(x4, y4, 4), 9.0f);
   // A quadratic 2 - x + 3x^2 on scattered abscissae, 7 samples:
   // [2x - x^2/2 + x^3] from 0.5 to 4.2 = 70.5085 - (1 - 0.125 + 0.125).
   std::vector<float> x = {0.5f, 0.7f, 1.6f, 2.0f, 2.9f, 3.05f, 4.2f};
@@ -25,21 +25,21 @@ TEST(StintTest, ExactForQuadraticsOnUnevenSpacing) {
   for (float v : x) y.push_back(2 - v + 3 * v * v);
   const double exact = (2 * 4.2 - 4.2 * 4.2 / 2 + 4.2 * 4.2 * 4.2) -
                        (2 * 0.5 - 0.5 * 0.5 / 2 + 0.5 * 0.5 * 0.5);
-  EXPECT_NEAR(STINT(x, y, 7), exact, 1e-5 * exact);
+  EXPECT_NEAR(integrateUneven(x, y, 7), exact, 1e-5 * exact);
   x.pop_back();
   y.pop_back();
   const double exact6 = (2 * 3.05 - 3.05 * 3.05 / 2 + 3.05 * 3.05 * 3.05) -
                         (2 * 0.5 - 0.5 * 0.5 / 2 + 0.5 * 0.5 * 0.5);
-  EXPECT_NEAR(STINT(x, y, 6), exact6, 1e-5 * exact6);
+  EXPECT_NEAR(integrateUneven(x, y, 6), exact6, 1e-5 * exact6);
 }
 
-TEST(StintTest, FewSamples) {
+TEST(UnevenIntegralTest, FewSamples) {
   const std::vector<float> x = {1, 3}, y = {2, 5};
-  EXPECT_EQ(STINT(x, y, 2), 7.0f);  // the trapezoid (3 - 1)(5 + 2)/2
-  EXPECT_EQ(STINT(x, y, 1), 0.0f);
-  EXPECT_EQ(STINT(x, y, 0), 0.0f);
-  EXPECT_EQ(STINT(x, y, -3), 0.0f);
-  EXPECT_EQ(STINT(x, y, 50), 7.0f);  // never beyond the samples
+  EXPECT_EQ(integrateUneven(x, y, 2), 7.0f);  // the trapezoid (3 - 1)(5 + 2)/2
+  EXPECT_EQ(integrateUneven(x, y, 1), 0.0f);
+  EXPECT_EQ(integrateUneven(x, y, 0), 0.0f);
+  EXPECT_EQ(integrateUneven(x, y, -3), 0.0f);
+  EXPECT_EQ(integrateUneven(x, y, 50), 7.0f);  // never beyond the samples
 }
 
 // 201 equally spaced radii from 0 to a, as the aperture grid has them.
@@ -52,7 +52,7 @@ class TaperTest : public ::testing::Test {
   }
   float taper(float (*amplitude)(float r, float a)) {
     for (int i = 0; i < kApertureSamples; ++i) y[i] = amplitude(r[i], 10.0f);
-    return TAPERL(r, y, kApertureSamples);
+    return taperLossDb(r, y, kApertureSamples);
   }
   ApertureTable r{};
   ApertureTable y{};

@@ -6,11 +6,11 @@
 
 namespace ringfocus {
 
-float PATEXP(float bw, float level, std::int32_t k) {
+float cosHalfAngleExponent(float bw, float level) {
   // A quarter of the beamwidth in radians: the half-angle of the beam,
   // halved again for the cos(theta/2) model.
   const float a = kDegree * bw * 0.25f;
-  const float c = std::cos(static_cast<float>(k) * a);
+  const float c = std::cos(a);
   if (c < 0.0f) return 0.0f;
   return -(std::fabs(level) / (20.0f * std::log10(c)));
 }

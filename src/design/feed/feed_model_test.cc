@@ -14,7 +14,7 @@ struct ExponentCase {
   float bw, level, expected, tolerance;
 };
 
-TEST(PatexpTest, ExponentFromBeamwidthAndLevel) {
+TEST(FeedExponentTest, ExponentFromBeamwidthAndLevel) {
   // The sign of the level is ignored; cos(100 degrees) < 0 at 400 gives a
   // uniform feed.
   const ExponentCase cases[] = {
@@ -24,7 +24,7 @@ TEST(PatexpTest, ExponentFromBeamwidthAndLevel) {
   };
   for (const ExponentCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.bw << " " << c.level);
-    EXPECT_NEAR(PATEXP(c.bw, c.level, 1), c.expected, c.tolerance);
+    EXPECT_NEAR(cosHalfAngleExponent(c.bw, c.level), c.expected, c.tolerance);
   }
 }
 
@@ -61,7 +61,7 @@ TEST(SpilloverTest, AgreesWithNumericalIntegrationOfTheFeedPattern) {
   };
   for (const FeedCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.bw << " " << c.level);
-    const float n = PATEXP(c.bw, c.level, 1);
+    const float n = cosHalfAngleExponent(c.bw, c.level);
     EXPECT_NEAR(n, c.exponent, 0.005f);
     const double thetaE = c.thetaEDeg * std::numbers::pi / 180;
     const double reference =

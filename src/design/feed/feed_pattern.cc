@@ -16,15 +16,15 @@ std::string fixed(const char* format, double value) {
 }  // namespace
 
 FeedPattern FeedPattern::cosHalfAngle(float beamwidth, float level) {
-  return FeedPattern(
-      CosHalfAngleFeed{beamwidth, level, PATEXP(beamwidth, level, 1), {}});
+  return FeedPattern(CosHalfAngleFeed{
+      beamwidth, level, cosHalfAngleExponent(beamwidth, level), {}});
 }
 
 FeedPattern FeedPattern::edgeTaper(float taperDb, float thetaE) {
   // The beamwidth as the dialog prints the subtended angle.
   const float beamwidth = 2.0f * thetaE / kDegree;
-  return FeedPattern(CosHalfAngleFeed{beamwidth, taperDb,
-                                      PATEXP(beamwidth, taperDb, 1), taperDb});
+  return FeedPattern(CosHalfAngleFeed{
+      beamwidth, taperDb, cosHalfAngleExponent(beamwidth, taperDb), taperDb});
 }
 
 FeedPattern FeedPattern::cosTheta(float q) {

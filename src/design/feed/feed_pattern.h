@@ -20,7 +20,7 @@ namespace ringfocus {
 struct CosHalfAngleFeed {
   float beamwidth = 0;  // degrees, the full beamwidth the dialog is given
   float level = 0;      // dB down at that beamwidth, sign ignored
-  float exponent = 0;   // n = PATEXP(beamwidth, level, 1)
+  float exponent = 0;   // n = cosHalfAngleExponent(beamwidth, level)
   // Set when the feed was chosen by its taper at a design's rim (dB, as
   // given); the beamwidth is then that design's full subtended angle.
   std::optional<float> edgeTaperDb;

@@ -74,7 +74,7 @@ TEST(CosHalfAngleFeedTest, BitIdenticalToTheExponentKernel) {
       SCOPED_TRACE(::testing::Message()
                    << design.Ds << ": " << bw << " at " << level);
       const FeedPattern feed = FeedPattern::cosHalfAngle(bw, level);
-      const float n = PATEXP(bw, level, 1);
+      const float n = cosHalfAngleExponent(bw, level);
       ASSERT_NE(feed.cosHalfAngle(), nullptr);
       EXPECT_EQ(bits(feed.cosHalfAngle()->exponent), bits(n));
       EXPECT_EQ(feed.cosHalfAngle()->beamwidth, bw);
@@ -88,8 +88,9 @@ TEST(CosHalfAngleFeedTest, BitIdenticalToTheExponentKernel) {
       }
       EXPECT_EQ(bits(losses.spillover),
                 bits(frozenSpillover(n, state.feedHalfAngle)));
-      EXPECT_EQ(bits(losses.taper),
-                bits(TAPERL(state.apertureRadius, expected, kApertureSamples)));
+      EXPECT_EQ(
+          bits(losses.taper),
+          bits(taperLossDb(state.apertureRadius, expected, kApertureSamples)));
     }
   }
 }

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "design/geometry/dagrp.h"
 #include "design/geometry/ray_trace.h"
+#include "design/geometry/reflector_dimensions.h"
 #include "design/geometry/root_finder.h"
 #include "design/geometry/sub_profile.h"
 
@@ -19,11 +19,11 @@ constexpr float kOffsetAccuracy = 0.00001f;
 float scanUpperEnd(DesignState& state) {
   RayTraceParams& params = state.rayParams;
   params.at(RayTraceParams::kTrialOffset) = 0;
-  const float f0 = RAYTRAC(params);
+  const float f0 = pathLengthDifference(params);
   const float step = state.subDiameter / 5.0f;
   for (int k = 1; k <= kScanSteps; ++k) {
     params.at(RayTraceParams::kTrialOffset) = static_cast<float>(k) * step;
-    if (f0 * RAYTRAC(params) < 0) break;
+    if (f0 * pathLengthDifference(params) < 0) break;
   }
   // A copy: the root finder writes its trials into position 1.
   return params.at(RayTraceParams::kTrialOffset);
@@ -55,19 +55,25 @@ bool solveAxisOffset(DesignState& state) {
   params.at(RayTraceParams::kFocalLength) = state.focalLength;
 
   const float upperEnd = scanUpperEnd(state);
-  RootStatus status;
-  state.axisOffset =
-      RTFLSP(RAYTRAC, 0.0f, upperEnd, params, RayTraceParams::kTrialOffset,
-             kOffsetAccuracy, &status);
-  return status == RootStatus::kConverged;
+  const RootSearch search =
+      falsePositionRoot(pathLengthDifference, 0.0f, upperEnd, params,
+                        RayTraceParams::kTrialOffset, kOffsetAccuracy);
+  state.axisOffset = search.root;
+  return search.status == RootStatus::kConverged;
 }
 
 void computeDimensions(DesignState& state) {
   state.feedHalfAngle = 2.0f * std::atan(1.0f / (4.0f * state.effectiveFD));
-  DAGRP(state.mainDiameter, state.focalLength, state.subDiameter,
-        state.feedHalfAngle, state.axisOffset, state.mainVertexToFeed,
-        state.axisTilt, state.feedToSubVertex, state.ellipse2a, state.ellipse2b,
-        state.outerRimAngle, state.innerEdgeAngle);
+  const ReflectorDimensions dims = reflectorDimensions(
+      state.mainDiameter, state.focalLength, state.subDiameter,
+      state.feedHalfAngle, state.axisOffset);
+  state.mainVertexToFeed = dims.mainVertexToFeed;
+  state.axisTilt = dims.axisTilt;
+  state.feedToSubVertex = dims.feedToSubVertex;
+  state.ellipse2a = dims.ellipse2a;
+  state.ellipse2b = dims.ellipse2b;
+  state.outerRimAngle = dims.outerRimAngle;
+  state.innerEdgeAngle = dims.innerEdgeAngle;
 
   const float F = state.focalLength;
   state.innerEdgeDepth = depthBelowFocalPlane(F, state.innerEdgeAngle);

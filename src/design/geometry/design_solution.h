@@ -23,7 +23,7 @@ void applyFeedAnswer(DesignState& state, float answer);
 bool solveAxisOffset(DesignState& state);
 
 // computeDimensions goes on from axisOffset and effectiveFD: feedHalfAngle,
-// the DAGRP dimensions, the depths, the ellipse values, subProfile and
+// the reflector dimensions, the depths, the ellipse values, subProfile and
 // subTopHeight.
 void computeDimensions(DesignState& state);
 

@@ -18,13 +18,13 @@ float heightToAperture(const PlanePoint& p) { return 0.0f - p.y; }
 
 }  // namespace
 
-float DISTPT(const PlanePoint& p, const PlanePoint& q) {
+float pointDistance(const PlanePoint& p, const PlanePoint& q) {
   const float dx = p.x - q.x;
   const float dy = p.y - q.y;
   return std::sqrt(dx * dx + dy * dy);
 }
 
-float RAYTRAC(const RayTraceParams& params) {
+float pathLengthDifference(const RayTraceParams& params) {
   const float d = params.at(RayTraceParams::kTrialOffset);
   const float D = params.at(RayTraceParams::kMainDiameter);
   const float Ds = params.at(RayTraceParams::kSubDiameter);
@@ -44,11 +44,11 @@ float RAYTRAC(const RayTraceParams& params) {
   const PlanePoint feed{-d, subRim.y - (Ds / 2.0f) / std::tan(theta)};
 
   // Summed in this order, each partial sum stored in single precision.
-  float s = DISTPT(feed, subRim);
-  s = DISTPT(subRim, outerRim) + s;
+  float s = pointDistance(feed, subRim);
+  s = pointDistance(subRim, outerRim) + s;
   s = heightToAperture(outerRim) + s;
-  s = s - DISTPT(feed, subVertex);
-  s = s - DISTPT(subVertex, innerEdge);
+  s = s - pointDistance(feed, subVertex);
+  s = s - pointDistance(subVertex, innerEdge);
   s = s - heightToAperture(innerEdge);
   return s;
 }

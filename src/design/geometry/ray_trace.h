@@ -13,14 +13,14 @@ struct PlanePoint {
   float y = 0;
 };
 
-// DISTPT: Euclidean distance of two points.
-float DISTPT(const PlanePoint& p, const PlanePoint& q);
+// Euclidean distance of two points.
+float pointDistance(const PlanePoint& p, const PlanePoint& q);
 
-// RAYTRAC: path length of the rim ray (feed, subreflector rim, main outer
+// Path length of the rim ray (feed, subreflector rim, main outer
 // rim, aperture plane y = 0) minus that of the centre ray (feed, subreflector
 // vertex, main inner edge, aperture plane), for the trial offset in
 // position 1. Zero when rim and vertex lie on one ellipse with foci at the
 // feed and the focal ring point. Not finite at d = Ds/2 and d = D/2.
-float RAYTRAC(const RayTraceParams& params);
+float pathLengthDifference(const RayTraceParams& params);
 
 }  // namespace ringfocus

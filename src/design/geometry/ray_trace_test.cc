@@ -23,24 +23,24 @@ RayTraceParams design(float d, float D, float Ds, float F, float fd) {
 RayTraceParams typical(float d) { return design(d, 20, 3, 8, 0.6f); }
 
 TEST(RayTraceTest, Distance) {
-  EXPECT_EQ(DISTPT({1, -2}, {4, 2}), 5.0f);
-  EXPECT_EQ(DISTPT({1, -2}, {1, -2}), 0.0f);
+  EXPECT_EQ(pointDistance({1, -2}, {4, 2}), 5.0f);
+  EXPECT_EQ(pointDistance({1, -2}, {1, -2}), 0.0f);
 }
 
 TEST(RayTraceTest, TypicalDesignValuesAndRoot) {
-  EXPECT_NEAR(RAYTRAC(typical(0)), 3.025, 0.0005);
-  EXPECT_NEAR(RAYTRAC(typical(0.6f)), -6.47, 0.005);
+  EXPECT_NEAR(pathLengthDifference(typical(0)), 3.025, 0.0005);
+  EXPECT_NEAR(pathLengthDifference(typical(0.6f)), -6.47, 0.005);
   // The zero lies at 0.2717 to the digits given.
-  EXPECT_GT(RAYTRAC(typical(0.27165f)), 0);
-  EXPECT_LT(RAYTRAC(typical(0.27175f)), 0);
+  EXPECT_GT(pathLengthDifference(typical(0.27165f)), 0);
+  EXPECT_LT(pathLengthDifference(typical(0.27175f)), 0);
 }
 
 TEST(RayTraceTest, NotFiniteAtThePolesOrWithoutFeedAngle) {
-  EXPECT_FALSE(std::isfinite(RAYTRAC(typical(1.5f))));  // d = Ds/2
-  EXPECT_FALSE(std::isfinite(RAYTRAC(typical(10))));    // d = D/2
+  EXPECT_FALSE(std::isfinite(pathLengthDifference(typical(1.5f))));  // d = Ds/2
+  EXPECT_FALSE(std::isfinite(pathLengthDifference(typical(10))));    // d = D/2
   RayTraceParams noAngle = typical(0.3f);
   noAngle.at(RayTraceParams::kFeedHalfAngle) = 0;
-  EXPECT_TRUE(std::isnan(RAYTRAC(noAngle)));
+  EXPECT_TRUE(std::isnan(pathLengthDifference(noAngle)));
 }
 
 // The path difference equals the ellipse condition (|feed, rim| + |rim, O|)
@@ -68,7 +68,8 @@ TEST(RayTraceTest, EqualsTheEllipseConditionOnEitherSideOfTheFocalPlane) {
   for (const ConditionCase& c : cases) {
     SCOPED_TRACE(c.name);
     // Six legs of length up to about 10, each rounded to single precision.
-    EXPECT_NEAR(RAYTRAC(c.params), ellipseCondition(c.params), 1e-5);
+    EXPECT_NEAR(pathLengthDifference(c.params), ellipseCondition(c.params),
+                1e-5);
   }
 }
 

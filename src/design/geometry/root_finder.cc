@@ -13,12 +13,10 @@ constexpr float kExhaustedFactor = 0.66f;
 
 }  // namespace
 
-float RTFLSP(ParamFunction* function, float x1, float x2,
-             RayTraceParams& params, int index, float accuracy,
-             RootStatus* status) {
+RootSearch falsePositionRoot(ParamFunction* function, float x1, float x2,
+                             RayTraceParams& params, int index,
+                             float accuracy) {
   assert(index >= 1 && index <= static_cast<int>(params.values.size()));
-  RootStatus ignored;
-  RootStatus& outcome = status != nullptr ? *status : ignored;
 
   params.at(index) = x1;
   float fl = function(params);
@@ -26,8 +24,7 @@ float RTFLSP(ParamFunction* function, float x1, float x2,
   float fh = function(params);
   // A product of exactly zero (a zero at an end) still goes on.
   if (fl * fh > 0) {
-    outcome = RootStatus::kNoSignChange;
-    return kNoSignChangeFactor * x2;
+    return {kNoSignChangeFactor * x2, RootStatus::kNoSignChange};
   }
   // xl is the end where the function is negative.
   float xl = x1;
@@ -55,12 +52,10 @@ float RTFLSP(ParamFunction* function, float x1, float x2,
     // Converged when the end just replaced has stopped moving; in false
     // position the other end often stays put, so the width would not shrink.
     if (f == 0 || std::fabs(del) < accuracy) {
-      outcome = RootStatus::kConverged;
-      return rtf;
+      return {rtf, RootStatus::kConverged};
     }
   }
-  outcome = RootStatus::kNotConverged;
-  return kExhaustedFactor * x1;
+  return {kExhaustedFactor * x1, RootStatus::kNotConverged};
 }
 
 }  // namespace ringfocus

@@ -45,7 +45,10 @@ class RootFinderTest : public ::testing::Test {
     for (int i = 1; i <= 5; ++i) params.at(i) = 10.0f * i;
   }
   float solve(ParamFunction* f, float x1, float x2) {
-    return RTFLSP(f, x1, x2, params, kSolvedFor, 0.00001f, &status);
+    const RootSearch search =
+        falsePositionRoot(f, x1, x2, params, kSolvedFor, 0.00001f);
+    status = search.status;
+    return search.root;
   }
   RayTraceParams params;
   RootStatus status{};

@@ -33,7 +33,7 @@ void buildSubProfile(DesignState& state) {
     profile.x[i] = -(std::sin(phiR) * rho);
     if (zc > highest) highest = zc;
   }
-  SPLIN(profile);
+  fitSpline(profile);
   state.subTopHeight = highest + state.mainVertexToFeed;
 }
 

@@ -71,8 +71,7 @@ TEST_P(SubProfileDesignTest, EveryPointLiesOnTheEllipseOfTheDesign) {
   for (int i = 0; i + 1 < kProfileKnots; i += 7) {
     SCOPED_TRACE(i + 1);
     const float u = 0.5f * (p.x[i] + p.x[i + 1]);
-    float height, slope, curvature;
-    SPEVL(p, u, height, slope, curvature);
+    const float height = evaluateSpline(p, u).value;
     EXPECT_NEAR(focalSum(s, u, height), s.ellipse2a, kRounding);
   }
   // Point 201 is the subreflector rim; the axis offset is solved to 1e-5.

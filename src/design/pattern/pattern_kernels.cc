@@ -139,7 +139,7 @@ void j0AsymptoticRun(const float* in, float* out, std::size_t n) {
 
 }  // namespace
 
-float BESSJ0(float x) {
+float besselJ0(float x) {
   switch (branchOf(x)) {
     case Branch::kRational:
       return j0Rational(x);
@@ -151,7 +151,7 @@ float BESSJ0(float x) {
   return j0Asymptotic<false>(x);
 }
 
-void BESSJ0(std::span<const float> x, std::span<float> j0) {
+void besselJ0(std::span<const float> x, std::span<float> j0) {
   const std::size_t n = std::min(x.size(), j0.size());
   std::size_t begin = 0;
   while (begin < n) {
@@ -178,7 +178,8 @@ void BESSJ0(std::span<const float> x, std::span<float> j0) {
   }
 }
 
-float SIMP(std::span<const float> f, std::int32_t count, float step) {
+float simpsonIntegral(std::span<const float> f, std::int32_t count,
+                      float step) {
   std::int32_t n = count;
   if (static_cast<std::size_t>(std::max(n, 0)) > f.size()) {
     n = static_cast<std::int32_t>(f.size());

@@ -18,7 +18,7 @@ TEST(BesselJ0Test, TracksTheLibraryFunctionOnADenseGrid) {
   for (int i = -100000; i <= 100000; ++i) {
     float x = static_cast<float>(i) * 0.001f;
     double error =
-        std::fabs(BESSJ0(x) - std::cyl_bessel_j(0.0, std::fabs(double{x})));
+        std::fabs(besselJ0(x) - std::cyl_bessel_j(0.0, std::fabs(double{x})));
     if (error > worst) {
       worst = error;
       worstAt = x;
@@ -28,23 +28,23 @@ TEST(BesselJ0Test, TracksTheLibraryFunctionOnADenseGrid) {
 }
 
 TEST(BesselJ0Test, KnownValues) {
-  EXPECT_EQ(BESSJ0(0.0f), 1.0f);  // 57568490574/57568490411 rounds to 1
-  EXPECT_NEAR(BESSJ0(2.4048256f), 0.0f, 1e-6);  // first zero
-  EXPECT_NEAR(BESSJ0(1.0f), 0.7651977f, 5e-8);
-  EXPECT_NEAR(BESSJ0(-1.0f), 0.7651977f, 5e-8);
+  EXPECT_EQ(besselJ0(0.0f), 1.0f);  // 57568490574/57568490411 rounds to 1
+  EXPECT_NEAR(besselJ0(2.4048256f), 0.0f, 1e-6);  // first zero
+  EXPECT_NEAR(besselJ0(1.0f), 0.7651977f, 5e-8);
+  EXPECT_NEAR(besselJ0(-1.0f), 0.7651977f, 5e-8);
 }
 
 // At exactly 8 the asymptotic form is taken. The two forms differ there by
 // three units in the last place: the asymptotic one gives 0.17165077, the
 // rational one 0.17165081 (J0(8) = 0.171650807).
 TEST(BesselJ0Test, AsymptoticBranchFromEightOn) {
-  EXPECT_NEAR(BESSJ0(8.0f), 0.17165077f, 1e-8f);
-  EXPECT_NEAR(BESSJ0(-8.0f), 0.17165077f, 1e-8f);
-  EXPECT_NEAR(BESSJ0(std::nextafter(8.0f, 0.0f)), 0.1716509f, 1e-7f);
+  EXPECT_NEAR(besselJ0(8.0f), 0.17165077f, 1e-8f);
+  EXPECT_NEAR(besselJ0(-8.0f), 0.17165077f, 1e-8f);
+  EXPECT_NEAR(besselJ0(std::nextafter(8.0f, 0.0f)), 0.1716509f, 1e-7f);
 }
 
 TEST(BesselJ0Test, NotANumberFlowsThrough) {
-  EXPECT_TRUE(std::isnan(BESSJ0(std::numeric_limits<float>::quiet_NaN())));
+  EXPECT_TRUE(std::isnan(besselJ0(std::numeric_limits<float>::quiet_NaN())));
 }
 
 // The batch form gives the value of one call per element, whatever the
@@ -56,13 +56,13 @@ TEST(BesselJ0Test, BatchMatchesOneCallPerElement) {
                           1.0f, nan,  -inf,   4.0f, 120.0f, -0.5f};
   for (int i = 0; i < 500; ++i) x.push_back(static_cast<float>(i) * 0.37f);
   std::vector<float> j0(x.size());
-  BESSJ0(x, j0);
+  besselJ0(x, j0);
   for (std::size_t i = 0; i < x.size(); ++i) {
     SCOPED_TRACE(x[i]);
     if (std::isnan(x[i]) || std::isinf(x[i])) {
       EXPECT_TRUE(std::isnan(j0[i]));
     } else {
-      EXPECT_EQ(j0[i], BESSJ0(x[i]));
+      EXPECT_EQ(j0[i], besselJ0(x[i]));
     }
   }
 }
@@ -80,7 +80,7 @@ std::vector<float> samples(int count, float (*value)(int j)) {
   return f;
 }
 
-TEST(SimpTest, RulesByParity) {
+TEST(SimpsonTest, RulesByParity) {
   const SimpCase cases[] = {
       {"constant, Simpson", samples(201, [](int) { return 1.0f; }), 0.005f,
        1.0f},
@@ -103,16 +103,17 @@ TEST(SimpTest, RulesByParity) {
   };
   for (const SimpCase& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_NEAR(SIMP(c.f, static_cast<std::int32_t>(c.f.size()), c.step),
-                c.expected, 2e-6f * std::fabs(c.expected) + 1e-7f);
+    EXPECT_NEAR(
+        simpsonIntegral(c.f, static_cast<std::int32_t>(c.f.size()), c.step),
+        c.expected, 2e-6f * std::fabs(c.expected) + 1e-7f);
   }
 }
 
-TEST(SimpTest, CountOutsideTheSamplesReadsNothingBeyondThem) {
+TEST(SimpsonTest, CountOutsideTheSamplesReadsNothingBeyondThem) {
   const std::array<float, 3> f = {1.0f, 1.0f, 1.0f};
-  EXPECT_EQ(SIMP(f, 0, 1.0f), 0.0f);
-  EXPECT_EQ(SIMP(f, -5, 1.0f), 0.0f);
-  EXPECT_FLOAT_EQ(SIMP(f, 1000, 1.0f), 2.0f);
+  EXPECT_EQ(simpsonIntegral(f, 0, 1.0f), 0.0f);
+  EXPECT_EQ(simpsonIntegral(f, -5, 1.0f), 0.0f);
+  EXPECT_FLOAT_EQ(simpsonIntegral(f, 1000, 1.0f), 2.0f);
 }
 
 }  // namespace

@@ -19,11 +19,11 @@ float radiationIntegral(const NormalisedAperture& grid,
   // Separate arrays: the vectorised loops fall back to scalar code when
   // input and output overlap.
   ApertureTable integrand;
-  BESSJ0(argument, integrand);
+  besselJ0(argument, integrand);
   for (int j = 0; j < kApertureSamples; ++j) {
     integrand[j] = integrand[j] * amplitude[j] * grid.rho[j];
   }
-  return SIMP(integrand, kApertureSamples, grid.step);
+  return simpsonIntegral(integrand, kApertureSamples, grid.step);
 }
 
 float boresightIntegral(const NormalisedAperture& grid,
@@ -32,7 +32,7 @@ float boresightIntegral(const NormalisedAperture& grid,
   for (int j = 0; j < kApertureSamples; ++j) {
     integrand[j] = grid.rho[j] * amplitude[j];
   }
-  return SIMP(integrand, kApertureSamples, grid.step);
+  return simpsonIntegral(integrand, kApertureSamples, grid.step);
 }
 
 }  // namespace ringfocus

@@ -16,11 +16,11 @@ struct NormalisedAperture {
 
 NormalisedAperture normaliseAperture(const ApertureTable& radius);
 
-// SIMP of J0(u rho_j) A_j rho_j over the 201 samples.
+// Simpson's rule over J0(u rho_j) A_j rho_j at the 201 samples.
 float radiationIntegral(const NormalisedAperture& grid,
                         const ApertureTable& amplitude, float u);
 
-// The on-axis integral: SIMP of rho_j A_j.
+// The on-axis integral: Simpson's rule over rho_j A_j.
 float boresightIntegral(const NormalisedAperture& grid,
                         const ApertureTable& amplitude);
 

@@ -13,9 +13,7 @@ using HeightAt = float (*)(const DesignState& state, float radius);
 // The subreflector's height above the main-vertex plane, from subProfile
 // (extrapolated by its end cubics beyond the knots).
 inline float subreflectorHeight(const DesignState& state, float radius) {
-  float s = 0, sp = 0, curv = 0;
-  SPEVL(state.subProfile, radius, s, sp, curv);
-  return s;
+  return evaluateSpline(state.subProfile, radius).value;
 }
 
 // The main reflector's height above the plane through the vertex of its

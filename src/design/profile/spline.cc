@@ -17,9 +17,9 @@ bool usableCount(int n) { return n >= 2 && n <= kCapacity; }
 // slopes is assembled and solved in place (d diagonal, c off-diagonal, b
 // right-hand side, then solution). Every step is stored in single precision
 // in exactly this order, so the coefficients are reproducible bit for bit.
-void SPLIN(SplineTable& table) {
+void fitSpline(SplineTable& table) {
   const int n = table.n;
-  assert(usableCount(n) && "SPLIN needs 2 to 233 knots");
+  assert(usableCount(n) && "a spline fit needs 2 to 233 knots");
   auto& x = table.x;
   auto& y = table.y;
   auto& b = table.b;
@@ -62,13 +62,12 @@ void SPLIN(SplineTable& table) {
   }
 }
 
-void SPEVL(const SplineTable& table, float u, float& s, float& sp,
-           float& curv) {
+SplinePoint evaluateSpline(const SplineTable& table, float u) {
   const int n = table.n;
-  assert(usableCount(n) && "SPEVL needs 2 to 233 knots");
+  assert(usableCount(n) && "a spline evaluation needs 2 to 233 knots");
   if (!usableCount(n)) {
-    s = sp = curv = std::numeric_limits<float>::quiet_NaN();
-    return;
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    return {kNaN, kNaN, kNaN};
   }
   // Bisection from scratch: the largest interval i in 0..n-2 with
   // x[i] <= u, the first or last one outside the table. Each probe moves
@@ -88,15 +87,16 @@ void SPEVL(const SplineTable& table, float u, float& s, float& sp,
   }
   const int i = lo;
   const float t = u - table.x[i];
-  // Nested evaluation of value and slope; the outputs hold the partial sums.
-  sp = t * table.d[i];
-  s = table.c[i] + sp;
+  // Nested evaluation of value and slope, each partial sum stored in single
+  // precision.
+  float sp = t * table.d[i];
+  float s = table.c[i] + sp;
   sp = s + sp;
   s = t * s + table.b[i];
   sp = t * sp + s;
   s = t * s + table.y[i];
   const float y2 = 2.0f * table.c[i] + 6.0f * table.d[i] * t;
-  curv = y2 / std::pow(1.0f + sp * sp, 1.5f);
+  return {s, sp, y2 / std::pow(1.0f + sp * sp, 1.5f)};
 }
 
 }  // namespace ringfocus

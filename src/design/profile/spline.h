@@ -1,5 +1,6 @@
-// Natural cubic spline through tabulated knots: SPLIN fits the knot slopes
-// and the interval coefficients, SPEVL evaluates value, slope and curvature.
+// Natural cubic spline through tabulated knots: fitSpline fits the knot
+// slopes and the interval coefficients, evaluateSpline gives value, slope
+// and curvature anywhere.
 #pragma once
 
 #include "design/design_state.h"
@@ -8,11 +9,17 @@ namespace ringfocus {
 
 // Fits table.b, table.c and table.d to knots table.x[0..n-1], table.y[0..n-1]
 // (n = table.n >= 2, x strictly increasing; anything else is outside the
-// routine's domain but never read out of bounds).
-void SPLIN(SplineTable& table);
+// fit's domain but never read out of bounds).
+void fitSpline(SplineTable& table);
 
-// Value s, first derivative sp and signed curvature curv of the fitted curve
-// at u; outside the knots the end cubics are extended.
-void SPEVL(const SplineTable& table, float u, float& s, float& sp, float& curv);
+// The fitted curve at one abscissa.
+struct SplinePoint {
+  float value = 0;
+  float slope = 0;      // first derivative
+  float curvature = 0;  // signed: y'' / (1 + y'^2)^(3/2)
+};
+
+// The fitted curve at u; outside the knots the end cubics are extended.
+SplinePoint evaluateSpline(const SplineTable& table, float u);
 
 }  // namespace ringfocus

@@ -18,18 +18,8 @@ SplineTable fitted(const std::vector<float>& x, const std::vector<float>& y) {
     table.x[i] = x[i];
     table.y[i] = y[i];
   }
-  SPLIN(table);
+  fitSpline(table);
   return table;
-}
-
-struct Evaluation {
-  float s, sp, curv;
-};
-
-Evaluation evaluate(const SplineTable& table, float u) {
-  Evaluation e{};
-  SPEVL(table, u, e.s, e.sp, e.curv);
-  return e;
 }
 
 // A non-uniform table of a curve with non-zero second derivative.
@@ -51,10 +41,10 @@ TEST(SplineTest, TwoKnotsGiveTheLineThroughThem) {
   EXPECT_EQ(table.d[0], 0.0f);
   for (float u : {-4.0f, 1.0f, 2.5f, 3.0f, 11.0f}) {
     SCOPED_TRACE(u);
-    const Evaluation e = evaluate(table, u);
-    EXPECT_FLOAT_EQ(e.s, 2 + 2 * (u - 1));
-    EXPECT_EQ(e.sp, 2.0f);
-    EXPECT_EQ(e.curv, 0.0f);
+    const SplinePoint e = evaluateSpline(table, u);
+    EXPECT_FLOAT_EQ(e.value, 2 + 2 * (u - 1));
+    EXPECT_EQ(e.slope, 2.0f);
+    EXPECT_EQ(e.curvature, 0.0f);
   }
 }
 
@@ -81,23 +71,24 @@ TEST(SplineTest, SecondDerivativeVanishesAtBothEnds) {
   // Roundings of second derivatives of order 1, amplified by 1/h.
   EXPECT_NEAR(2 * t.c[0], 0.0f, 2e-5);
   EXPECT_NEAR(2 * t.c[last] + 6 * t.d[last] * h, 0.0f, 2e-5);
-  EXPECT_NEAR(evaluate(t, t.x[0]).curv, 0.0f, 2e-5);
+  EXPECT_NEAR(evaluateSpline(t, t.x[0]).curvature, 0.0f, 2e-5);
 }
 
 TEST(SplineTest, KnotsReturnTheirOrdinateAndSlope) {
   const SplineTable t = wavyTable();
   for (int m = 0; m + 1 < t.n; ++m) {
     SCOPED_TRACE(m);
-    const Evaluation e = evaluate(t, t.x[m]);
-    EXPECT_EQ(e.s, t.y[m]);
-    EXPECT_EQ(e.sp, t.b[m]);
+    const SplinePoint e = evaluateSpline(t, t.x[m]);
+    EXPECT_EQ(e.value, t.y[m]);
+    EXPECT_EQ(e.slope, t.b[m]);
     // An interior knot belongs to the interval on its right.
-    EXPECT_FLOAT_EQ(e.curv, 2 * t.c[m] / std::pow(1 + t.b[m] * t.b[m], 1.5f));
+    EXPECT_FLOAT_EQ(e.curvature,
+                    2 * t.c[m] / std::pow(1 + t.b[m] * t.b[m], 1.5f));
   }
   const int n = t.n - 1;
-  const Evaluation e = evaluate(t, t.x[n]);
-  EXPECT_NEAR(e.s, t.y[n], 8 * kEps * std::fabs(t.y[n]));
-  EXPECT_NEAR(e.sp, t.b[n], 1e-5);
+  const SplinePoint e = evaluateSpline(t, t.x[n]);
+  EXPECT_NEAR(e.value, t.y[n], 8 * kEps * std::fabs(t.y[n]));
+  EXPECT_NEAR(e.slope, t.b[n], 1e-5);
 }
 
 // The end cubics, evaluated in double from the fitted coefficients.
@@ -111,23 +102,23 @@ TEST(SplineTest, ExtrapolatesWithTheEndCubics) {
   const int last = t.n - 2;
   for (float u : {t.x[0] - 0.7f, t.x[0] - 0.01f}) {
     SCOPED_TRACE(u);
-    EXPECT_NEAR(evaluate(t, u).s, endCubic(t, 0, u), 1e-5);
+    EXPECT_NEAR(evaluateSpline(t, u).value, endCubic(t, 0, u), 1e-5);
   }
   for (float u : {t.x[last + 1] + 0.01f, t.x[last + 1] + 1.3f}) {
     SCOPED_TRACE(u);
-    EXPECT_NEAR(evaluate(t, u).s, endCubic(t, last, u), 1e-4);
+    EXPECT_NEAR(evaluateSpline(t, u).value, endCubic(t, last, u), 1e-4);
   }
 }
 
 TEST(SplineTest, RepeatedEvaluationIsIdentical) {
   const SplineTable t = wavyTable();
   const float u = 0.5f * (t.x[9] + t.x[10]);
-  const Evaluation first = evaluate(t, u);
-  for (float other : {t.x[1], 100.0f, -3.0f, t.x[12]}) evaluate(t, other);
-  const Evaluation again = evaluate(t, u);
-  EXPECT_EQ(first.s, again.s);
-  EXPECT_EQ(first.sp, again.sp);
-  EXPECT_EQ(first.curv, again.curv);
+  const SplinePoint first = evaluateSpline(t, u);
+  for (float other : {t.x[1], 100.0f, -3.0f, t.x[12]}) evaluateSpline(t, other);
+  const SplinePoint again = evaluateSpline(t, u);
+  EXPECT_EQ(first.value, again.value);
+  EXPECT_EQ(first.slope, again.slope);
+  EXPECT_EQ(first.curvature, again.curvature);
 }
 
 // Natural spline by the textbook route: second derivatives M from the
@@ -182,12 +173,12 @@ TEST(SplineTest, MatchesAnIndependentNaturalSpline) {
     SCOPED_TRACE(u);
     double s, sp, s2;
     reference.at(u, s, sp, s2);
-    const Evaluation e = evaluate(t, u);
+    const SplinePoint e = evaluateSpline(t, u);
     // Single-precision fit of values of order 1: a few float roundings for
     // the value, amplified by 1/h (h about 0.4) for each derivative.
-    EXPECT_NEAR(e.s, s, 1e-6);
-    EXPECT_NEAR(e.sp, sp, 4e-6);
-    EXPECT_NEAR(e.curv, s2 / std::pow(1 + sp * sp, 1.5), 2e-5);
+    EXPECT_NEAR(e.value, s, 1e-6);
+    EXPECT_NEAR(e.slope, sp, 4e-6);
+    EXPECT_NEAR(e.curvature, s2 / std::pow(1 + sp * sp, 1.5), 2e-5);
   }
 }
 
@@ -197,10 +188,11 @@ TEST(SplineTest, DegenerateAbscissaeNeitherHangNorReadOutside) {
        {std::vector<float>{0, 1, 1, 2}, std::vector<float>{3, 2, 1, 0},
         std::vector<float>{0, nan, 2, nan}}) {
     const SplineTable t = fitted(x, {1, 2, 3, 4});
-    for (float u : {-1.0f, 1.0f, 1.5f, 5.0f, nan}) evaluate(t, u);
+    for (float u : {-1.0f, 1.0f, 1.5f, 5.0f, nan}) evaluateSpline(t, u);
   }
-  const Evaluation e = evaluate(fitted({0, 1, 1, 2}, {1, 2, 3, 4}), 1.5f);
-  EXPECT_FALSE(std::isfinite(e.s));
+  const SplinePoint e =
+      evaluateSpline(fitted({0, 1, 1, 2}, {1, 2, 3, 4}), 1.5f);
+  EXPECT_FALSE(std::isfinite(e.value));
 }
 
 TEST(SplineDeathTest, TooFewKnotsAreRefused) {
@@ -208,11 +200,11 @@ TEST(SplineDeathTest, TooFewKnotsAreRefused) {
     SCOPED_TRACE(n);
     SplineTable t;
     t.n = n;
-    EXPECT_DEBUG_DEATH(SPLIN(t), "knots");
+    EXPECT_DEBUG_DEATH(fitSpline(t), "knots");
 #ifdef NDEBUG
     // Release builds give a fit that evaluates to values that are not
     // numbers.
-    EXPECT_TRUE(std::isnan(evaluate(t, 0.5f).s));
+    EXPECT_TRUE(std::isnan(evaluateSpline(t, 0.5f).value));
 #endif
   }
 }

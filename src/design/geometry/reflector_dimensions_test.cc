@@ -1,4 +1,4 @@
-#include "design/geometry/dagrp.h"
+#include "design/geometry/reflector_dimensions.h"
 
 #include <gtest/gtest.h>
 
@@ -26,28 +26,29 @@ const DesignCase kDesigns[] = {
 };
 
 // Every output against its geometric definition at the reference root.
-TEST(DagrpTest, MatchesTheGeometryOnEitherSideOfTheFocalPlane) {
+TEST(ReflectorDimensionsTest, MatchesTheGeometryOnEitherSideOfTheFocalPlane) {
   for (const DesignCase& c : kDesigns) {
     SCOPED_TRACE(c.name);
     const float d = static_cast<float>(
         testing::referenceAxisOffset(c.D, c.Ds, c.F, c.theta));
     const testing::ReferenceGeometry g(d, c.D, c.Ds, c.F, c.theta);
-    float mainVertexToFeed, alpha, feedToSubVertex, a2, b2, psiO, psiI;
-    DAGRP(c.D, c.F, c.Ds, c.theta, d, mainVertexToFeed, alpha, feedToSubVertex,
-          a2, b2, psiO, psiI);
+    const ReflectorDimensions dims =
+        reflectorDimensions(c.D, c.F, c.Ds, c.theta, d);
 
     const double refA2 = g.feedToRim() + g.rimToFocus();
     const double refC2 = g.feedToFocus();
     // Lengths of order 1 to 10 through about ten single-precision steps;
     // angles likewise, in radians.
     constexpr double kLength = 4e-6, kAngle = 2e-6;
-    EXPECT_NEAR(a2, refA2, kLength);
-    EXPECT_NEAR(b2, std::sqrt(refA2 * refA2 - refC2 * refC2), kLength);
-    EXPECT_NEAR(feedToSubVertex, g.feedToVertex(), kLength);
-    EXPECT_NEAR(mainVertexToFeed, g.feedY - g.innerY, kLength);
-    EXPECT_NEAR(alpha, g.axisTilt(), kAngle);
-    EXPECT_NEAR(psiO, g.angleAtFocus(g.outerX, g.outerY), kAngle);
-    EXPECT_NEAR(psiI, g.angleAtFocus(g.innerX, g.innerY), kAngle);
+    EXPECT_NEAR(dims.ellipse2a, refA2, kLength);
+    EXPECT_NEAR(dims.ellipse2b, std::sqrt(refA2 * refA2 - refC2 * refC2),
+                kLength);
+    EXPECT_NEAR(dims.feedToSubVertex, g.feedToVertex(), kLength);
+    EXPECT_NEAR(dims.mainVertexToFeed, g.feedY - g.innerY, kLength);
+    EXPECT_NEAR(dims.axisTilt, g.axisTilt(), kAngle);
+    EXPECT_NEAR(dims.outerRimAngle, g.angleAtFocus(g.outerX, g.outerY), kAngle);
+    EXPECT_NEAR(dims.innerEdgeAngle, g.angleAtFocus(g.innerX, g.innerY),
+                kAngle);
   }
 }
 

@@ -1,4 +1,4 @@
-#include "design/geometry/dagrp.h"
+#include "design/geometry/reflector_dimensions.h"
 
 #include <cmath>
 
@@ -18,15 +18,14 @@ float quadrantAtan(float y, float x) {
 
 }  // namespace
 
-void DAGRP(const float& D, const float& F, const float& Ds, const float& theta,
-           const float& d, float& mainVertexToFeed, float& alpha,
-           float& feedToSubVertex, float& ellipse2a, float& ellipse2b,
-           float& psiO, float& psiI) {
+ReflectorDimensions reflectorDimensions(float D, float F, float Ds, float theta,
+                                        float d) {
   const float t = 2.0f * d;
   // tan(psi) = 2 tan(psi/2) / (1 - tan^2(psi/2)), tan(psi/2) = x/(2F); a rim
   // above the focal plane has psi beyond 90 degrees.
   const float outer = D - t;
-  psiO = quadrantAtan(8.0f * F * outer, 16.0f * F * F - outer * outer);
+  const float psiO =
+      quadrantAtan(8.0f * F * outer, 16.0f * F * F - outer * outer);
   // Subreflector vertex: where the line from the inner edge through the
   // focal ring point meets the axis; A its distance from that point, B its
   // height above the focal plane.
@@ -35,17 +34,25 @@ void DAGRP(const float& D, const float& F, const float& Ds, const float& theta,
   const float B = d * (16.0f * F * F - inner * inner) / (8.0f * F * inner);
   // Subreflector rim to the feed and to the focal ring point; their sum is
   // 2a, and 2a less A is the vertex's distance to the feed.
-  feedToSubVertex =
+  const float feedToSubVertex =
       (Ds / 2.0f) / std::sin(theta) + ((t + Ds) / std::sin(psiO)) / 2.0f - A;
-  mainVertexToFeed = F - inner * inner / 16.0f / F + B - feedToSubVertex;
-  ellipse2a =
+  const float mainVertexToFeed =
+      F - inner * inner / 16.0f / F + B - feedToSubVertex;
+  const float ellipse2a =
       (Ds / std::sin(theta)) / 2.0f + ((t + Ds) / std::sin(psiO)) / 2.0f;
   // The feed lies feedToSubVertex - B below the focal plane (above it when
   // negative, tilting the ellipse axis beyond 90 degrees).
-  alpha = quadrantAtan(d, feedToSubVertex - B);
+  const float alpha = quadrantAtan(d, feedToSubVertex - B);
   const float focusDistance = d / std::sin(alpha);  // 2c', feed to ring point
-  ellipse2b = std::sqrt(ellipse2a * ellipse2a - focusDistance * focusDistance);
-  psiI = std::atan(d / B);
+  const float ellipse2b =
+      std::sqrt(ellipse2a * ellipse2a - focusDistance * focusDistance);
+  return {.mainVertexToFeed = mainVertexToFeed,
+          .axisTilt = alpha,
+          .feedToSubVertex = feedToSubVertex,
+          .ellipse2a = ellipse2a,
+          .ellipse2b = ellipse2b,
+          .outerRimAngle = psiO,
+          .innerEdgeAngle = std::atan(d / B)};
 }
 
 }  // namespace ringfocus
