@@ -42,7 +42,7 @@ struct FeedField {
   const PoFeed* feed;
   double amplitude;  // C in E = C e^{-jkr}/r [...]
   double k;
-  double height;     // z of the phase centre
+  double height;  // z of the phase centre
 };
 
 double feedPowerIntegral(const PoFeed& feed) {
@@ -198,10 +198,10 @@ RingField radiateRings(std::span<const CurrentRing> rings, int azimuthPoints,
       const double ghRe = bRe + bIm * inv;
       const double ghIm = bIm - bRe * inv;
       const double c2 = c * c, s2 = s * s, cs = c * s;
-      const double dRho = ux * c2 + uy * cs;     // R.J at phi = 0, per jRho
-      const double dPhi = -ux * s2 + uy * cs;    // per jPhi
-      const double dRho2 = -ux * cs - uy * s2;   // R.J at phi = 90, per jRho
-      const double dPhi2 = -ux * cs + uy * c2;   // per jPhi
+      const double dRho = ux * c2 + uy * cs;    // R.J at phi = 0, per jRho
+      const double dPhi = -ux * s2 + uy * cs;   // per jPhi
+      const double dRho2 = -ux * cs - uy * s2;  // R.J at phi = 90, per jRho
+      const double dPhi2 = -ux * cs + uy * c2;  // per jPhi
       // Each coefficient as (g1 part, g2 part) or gh part.
       auto both = [&](int out, int in, double p1, double p2) {
         re[out][in] += g1Re * p1 + g2Re * p2;
@@ -298,26 +298,25 @@ PoAnalysis analysePhysicalOptics(const ExactDesign& g, const PoFeed& feed,
   // The subreflector's currents, J = 2 n x H_inc on its lit side, at Gauss
   // nodes in the feed angle.
   std::vector<CurrentRing> sub;
-  panelNodes(0.0, g.inputs.feedHalfAngle, sampling.subPanels,
-             [&](double t, double w) {
-               const SubreflectorHit hit = subreflectorAt(g, t);
-               const double h = 1e-6;
-               const double dr = (subreflectorAt(g, t + h).pathFromFeed -
-                                  subreflectorAt(g, t - h).pathFromFeed) /
-                                 (2.0 * h);
-               const double r = hit.pathFromFeed;
-               const double dl = std::hypot(r, dr);
-               const MeridianPoint& p = hit.point;
-               const Complex psi =
-                   source.amplitude * std::polar(1.0 / r, -k * r);
-               const double eE = feed.ePlane(t);
-               const double eH = feed.hPlane(t);
-               const Complex c = 2.0 / eta * psi;
-               sub.push_back({p.rho, p.z, p.rho * dl * w, c * (-p.normalZ * eE),
-                              c * (eH * (p.normalZ * std::cos(t) +
-                                         p.normalRho * std::sin(t))),
-                              c * (p.normalRho * eE)});
-             });
+  panelNodes(
+      0.0, g.inputs.feedHalfAngle, sampling.subPanels, [&](double t, double w) {
+        const SubreflectorHit hit = subreflectorAt(g, t);
+        const double h = 1e-6;
+        const double dr = (subreflectorAt(g, t + h).pathFromFeed -
+                           subreflectorAt(g, t - h).pathFromFeed) /
+                          (2.0 * h);
+        const double r = hit.pathFromFeed;
+        const double dl = std::hypot(r, dr);
+        const MeridianPoint& p = hit.point;
+        const Complex psi = source.amplitude * std::polar(1.0 / r, -k * r);
+        const double eE = feed.ePlane(t);
+        const double eH = feed.hPlane(t);
+        const Complex c = 2.0 / eta * psi;
+        sub.push_back(
+            {p.rho, p.z, p.rho * dl * w, c * (-p.normalZ * eE),
+             c * (eH * (p.normalZ * std::cos(t) + p.normalRho * std::sin(t))),
+             c * (p.normalRho * eE)});
+      });
 
   auto totalField = [&](double rho, double z) {
     return radiateRings(sub, sampling.azimuthPoints, k, rho, z) +
@@ -327,13 +326,13 @@ PoAnalysis analysePhysicalOptics(const ExactDesign& g, const PoFeed& feed,
   // The closed surface: main reflector (flux into it), the hole's disc
   // (downward), the sphere about the feed through the main rim (outward).
   std::vector<CurveNode> mainNodes, holeNodes, zoneNodes, capNodes;
-  panelNodes(holeRadius, mainRadius, sampling.mainPanels,
-             [&](double rho, double w) {
-               const MeridianPoint p = mainReflectorAt(g, rho);
-               // dl = drho / n_z on the main reflector.
-               mainNodes.push_back({p.rho, p.z, -p.normalRho, -p.normalZ,
-                                    rho * w / p.normalZ, rho});
-             });
+  panelNodes(
+      holeRadius, mainRadius, sampling.mainPanels, [&](double rho, double w) {
+        const MeridianPoint p = mainReflectorAt(g, rho);
+        // dl = drho / n_z on the main reflector.
+        mainNodes.push_back(
+            {p.rho, p.z, -p.normalRho, -p.normalZ, rho * w / p.normalZ, rho});
+      });
   panelNodes(0.0, holeRadius, sampling.holePanels, [&](double rho, double w) {
     holeNodes.push_back({rho, 0.0, 0.0, -1.0, rho * w, rho});
   });
@@ -358,10 +357,9 @@ PoAnalysis analysePhysicalOptics(const ExactDesign& g, const PoFeed& feed,
   for (auto* list : {&mainNodes, &holeNodes, &zoneNodes, &capNodes})
     for (const CurveNode& n : *list) all.push_back(&n);
   std::vector<RingField> fields(all.size());
-  forEachNode(static_cast<std::int64_t>(all.size()), threads,
-              [&](std::int64_t i) {
-                fields[i] = totalField(all[i]->rho, all[i]->z);
-              });
+  forEachNode(
+      static_cast<std::int64_t>(all.size()), threads,
+      [&](std::int64_t i) { fields[i] = totalField(all[i]->rho, all[i]->z); });
 
   std::size_t index = 0;
   auto flux = [&](const std::vector<CurveNode>& nodes) {
@@ -395,8 +393,8 @@ PoAnalysis analysePhysicalOptics(const ExactDesign& g, const PoFeed& feed,
                      2.0 * nRho * f.hPhi};
     const Complex uniform = 0.5 * (ring.jRho - ring.jPhi);
     const Complex twice = 0.5 * (ring.jRho + ring.jPhi);
-    coPower += n.weight / nZ * (2.0 * kPi * std::norm(uniform) +
-                                kPi * std::norm(twice));
+    coPower += n.weight / nZ *
+               (2.0 * kPi * std::norm(uniform) + kPi * std::norm(twice));
     crossPower += n.weight / nZ * kPi * std::norm(twice);
     onAxis += 2.0 * kPi * n.weight * uniform * std::polar(1.0, k * n.z);
     a.mainCurrents.push_back(ring);
@@ -434,8 +432,8 @@ std::vector<double> patternCut(const PoAnalysis& a, CutPlane plane,
     else
       value = 0.5 * (f.e + f.h);
     if (crossPolar && plane != CutPlane::Diagonal) value = 0;
-    out.push_back(20.0 * std::log10(std::max(std::abs(value) / reference,
-                                             1e-300)));
+    out.push_back(20.0 *
+                  std::log10(std::max(std::abs(value) / reference, 1e-300)));
   }
   return out;
 }

@@ -83,20 +83,20 @@ FarField farFieldOfRings(std::span<const CurrentRing> rings, double k,
 // number fixed by the largest sizes of a study at its frequency, so that the
 // same sampling serves every design and no sampling change ripples a map.
 struct PoSampling {
-  int subPanels;       // along the subreflector, axis to rim
-  int mainPanels;      // along the main reflector, inner edge to rim
-  int holePanels;      // across the central hole
-  int zonePanels;      // the sphere about the feed, main rim to horizontal
-  int capPanels;       // the sphere about the feed, horizontal to the axis
-  int azimuthPoints;   // around each subreflector ring (even)
+  int subPanels;      // along the subreflector, axis to rim
+  int mainPanels;     // along the main reflector, inner edge to rim
+  int holePanels;     // across the central hole
+  int zonePanels;     // the sphere about the feed, main rim to horizontal
+  int capPanels;      // the sphere about the feed, horizontal to the axis
+  int azimuthPoints;  // around each subreflector ring (even)
 };
 inline constexpr int kPanelOrder = 8;
 
 // Sampling for designs up to these sizes at this wavelength; `density`
 // scales every count (2 doubles them, for convergence checks).
 PoSampling poSamplingFor(double wavelength, double largestMainDiameter,
-                         double largestSubDiameter,
-                         double largestFocalLength, double density = 1.0);
+                         double largestSubDiameter, double largestFocalLength,
+                         double density = 1.0);
 
 // The four destinations of the feed's power (fractions of it, each its own
 // flux integral of the total field through one part of a closed surface:
