@@ -1,5 +1,5 @@
 // Physical optics of one design: the typical design (F 8, D 20, Ds 3 m,
-// f/D 0.6, a feed 10 dB down at 60 degrees) at 2.5, 5 and 10 GHz, on one
+// f/D 0.6, a feed 60 degrees wide at 10 dB) at 2.5, 5 and 10 GHz, on one
 // thread and on all of the machine's, so that the cost per core and its
 // growth with frequency (about the cube of it: points on the observing
 // curves, on the subreflector and around each ring) can be read off.
@@ -23,7 +23,7 @@ void BM_PhysicalOpticsTypical(benchmark::State& state) {
   const auto design =
       solveExactDesign({8.0, 20.0, 3.0, feedHalfAngleOfFD(0.6)});
   const PoFeed feed = cosineHalfAngleFeed(
-      cosineHalfAngleExponent(60.0 * std::numbers::pi / 180.0, 10.0));
+      cosineHalfAngleExponent(30.0 * std::numbers::pi / 180.0, 10.0));
   const double wavelength = 0.299792458 / ghz;
   const PoSampling sampling = poSamplingFor(wavelength, 20.0, 3.0, 8.0);
   for (auto _ : state) {

@@ -105,6 +105,12 @@ void forEachNode(std::int64_t count, int threads, Fn fn) {
       [](std::int64_t, std::size_t) {});
 }
 
+// Points around a ring of bandwidth k rho' in alpha: the trapezoidal rule
+// converges geometrically once past the bandwidth.
+int azimuthPointsFor(double band, double density) {
+  return static_cast<int>(std::ceil(density * (1.25 * band + 24.0)));
+}
+
 int panelsFor(double length, double wavelength, double pointsPerWavelength,
               double density) {
   const double points = pointsPerWavelength * density * length / wavelength;
@@ -149,31 +155,59 @@ double cosineHalfAngleExponent(double angle, double levelDb) {
          std::log(std::cos(0.5 * angle));
 }
 
-RingField radiateRings(std::span<const CurrentRing> rings, int azimuthPoints,
-                       double k, double rho, double z) {
-  // By symmetry every coefficient is even in the ring angle alpha, so the
-  // trapezoidal sum runs over [0, pi], the inner points counting twice.
-  const int half = std::max(1, azimuthPoints / 2);
+namespace {
+
+// Rings with their azimuthal rules: ring i uses the half-range nodes
+// begin[i] .. begin[i+1]-1 of the shared tables (cos, sin, weight over
+// 4 pi).
+struct PreparedRings {
+  std::span<const CurrentRing> rings;
+  std::vector<std::size_t> begin;
+  std::vector<double> cosines, sines, weights;
+};
+
+// The trapezoidal rule of `points` (even) points around a ring, folded onto
+// [0, pi]: every coefficient is even in the ring angle alpha, so the inner
+// points count twice.
+void appendRule(PreparedRings& p, int points) {
+  const int half = std::max(1, points / 2);
   const double step = kPi / half;
-  const double keta = k * kFreeSpaceImpedance;
-  std::vector<double> cosines(half + 1), sines(half + 1), weights(half + 1);
   for (int j = 0; j <= half; ++j) {
-    cosines[j] = std::cos(j * step);
-    sines[j] = std::sin(j * step);
-    weights[j] = (j == 0 || j == half ? 1.0 : 2.0) * step / (4.0 * kPi);
+    p.cosines.push_back(std::cos(j * step));
+    p.sines.push_back(std::sin(j * step));
+    p.weights.push_back((j == 0 || j == half ? 1.0 : 2.0) * step / (4.0 * kPi));
   }
+}
+
+template <typename PointsOf>
+PreparedRings prepareRings(std::span<const CurrentRing> rings,
+                           PointsOf pointsOf) {
+  PreparedRings p;
+  p.rings = rings;
+  for (std::size_t i = 0; i < rings.size(); ++i) {
+    p.begin.push_back(p.cosines.size());
+    appendRule(p, pointsOf(i));
+  }
+  p.begin.push_back(p.cosines.size());
+  return p;
+}
+
+RingField radiatePrepared(const PreparedRings& prepared, double k, double rho,
+                          double z) {
+  const double keta = k * kFreeSpaceImpedance;
   // The output components per unit jRho, jPhi, jZ: E_x, E_z, H_y at phi = 0
   // and E_y, H_x, H_z at phi = 90 deg, in the observer's own frame.
   enum { kEx, kEz, kHy, kEy2, kHx2, kHz2, kOutputs };
   Complex total[kOutputs] = {};
-  for (const CurrentRing& ring : rings) {
+  for (std::size_t n = 0; n < prepared.rings.size(); ++n) {
+    const CurrentRing& ring = prepared.rings[n];
     // Real and imaginary parts of the 3 x kOutputs coefficients.
     double re[kOutputs][3] = {}, im[kOutputs][3] = {};
     const double dz = z - ring.z;
     const double fixed = rho * rho + ring.rho * ring.rho + dz * dz;
-    for (int j = 0; j <= half; ++j) {
-      const double c = cosines[j];
-      const double s = sines[j];
+    for (std::size_t j = prepared.begin[n]; j < prepared.begin[n + 1]; ++j) {
+      const double c = prepared.cosines[j];
+      const double s = prepared.sines[j];
       const double rx = rho - ring.rho * c;
       const double ry = -ring.rho * s;
       const double r = std::sqrt(fixed - 2.0 * rho * ring.rho * c);
@@ -182,7 +216,7 @@ RingField radiateRings(std::span<const CurrentRing> rings, int azimuthPoints,
       const double inv = 1.0 / kr;
       const double inv2 = inv * inv;
       // G = e^{-jkR} / (4 pi R) with the step; a = -jk eta G.
-      const double g = weights[j] / r;
+      const double g = prepared.weights[j] / r;
       const double gRe = g * std::cos(kr);
       const double gIm = -g * std::sin(kr);
       const double aRe = keta * gIm, aIm = -keta * gRe;
@@ -246,6 +280,15 @@ RingField radiateRings(std::span<const CurrentRing> rings, int azimuthPoints,
   return out;
 }
 
+}  // namespace
+
+RingField radiateRings(std::span<const CurrentRing> rings, int azimuthPoints,
+                       double k, double rho, double z) {
+  return radiatePrepared(
+      prepareRings(rings, [&](std::size_t) { return azimuthPoints; }), k, rho,
+      z);
+}
+
 FarField farFieldOfRings(std::span<const CurrentRing> rings, double k,
                          double theta) {
   // With u = k rho sin(theta), the azimuthal integrals of e^{ju cos} times
@@ -278,10 +321,9 @@ PoSampling poSamplingFor(double wavelength, double mainDiameter,
   s.holePanels = panelsFor(0.5 * subDiameter, wavelength, 3.0, density);
   s.zonePanels = panelsFor(0.5 * kPi * sphere, wavelength, 1.0, density);
   s.capPanels = panelsFor(0.5 * kPi * sphere, wavelength, 1.0, density);
-  // The ring integrand's bandwidth in alpha is at most k rho'.
-  const double band = kPi * subDiameter / wavelength;
-  int points = static_cast<int>(std::ceil(density * (1.25 * band + 24.0)));
+  const int points = azimuthPointsFor(kPi * subDiameter / wavelength, density);
   s.azimuthPoints = points + (points % 2);
+  s.density = density;
   return s;
 }
 
@@ -318,9 +360,16 @@ PoAnalysis analysePhysicalOptics(const ExactDesign& g, const PoFeed& feed,
              c * (p.normalRho * eE)});
       });
 
+  // Each ring's integrand in alpha has a bandwidth of at most k rho', so
+  // the rings near the axis need fewer points than the rim's; the margin
+  // keeps the rule's error far below anything printed, so the counts'
+  // steps with the design never show.
+  const PreparedRings prepared = prepareRings(sub, [&](std::size_t i) {
+    const int points = azimuthPointsFor(k * sub[i].rho, sampling.density);
+    return std::min(sampling.azimuthPoints, points + points % 2);
+  });
   auto totalField = [&](double rho, double z) {
-    return radiateRings(sub, sampling.azimuthPoints, k, rho, z) +
-           feedFieldAt(source, rho, z);
+    return radiatePrepared(prepared, k, rho, z) + feedFieldAt(source, rho, z);
   };
 
   // The closed surface: main reflector (flux into it), the hole's disc

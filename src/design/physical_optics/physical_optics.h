@@ -88,7 +88,8 @@ struct PoSampling {
   int holePanels;     // across the central hole
   int zonePanels;     // the sphere about the feed, main rim to horizontal
   int capPanels;      // the sphere about the feed, horizontal to the axis
-  int azimuthPoints;  // around each subreflector ring (even)
+  int azimuthPoints;  // around the largest subreflector ring (even)
+  double density;     // the factor on every count
 };
 inline constexpr int kPanelOrder = 8;
 

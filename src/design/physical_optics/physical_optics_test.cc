@@ -123,15 +123,15 @@ TEST(PhysicalOpticsTest, NearFieldKernelTendsToTheFarField) {
 constexpr double kDegree = kPi / 180.0;
 constexpr double kLight = 0.299792458;  // metres per nanosecond
 
-// The typical design, F 8, D 20, Ds 3, f/D 0.6 (metres), with a feed 10 dB
-// down at 60 degrees.
+// The typical design, F 8, D 20, Ds 3, f/D 0.6 (metres), with a feed 60 degrees
+// wide at 10 dB down (10 dB down at 30 degrees from its axis).
 struct Typical {
   ExactDesign design;
   PoFeed feed;
   double exponent;
 };
 Typical typical() {
-  const double n = cosineHalfAngleExponent(60.0 * kDegree, 10.0);
+  const double n = cosineHalfAngleExponent(30.0 * kDegree, 10.0);
   return {*solveExactDesign({8.0, 20.0, 3.0, feedHalfAngleOfFD(0.6)}),
           cosineHalfAngleFeed(n), n};
 }
