@@ -182,9 +182,9 @@ TEST(PhysicalOpticsSlowTest, FractionsAreTheFeedPowerAtFiftyWavelengths) {
   const PoAnalysis a = analyseAt(t, 5.0);  // Ds = 50 wavelengths
   const PoFractions& f = a.fractions;
   EXPECT_NEAR(f.onAperture + f.pastMainRim + f.intoHole, go.intercepted, 1e-3);
-  EXPECT_NEAR(f.missedSubreflector, 1.0 - go.intercepted, 3e-3);
+  EXPECT_NEAR(f.missedSubreflector, 1.0 - go.intercepted, 1e-3);
   EXPECT_NEAR(f.missedSubreflector + f.pastMainRim + f.intoHole + f.onAperture,
-              1.0, 2.5e-3);
+              1.0, 1e-3);
   for (double part : {f.pastMainRim, f.intoHole}) EXPECT_GT(part, 0.0);
 }
 
@@ -206,10 +206,11 @@ TEST(PhysicalOpticsSlowTest, ApproachesGeometricalOpticsAsFrequencyGrows) {
     previousDiffraction = diffraction;
     previousGap = gap;
   }
-  // The illumination's gap closes slowly (about as the square root of the
-  // wavelength): the rim's diffraction ripples the aperture field.
-  EXPECT_LT(previousDiffraction, 0.1);
-  EXPECT_LT(previousGap, 0.15);
+  // The illumination's gap closes slowly (about as the 0.3 power of the
+  // wavelength): the rim's and the vertex's diffraction ripple the aperture
+  // field.
+  EXPECT_LT(previousDiffraction, 0.05);
+  EXPECT_LT(previousGap, 0.1);
 }
 
 // Doubling every sampling count changes the gain by less than 0.005 dB and
@@ -275,6 +276,29 @@ TEST(PhysicalOpticsTest, ThreadCountChangesNothing) {
   ASSERT_EQ(one.mainCurrents.size(), seven.mainCurrents.size());
   for (std::size_t i = 0; i < one.mainCurrents.size(); ++i)
     EXPECT_EQ(one.mainCurrents[i].jRho, seven.mainCurrents[i].jRho);
+}
+
+// The example study's best design (F 8, D 20, Ds 2.454 m, f/D 0.880, the
+// same feed) at 10 GHz, Ds about 82 wavelengths, against an independent
+// physical-optics estimate: of the power the subreflector intercepts, 0.83 %
+// past the main rim and 0.27 % into the hole, a diffraction loss of
+// 0.052 dB. That estimate's own fractions sum to 99.90 %, so it is held to
+// a tenth of a per cent.
+TEST(PhysicalOpticsSlowTest, StudyBestAgreesWithAnIndependentEstimate) {
+  const auto design =
+      solveExactDesign({8.0, 20.0, 2.454, feedHalfAngleOfFD(0.880)});
+  ASSERT_TRUE(design);
+  const PoFeed feed =
+      cosineHalfAngleFeed(cosineHalfAngleExponent(30.0 * kDegree, 10.0));
+  const double wavelength = kLight / 10.0;
+  const PoAnalysis a =
+      analysePhysicalOptics(*design, feed, wavelength,
+                            poSamplingFor(wavelength, 20.0, 2.454, 8.0), 8);
+  const PoFractions& f = a.fractions;
+  const double intercepted = f.onAperture + f.pastMainRim + f.intoHole;
+  EXPECT_NEAR(100.0 * f.pastMainRim / intercepted, 0.83, 0.1);
+  EXPECT_NEAR(100.0 * f.intoHole / intercepted, 0.27, 0.1);
+  EXPECT_NEAR(10.0 * std::log10(a.diffraction), -0.052, 0.005);
 }
 
 }  // namespace
