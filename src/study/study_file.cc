@@ -220,11 +220,12 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
     throw StudyError(path, static_cast<long>(e.source().begin.line),
                      "not TOML: " + std::string(e.description()));
   }
-  reader.onlyKnown(root,
-                   {"units", "focal_length", "diameter",
-                    "subreflector_diameter", "effective_f_over_d",
-                    "subtended_angle", "frequency_ghz", "surface_rms", "feed"},
-                   "");
+  reader.onlyKnown(
+      root,
+      {"units", "focal_length", "diameter", "subreflector_diameter",
+       "effective_f_over_d", "subtended_angle", "frequency_ghz", "surface_rms",
+       "feed", "analysis"},
+      "");
   StudyFile study;
   study.path = path;
 
@@ -283,6 +284,17 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
     reader.fail(line, "more than 1000000 designs");
   }
   study.feed = reader.feed(reader.required(root, "feed", 1, ""));
+  if (const toml::node* analysis = root.get("analysis")) {
+    const auto* name = analysis->as_string();
+    if (name == nullptr || (name->get() != "geometrical-optics" &&
+                            name->get() != "physical-optics" &&
+                            name->get() != "physical-optics-near-best")) {
+      reader.fail(*analysis,
+                  "analysis must be \"geometrical-optics\", "
+                  "\"physical-optics-near-best\" or \"physical-optics\"");
+    }
+    study.analysis = name->get();
+  }
   return study;
 }
 

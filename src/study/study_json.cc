@@ -83,7 +83,8 @@ void appendJsonDesign(std::string& out, std::int64_t index,
   appendJsonRow(out, r);
 }
 
-std::string jsonTail(const GridOutcome& outcome, const Refinement* refinement) {
+std::string jsonTail(const GridOutcome& outcome, const Refinement* refinement,
+                     const std::string* physicalOptics) {
   std::string out = "\n],\n\"grid_best\": ";
   out += outcome.best ? designJson(*outcome.best) : "null";
   out += ",\n\"refined_best\": ";
@@ -100,7 +101,9 @@ std::string jsonTail(const GridOutcome& outcome, const Refinement* refinement) {
     out += jsonString(warningText(static_cast<DesignFault>(f))) + ": " +
            std::to_string(outcome.faultCounts[f]);
   }
-  out += "}\n}\n";
+  out += "}";
+  if (physicalOptics) out += ",\n\"physical_optics\": " + *physicalOptics;
+  out += "\n}\n";
   return out;
 }
 

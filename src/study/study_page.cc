@@ -361,6 +361,63 @@ std::string budgetTable(const PageInput& in) {
   return out;
 }
 
+// The best by each analysis side by side: the refined best by ray optics
+// (and the same design by physical optics) and the best by physical optics.
+std::string physicalOpticsSection(const PageInput& in) {
+  const PoPass& pass = *in.physicalOptics;
+  std::string out = "<h2>Physical optics</h2>\n<p>Analysis " +
+                    escapeXml(pass.analysis) + ": " +
+                    std::to_string(pass.designs.size()) +
+                    (pass.analysis == "physical-optics"
+                         ? " designs, every usable one,"
+                         : " designs within 0.5 dB of the best by ray optics") +
+                    " evaluated by physical optics, the subreflector's "
+                    "diffraction counted.</p>\n";
+  if (!pass.best || pass.designs.empty()) return out;
+  const PoDesign& best = pass.designs[*pass.best];
+  const PoDesign& raysBest = pass.designs.front();
+  const DesignResult& r = in.refinement->best;
+  struct Row {
+    const char* label;
+    double rays, samePo, po;
+    int decimals;
+  };
+  const Row rows[] = {
+      {"F", r.point[0], raysBest.point[0], best.point[0], 4},
+      {"Ds", r.point[1], raysBest.point[1], best.point[1], 4},
+      {"Effective f/D", r.effectiveFD, raysBest.effectiveFD, best.effectiveFD,
+       4},
+      {"Ds (wavelengths)", raysBest.subWavelengths, raysBest.subWavelengths,
+       best.subWavelengths, 1},
+      {"Spillover (dB)", r.spilloverDb, raysBest.spilloverDb, best.spilloverDb,
+       4},
+      {"Diffraction (dB)", 0.0, raysBest.diffractionDb, best.diffractionDb, 4},
+      {"Taper (dB)", r.taperDb, raysBest.taperDb, best.taperDb, 4},
+      {"Cross-polarisation (dB)", 0.0, raysBest.crosspolDb, best.crosspolDb, 4},
+      {"Surface, Ruze (dB)", r.ruzeDb, raysBest.ruzeDb, best.ruzeDb, 4},
+      {"Total (dB)", r.totalDb, raysBest.totalDb, best.totalDb, 4},
+      {"Gain (dBi)", r.gainDbi, raysBest.gainDbi, best.gainDbi, 3},
+  };
+  out +=
+      "<table><tr><th></th><th>best by ray optics</th><th>the same by "
+      "physical optics</th><th>best by physical optics</th></tr>\n";
+  for (const Row& row : rows) {
+    out += "<tr><td>" + escapeXml(row.label) + "</td><td>" +
+           fixed(row.rays, row.decimals) + "</td><td>" +
+           fixed(row.samePo, row.decimals) + "</td><td>" +
+           fixed(row.po, row.decimals) + "</td></tr>\n";
+  }
+  out += "</table>\n";
+  for (const PoDesign* d : {&raysBest, &best}) {
+    if (d->subWavelengths < kSmallSubWavelengths) {
+      out += "<p><strong>A subreflector " + fixed(d->subWavelengths, 1) +
+             " wavelengths across: under 10, the analyses part.</strong></p>\n";
+      break;
+    }
+  }
+  return out;
+}
+
 std::string warningTable(const GridOutcome& o) {
   std::string out = "<table><tr><th>warning</th><th>designs</th></tr>\n";
   out += "<tr><td>none</td><td>" + std::to_string(o.faultCounts[0]) +
@@ -435,6 +492,7 @@ std::string studyPage(const PageInput& in) {
     out += crossSection(in, state);
     out += budgetTable(in);
   }
+  if (in.physicalOptics && in.refinement) out += physicalOpticsSection(in);
   out += "<h2>Warnings</h2>\n" + warningTable(in.outcome);
   out += "</body>\n</html>\n";
   return out;
