@@ -71,6 +71,10 @@ Illumination illuminateDesign(const SolvedDesign& design, const Feed& feed,
   };
   const PoFeed poFeed{amplitude, amplitude};
   const double wavelength = 0.299792458 / *frequencyGHz / unit.metres;
+  if (!withinPhysicalOpticsReach(wavelength, s.mainDiameter, s.subDiameter))
+    throw py::value_error(
+        "physical optics takes at most 3000 wavelengths across the main "
+        "reflector and 450 across the subreflector");
   const PoSampling sampling =
       poSamplingFor(wavelength, s.mainDiameter, s.subDiameter, s.focalLength);
   {

@@ -68,6 +68,9 @@ def test_what_is_refused(typical):
         design.illuminate(feed, analysis="moment-method", frequency_ghz=2)
     with pytest.raises(ValueError):
         design.illuminate(feed, analysis="physical-optics", frequency_ghz=-1)
+    with pytest.raises(ValueError, match="3000 wavelengths"):
+        design.illuminate(feed, analysis="physical-optics",
+                          frequency_ghz=1e6)
     with pytest.raises(ValueError, match="physical optics"):
         go.diffraction_db
     with pytest.raises(ValueError, match="physical optics"):

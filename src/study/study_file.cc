@@ -6,11 +6,15 @@
 #define TOML_ASSERT(expr) static_assert(true)
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 
+#include "design/pattern/pattern_rows.h"
+#include "design/physical_optics/physical_optics.h"
 #include "design/table_range.h"
+#include "design/units.h"
 #include "io/disk_files.h"
 #include "io/fatal.h"
 #include "study/study_error.h"
@@ -294,6 +298,16 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
                   "\"physical-optics-near-best\" or \"physical-optics\"");
     }
     study.analysis = name->get();
+    const float wavelength =
+        wavelengthOf(study.frequencyGHz, lengthUnit(study.unitCode)->metres);
+    const StudyAxis& ds = study.axes[1];
+    if (study.analysis != "geometrical-optics" &&
+        !withinPhysicalOpticsReach(wavelength, study.diameter,
+                                   std::max(ds.from, ds.to))) {
+      reader.fail(*analysis,
+                  "physical optics takes at most 3000 wavelengths across the "
+                  "main reflector and 450 across the subreflector");
+    }
   }
   return study;
 }

@@ -183,6 +183,9 @@ const ErrorCase kErrorCases[] = {
      "frequency_ghz = 10\nanalysis = \"ray-tracing\"", 7, "analysis must be"},
     {"analysis not a name", "frequency_ghz = 10",
      "frequency_ghz = 10\nanalysis = 2", 7, "analysis must be"},
+    {"physical optics too large", "frequency_ghz = 10",
+     "frequency_ghz = 100\nanalysis = \"physical-optics\"", 7,
+     "at most 3000 wavelengths"},
 };
 
 TEST_F(StudyFileTest, RefusesEachFaultWithItsLine) {

@@ -311,6 +311,12 @@ FarField farFieldOfRings(std::span<const CurrentRing> rings, double k,
   return {scale * (ct * (p - q) - st * s), scale * (p + q)};
 }
 
+bool withinPhysicalOpticsReach(double wavelength, double mainDiameter,
+                               double subDiameter) {
+  return wavelength > 0 && mainDiameter / wavelength <= kMostMainWavelengths &&
+         subDiameter / wavelength <= kMostSubWavelengths;
+}
+
 PoSampling poSamplingFor(double wavelength, double mainDiameter,
                          double subDiameter, double focalLength,
                          double density) {
@@ -332,8 +338,19 @@ PoAnalysis analysePhysicalOptics(const ExactDesign& g, const PoFeed& feed,
                                  int threads) {
   const double k = 2.0 * kPi / wavelength;
   const double eta = kFreeSpaceImpedance;
-  const FeedField source{&feed, 1.0 / std::sqrt(feedPowerIntegral(feed)), k,
-                         g.feedHeight};
+  const double feedPower = feedPowerIntegral(feed);
+  if (!(feedPower > 0) || !std::isfinite(feedPower)) {
+    const double nan = std::nan("");
+    PoAnalysis none{};
+    none.wavelength = wavelength;
+    none.mainDiameter = g.inputs.mainDiameter;
+    none.fractions = {nan, nan, nan, nan};
+    none.spillover = none.diffraction = none.crossPolarisation = nan;
+    none.illumination = none.apertureEfficiency = none.gainDb = nan;
+    none.surface = 1.0;
+    return none;
+  }
+  const FeedField source{&feed, 1.0 / std::sqrt(feedPower), k, g.feedHeight};
   const double mainRadius = 0.5 * g.inputs.mainDiameter;
   const double holeRadius = 0.5 * g.inputs.subDiameter;
 

@@ -93,6 +93,14 @@ struct PoSampling {
 };
 inline constexpr int kPanelOrder = 8;
 
+// The largest antenna this analysis takes, in wavelengths across the main
+// reflector and the subreflector: beyond, its time (growing as the cube of
+// the frequency) and memory would run away.
+inline constexpr double kMostMainWavelengths = 3000.0;
+inline constexpr double kMostSubWavelengths = 450.0;
+bool withinPhysicalOpticsReach(double wavelength, double mainDiameter,
+                               double subDiameter);
+
 // Sampling for designs up to these sizes at this wavelength; `density`
 // scales every count (2 doubles them, for convergence checks).
 PoSampling poSamplingFor(double wavelength, double largestMainDiameter,
@@ -133,7 +141,8 @@ struct PoAnalysis {
 };
 
 // The whole analysis of one design, one feed and one wavelength, computed on
-// up to `threads` threads; the result does not depend on `threads`.
+// up to `threads` threads; the result does not depend on `threads`. The
+// design must be within reach; a feed that radiates nothing gives NaN.
 PoAnalysis analysePhysicalOptics(const ExactDesign& design, const PoFeed& feed,
                                  double wavelength, const PoSampling& sampling,
                                  int threads = 1);
