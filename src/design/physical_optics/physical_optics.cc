@@ -325,8 +325,8 @@ PoSampling poSamplingFor(double wavelength, double mainDiameter,
   s.subPanels = panelsFor(0.75 * subDiameter, wavelength, 3.0, density);
   s.mainPanels = panelsFor(0.6 * mainDiameter, wavelength, 2.0, density);
   s.holePanels = panelsFor(0.5 * subDiameter, wavelength, 3.0, density);
-  s.zonePanels = panelsFor(0.5 * kPi * sphere, wavelength, 1.0, density);
-  s.capPanels = panelsFor(0.5 * kPi * sphere, wavelength, 1.0, density);
+  s.zonePanels = panelsFor(0.5 * kPi * sphere, wavelength, 0.5, density);
+  s.capPanels = panelsFor(0.5 * kPi * sphere, wavelength, 0.6, density);
   const int points = azimuthPointsFor(kPi * subDiameter / wavelength, density);
   s.azimuthPoints = points + (points % 2);
   s.density = density;
