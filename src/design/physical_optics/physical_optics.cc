@@ -114,7 +114,7 @@ int azimuthPointsFor(double band, double density) {
 int panelsFor(double length, double wavelength, double pointsPerWavelength,
               double density) {
   const double points = pointsPerWavelength * density * length / wavelength;
-  return std::max(2, static_cast<int>(std::ceil(points / kPanelOrder)));
+  return std::max(3, static_cast<int>(std::ceil(points / kPanelOrder)));
 }
 
 }  // namespace
@@ -322,8 +322,8 @@ PoSampling poSamplingFor(double wavelength, double mainDiameter,
                          double density) {
   PoSampling s{};
   const double sphere = std::hypot(0.5 * mainDiameter, focalLength);
-  s.subPanels = panelsFor(0.75 * subDiameter, wavelength, 3.0, density);
-  s.mainPanels = panelsFor(0.6 * mainDiameter, wavelength, 2.0, density);
+  s.subPanels = panelsFor(0.75 * subDiameter, wavelength, 2.5, density);
+  s.mainPanels = panelsFor(0.6 * mainDiameter, wavelength, 1.5, density);
   s.holePanels = panelsFor(0.5 * subDiameter, wavelength, 3.0, density);
   s.zonePanels = panelsFor(0.5 * kPi * sphere, wavelength, 0.5, density);
   s.capPanels = panelsFor(0.5 * kPi * sphere, wavelength, 0.6, density);
