@@ -312,6 +312,8 @@ TEST_F(StudySessionTest, PhysicalOpticsNearTheBest) {
                           "\"physical-optics-near-best\""),
             std::string::npos);
   EXPECT_NE(first[2].find("<h2>Physical optics</h2>"), std::string::npos);
+  EXPECT_NE(first[2].find("Patterns of the best by physical optics"),
+            std::string::npos);
 }
 
 TEST_F(StudySessionTest, WithEveryDesignWarnedThereIsNoBest) {

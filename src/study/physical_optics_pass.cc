@@ -20,7 +20,8 @@ float decibels(double ratio) {
 PoDesign evaluateByPhysicalOptics(const DesignEvaluator& evaluator,
                                   const PoSampling& sampling,
                                   const DesignPoint& point, std::int64_t index,
-                                  int workers) {
+                                  int workers,
+                                  std::optional<PoAnalysis>& analysis) {
   DesignState state;
   const DesignResult rays = evaluator.evaluate(point, state);
   PoDesign d{};
@@ -43,9 +44,9 @@ PoDesign evaluateByPhysicalOptics(const DesignEvaluator& evaluator,
   auto amplitude = [pattern](double theta) {
     return static_cast<double>(pattern.amplitude(static_cast<float>(theta)));
   };
-  const PoAnalysis a =
-      analysePhysicalOptics(*exact, PoFeed{amplitude, amplitude},
-                            evaluator.wavelength(), sampling, workers);
+  analysis = analysePhysicalOptics(*exact, PoFeed{amplitude, amplitude},
+                                   evaluator.wavelength(), sampling, workers);
+  const PoAnalysis& a = *analysis;
   d.spilloverDb = decibels(a.spillover);
   d.diffractionDb = decibels(a.diffraction);
   d.taperDb = decibels(a.illumination);
@@ -92,19 +93,21 @@ std::optional<PoPass> runPhysicalOpticsPass(const DesignEvaluator& evaluator,
   const PoSampling sampling = poSamplingFor(
       wavelength, study.diameter, largest(study.axis(AxisKind::kSubDiameter)),
       largest(study.axis(AxisKind::kFocalLength)));
-  if (refinement) {
-    pass.designs.push_back(evaluateByPhysicalOptics(
-        evaluator, sampling, refinement->best.point, -1, workers));
-  }
-  for (std::int64_t index : chosen) {
-    pass.designs.push_back(evaluateByPhysicalOptics(
-        evaluator, sampling, grid.point(index), index, workers));
-  }
-  for (std::size_t i = 0; i < pass.designs.size(); ++i) {
-    const float total = pass.designs[i].totalDb;
-    if (std::isnan(total)) continue;
-    if (!pass.best || total > pass.designs[*pass.best].totalDb) pass.best = i;
-  }
+  // One design after another, each on every worker; the best's currents
+  // are kept for its patterns.
+  auto add = [&](const DesignPoint& point, std::int64_t index) {
+    std::optional<PoAnalysis> analysis;
+    pass.designs.push_back(evaluateByPhysicalOptics(evaluator, sampling, point,
+                                                    index, workers, analysis));
+    const float total = pass.designs.back().totalDb;
+    if (!std::isnan(total) &&
+        (!pass.best || total > pass.designs[*pass.best].totalDb)) {
+      pass.best = pass.designs.size() - 1;
+      pass.bestAnalysis = std::move(analysis);
+    }
+  };
+  if (refinement) add(refinement->best.point, -1);
+  for (std::int64_t index : chosen) add(grid.point(index), index);
   return pass;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "design/physical_optics/physical_optics.h"
 #include "study/design_evaluation.h"
 #include "study/grid_run.h"
 #include "study/refinement.h"
@@ -36,8 +37,9 @@ struct PoDesign {
 
 struct PoPass {
   std::string analysis;
-  std::vector<PoDesign> designs;    // best geometrical optics first
-  std::optional<std::size_t> best;  // by physical optics
+  std::vector<PoDesign> designs;           // best geometrical optics first
+  std::optional<std::size_t> best;         // by physical optics
+  std::optional<PoAnalysis> bestAnalysis;  // its currents, for patterns
 };
 
 // Nothing for the default analysis.

@@ -361,6 +361,48 @@ std::string budgetTable(const PageInput& in) {
   return out;
 }
 
+// The physical-optics patterns of the best: co-polar in the E-, H- and 45
+// degree planes and the cross-polar field of the 45 degree plane, out to
+// 30 beamwidths (lambda / D each).
+std::string physicalOpticsPatterns(const PoAnalysis& a) {
+  constexpr int kAngles = 301;
+  const double widest = 30.0 * a.wavelength / a.mainDiameter / kDegree;
+  std::vector<double> angles(kAngles);
+  for (int i = 0; i < kAngles; ++i) {
+    angles[i] = widest * i / (kAngles - 1) * kDegree;
+  }
+  struct Cut {
+    const char* name;
+    CutPlane plane;
+    bool cross;
+    const char* color;
+  };
+  const Cut cuts[] = {
+      {"E-plane", CutPlane::E, false, "#1f77b4"},
+      {"H-plane", CutPlane::H, false, "#2ca02c"},
+      {"45 degree plane", CutPlane::Diagonal, false, "#ff7f0e"},
+      {"45 degree cross-polar", CutPlane::Diagonal, true, "#d62728"}};
+  ChartAxes axes{"physical-optics-patterns",
+                 "Patterns of the best by physical optics",
+                 "angle off the axis (deg)",
+                 "level (dB)",
+                 {0.0, widest},
+                 {-60.0, 0.0},
+                 720,
+                 360,
+                 false};
+  Chart chart(axes);
+  for (const Cut& c : cuts) {
+    const std::vector<double> levels = patternCut(a, c.plane, angles, c.cross);
+    Series s{c.name, {}, {c.color, 1.2, {}}};
+    for (int i = 0; i < kAngles; ++i) {
+      s.points.push_back({angles[i] / kDegree, std::max(levels[i], -80.0)});
+    }
+    chart.curve(s);
+  }
+  return chart.finish();
+}
+
 // The best by each analysis side by side: the refined best by ray optics
 // (and the same design by physical optics) and the best by physical optics.
 std::string physicalOpticsSection(const PageInput& in) {
@@ -408,6 +450,7 @@ std::string physicalOpticsSection(const PageInput& in) {
            fixed(row.po, row.decimals) + "</td></tr>\n";
   }
   out += "</table>\n";
+  if (pass.bestAnalysis) out += physicalOpticsPatterns(*pass.bestAnalysis);
   for (const PoDesign* d : {&raysBest, &best}) {
     if (d->subWavelengths < kSmallSubWavelengths) {
       out += "<p><strong>A subreflector " + fixed(d->subWavelengths, 1) +
