@@ -433,9 +433,9 @@ std::string physicalOpticsSection(const PageInput& in) {
        best.subWavelengths, 1},
       {"Spillover (dB)", r.spilloverDb, raysBest.spilloverDb, best.spilloverDb,
        4},
-      {"Diffraction (dB)", 0.0, raysBest.diffractionDb, best.diffractionDb, 4},
+      {"Diffraction (dB)", NAN, raysBest.diffractionDb, best.diffractionDb, 4},
       {"Taper (dB)", r.taperDb, raysBest.taperDb, best.taperDb, 4},
-      {"Cross-polarisation (dB)", 0.0, raysBest.crosspolDb, best.crosspolDb, 4},
+      {"Cross-polarisation (dB)", NAN, raysBest.crosspolDb, best.crosspolDb, 4},
       {"Surface, Ruze (dB)", r.ruzeDb, raysBest.ruzeDb, best.ruzeDb, 4},
       {"Total (dB)", r.totalDb, raysBest.totalDb, best.totalDb, 4},
       {"Gain (dBi)", r.gainDbi, raysBest.gainDbi, best.gainDbi, 3},
@@ -444,10 +444,13 @@ std::string physicalOpticsSection(const PageInput& in) {
       "<table><tr><th></th><th>best by ray optics</th><th>the same by "
       "physical optics</th><th>best by physical optics</th></tr>\n";
   for (const Row& row : rows) {
-    out += "<tr><td>" + escapeXml(row.label) + "</td><td>" +
-           fixed(row.rays, row.decimals) + "</td><td>" +
-           fixed(row.samePo, row.decimals) + "</td><td>" +
-           fixed(row.po, row.decimals) + "</td></tr>\n";
+    // Ray optics has no diffraction or cross-polarisation term.
+    auto cell = [&](double v) {
+      return std::isnan(v) ? std::string("&#8211;") : fixed(v, row.decimals);
+    };
+    out += "<tr><td>" + escapeXml(row.label) + "</td><td>" + cell(row.rays) +
+           "</td><td>" + cell(row.samePo) + "</td><td>" + cell(row.po) +
+           "</td></tr>\n";
   }
   out += "</table>\n";
   if (pass.bestAnalysis) out += physicalOpticsPatterns(*pass.bestAnalysis);
