@@ -240,7 +240,7 @@ TEST(PhysicalOpticsSlowTest, BudgetMultipliesToTheGain) {
 }
 
 // An equal-plane feed on a symmetric antenna gives E- and H-plane main beams
-// equal within 0.1 dB down to -20 dB, and the 45 degree co-polar cut lies
+// equal within 0.05 dB down to -20 dB, and the 45 degree co-polar cut lies
 // between them; the E- and H-planes carry no cross-polar field.
 TEST(PhysicalOpticsTest, EqualPlaneFeedGivesEqualPrincipalPlanes) {
   const Typical t = typical();
@@ -256,7 +256,7 @@ TEST(PhysicalOpticsTest, EqualPlaneFeedGivesEqualPrincipalPlanes) {
   for (std::size_t i = 0; i < angles.size(); ++i) {
     if (e[i] < -20.0) break;
     SCOPED_TRACE(i);
-    EXPECT_NEAR(e[i], h[i], 0.1);
+    EXPECT_NEAR(e[i], h[i], 0.05);
     EXPECT_LE(d[i], std::max(e[i], h[i]) + 1e-6);
     EXPECT_GE(d[i], std::min(e[i], h[i]) - 1e-3);
     EXPECT_LT(x[i], -30.0);
