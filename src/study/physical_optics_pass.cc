@@ -77,7 +77,7 @@ std::optional<PoPass> runPhysicalOpticsPass(const DesignEvaluator& evaluator,
   for (std::int64_t i = 0; i < static_cast<std::int64_t>(outcome.cells.size());
        ++i) {
     const CellSummary& c = outcome.cells[i];
-    if (c.fault != DesignFault::kNone || std::isnan(c.totalDb)) continue;
+    if (c.warned || std::isnan(c.totalDb)) continue;
     if (all || c.totalDb >= bestTotal - kNearBestWindowDb) chosen.push_back(i);
   }
   // Best first by ray optics, ties by grid order; the refined best takes

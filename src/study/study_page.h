@@ -22,9 +22,9 @@ struct PageInput {
   const DesignEvaluator& evaluator;
   const StudyGrid& grid;
   const GridOutcome& outcome;
-  const Refinement* refinement;  // null when there is no best
-  std::string name;              // the study's stem
-  const PoPass* physicalOptics;  // null for ray optics alone
+  const Refinement* refinement;            // null when there is no best
+  std::string name;                        // the study's stem
+  const PoPass* physicalOptics = nullptr;  // null for ray optics alone
 };
 
 std::string studyPage(const PageInput& in);
