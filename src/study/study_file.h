@@ -56,6 +56,9 @@ struct StudyFile {
   // Indexed by AxisKind: F, Ds, and f/D or the full subtended angle.
   std::array<StudyAxis, kAxisKinds> axes;
   FeedSpec feed;
+  // "geometrical-optics" (the default), "physical-optics-near-best" or
+  // "physical-optics".
+  std::string analysis = "geometrical-optics";
 
   const StudyAxis& axis(AxisKind kind) const {
     return axes[static_cast<int>(kind)];
