@@ -371,7 +371,7 @@ std::vector<FarField> farFieldCut(const ApertureField& f, double phi,
   return out;
 }
 
-BeamPeak beamPeak(const ApertureField& f) {
+BeamPeak beamPeak(const ApertureField& f, int workers) {
   // The plane path = c + u x + v y that fits the aperture's path best,
   // weighted by the field: its tilt is where the phases line up.
   double m[3][3] = {};
@@ -405,15 +405,18 @@ BeamPeak beamPeak(const ApertureField& f) {
   const double beam = f.wavelength / (2.0 * f.apertureRadius);
   const double h = 0.02 * beam;
   for (int i = 0; i < 20; ++i) {
-    const double g0 = logGain(f, u, v);
-    const double gxp = logGain(f, u + h, v);
-    const double gxm = logGain(f, u - h, v);
-    const double gyp = logGain(f, u, v + h);
-    const double gym = logGain(f, u, v - h);
-    const double gpp = logGain(f, u + h, v + h);
-    const double gpm = logGain(f, u + h, v - h);
-    const double gmp = logGain(f, u - h, v + h);
-    const double gmm = logGain(f, u - h, v - h);
+    // The stencil: centre, +-u, +-v, and the four corners.
+    constexpr int kStencil[9][2] = {{0, 0}, {1, 0},  {-1, 0}, {0, 1},  {0, -1},
+                                    {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+    double g[9];
+    runBlocks(
+        std::clamp(workers, 1, 9), 9,
+        [&](std::int64_t n, std::size_t) {
+          g[n] = logGain(f, u + kStencil[n][0] * h, v + kStencil[n][1] * h);
+        },
+        [](std::int64_t, std::size_t) {});
+    const double g0 = g[0], gxp = g[1], gxm = g[2], gyp = g[3], gym = g[4];
+    const double gpp = g[5], gpm = g[6], gmp = g[7], gmm = g[8];
     const double gx = (gxp - gxm) / (2 * h);
     const double gy = (gyp - gym) / (2 * h);
     const double hxx = (gxp - 2 * g0 + gxm) / (h * h);

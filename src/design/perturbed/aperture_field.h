@@ -97,13 +97,15 @@ std::vector<FarField> farFieldCut(const ApertureField& field, double phi,
                                   int workers = 1);
 
 // The beam's peak: its direction and gain. Started from the plane that fits
-// the aperture path best, then Newton steps on the log of the gain.
+// the aperture path best, then Newton steps on the log of the gain; the
+// nine gains of each step are shared among `workers` (the same numbers for
+// any count).
 struct BeamPeak {
   double theta;
   double phi;
   double gainDb;
 };
-BeamPeak beamPeak(const ApertureField& field);
+BeamPeak beamPeak(const ApertureField& field, int workers = 1);
 
 // The full width between the half-power points of the cut phi through the
 // peak at boresight (radians).

@@ -292,6 +292,47 @@ TEST(ApertureFieldTest, LateralMovesSquintLinearlyAndLoseSymmetrically) {
   }
 }
 
+// To first order a feed moved by d across the axis lengthens the path of
+// the ray leaving at (t, phi) by -d sin(t) cos(phi), and that ray lands at
+// the far azimuth phi + pi: the pattern is then the symmetric integral of
+// A(rho) J0(k (u rho - d sin t)), whose peak in u is the squint.
+TEST(ApertureFieldTest, FeedSquintMatchesTheFirstOrderIntegral) {
+  const ExactDesign g = typicalDesign();
+  const FeedPlanes feed = typicalFeed();
+  const double move = 0.25 * kWavelength;
+  const double k = 2 * kPi / kWavelength;
+  auto gain = [&](double u) {
+    const double edge = g.inputs.feedHalfAngle;
+    constexpr int kSteps = 2000;
+    double sum = 0;
+    for (int i = 0; i <= kSteps; ++i) {
+      const double s = static_cast<double>(i) / kSteps;
+      const double t = edge * s * s;
+      const double w = (i == 0 || i == kSteps) ? 1 : (i % 2 ? 4 : 2);
+      const double rho = apertureRadiusOf(g, t);
+      sum +=
+          w * s * feed.ePlane(t) *
+          std::sqrt(std::sin(t) * rho * apertureRadiusSlope(g, t)) *
+          std::cyl_bessel_j(0.0, std::abs(k * (u * rho - move * std::sin(t))));
+    }
+    return sum * sum;
+  };
+  // Golden-section search over a beamwidth.
+  double lo = 0;
+  double hi = kWavelength / 20.0;
+  const double r = (std::sqrt(5.0) - 1) / 2;
+  for (int i = 0; i < 60; ++i) {
+    const double a = hi - r * (hi - lo);
+    const double b = lo + r * (hi - lo);
+    if (gain(a) > gain(b))
+      hi = b;
+    else
+      lo = a;
+  }
+  const Tilted t = perturbedPeak(feedMove({0.25, 0, 0}), {});
+  EXPECT_NEAR(std::sin(t.peak.theta) / (0.5 * (lo + hi)), 1.0, 0.005);
+}
+
 TEST(ApertureFieldTest, AxialMovesDoNotSquint) {
   for (double z : {-1.0, 0.5, 1.0}) {
     SCOPED_TRACE(z);
