@@ -42,6 +42,14 @@ struct FeedSpec {
   FeedTable table;          // the pattern file's rows (kPattern)
 };
 
+// Radial struts in the aperture from the subreflector's rim to a foot
+// radius, the first at phi = 0 ([struts]).
+struct StrutSpec {
+  std::int32_t count = 0;
+  float width = 0;       // in units
+  float footRadius = 0;  // in units
+};
+
 struct StudyFile {
   std::string path;           // of the study file
   std::string units = "m";    // in, ft, mm or m
@@ -53,6 +61,9 @@ struct StudyFile {
   // Indexed by AxisKind: F, Ds, and f/D or the full subtended angle.
   std::array<StudyAxis, kAxisKinds> axes;
   FeedSpec feed;
+  // [tolerance]: the refined best's build tolerances on the page.
+  bool tolerance = false;
+  std::optional<StrutSpec> struts;  // [struts]
 
   const StudyAxis& axis(AxisKind kind) const {
     return axes[static_cast<int>(kind)];

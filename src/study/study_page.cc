@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "study/design_rows.h"
+#include "study/tolerance_section.h"
 #include "view/drawing/cross_section_drawing.h"
 #include "view/svg/chart.h"
 
@@ -434,6 +435,7 @@ std::string studyPage(const PageInput& in) {
     in.evaluator.evaluate(in.refinement->best.point, state);
     out += crossSection(in, state);
     out += budgetTable(in);
+    out += buildSections(in, state);
   }
   out += "<h2>Warnings</h2>\n" + warningTable(in.outcome);
   out += "</body>\n</html>\n";

@@ -23,6 +23,7 @@ struct PageInput {
   const GridOutcome& outcome;
   const Refinement* refinement;  // null when there is no best
   std::string name;              // the study's stem
+  int workers = 1;               // for the tolerance analysis
 };
 
 std::string studyPage(const PageInput& in);

@@ -70,9 +70,13 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
   files.write(json, jsonTail(outcome, refinement ? &*refinement : nullptr));
   files.finish(json);
 
-  PageInput page{
-      study, evaluator, grid, outcome, refinement ? &*refinement : nullptr,
-      name};
+  PageInput page{study,
+                 evaluator,
+                 grid,
+                 outcome,
+                 refinement ? &*refinement : nullptr,
+                 name,
+                 settings.workers};
   files.write(html, studyPage(page));
   files.finish(html);
   if (refinement) {
