@@ -59,7 +59,8 @@ PerturbedDesign perturbDesign(const SolvedDesign& design, const Feed& feed,
                               const std::array<double, 3>& feedOffset,
                               const std::array<double, 3>& subOffset,
                               const std::array<double, 2>& subTilt,
-                              const std::array<double, 3>& struts) {
+                              const std::array<double, 3>& struts,
+                              const std::array<double, 2>& feedTilt) {
   const LengthUnit& unit = unitNamed(unitName);
   if (const char* message = refuseFrequency(static_cast<float>(frequencyGHz)))
     throw py::value_error(message + 1);
@@ -72,6 +73,8 @@ PerturbedDesign perturbDesign(const SolvedDesign& design, const Feed& feed,
   p.subreflectorOffset = offsetOf(subOffset, "subreflector_offset");
   p.subreflectorTiltX = finiteValue(subTilt[0], "subreflector_tilt") * kDegree;
   p.subreflectorTiltY = finiteValue(subTilt[1], "subreflector_tilt") * kDegree;
+  p.feedTiltX = finiteValue(feedTilt[0], "feed_tilt") * kDegree;
+  p.feedTiltY = finiteValue(feedTilt[1], "feed_tilt") * kDegree;
   const double count = finiteValue(struts[0], "struts");
   if (count < 0 || count > 64 || count != std::floor(count))
     throw py::value_error("The strut count must be a whole number 0 to 64");
@@ -87,7 +90,9 @@ PerturbedDesign perturbDesign(const SolvedDesign& design, const Feed& feed,
       throw py::value_error(
           "Offsets must be within a tenth of the main diameter");
   if (std::abs(p.subreflectorTiltX) > 10 * kDegree ||
-      std::abs(p.subreflectorTiltY) > 10 * kDegree)
+      std::abs(p.subreflectorTiltY) > 10 * kDegree ||
+      std::abs(p.feedTiltX) > 10 * kDegree ||
+      std::abs(p.feedTiltY) > 10 * kDegree)
     throw py::value_error("Tilts must be within 10 degrees");
 
   const FeedPattern pattern = feedPatternOn(feed, s);
@@ -280,7 +285,8 @@ OSError with the program's fault text when the file cannot be written.
              arg("feed_offset") = std::array<double, 3>{0, 0, 0},
              arg("subreflector_offset") = std::array<double, 3>{0, 0, 0},
              arg("subreflector_tilt") = std::array<double, 2>{0, 0},
-             arg("struts") = std::array<double, 3>{0, 0, 0}, R"doc(
+             arg("struts") = std::array<double, 3>{0, 0, 0},
+             arg("feed_tilt") = std::array<double, 2>{0, 0}, R"doc(
 The design built imperfectly, analysed in 3-D (a PerturbedDesign).
 
 feed_offset moves the feed's phase centre (x, y, z) (its boresight stays
@@ -289,7 +295,8 @@ subreflector_tilt = (about_x, about_y) turns it in degrees about axes
 through its vertex (a positive angle about y turns its axis from +z toward
 +x); struts = (count, width, foot_radius) are radial struts from the
 subreflector's rim to foot_radius, the first at phi = 0, shadowing the
-aperture in plane projection. Lengths in `unit`; z runs from the main
+aperture in plane projection; feed_tilt = (about_x, about_y) turns the feed
+about its phase centre, in degrees. Lengths in `unit`; z runs from the main
 reflector's vertex toward the subreflector, x lies in the phi = 0 plane.
 )doc");
 }

@@ -78,6 +78,13 @@ def test_cut_file_holds_the_gain_of_each_angle(typical, feed, tmp_path):
     assert [float(v) for v in rows[2].split(",")[:2]] == [45, 0.25]
 
 
+def test_tilted_feed_spills_more_and_loses_gain(typical, feed):
+    straight = typical.perturbed(feed, FREQUENCY)
+    tilted = typical.perturbed(feed, FREQUENCY, feed_tilt=(0, 5))
+    assert tilted.spillover_db < straight.spillover_db
+    assert tilted.gain_loss_db < 0
+
+
 def test_pattern_grid_agrees_with_its_cuts(typical, feed):
     p = typical.perturbed(feed, FREQUENCY, feed_offset=(0, WAVELENGTH, 0))
     thetas = np.array([0.0, 0.2, 0.4])
@@ -92,6 +99,7 @@ def test_pattern_grid_agrees_with_its_cuts(typical, feed):
     ({"struts": (4, -0.1, 6)}, "negative"),
     ({"feed_offset": (3, 0, 0)}, "tenth"),
     ({"subreflector_tilt": (0, 20)}, "10 degrees"),
+    ({"feed_tilt": (-11, 0)}, "10 degrees"),
     ({"feed_offset": (math.nan, 0, 0)}, "finite"),
     ({"unit": "yd"}, "Unit"),
 ])

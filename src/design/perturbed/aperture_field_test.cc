@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -331,6 +332,44 @@ TEST(ApertureFieldTest, FeedSquintMatchesTheFirstOrderIntegral) {
   }
   const Tilted t = perturbedPeak(feedMove({0.25, 0, 0}), {});
   EXPECT_NEAR(std::sin(t.peak.theta) / (0.5 * (lo + hi)), 1.0, 0.005);
+}
+
+// A feed turned about its phase centre spills what its turned pattern
+// radiates outside the cone the subreflector's rim subtends about +z: the
+// sphere integral of E(angle from the turned boresight)^2 on a fine grid.
+TEST(ApertureFieldTest, TiltedFeedSpillsItsPatternOutsideTheRimCone) {
+  const ExactDesign g = typicalDesign();
+  const FeedPlanes feed = typicalFeed();
+  const double tilt = 5.0 * kDegree;
+  Perturbation p;
+  p.feedTiltY = tilt;
+  const ApertureField f =
+      illuminateAperture(ringFocusSystem(g, p), feed, kWavelength, {}, 4);
+  // The turned boresight: from +z toward +x.
+  const Vec3 b{std::sin(tilt), 0, std::cos(tilt)};
+  constexpr int kTheta = 3000;
+  constexpr int kPhi = 720;
+  double outside = 0;
+  double all = 0;
+  for (int i = 0; i < kTheta; ++i) {
+    const double t = kPi * (i + 0.5) / kTheta;
+    for (int j = 0; j < kPhi; ++j) {
+      const double phi = 2 * kPi * (j + 0.5) / kPhi;
+      const Vec3 u{std::sin(t) * std::cos(phi), std::sin(t) * std::sin(phi),
+                   std::cos(t)};
+      const double e = feed.ePlane(std::acos(std::clamp(dot(u, b), -1.0, 1.0)));
+      const double w = e * e * std::sin(t);
+      all += w;
+      if (t > g.inputs.feedHalfAngle) outside += w;
+    }
+  }
+  EXPECT_NEAR(f.spilloverPower / f.feedPower, outside / all, 2e-5);
+  // The turned pattern lights the subreflector off centre: a loss, and
+  // more spillover than the straight feed's.
+  const ApertureField straight =
+      illuminateAperture(ringFocusSystem(g, {}), feed, kWavelength, {}, 4);
+  EXPECT_GT(f.spilloverPower, 1.2 * straight.spilloverPower);
+  EXPECT_LT(beamPeak(f).gainDb, gainDb(farField(straight, 0, 0)));
 }
 
 TEST(ApertureFieldTest, AxialMovesDoNotSquint) {

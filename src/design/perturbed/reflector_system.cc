@@ -109,12 +109,26 @@ void reflect(Vec3 n, Vec3& direction, Vec3& field) {
 
 Vec3 unit(Vec3 v) { return (1.0 / length(v)) * v; }
 
+// R = Ry(b) Rx(a): Rx(a) = [1 0 0; 0 ca -sa; 0 sa ca],
+// Ry(b) = [cb 0 sb; 0 1 0; -sb 0 cb].
+void tiltRotation(double a, double b, double r[3][3]) {
+  const double ca = std::cos(a);
+  const double sa = std::sin(a);
+  const double cb = std::cos(b);
+  const double sb = std::sin(b);
+  const double m[3][3] = {
+      {cb, sb * sa, sb * ca}, {0.0, ca, -sa}, {-sb, cb * sa, cb * ca}};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) r[i][j] = m[i][j];
+}
+
 }  // namespace
 
 ReflectorSystem ringFocusSystem(const ExactDesign& g, const Perturbation& p) {
   ReflectorSystem s;
   s.feed = Vec3{0, 0, g.feedHeight} + p.feedOffset;
   s.feedLooksUp = true;
+  tiltRotation(p.feedTiltX, p.feedTiltY, s.feedRotation);
   RingSubreflector sub;
   sub.feedZ = g.feedHeight;
   sub.ringRadius = g.axisOffset;
@@ -123,16 +137,7 @@ ReflectorSystem ringFocusSystem(const ExactDesign& g, const Perturbation& p) {
   sub.rimAngle = g.inputs.feedHalfAngle;
   sub.vertex = {0, 0, g.subVertexHeight};
   sub.offset = p.subreflectorOffset;
-  const double ca = std::cos(p.subreflectorTiltX);
-  const double sa = std::sin(p.subreflectorTiltX);
-  const double cb = std::cos(p.subreflectorTiltY);
-  const double sb = std::sin(p.subreflectorTiltY);
-  // R = Ry(b) Rx(a): Rx(a) = [1 0 0; 0 ca -sa; 0 sa ca],
-  // Ry(b) = [cb 0 sb; 0 1 0; -sb 0 cb].
-  const double r[3][3] = {
-      {cb, sb * sa, sb * ca}, {0.0, ca, -sa}, {-sb, cb * sa, cb * ca}};
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) sub.rotation[i][j] = r[i][j];
+  tiltRotation(p.subreflectorTiltX, p.subreflectorTiltY, sub.rotation);
   s.subreflector = sub;
   const double F = g.inputs.focalLength;
   s.main = {-F - g.innerEdgeY, F, g.axisOffset, g.inputs.subDiameter / 2.0,
@@ -149,6 +154,7 @@ ReflectorSystem primeFocusSystem(double focalLength, double diameter,
   ReflectorSystem s;
   s.feed = Vec3{0, 0, focalLength} + p.feedOffset;
   s.feedLooksUp = false;
+  tiltRotation(p.feedTiltX, p.feedTiltY, s.feedRotation);
   s.main = {0.0, focalLength, 0.0, 0.0, diameter / 2.0};
   s.apertureZ = focalLength;
   s.feedRimAngle = 2.0 * std::atan(diameter / (4.0 * focalLength));
@@ -158,11 +164,11 @@ ReflectorSystem primeFocusSystem(double focalLength, double diameter,
 }
 
 // The feed's own frame is the antenna's for a feed looking up, and turned
-// half a turn about x for one looking down (y -> -y, z -> -z).
+// half a turn about x for one looking down (y -> -y, z -> -z); then tilted.
 Vec3 feedDirection(const ReflectorSystem& s, double theta, double phi) {
   const double st = std::sin(theta);
   const Vec3 u{st * std::cos(phi), st * std::sin(phi), std::cos(theta)};
-  return s.feedLooksUp ? u : Vec3{u.x, -u.y, -u.z};
+  return rotate(s.feedRotation, s.feedLooksUp ? u : Vec3{u.x, -u.y, -u.z});
 }
 
 Vec3 feedField(const ReflectorSystem& s, double theta, double phi, double e,
@@ -175,7 +181,7 @@ Vec3 feedField(const ReflectorSystem& s, double theta, double phi, double e,
   const Vec3 thetaHat{ct * cp, ct * sp, -st};
   const Vec3 phiHat{-sp, cp, 0.0};
   const Vec3 v = (e * cp) * thetaHat - (h * sp) * phiHat;
-  return s.feedLooksUp ? v : Vec3{v.x, -v.y, -v.z};
+  return rotate(s.feedRotation, s.feedLooksUp ? v : Vec3{v.x, -v.y, -v.z});
 }
 
 TracedRay traceRay(const ReflectorSystem& s, Vec3 direction, Vec3 field,

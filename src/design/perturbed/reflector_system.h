@@ -39,12 +39,15 @@ struct Struts {
 };
 
 // What is built differently from the design: the feed's phase centre moved
-// (its boresight stays along the axis), the whole subreflector moved, and
-// the subreflector turned about axes through its vertex parallel to x
-// (first) and y (second); a positive angle about y turns its axis from +z
-// toward +x.
+// (its boresight stays along the axis unless tilted), the feed turned about
+// its phase centre, the whole subreflector moved, and the subreflector
+// turned about axes through its vertex; tilts are about axes parallel to x
+// (first) and y (second), and a positive angle about y turns an axis from
+// +z toward +x.
 struct Perturbation {
   Vec3 feedOffset;
+  double feedTiltX = 0;  // radians
+  double feedTiltY = 0;  // radians
   Vec3 subreflectorOffset;
   double subreflectorTiltX = 0;  // radians
   double subreflectorTiltY = 0;  // radians
@@ -80,6 +83,9 @@ struct MainReflector {
 struct ReflectorSystem {
   Vec3 feed;
   bool feedLooksUp = true;  // boresight +z (ring focus) or -z (prime focus)
+  // The feed's tilt, feed frame to antenna frame (after the half turn of a
+  // feed that looks down).
+  double feedRotation[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
   std::optional<RingSubreflector> subreflector;
   MainReflector main;
   double apertureZ;     // the aperture plane z = apertureZ
@@ -93,8 +99,8 @@ ReflectorSystem ringFocusSystem(const ExactDesign& design,
                                 const Perturbation& perturbation);
 
 // A prime-focus paraboloid of focal length F and diameter D, its vertex at
-// z = 0 and the feed looking down from the focus; only the feed offset and
-// the struts of `perturbation` apply.
+// z = 0 and the feed looking down from the focus; only the feed offset, its
+// tilt and the struts of `perturbation` apply.
 ReflectorSystem primeFocusSystem(double focalLength, double diameter,
                                  const Perturbation& perturbation);
 
