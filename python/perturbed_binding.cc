@@ -27,6 +27,9 @@ namespace ringfocus::python {
 namespace {
 
 constexpr double kDegree = std::numbers::pi / 180.0;
+// A far-field angle costs a sum over some 12,000 aperture samples: the
+// files and grids are bounded to keep a call within seconds.
+constexpr py::ssize_t kMostAngles = 1000000;
 
 struct PerturbedDesign {
   ReflectorSystem system;
@@ -150,8 +153,11 @@ py::array_t<double> cutDb(const PerturbedDesign& d, double phiDeg,
 py::array_t<double> patternDb(const PerturbedDesign& d,
                               const DoubleArray& thetaDeg,
                               const DoubleArray& phiDeg) {
-  if (thetaDeg.ndim() != 1 || phiDeg.ndim() != 1)
-    throw py::value_error("theta_deg and phi_deg must be 1-D arrays");
+  if (thetaDeg.ndim() != 1 || phiDeg.ndim() != 1 ||
+      thetaDeg.size() * phiDeg.size() > kMostAngles)
+    throw py::value_error(
+        "theta_deg and phi_deg must be 1-D arrays of at most 1000000 angles "
+        "in all");
   const std::vector<double> thetas = radians(thetaDeg, "theta_deg");
   const std::vector<double> phis = radians(phiDeg, "phi_deg");
   py::array_t<double> out({thetaDeg.size(), phiDeg.size()});
@@ -179,8 +185,12 @@ void writeCut(const PerturbedDesign& d, const py::object& path,
                                 name.compare(name.size() - 4, 4, ".csv") == 0;
   if (format && *format != "csv" && *format != "ticra")
     throw py::value_error("format must be \"ticra\" or \"csv\"");
-  if (count < 1 || count > 1000000)
+  if (count < 1 || count > kMostAngles)
     throw py::value_error("count must be 1 to 1000000");
+  if (phisDeg.ndim() != 1 || phisDeg.size() < 1 ||
+      phisDeg.size() * count > kMostAngles)
+    throw py::value_error(
+        "phis_deg must be a 1-D array, with at most 1000000 angles in all");
   finiteValue(thetaStart, "theta_start");
   finiteValue(thetaStep, "theta_step");
   const std::vector<double> phis = radians(phisDeg, "phis_deg");

@@ -107,3 +107,13 @@ def test_refusals(typical, feed, keys, message):
     arguments = {"frequency_ghz": FREQUENCY, **keys}
     with pytest.raises(ValueError, match=message):
         typical.perturbed(feed, **arguments)
+
+
+def test_grids_and_files_are_bounded(typical, feed, tmp_path):
+    p = typical.perturbed(feed, FREQUENCY)
+    with pytest.raises(ValueError, match="1000000"):
+        p.pattern(np.zeros(2000), np.zeros(1000))
+    with pytest.raises(ValueError, match="1000000"):
+        p.write_cut(tmp_path / "x.cut", np.zeros(2), 0.0, 1.0, 600000)
+    with pytest.raises(ValueError, match="ticra"):
+        p.write_cut(tmp_path / "x.cut", [0], 0.0, 1.0, 3, format="nec")
