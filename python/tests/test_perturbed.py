@@ -51,6 +51,19 @@ def test_struts_cost_gain(typical, feed):
     p = typical.perturbed(feed, FREQUENCY, struts=(4, 0.1, 6))
     assert -0.3 < p.blockage_db < -0.01
     assert p.gain_loss_db == pytest.approx(p.blockage_db, abs=1e-6)
+    # The first sidelobe: the highest of the two maxima next past the main
+    # lobe's first nulls, in the cut's own samples.
+    theta = np.linspace(-8, 8, 641) * p.beamwidth_deg
+    cut = p.cut(90, theta)
+    sides = []
+    for step in (-1, 1):
+        i = int(np.argmax(cut))
+        while cut[i + step] < cut[i]:
+            i += step
+        lobe = cut[i:i + 80 * step:step]
+        sides.append(lobe.max() - cut.max())
+    assert p.first_sidelobe_db(90) == pytest.approx(max(sides), abs=1e-9)
+    assert -30 < max(sides) < -12
 
 
 def test_cut_file_holds_the_gain_of_each_angle(typical, feed, tmp_path):
