@@ -10,7 +10,7 @@
 
 namespace ringfocus::python {
 
-struct SolvedDesign;
+struct ModuleDesign;
 
 // The length unit by its name as the dialog labels it: in, ft, mm or m;
 // ValueError for any other name.
@@ -19,6 +19,6 @@ const LengthUnit& unitNamed(const std::string& name);
 // Binds the feed classes, the Illumination class and Design.illuminate
 // onto `design`.
 void bindIllumination(pybind11::module_& module,
-                      pybind11::class_<SolvedDesign>& design);
+                      pybind11::class_<ModuleDesign>& design);
 
 }  // namespace ringfocus::python

@@ -57,7 +57,7 @@ Vec3 offsetOf(const std::array<double, 3>& v, const char* what) {
           finiteValue(v[2], what)};
 }
 
-PerturbedDesign perturbDesign(const SolvedDesign& design, const Feed& feed,
+PerturbedDesign perturbDesign(const ModuleDesign& design, const Feed& feed,
                               double frequencyGHz, const std::string& unitName,
                               const std::array<double, 3>& feedOffset,
                               const std::array<double, 3>& subOffset,
@@ -241,7 +241,7 @@ void writeCut(const PerturbedDesign& d, const py::object& path,
 
 }  // namespace
 
-void bindPerturbed(py::module_& module, py::class_<SolvedDesign>& design) {
+void bindPerturbed(py::module_& module, py::class_<ModuleDesign>& design) {
   using py::arg;
   py::class_<PerturbedDesign>(module, "PerturbedDesign", R"doc(
 A design built with displacements, a tilt and struts, analysed in 3-D: rays

@@ -7,9 +7,9 @@
 
 namespace ringfocus::python {
 
-struct SolvedDesign;
+struct ModuleDesign;
 
 void bindPerturbed(pybind11::module_& module,
-                   pybind11::class_<SolvedDesign>& design);
+                   pybind11::class_<ModuleDesign>& design);
 
 }  // namespace ringfocus::python

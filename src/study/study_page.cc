@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "drawing/cross_section_drawing.h"
 #include "study/design_rows.h"
 #include "study/tolerance_section.h"
-#include "view/drawing/cross_section_drawing.h"
-#include "view/svg/chart.h"
+#include "svg/chart.h"
 
 namespace ringfocus::study {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "design/perturbed/tolerance_table.h"
-#include "view/svg/chart.h"
+#include "svg/chart.h"
 
 namespace ringfocus::study {
 namespace {
