@@ -40,7 +40,6 @@ int analysisWorkers() {
   return tableWorkers(std::getenv("RINGFOCUS_THREADS"), notes);
 }
 
-const LengthUnit& unitNamed(const std::string& name);
 
 Illumination illuminateDesign(const ModuleDesign& design, const Feed& feed,
                               const std::string& analysis,
@@ -104,18 +103,6 @@ py::array_t<double> tableArray(const ApertureTable& table) {
   return out;
 }
 
-// The length unit by its name as the dialog labels it: in, ft, mm or m.
-const LengthUnit& unitNamed(const std::string& name) {
-  for (std::int32_t code = 1; code <= 4; ++code) {
-    const LengthUnit& unit = *lengthUnit(code);
-    std::string label = unit.label;
-    label.erase(0, label.find_first_not_of(' '));
-    label.erase(label.find_last_not_of(' ') + 1);
-    if (label == name) return unit;
-  }
-  throw py::value_error("Unit must be in, ft, mm or m");
-}
-
 // The illumination at a frequency: wavelength and directivity as the
 // dialog's angular pattern sets them.
 DesignState atFrequency(const Illumination& lit, double frequencyGHz,
@@ -163,6 +150,18 @@ py::array_t<double> mapOnWorkers(const DoubleArray& values, const char* what,
 }
 
 }  // namespace
+
+// The length unit by its name as the dialog labels it: in, ft, mm or m.
+const LengthUnit& unitNamed(const std::string& name) {
+  for (std::int32_t code = 1; code <= 4; ++code) {
+    const LengthUnit& unit = *lengthUnit(code);
+    std::string label = unit.label;
+    label.erase(0, label.find_first_not_of(' '));
+    label.erase(label.find_last_not_of(' ') + 1);
+    if (label == name) return unit;
+  }
+  throw py::value_error("Unit must be in, ft, mm or m");
+}
 
 void bindIllumination(py::module_& module, py::class_<ModuleDesign>& design) {
   using py::arg;

@@ -402,5 +402,42 @@ TEST_F(StudySessionTest, AFailedOutputLeavesNoFileBehind) {
   EXPECT_EQ(listing(dir_), (std::vector<std::string>{"x.html", "x.toml"}));
 }
 
+// The refined best's build tolerances and struts, at 2 GHz to keep it
+// short; the same page on any number of workers, and nothing of either
+// without their sections.
+TEST_F(StudySessionTest, SlowPageShowsToleranceAndStrutsWhenAsked) {
+  std::string text = studyText("{ from = 2, to = 4, step = 1 }", "0.6");
+  text.replace(text.find("frequency_ghz = 10"), 18, "frequency_ghz = 2");
+  const std::string plainPath = write("plain.toml", text);
+  const std::string path =
+      write("t.toml", text +
+                          "[tolerance]\n[struts]\ncount = 4\nwidth = 0.1\n"
+                          "foot_radius = 6\n");
+  const StudyFile study = parseStudyFile(read(path), path);
+  std::string first;
+  for (int workers : {1, 3}) {
+    const fs::path out = dir_ / std::to_string(workers);
+    fs::create_directories(out);
+    RunSettings settings;
+    settings.outputDir = out.string();
+    settings.workers = workers;
+    std::ostringstream names;
+    runStudyFile(study, settings, names);
+    const std::string page = read(out / "t.html");
+    if (first.empty()) first = page;
+    EXPECT_EQ(page, first);
+  }
+  for (const char* part :
+       {"<h2>Build tolerances</h2>", "<td>feed lateral</td>",
+        "<td>subreflector tilt</td>", "0.1 dB at", "<h2>Struts</h2>",
+        "4 struts 0.1 m wide", "Gain loss against displacement",
+        "Cuts with the struts"})
+    EXPECT_NE(first.find(part), std::string::npos) << part;
+  ASSERT_EQ(run({plainPath}), 0);
+  const std::string plain = read(dir_ / "plain.html");
+  EXPECT_EQ(plain.find("Build tolerances"), std::string::npos);
+  EXPECT_EQ(plain.find("<h2>Struts"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace ringfocus::study

@@ -125,6 +125,25 @@ class Reader {
     return *node;
   }
 
+  StrutSpec struts(const toml::node& node) {
+    const toml::table* table = node.as_table();
+    if (table == nullptr) fail(node, "struts must be a table");
+    onlyKnown(*table, {"count", "width", "foot_radius"}, "struts.");
+    const long line = static_cast<long>(node.source().begin.line);
+    StrutSpec s;
+    const toml::node& count = required(*table, "count", line, "struts.");
+    const auto* whole = count.as_integer();
+    if (whole == nullptr || whole->get() < 1 || whole->get() > 64) {
+      fail(count, "struts.count must be a whole number 1 to 64");
+    }
+    s.count = static_cast<std::int32_t>(whole->get());
+    s.width = checked(required(*table, "width", line, "struts."),
+                      "struts.width", positive);
+    s.footRadius = checked(required(*table, "foot_radius", line, "struts."),
+                           "struts.foot_radius", positive);
+    return s;
+  }
+
   FeedSpec feed(const toml::node& node) {
     const toml::table* table = node.as_table();
     if (table == nullptr) fail(node, "feed must be a table");
@@ -233,7 +252,7 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
       root,
       {"units", "focal_length", "diameter", "subreflector_diameter",
        "effective_f_over_d", "subtended_angle", "frequency_ghz", "surface_rms",
-       "feed", "analysis"},
+       "feed", "analysis", "tolerance", "struts"},
       "");
   StudyFile study;
   study.path = path;
@@ -314,6 +333,14 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
                   "main reflector and 450 across the subreflector");
     }
   }
+  if (const toml::node* t = root.get("tolerance")) {
+    const toml::table* table = t->as_table();
+    if (table == nullptr) reader.fail(*t, "tolerance must be a table");
+    reader.onlyKnown(*table, {}, "tolerance.");
+    study.tolerance = true;
+  }
+  if (const toml::node* s = root.get("struts"))
+    study.struts = reader.struts(*s);
   return study;
 }
 

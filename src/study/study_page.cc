@@ -6,6 +6,7 @@
 
 #include "drawing/cross_section_drawing.h"
 #include "study/design_rows.h"
+#include "study/tolerance_section.h"
 #include "svg/chart.h"
 
 namespace ringfocus::study {
@@ -572,6 +573,7 @@ std::string studyPage(const PageInput& in) {
     in.evaluator.evaluate(in.refinement->best.point, state);
     out += crossSection(in, state);
     out += budgetTable(in);
+    out += buildSections(in, state);
   }
   if (in.physicalOptics && in.refinement) out += physicalOpticsSection(in);
   out += "<h2>Warnings</h2>\n" + warningTable(in);

@@ -88,7 +88,8 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
                  outcome,
                  refinement ? &*refinement : nullptr,
                  name,
-                 physicalOptics ? &*physicalOptics : nullptr};
+                 physicalOptics ? &*physicalOptics : nullptr,
+                 settings.workers};
   files.write(html, studyPage(page));
   files.finish(html);
   if (refinement) {
