@@ -5,6 +5,7 @@
 #include "design_binding.h"
 #include "export_binding.h"
 #include "illumination_binding.h"
+#include "perturbed_binding.h"
 #include "study_binding.h"
 
 PYBIND11_MODULE(ringfocus, module) {
@@ -27,6 +28,12 @@ user's unit, angles in degrees.
   Design.illuminate(feed) -> Illumination
       spillover and taper losses, the aperture distribution, u_pattern(),
       angular_pattern() and directivity_db().
+  Design.perturbed(feed, frequency_ghz, unit="m", feed_offset=(x, y, z),
+                   subreflector_offset=(x, y, z),
+                   subreflector_tilt=(about_x, about_y),
+                   struts=(count, width, foot_radius)) -> PerturbedDesign
+      the design built imperfectly, in 3-D and double precision: gain,
+      squint, blockage, cut(), pattern() and write_cut() (Ticra or CSV).
   study(feed, **keys)
       a family of designs on a grid, as ringfocus-study computes it: numpy
       arrays per column, the grid, the best and the refined best.
@@ -34,5 +41,6 @@ user's unit, angles in degrees.
   auto design = ringfocus::python::bindDesign(module);
   ringfocus::python::bindExports(design);
   ringfocus::python::bindIllumination(module, design);
+  ringfocus::python::bindPerturbed(module, design);
   ringfocus::python::bindStudy(module);
 }

@@ -45,6 +45,14 @@ struct FeedSpec {
   std::optional<float> apertureDiameter;
 };
 
+// Radial struts in the aperture from the subreflector's rim to a foot
+// radius, the first at phi = 0 ([struts]).
+struct StrutSpec {
+  std::int32_t count = 0;
+  float width = 0;       // in units
+  float footRadius = 0;  // in units
+};
+
 struct StudyFile {
   std::string path;           // of the study file
   std::string units = "m";    // in, ft, mm or m
@@ -56,6 +64,12 @@ struct StudyFile {
   // Indexed by AxisKind: F, Ds, and f/D or the full subtended angle.
   std::array<StudyAxis, kAxisKinds> axes;
   FeedSpec feed;
+  // "geometrical-optics" (the default), "physical-optics-near-best" or
+  // "physical-optics".
+  std::string analysis = "geometrical-optics";
+  // [tolerance]: the refined best's build tolerances on the page.
+  bool tolerance = false;
+  std::optional<StrutSpec> struts;  // [struts]
 
   const StudyAxis& axis(AxisKind kind) const {
     return axes[static_cast<int>(kind)];
