@@ -133,7 +133,7 @@ study::StudyFile studyOf(const py::kwargs& keys, const Feed& feed) {
 // Every design's numbers by column, filled on the calling thread in grid
 // order while the workers compute.
 struct Columns {
-  std::array<std::vector<float>, 11> numbers;
+  std::array<std::vector<float>, study::kDesignNumbers> numbers;
   std::vector<std::string> warnings;
 
   void add(const DesignResult& r) {

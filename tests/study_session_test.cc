@@ -92,31 +92,91 @@ TEST_F(StudySessionTest, GridPointsHaveTheDialogsLosses) {
   const StudyGrid grid(study);
   ASSERT_EQ(grid.size(), 25);
   int compared = 0;
-  runGrid(
-      evaluator, grid, 3,
-      [&](std::int64_t index, const DesignResult& r) {
-        if (index % 5 != index / 5) return;  // five along the diagonal
-        SCOPED_TRACE(index);
-        const float ds = r.point[1], fd = r.point[2];
-        const auto session = runSession(dialogAnswers(ds, fd));
-        ASSERT_EQ(session.exitStatus, 0) << session.errors;
-        EXPECT_TRUE(
-            sameFloat(session.memory.design.spilloverLossDb, r.spilloverDb));
-        EXPECT_TRUE(sameFloat(session.memory.design.taperLossDb, r.taperDb));
-        const auto report = fileLines(session.files.content("r.txt"));
-        const auto spill = valuesAfter(report, " Spillover Loss dB =");
-        const auto taper = valuesAfter(report, " Amplitude Taper   =");
-        ASSERT_EQ(spill.size(), 1u);
-        ASSERT_EQ(taper.size(), 1u);
-        // Printed with three decimals (a NaN as the dialog prints it).
-        if (std::isfinite(r.taperDb)) {
-          EXPECT_NEAR(spill[0], r.spilloverDb, 0.0005);
-          EXPECT_NEAR(taper[0], r.taperDb, 0.0005);
-        }
-        ++compared;
-      },
-      {});
+  runGrid(evaluator, grid, 3,
+          [&](std::int64_t index, const DesignResult& r) {
+            if (index % 5 != index / 5) return;  // five along the diagonal
+            SCOPED_TRACE(index);
+            const float ds = r.point[1], fd = r.point[2];
+            const auto session = runSession(dialogAnswers(ds, fd));
+            ASSERT_EQ(session.exitStatus, 0) << session.errors;
+            EXPECT_TRUE(sameFloat(session.memory.design.spilloverLossDb,
+                                  r.dialogSpilloverDb));
+            EXPECT_TRUE(
+                sameFloat(session.memory.design.taperLossDb, r.dialogTaperDb));
+            const auto report = fileLines(session.files.content("r.txt"));
+            const auto spill = valuesAfter(report, " Spillover Loss dB =");
+            const auto taper = valuesAfter(report, " Amplitude Taper   =");
+            ASSERT_EQ(spill.size(), 1u);
+            ASSERT_EQ(taper.size(), 1u);
+            // Printed with three decimals (a NaN as the dialog prints it).
+            if (std::isfinite(r.dialogTaperDb)) {
+              EXPECT_NEAR(spill[0], r.dialogSpilloverDb, 0.0005);
+              EXPECT_NEAR(taper[0], r.dialogTaperDb, 0.0005);
+              // The numbers that choose: the same physics without the dialog's
+              // aperture sampling, whose error grows at small f/D where the
+              // illumination changes fastest across the aperture.
+              EXPECT_NEAR(r.spilloverDb, r.dialogSpilloverDb, 1e-4);
+              EXPECT_NEAR(r.taperDb, r.dialogTaperDb,
+                          fd >= 0.3f ? 0.003 : 0.020);
+            }
+            ++compared;
+          },
+          {});
   EXPECT_EQ(compared, 5);
+}
+
+// One study in metres, millimetres and inches: the same designs solve (the
+// float search alone stalls on 941, 2421 and 2368 designs of this range in
+// the three units), with the same solved dimensions to the float search's
+// own convergence error and the same losses. (Dimensions the dialog derives
+// by differences of larger numbers, such as the feed's height, carry a few
+// hundred float roundings more.)
+TEST_F(StudySessionTest, TheLengthUnitChangesNoDesign) {
+  struct Unit {
+    const char* name;
+    double perMetre;
+  };
+  const Unit kUnits[] = {{"m", 1.0}, {"mm", 1000.0}, {"in", 1.0 / 0.0254}};
+  std::vector<StudyFile> studies;
+  for (const Unit& u : kUnits) {
+    std::ostringstream text;
+    text.precision(9);
+    const double k = u.perMetre;
+    text << "units = \"" << u.name << "\"\nfocal_length = " << 6 * k
+         << "\ndiameter = " << 16 * k
+         << "\nsubreflector_diameter = { from = " << 1 * k << ", to = " << 8 * k
+         << ", step = " << 0.2 * k
+         << " }\neffective_f_over_d = { from = 0.1, to = 1, step = 0.05 }"
+         << "\nfrequency_ghz = 10\nsurface_rms = " << 0.0003 * k
+         << "\n[feed]\nbeamwidth = 60\nlevel = 10\n";
+    const std::string path =
+        write(std::string("units-") + u.name + ".toml", text.str());
+    studies.push_back(parseStudyFile(read(path), path));
+  }
+  std::vector<DesignEvaluator> evaluators(studies.begin(), studies.end());
+  const StudyGrid grid(studies[0]);
+  ASSERT_EQ(grid.size(), 36 * 19);
+  int solved = 0;
+  for (std::int64_t i = 0; i < grid.size(); ++i) {
+    DesignState metres;
+    const DesignResult m = evaluators[0].evaluate(grid.point(i), metres);
+    const double ds = m.point[1];
+    if (m.fault != DesignFault::kNoAxisOffset) ++solved;
+    for (std::size_t u = 1; u < std::size(kUnits); ++u) {
+      SCOPED_TRACE(::testing::Message()
+                   << kUnits[u].name << " Ds " << ds << " f/D " << m.point[2]);
+      const StudyGrid scaled(studies[u]);
+      DesignState state;
+      const DesignResult r = evaluators[u].evaluate(scaled.point(i), state);
+      ASSERT_EQ(r.fault, m.fault);
+      if (m.fault != DesignFault::kNone) continue;
+      const double k = kUnits[u].perMetre;
+      EXPECT_NEAR(state.axisOffset / k, metres.axisOffset, 3e-5 * ds);
+      EXPECT_NEAR(state.ellipse2a / k, metres.ellipse2a, 3e-5 * ds);
+      EXPECT_NEAR(r.totalDb, m.totalDb, 1e-5);
+    }
+  }
+  EXPECT_GT(solved, grid.size() * 9 / 10);
 }
 
 TEST_F(StudySessionTest, RefinementFindsTheFineGridsOptimum) {
@@ -161,6 +221,27 @@ TEST_F(StudySessionTest, RefinementFindsTheFineGridsOptimum) {
   EXPECT_GE(refined.best.totalDb, fineOutcome.best->totalDb - 1e-4f);
 }
 
+// The example study (F 8, D 20, a cos^n(theta/2) feed 60 degrees wide at
+// 10 dB): an independent integration of its losses puts the optimum at
+// Ds 2.316, f/D 0.8816, -0.88197 dB. The objective is flat in Ds (less than
+// 0.0003 dB over 2.2-2.45), so Ds is held to the region within 0.001 dB.
+TEST_F(StudySessionTest, TheExampleStudysBestIsTheOptimumOfItsLosses) {
+  const std::string path = write(
+      "example.toml", studyText("{ from = 1.0, to = 5.0, step = 0.1 }",
+                                "{ from = 0.15, to = 1.2, step = 0.025 }"));
+  const StudyFile study = parseStudyFile(read(path), path);
+  const DesignEvaluator evaluator(study);
+  const StudyGrid grid(study);
+  const GridOutcome outcome =
+      runGrid(evaluator, grid, 4, [](std::int64_t, const DesignResult&) {}, {});
+  ASSERT_TRUE(outcome.best);
+  const Refinement refined =
+      refineBest(evaluator, grid, *outcome.best, outcome.bestIndex);
+  EXPECT_NEAR(refined.best.totalDb, -0.88197, 0.5e-5);
+  EXPECT_NEAR(refined.best.point[2], 0.8816, 0.002);
+  EXPECT_NEAR(refined.best.point[1], 2.316, 0.12);
+}
+
 TEST_F(StudySessionTest, AnswersFileReproducesTheRefinedBestInTheDialog) {
   for (const char* feed : {"beamwidth = 60\nlevel = 10", "edge_taper = -11"}) {
     SCOPED_TRACE(feed);
@@ -182,8 +263,9 @@ TEST_F(StudySessionTest, AnswersFileReproducesTheRefinedBestInTheDialog) {
     const auto ds = valuesAfter(report, " Subreflector diameter:");
     ASSERT_EQ(ds.size(), 1u);
     EXPECT_NEAR(ds[0], field("subreflector_diameter"), 0.00005);  // F9.4
-    EXPECT_EQ(session.memory.design.spilloverLossDb, field("spillover_db"));
-    EXPECT_EQ(session.memory.design.taperLossDb, field("taper_db"));
+    EXPECT_EQ(session.memory.design.spilloverLossDb,
+              field("dialog_spillover_db"));
+    EXPECT_EQ(session.memory.design.taperLossDb, field("dialog_taper_db"));
   }
 }
 

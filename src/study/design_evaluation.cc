@@ -1,9 +1,13 @@
 #include "study/design_evaluation.h"
 
 #include <cmath>
+#include <numbers>
+#include <optional>
 
+#include "design/aperture/accurate_illumination.h"
 #include "design/aperture/aperture_mapping.h"
 #include "design/geometry/design_solution.h"
+#include "design/geometry/exact_design.h"
 #include "design/pattern/pattern_rows.h"
 
 namespace ringfocus::study {
@@ -41,13 +45,29 @@ DesignResult DesignEvaluator::evaluate(const DesignPoint& point,
   mapApertureGrid(state);
 
   r.feed = feed_.losses(state, state.apertureAmplitude);
-  state.spilloverLossDb = r.feed.spilloverDb;
-  state.taperLossDb = r.feed.taperDb;
+  r.dialogSpilloverDb = r.feed.spilloverDb;
+  r.dialogTaperDb = r.feed.taperDb;
+  r.spilloverDb = r.feed.spilloverDb;
+  r.taperDb = r.feed.taperDb;
+  if (found) {
+    const double halfAngle = study_.fdIsAngle
+                                 ? 0.5 * feedValue * (std::numbers::pi / 180.0)
+                                 : feedHalfAngleOfFD(feedValue);
+    const std::optional<ExactDesign> exact =
+        solveExactDesign({inputs.focalLength, inputs.mainDiameter,
+                          inputs.subDiameter, halfAngle});
+    if (exact) {
+      const AccurateLosses losses =
+          accurateFeedLosses(*exact, feed_.patternFor(state));
+      r.spilloverDb = static_cast<float>(losses.spilloverDb);
+      r.taperDb = static_cast<float>(losses.taperDb);
+    }
+  }
+  state.spilloverLossDb = r.spilloverDb;
+  state.taperLossDb = r.taperDb;
   state.wavelength = wavelength_;
   state.directivityDb = directivityDb(state);
 
-  r.spilloverDb = r.feed.spilloverDb;
-  r.taperDb = r.feed.taperDb;
   r.edgeTaperDb = r.feed.edgeTaperDb;
   r.ruzeDb = ruzeDb_;
   r.totalDb = r.spilloverDb + r.taperDb + r.ruzeDb;
