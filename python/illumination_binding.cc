@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "design/aperture/accurate_illumination.h"
 #include "design/aperture/aperture_mapping.h"
 #include "design/aperture/illumination.h"
 #include "design/pattern/pattern_rows.h"
@@ -32,6 +33,11 @@ Illumination illuminateDesign(const SolvedDesign& design, const Feed& feed) {
   mapApertureGrid(lit.state);
   const FeedPattern pattern = feedPatternOn(feed, lit.state);
   evaluateFeedLosses(lit.state, pattern);
+  if (design.exact) {
+    const AccurateLosses losses = accurateFeedLosses(*design.exact, pattern);
+    lit.state.spilloverLossDb = static_cast<float>(losses.spilloverDb);
+    lit.state.taperLossDb = static_cast<float>(losses.taperDb);
+  }
   lit.edgeTaperDb =
       20.0f * std::log10(pattern.amplitude(lit.state.feedHalfAngle));
   return lit;
@@ -116,14 +122,17 @@ patterns. Made by Design.illuminate(feed).
       .def_property_readonly(
           "spillover_db",
           [](const Illumination& lit) { return lit.state.spilloverLossDb; },
-          "Spillover loss past the subreflector rim (dB, negative); the "
-          "dialog's 'Spillover Loss dB'.")
+          "Spillover loss past the subreflector rim (dB, negative): at the "
+          "exact geometry's rim half-angle for an accurate Design, the "
+          "dialog's 'Spillover Loss dB' for numbers=\"dialog\".")
       .def_property_readonly(
           "taper_db",
           [](const Illumination& lit) { return lit.state.taperLossDb; },
           "Amplitude taper loss of the aperture distribution (dB, "
-          "negative; it counts the unlit centre inside Ds/2); the dialog's "
-          "'Amplitude Taper'.")
+          "negative; it counts the unlit centre inside Ds/2): integrated on "
+          "the exact ray map for an accurate Design, the dialog's "
+          "'Amplitude Taper' from its aperture samples for "
+          "numbers=\"dialog\".")
       .def_property_readonly(
           "edge_taper_db",
           [](const Illumination& lit) { return lit.edgeTaperDb; },

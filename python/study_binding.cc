@@ -273,7 +273,9 @@ per design in grid order (x-major: index = i * ny + j), "focal_length",
 "subreflector_diameter", "effective_f_over_d", "subtended_angle_deg",
 "warning" (an object array: the warning line without its leading blank, or
 None), "spillover_db", "taper_db", "ruze_db", "total_db",
-"efficiency_percent", "gain_dbi", "edge_taper_db"; "grid" (a dict: "axes",
+"efficiency_percent", "gain_dbi", "edge_taper_db" (the losses integrated
+on the exact geometry and what follows from them), "dialog_spillover_db",
+"dialog_taper_db" (the dialog's own); "grid" (a dict: "axes",
 the names of the ranged quantities, x first; "shape"; "values", each axis's
 values); "best" (the grid's best design as a dict of the same columns, with
 its "index") and "refined_best" (the best found between the grid points,
