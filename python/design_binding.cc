@@ -2,6 +2,8 @@
 
 #include <pybind11/stl.h>
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <numbers>
 
@@ -45,6 +47,13 @@ float feedAnswer(std::optional<double> effectiveFD,
   if (!std::isfinite(angle)) refuse("Subtended angle must be finite");
   if (!(angle > 0)) refuse("Subtended angle must be positive");
   return -angle;
+}
+
+// A float as the shortest text that reads back to it: 0.6f is "0.6".
+std::string floatText(float value) {
+  std::array<char, 32> text{};
+  const auto end = std::to_chars(text.data(), text.data() + text.size(), value);
+  return std::string(text.data(), end.ptr);
 }
 
 constexpr double kRadianPerDegree = std::numbers::pi / 180.0;
@@ -269,10 +278,11 @@ main-vertex plane. The CHAMP file's heights are these less
 ValueError for a value that is not finite.
 )")
       .def("__repr__", [](const SolvedDesign& d) {
-        return py::str("<ringfocus.Design F={} D={} Ds={} f/D={}{}>")
-            .format(d.state.focalLength, d.state.mainDiameter,
-                    d.state.subDiameter, d.state.effectiveFD,
-                    d.warning ? ", not a design" : "");
+        return "<ringfocus.Design F=" + floatText(d.state.focalLength) +
+               " D=" + floatText(d.state.mainDiameter) +
+               " Ds=" + floatText(d.state.subDiameter) +
+               " f/D=" + floatText(d.state.effectiveFD) +
+               (d.warning ? ", not a design>" : ">");
       });
   return design;
 }

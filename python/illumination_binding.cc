@@ -16,6 +16,7 @@
 #include "dialog/pattern_dialog.h"
 #include "feed_binding.h"
 #include "float_arrays.h"
+#include "study/design_evaluation.h"
 #include "workers/table_workers.h"
 
 namespace ringfocus::python {
@@ -204,6 +205,26 @@ frequency that is not positive or an unknown unit.
 The directivity in dBi at frequency_ghz with lengths in `unit`, as the
 dialog prints it: 10 log10((pi D / wavelength)^2) plus the spillover and
 taper losses, without diffraction loss.
+)")
+      .def(
+          "gain_dbi",
+          [](const Illumination& lit, double frequencyGHz, double surfaceRms,
+             const std::string& unit) {
+            if (!(surfaceRms >= 0) || !std::isfinite(surfaceRms)) {
+              throw py::value_error("surface_rms must not be negative");
+            }
+            const DesignState state = atFrequency(lit, frequencyGHz, unit);
+            return state.directivityDb +
+                   study::ruzeLossDb(static_cast<float>(surfaceRms),
+                                     state.wavelength);
+          },
+          arg("frequency_ghz"), arg("surface_rms") = 0.0, arg("unit") = "m",
+          R"(
+The gain in dBi at frequency_ghz: directivity_db plus the surface loss
+10 log10(exp(-(4 pi surface_rms / wavelength)^2)) of a reflector surface
+whose rms error is surface_rms (in `unit`), as ringfocus-study's gain_dbi.
+ValueError for a negative or not finite surface_rms, and as
+directivity_db.
 )");
 
   design.def("illuminate", &illuminateDesign, arg("feed"), R"(

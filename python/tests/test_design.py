@@ -1,6 +1,8 @@
 """Design: its dimensions, warning and refusals against the dialog's report,
 and its profile arrays against the machining table and the Ticra files."""
 import math
+import os
+import subprocess
 
 import numpy as np
 import pytest
@@ -251,3 +253,19 @@ def test_accurate_dimensions_agree_with_the_dialogs(inputs):
 def test_numbers_is_accurate_or_dialog():
     with pytest.raises(ValueError, match="accurate"):
         ringfocus.Design(8, 20, 3, effective_f_over_d=0.6, numbers="exact")
+
+
+def test_repr_prints_the_inputs_as_given():
+    assert repr(ringfocus.Design(8, 20, 3, effective_f_over_d=0.6)) == \
+        "<ringfocus.Design F=8 D=20 Ds=3 f/D=0.6>"
+    assert repr(ringfocus.Design(0.5, 5, 10, effective_f_over_d=0.1)) == \
+        "<ringfocus.Design F=0.5 D=5 Ds=10 f/D=0.1, not a design>"
+
+
+def test_version_is_the_programs():
+    program = os.environ.get("RINGFOCUS_PROGRAM")
+    if not program:
+        pytest.skip("RINGFOCUS_PROGRAM names no program to compare with")
+    done = subprocess.run([program, "--version"], capture_output=True,
+                          text=True, check=True)
+    assert done.stdout.split()[-1] == ringfocus.__version__

@@ -180,3 +180,22 @@ def test_accurate_losses_agree_with_the_dialogs(inputs, feed):
                                                   abs=1e-4)
     assert accurate.taper_db == pytest.approx(
         dialog.taper_db, abs=0.003 if inputs[3] >= 0.3 else 0.020)
+
+
+# The gain is the directivity less the surface loss of Ruze's formula,
+# checked here at an rms of a twentieth of a wavelength: (4 pi / 20)^2
+# nepers of power, 1.7146 dB.
+def test_gain_includes_the_surface_loss():
+    lit = ringfocus.Design(8, 20, 3, effective_f_over_d=0.6).illuminate(
+        ringfocus.CosineFeed(60, 10))
+    wavelength = 299792458 / 10e9
+    assert lit.gain_dbi(10) == pytest.approx(lit.directivity_db(10), abs=1e-9)
+    loss = 10 * math.log10(math.e) * (4 * math.pi / 20) ** 2
+    assert lit.gain_dbi(10, wavelength / 20) == pytest.approx(
+        lit.directivity_db(10) - loss, abs=5e-5)
+    in_mm = ringfocus.Design(8000, 20000, 3000, effective_f_over_d=0.6)
+    lit_mm = in_mm.illuminate(ringfocus.CosineFeed(60, 10))
+    assert lit_mm.gain_dbi(10, 1000 * wavelength / 20, unit="mm") == \
+        pytest.approx(lit.directivity_db(10) - loss, abs=5e-5)
+    with pytest.raises(ValueError, match="surface_rms"):
+        lit.gain_dbi(10, -1e-3)
