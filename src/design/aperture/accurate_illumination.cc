@@ -41,7 +41,7 @@ struct GaussLegendre {
 // In u the field integrand A sqrt(sin(u^2) rho rho') 2u is smooth at the
 // axis, where in theta it starts as sqrt(theta).
 constexpr int kOrder = 10;
-constexpr int kPanels = 16;
+constexpr int kPanels = 8;
 
 const GaussLegendre<kOrder>& rule() {
   static const GaussLegendre<kOrder> gauss;
@@ -63,8 +63,9 @@ ApertureIntegrals apertureIntegrals(const ExactDesign& design,
       const double w = 0.5 * panel * gauss.weight[i] * 2.0 * u;
       const double theta = u * u;
       const double a = feed.amplitude(static_cast<float>(theta));
-      const double rho = apertureRadiusOf(design, theta);
-      const double slope = std::abs(apertureRadiusSlope(design, theta));
+      const ApertureRay ray = apertureRayOf(design, theta);
+      const double rho = ray.rho;
+      const double slope = std::abs(ray.slope);
       const double s = std::sin(theta);
       sum.field += w * a * std::sqrt(s * rho * slope);
       sum.power += w * a * a * s;
