@@ -2,6 +2,7 @@
 
 #include "study/design_rows.h"
 #include "study/number_text.h"
+#include "study/optimum_region.h"
 
 namespace ringfocus::study {
 namespace {
@@ -83,7 +84,39 @@ void appendJsonDesign(std::string& out, std::int64_t index,
   appendJsonRow(out, r);
 }
 
-std::string jsonTail(const GridOutcome& outcome, const Refinement* refinement) {
+namespace {
+
+std::string axisName(const StudyFile& study, AxisKind kind) {
+  const int k = static_cast<int>(kind);
+  return k == 2 && study.fdIsAngle ? "subtended_angle" : kAxisNames[k];
+}
+
+// {"designs": n, "subreflector_diameter": [lo, hi], ...}
+std::string regionJson(const StudyFile& study, const OptimumRegion& region) {
+  std::string out = "{\"designs\": ";
+  out += std::to_string(region.designs);
+  for (const AxisExtent& a : region.axes) {
+    out += ", ";
+    out += jsonString(axisName(study, a.kind));
+    out += ": ";
+    if (region.designs > 0) {
+      out += "[";
+      out += number(static_cast<float>(a.lo));
+      out += ", ";
+      out += number(static_cast<float>(a.hi));
+      out += "]";
+    } else {
+      out += "null";
+    }
+  }
+  out += "}";
+  return out;
+}
+
+}  // namespace
+
+std::string jsonTail(const StudyFile& study, const StudyGrid& grid,
+                     const GridOutcome& outcome, const Refinement* refinement) {
   std::string out = "\n],\n\"grid_best\": ";
   out += outcome.best ? designJson(*outcome.best) : "null";
   out += ",\n\"refined_best\": ";
@@ -92,6 +125,30 @@ std::string jsonTail(const GridOutcome& outcome, const Refinement* refinement) {
   out += refinement && outcome.best
              ? number(refinement->best.totalDb - outcome.best->totalDb)
              : "null";
+  if (refinement) {
+    const double best = refinement->best.totalDb;
+    out += ",\n\"within_0_1_db\": " +
+           regionJson(study, regionWithin(grid, outcome, best, 0.1));
+    out += ",\n\"within_0_5_db\": " +
+           regionJson(study, regionWithin(grid, outcome, best, 0.5));
+  } else {
+    out += ",\n\"within_0_1_db\": null,\n\"within_0_5_db\": null";
+  }
+  out += ",\n\"best_on_edge\": [";
+  bool firstEdge = true;
+  for (const EdgeOfRange& e : bestOnEdges(grid, outcome.bestIndex)) {
+    out += firstEdge ? "" : ", ";
+    firstEdge = false;
+    out += "{\"range\": " + jsonString(axisName(study, e.kind)) +
+           ", \"edge\": " + (e.side < 0 ? "\"lower\"" : "\"upper\"") + "}";
+  }
+  out += "],\n\"ten_best\": [";
+  const std::vector<std::int64_t> ranked = rankedDesigns(outcome, 10);
+  for (std::size_t k = 0; k < ranked.size(); ++k) {
+    if (k > 0) out += ", ";
+    out += std::to_string(ranked[k]);
+  }
+  out += "]";
   out += ",\n\"warning_counts\": {";
   bool first = true;
   for (int f = 1; f < kDesignFaults; ++f) {

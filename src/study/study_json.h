@@ -8,6 +8,7 @@
 #include "study/grid_run.h"
 #include "study/refinement.h"
 #include "study/study_file.h"
+#include "study/study_grid.h"
 
 namespace ringfocus::study {
 
@@ -16,7 +17,10 @@ std::string jsonHead(const StudyFile& study, bool feedInAnswers);
 // The separator before design `index` (from 0) and the design.
 void appendJsonDesign(std::string& out, std::int64_t index,
                       const DesignResult& r);
-// The bests (null when every design has a warning) and the warning counts.
-std::string jsonTail(const GridOutcome& outcome, const Refinement* refinement);
+// The bests (null when every design has a warning), the regions within 0.1
+// and 0.5 dB of the refined best, the ranges whose edge holds the grid
+// best, the indices of the ten best designs, and the warning counts.
+std::string jsonTail(const StudyFile& study, const StudyGrid& grid,
+                     const GridOutcome& outcome, const Refinement* refinement);
 
 }  // namespace ringfocus::study

@@ -67,7 +67,8 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
     refinement = refineBest(evaluator, grid, *outcome.best, outcome.bestIndex);
   }
   files.write(json, jsonText);
-  files.write(json, jsonTail(outcome, refinement ? &*refinement : nullptr));
+  files.write(json, jsonTail(study, grid, outcome,
+                             refinement ? &*refinement : nullptr));
   files.finish(json);
 
   PageInput page{
