@@ -269,6 +269,54 @@ TEST_F(StudySessionTest, AnswersFileReproducesTheRefinedBestInTheDialog) {
   }
 }
 
+// The JSON's best design is what the dialog's report of the answers file
+// prints, within its printed digits and its single-precision errors.
+TEST_F(StudySessionTest, BestDesignIsWhatTheDialogBuilds) {
+  const std::string path =
+      write("build.toml", studyText("{ from = 1.5, to = 4, step = 0.25 }",
+                                    "{ from = 0.5, to = 1.2, step = 0.05 }"));
+  ASSERT_EQ(run({path}), 0);
+  const auto session = runSession(read(dir_ / "build-best.txt"));
+  ASSERT_EQ(session.exitStatus, 0) << session.errors;
+  const auto report = fileLines(session.files.content("build-best-report.txt"));
+  const std::string json = read(dir_ / "build.json");
+  const auto at = json.find("\"best_design\"");
+  ASSERT_NE(at, std::string::npos);
+  auto field = [&](const std::string& name) {
+    const auto p = json.find("\"" + name + "\": ", at);
+    return std::stod(json.substr(p + name.size() + 4));
+  };
+  const struct {
+    const char* key;
+    const char* label;
+    double tolerance;  // half the printed last digit and the float errors
+  } kDimensions[] = {
+      {"axis_offset", " Axis offset d:", 0.5e-5 + 3e-5 * 4},
+      {"effective_f_over_d", " Effective f/D:", 0.5e-5},
+      {"main_vertex_to_feed", " Main Vertex to feed:", 0.5e-4 + 2e-4},
+      {"feed_to_subreflector", " Feed to subreflect.:", 0.5e-4 + 2e-4},
+      {"main_depth", " Main reflector depth:", 0.5e-4 + 2e-4},
+      {"vertex_to_subreflector_top", " Vertex to subr. Top:", 0.5e-4 + 2e-4},
+      {"axis_tilt", " Axis tilt:", 0.005 + 0.005},
+      {"ellipse_2c", " Ellipse 2*C:", 0.5e-4 + 2e-4},
+      {"eccentricity", " Eccentricity:", 0.5e-5 + 3e-5},
+  };
+  for (const auto& d : kDimensions) {
+    const auto printed = valuesAfter(report, d.label);
+    ASSERT_FALSE(printed.empty()) << d.label;
+    EXPECT_NEAR(field(d.key), printed[0], d.tolerance) << d.key;
+  }
+  // The feed stands on the axis at the main vertex-to-feed height, and the
+  // main reflector starts at the main-vertex plane.
+  EXPECT_NE(json.find("\"feed\": [0, ", at), std::string::npos);
+  const auto main = json.find("\"main_profile\": [[", at);
+  ASSERT_NE(main, std::string::npos);
+  const double innerRho = std::stod(json.substr(main + 18));
+  const auto ds = valuesAfter(report, " Subreflector diameter:");
+  ASSERT_EQ(ds.size(), 1u);
+  EXPECT_NEAR(innerRho, ds[0] / 2, 0.5e-4);
+}
+
 // The dialog keeps an f/D answer as the float strtof reads, even one a
 // single step above a short decimal ("0.70000005" is not 0.7f); so the
 // answers file, whose numbers are the shortest that read back, gives the

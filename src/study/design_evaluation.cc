@@ -26,6 +26,17 @@ DesignEvaluator::DesignEvaluator(const StudyFile& study)
           wavelengthOf(study.frequencyGHz, lengthUnit(study.unitCode)->metres)),
       ruzeDb_(ruzeLossDb(study.surfaceRms, wavelength_)) {}
 
+std::optional<ExactDesign> DesignEvaluator::exactDesign(
+    const DesignPoint& point) const {
+  const double feedValue = point[static_cast<int>(AxisKind::kFeedAngle)];
+  const double halfAngle = study_.fdIsAngle
+                               ? 0.5 * feedValue * (std::numbers::pi / 180.0)
+                               : feedHalfAngleOfFD(feedValue);
+  return solveExactDesign(
+      {point[static_cast<int>(AxisKind::kFocalLength)], study_.diameter,
+       point[static_cast<int>(AxisKind::kSubDiameter)], halfAngle});
+}
+
 DesignResult DesignEvaluator::evaluate(const DesignPoint& point,
                                        DesignState& state) const {
   // A fresh state, as the dialog's first design has: a design whose
@@ -50,12 +61,7 @@ DesignResult DesignEvaluator::evaluate(const DesignPoint& point,
   r.spilloverDb = r.feed.spilloverDb;
   r.taperDb = r.feed.taperDb;
   if (found) {
-    const double halfAngle = study_.fdIsAngle
-                                 ? 0.5 * feedValue * (std::numbers::pi / 180.0)
-                                 : feedHalfAngleOfFD(feedValue);
-    const std::optional<ExactDesign> exact =
-        solveExactDesign({inputs.focalLength, inputs.mainDiameter,
-                          inputs.subDiameter, halfAngle});
+    const std::optional<ExactDesign> exact = exactDesign(point);
     if (exact) {
       const AccurateLosses losses =
           accurateFeedLosses(*exact, feed_.patternFor(state));

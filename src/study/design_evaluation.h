@@ -8,9 +8,11 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "design/design_state.h"
 #include "design/geometry/design_check.h"
+#include "design/geometry/exact_design.h"
 #include "study/feed_adapter.h"
 #include "study/study_file.h"
 
@@ -44,6 +46,10 @@ class DesignEvaluator {
 
   // `state` is scratch (the solved design is left in it, for pictures).
   DesignResult evaluate(const DesignPoint& point, DesignState& state) const;
+
+  // The design at `point` in double precision, or nothing where the
+  // path-length condition has no root.
+  std::optional<ExactDesign> exactDesign(const DesignPoint& point) const;
 
   const StudyFile& study() const { return study_; }
   const StudyFeed& feed() const { return feed_; }

@@ -1,5 +1,6 @@
 #include "study/study_json.h"
 
+#include "study/best_geometry.h"
 #include "study/design_rows.h"
 #include "study/number_text.h"
 #include "study/optimum_region.h"
@@ -92,6 +93,44 @@ std::string axisName(const StudyFile& study, AxisKind kind) {
 }
 
 // {"designs": n, "subreflector_diameter": [lo, hi], ...}
+constexpr int kProfilePoints = 21;
+
+std::string pointJson(const ProfilePoint& p) {
+  std::string out = "[";
+  out += number(static_cast<float>(p.rho));
+  out += ", ";
+  out += number(static_cast<float>(p.z));
+  out += "]";
+  return out;
+}
+
+std::string curveJson(const std::vector<ProfilePoint>& curve) {
+  std::string out = "[";
+  for (std::size_t k = 0; k < curve.size(); ++k) {
+    if (k > 0) out += ", ";
+    out += pointJson(curve[k]);
+  }
+  out += "]";
+  return out;
+}
+
+// The nine dimensions, the feed's phase centre and both profiles as
+// [rho, z] pairs, in doubles.
+std::string geometryJson(const BestGeometry& g) {
+  std::string out = "{";
+  for (const NamedDimension& d : g.dimensions) {
+    out += jsonString(d.key);
+    out += ": ";
+    out += number(static_cast<float>(d.value));
+    out += ", ";
+  }
+  out += "\"feed\": " + pointJson(g.feed);
+  out += ", \"main_profile\": " + curveJson(g.main);
+  out += ", \"subreflector_profile\": " + curveJson(g.sub);
+  out += "}";
+  return out;
+}
+
 std::string regionJson(const StudyFile& study, const OptimumRegion& region) {
   std::string out = "{\"designs\": ";
   out += std::to_string(region.designs);
@@ -115,8 +154,9 @@ std::string regionJson(const StudyFile& study, const OptimumRegion& region) {
 
 }  // namespace
 
-std::string jsonTail(const StudyFile& study, const StudyGrid& grid,
+std::string jsonTail(const DesignEvaluator& evaluator, const StudyGrid& grid,
                      const GridOutcome& outcome, const Refinement* refinement) {
+  const StudyFile& study = evaluator.study();
   std::string out = "\n],\n\"grid_best\": ";
   out += outcome.best ? designJson(*outcome.best) : "null";
   out += ",\n\"refined_best\": ";
@@ -134,6 +174,11 @@ std::string jsonTail(const StudyFile& study, const StudyGrid& grid,
   } else {
     out += ",\n\"within_0_1_db\": null,\n\"within_0_5_db\": null";
   }
+  out += ",\n\"best_design\": ";
+  const std::optional<ExactDesign> exact =
+      refinement ? evaluator.exactDesign(refinement->best.point) : std::nullopt;
+  out += exact ? geometryJson(bestGeometry(*exact, kProfilePoints))
+               : std::string("null");
   out += ",\n\"best_on_edge\": [";
   bool firstEdge = true;
   for (const EdgeOfRange& e : bestOnEdges(grid, outcome.bestIndex)) {

@@ -20,7 +20,8 @@ void appendJsonDesign(std::string& out, std::int64_t index,
 // The bests (null when every design has a warning), the regions within 0.1
 // and 0.5 dB of the refined best, the ranges whose edge holds the grid
 // best, the indices of the ten best designs, and the warning counts.
-std::string jsonTail(const StudyFile& study, const StudyGrid& grid,
+// With the refined best, its geometry to build from ("best_design").
+std::string jsonTail(const DesignEvaluator& evaluator, const StudyGrid& grid,
                      const GridOutcome& outcome, const Refinement* refinement);
 
 }  // namespace ringfocus::study

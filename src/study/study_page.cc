@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "study/best_geometry.h"
 #include "study/design_rows.h"
 #include "study/optimum_region.h"
 #include "view/drawing/cross_section_drawing.h"
@@ -475,6 +476,21 @@ std::string rankingTable(const PageInput& in) {
   return out + "</table>\n";
 }
 
+// The refined best's dimensions to build from, in the frame of the JSON's
+// profiles: heights above the main-vertex plane.
+std::string buildTable(const StudyFile& s, const BestGeometry& g) {
+  std::string out =
+      "<p>To build it (heights above the main-vertex plane, through the main "
+      "reflector's inner edge; the JSON holds both profiles):</p>\n<table>\n";
+  for (const NamedDimension& d : g.dimensions) {
+    out += "<tr><td>" + escapeXml(std::string(d.label)) + "</td><td>" +
+           fixed(d.value, 5) + "</td></tr>\n";
+  }
+  out += "<tr><td>Feed phase centre, height (" + s.units + ")</td><td>" +
+         fixed(g.feed.z, 5) + "</td></tr>\n";
+  return out + "</table>\n";
+}
+
 std::string warningTable(const GridOutcome& o) {
   std::string out = "<table><tr><th>warning</th><th>designs</th></tr>\n";
   out += "<tr><td>none</td><td>" + std::to_string(o.faultCounts[0]) +
@@ -552,6 +568,10 @@ std::string studyPage(const PageInput& in) {
     in.evaluator.evaluate(in.refinement->best.point, state);
     out += crossSection(in, state);
     out += budgetTable(in);
+    if (const auto exact =
+            in.evaluator.exactDesign(in.refinement->best.point)) {
+      out += buildTable(in.study, bestGeometry(*exact, 2));
+    }
   }
   out += "<h2>Warnings</h2>\n" + warningTable(in.outcome);
   out += "</body>\n</html>\n";

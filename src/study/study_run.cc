@@ -67,7 +67,7 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
     refinement = refineBest(evaluator, grid, *outcome.best, outcome.bestIndex);
   }
   files.write(json, jsonText);
-  files.write(json, jsonTail(study, grid, outcome,
+  files.write(json, jsonTail(evaluator, grid, outcome,
                              refinement ? &*refinement : nullptr));
   files.finish(json);
 
