@@ -317,6 +317,31 @@ TEST_F(StudySessionTest, BestDesignIsWhatTheDialogBuilds) {
   EXPECT_NEAR(innerRho, ds[0] / 2, 0.5e-4);
 }
 
+// A study that asks for the machining table and both exports gets an
+// answers file with which the dialog writes them.
+TEST_F(StudySessionTest, AnswersFileWritesTheOutputsAsked) {
+  const std::string path =
+      write("make.toml",
+            studyText("{ from = 1.5, to = 4, step = 0.25 }",
+                      "{ from = 0.5, to = 1.2, step = 0.05 }") +
+                "[outputs]\nmachining = true\nticra = true\nchamp = true\n");
+  ASSERT_EQ(run({path}), 0);
+  const auto session = runSession(read(dir_ / "make-best.txt"));
+  ASSERT_EQ(session.exitStatus, 0) << session.errors;
+  for (const char* name :
+       {"make-best-sub-ticra.txt", "make-best-sub-champ.txt",
+        "make-best-main-ticra.txt", "make-best-main-champ.txt"}) {
+    EXPECT_FALSE(session.files.content(name).empty()) << name;
+  }
+  // The machining table: 13 rows from the axis to the rim.
+  const auto report = fileLines(session.files.content("make-best-report.txt"));
+  const auto header =
+      std::find(report.begin(), report.end(), " Subreflector dimensions");
+  ASSERT_NE(header, report.end());
+  EXPECT_EQ(header + 15 <= report.end(), true);
+  EXPECT_EQ(*(header + 2), "     0.000    0.000");
+}
+
 // The dialog keeps an f/D answer as the float strtof reads, even one a
 // single step above a short decimal ("0.70000005" is not 0.7f); so the
 // answers file, whose numbers are the shortest that read back, gives the

@@ -121,6 +121,26 @@ class Reader {
     return *node;
   }
 
+  OutputsSpec outputs(const toml::node& node) {
+    const toml::table* table = node.as_table();
+    if (table == nullptr) fail(node, "outputs must be a table");
+    onlyKnown(*table, {"machining", "ticra", "champ"}, "outputs.");
+    OutputsSpec spec;
+    auto flag = [&](const char* key, bool& to) {
+      const toml::node* value = table->get(key);
+      if (value == nullptr) return;
+      const auto* b = value->as_boolean();
+      if (b == nullptr) {
+        fail(*value, std::string("outputs.") + key + " must be true or false");
+      }
+      to = b->get();
+    };
+    flag("machining", spec.machining);
+    flag("ticra", spec.ticra);
+    flag("champ", spec.champ);
+    return spec;
+  }
+
   FeedSpec feed(const toml::node& node) {
     const toml::table* table = node.as_table();
     if (table == nullptr) fail(node, "feed must be a table");
@@ -220,11 +240,12 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
     throw StudyError(path, static_cast<long>(e.source().begin.line),
                      "not TOML: " + std::string(e.description()));
   }
-  reader.onlyKnown(root,
-                   {"units", "focal_length", "diameter",
-                    "subreflector_diameter", "effective_f_over_d",
-                    "subtended_angle", "frequency_ghz", "surface_rms", "feed"},
-                   "");
+  reader.onlyKnown(
+      root,
+      {"units", "focal_length", "diameter", "subreflector_diameter",
+       "effective_f_over_d", "subtended_angle", "frequency_ghz", "surface_rms",
+       "feed", "outputs"},
+      "");
   StudyFile study;
   study.path = path;
 
@@ -283,6 +304,9 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
     reader.fail(line, "more than 1000000 designs");
   }
   study.feed = reader.feed(reader.required(root, "feed", 1, ""));
+  if (const toml::node* outputs = root.get("outputs")) {
+    study.outputs = reader.outputs(*outputs);
+  }
   return study;
 }
 

@@ -42,6 +42,15 @@ struct FeedSpec {
   FeedTable table;          // the pattern file's rows (kPattern)
 };
 
+// What the answers file asks the dialog for besides the report: the
+// subreflector's machining table, and both reflectors in Ticra's and in
+// CHAMP's format.
+struct OutputsSpec {
+  bool machining = false;
+  bool ticra = false;
+  bool champ = false;
+};
+
 struct StudyFile {
   std::string path;           // of the study file
   std::string units = "m";    // in, ft, mm or m
@@ -53,6 +62,7 @@ struct StudyFile {
   // Indexed by AxisKind: F, Ds, and f/D or the full subtended angle.
   std::array<StudyAxis, kAxisKinds> axes;
   FeedSpec feed;
+  OutputsSpec outputs;
 
   const StudyAxis& axis(AxisKind kind) const {
     return axes[static_cast<int>(kind)];

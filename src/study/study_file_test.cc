@@ -179,7 +179,22 @@ const ErrorCase kErrorCases[] = {
      "pattern = \"absent.csv\"", 0, "cannot read"},
     {"pattern not a name", "beamwidth = 60\nlevel = 10", "pattern = 3", 8,
      "file name"},
+    {"output not a flag", "level = 10", "level = 10\n[outputs]\nticra = 1", 11,
+     "outputs.ticra must be true or false"},
+    {"unknown output", "level = 10", "level = 10\n[outputs]\ngerber = true", 11,
+     "unknown key outputs.gerber"},
 };
+
+TEST_F(StudyFileTest, ReadsTheOutputsAsked) {
+  const StudyFile none = parse(kValid);
+  EXPECT_FALSE(none.outputs.machining || none.outputs.ticra ||
+               none.outputs.champ);
+  const StudyFile some = parse(std::string(kValid) +
+                               "[outputs]\nmachining = true\nchamp = true\n");
+  EXPECT_TRUE(some.outputs.machining);
+  EXPECT_FALSE(some.outputs.ticra);
+  EXPECT_TRUE(some.outputs.champ);
+}
 
 TEST_F(StudyFileTest, RefusesEachFaultWithItsLine) {
   for (const ErrorCase& c : kErrorCases) {
