@@ -9,6 +9,7 @@
 
 #include "design/geometry/design_check.h"
 #include "design/geometry/design_solution.h"
+#include "design/geometry/feed_clearance.h"
 #include "design/profile/reflector_height.h"
 #include "dialog/design_dialog.h"
 #include "dialog/design_report.h"
@@ -88,12 +89,14 @@ SolvedDesign solveDesignInputs(double focalLength, double diameter,
   SolvedDesign design;
   const bool found = solveInputs(design.state, inputs);
   const DesignFault fault = checkDesign(design.state, found);
-  if (const char* warning = report::designWarning(fault)) {
-    design.warning = std::string(warning + 1);
+  const char* warning = report::designWarning(fault);
+  if (warning == nullptr) {
+    warning = report::feedWarning(feedHazardOf(design.state));
   }
-  // Dimensions that are not a design keep the dialog's numbers, which say
-  // what went wrong.
-  if (numbers == "accurate" && fault == DesignFault::kNone) {
+  if (warning != nullptr) design.warning = std::string(warning + 1);
+  // A design with a warning keeps the dialog's numbers, of which the
+  // warning speaks.
+  if (numbers == "accurate" && warning == nullptr) {
     const double halfAngle = inputs.feedAnswer > 0
                                  ? feedHalfAngleOfFD(inputs.feedAnswer)
                                  : -0.5 * inputs.feedAnswer * kRadianPerDegree;
@@ -123,8 +126,9 @@ the exact geometry, and illuminate() losses integrated on it without the
 dialog's aperture sampling. numbers="dialog" gives every value as the
 single-precision number the dialog prints in its dimension block, widened
 to a Python float, and the dialog's losses. The profiles, machining depths
-and vertex_to_subreflector_top are the dialog's in both. ValueError for
-another value of numbers.
+and vertex_to_subreflector_top are the dialog's in both, and so is every
+number of a design with a warning. ValueError for another value of
+numbers.
 
 Raises ValueError with the dialog's refusal text for an input that means
 nothing ("Diameter must be positive", "Effective f/D must not be zero", ...):

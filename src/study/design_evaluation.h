@@ -13,6 +13,7 @@
 #include "design/design_state.h"
 #include "design/geometry/design_check.h"
 #include "design/geometry/exact_design.h"
+#include "design/geometry/feed_clearance.h"
 #include "study/feed_adapter.h"
 #include "study/study_file.h"
 
@@ -30,6 +31,10 @@ struct DesignResult {
   // Spillover and taper from the exact geometry (the dialog's where the
   // design has no exact solution); the total, efficiency and gain follow
   // from them.
+  // Judged only where the design check passed: the full check on the
+  // traced rays, and the feed caught in its own rays.
+  bool unsound = false;
+  FeedHazards hazards;
   float spilloverDb = 0, taperDb = 0, ruzeDb = 0, totalDb = 0;
   // The same losses as the dialog computes and prints them.
   float dialogSpilloverDb = 0, dialogTaperDb = 0;
@@ -53,6 +58,11 @@ class DesignEvaluator {
 
   const StudyFile& study() const { return study_; }
   const StudyFeed& feed() const { return feed_; }
+  // The horn's aperture radius the rays must clear: half the given
+  // aperture diameter, else the estimate from the feed's beamwidth and
+  // the wavelength; nothing for a measured pattern without a diameter.
+  std::optional<double> hornRadius(const DesignState& state) const;
+  bool hornEstimated() const;
   float wavelength() const { return wavelength_; }
 
  private:
@@ -61,6 +71,9 @@ class DesignEvaluator {
   float wavelength_;
   float ruzeDb_;
 };
+
+// The warning of a design (without its leading space), or nullptr.
+const char* designWarningLine(const DesignResult& r);
 
 // Whether `a` is the better design: a design without a warning beats one
 // with, and of two without the larger efficiency (the larger total) wins. A

@@ -8,7 +8,7 @@ namespace ringfocus::study {
 namespace {
 
 bool usableCell(const CellSummary& c) {
-  return c.fault == DesignFault::kNone && std::isfinite(c.totalDb);
+  return !c.warned && std::isfinite(c.totalDb);
 }
 
 std::vector<AxisKind> rangedKinds(const StudyGrid& grid) {

@@ -28,7 +28,7 @@ class OptimumRegionTest : public ::testing::Test {
       const DesignPoint p = grid_.point(k);
       const double ds = p[1] - 3.0, fd = p[2] - 0.6;
       const float total = static_cast<float>(-0.5 - ds * ds - 8 * fd * fd);
-      outcome_.cells.push_back({0, 0, total, 0, DesignFault::kNone});
+      outcome_.cells.push_back({0, 0, total, 0, DesignFault::kNone, false});
     }
   }
   StudyFile study_;
@@ -38,7 +38,7 @@ class OptimumRegionTest : public ::testing::Test {
 
 TEST_F(OptimumRegionTest, RegionSpansTheDesignsWithinTheMargin) {
   // A design with a warning counts for nothing, however good its numbers.
-  outcome_.cells[0] = {0, 0, 0.0f, 0, DesignFault::kProfileFolds};
+  outcome_.cells[0] = {0, 0, 0.0f, 0, DesignFault::kProfileFolds, true};
   const OptimumRegion region = regionWithin(grid_, outcome_, -0.5, 0.1);
   ASSERT_EQ(region.axes.size(), 2u);
   EXPECT_EQ(region.axes[0].kind, AxisKind::kSubDiameter);
@@ -81,7 +81,7 @@ TEST_F(OptimumRegionTest, EdgesAndRanking) {
   ASSERT_EQ(top.size(), 1u);
   EXPECT_EQ(top[0].side, +1);
 
-  outcome_.cells[10 * ny + 4].fault = DesignFault::kProfileFolds;
+  outcome_.cells[10 * ny + 4].warned = true;
   const auto ranked = rankedDesigns(outcome_, 3);
   ASSERT_EQ(ranked.size(), 3u);
   // Without the best: its neighbours in Ds (0.01 dB) before those in f/D
