@@ -1,8 +1,11 @@
 #include "design/aperture/accurate_illumination.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <type_traits>
+#include <vector>
 
 namespace ringfocus {
 namespace {
@@ -37,9 +40,11 @@ struct GaussLegendre {
   }
 };
 
-// The rule: kPanels equal panels in u = sqrt(theta), kOrder nodes each.
-// In u the field integrand A sqrt(sin(u^2) rho rho') 2u is smooth at the
-// axis, where in theta it starts as sqrt(theta).
+// The rule: panels in u = sqrt(theta), at most kPanelWidth of the whole
+// span wide, kOrder nodes each. In u the field integrand
+// A sqrt(sin(u^2) rho rho') 2u is smooth at the axis, where in theta it
+// starts as sqrt(theta). A measured pattern's amplitude has a kink at each
+// row, so its panels also end at the rows' angles.
 constexpr int kOrder = 10;
 constexpr int kPanels = 8;
 
@@ -48,27 +53,47 @@ const GaussLegendre<kOrder>& rule() {
   return gauss;
 }
 
+// The feed angles where the amplitude is not smooth, inside (0, thetaE).
+std::vector<double> kinksOf(const FeedPattern& feed, double thetaE) {
+  std::vector<double> kinks;
+  feed.visit([&](const auto& form) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(form)>, TabulatedFeed>) {
+      for (double angle : form.table->angles()) {
+        if (angle > 0 && angle < thetaE) kinks.push_back(angle);
+      }
+    }
+  });
+  return kinks;
+}
+
 }  // namespace
 
 ApertureIntegrals apertureIntegrals(const ExactDesign& design,
                                     const FeedPattern& feed) {
   const GaussLegendre<kOrder>& gauss = rule();
-  const double uEnd = std::sqrt(design.inputs.feedHalfAngle);
-  const double panel = uEnd / kPanels;
+  const double thetaE = design.inputs.feedHalfAngle;
+  const double uEnd = std::sqrt(thetaE);
+  std::vector<double> ends{0.0};
+  for (double kink : kinksOf(feed, thetaE)) ends.push_back(std::sqrt(kink));
+  ends.push_back(uEnd);
   ApertureIntegrals sum{0, 0};
-  for (int p = 0; p < kPanels; ++p) {
-    const double middle = (p + 0.5) * panel;
-    for (int i = 0; i < kOrder; ++i) {
-      const double u = middle + 0.5 * panel * gauss.node[i];
-      const double w = 0.5 * panel * gauss.weight[i] * 2.0 * u;
-      const double theta = u * u;
-      const double a = feed.amplitude(static_cast<float>(theta));
-      const ApertureRay ray = apertureRayOf(design, theta);
-      const double rho = ray.rho;
-      const double slope = std::abs(ray.slope);
-      const double s = std::sin(theta);
-      sum.field += w * a * std::sqrt(s * rho * slope);
-      sum.power += w * a * a * s;
+  for (std::size_t e = 0; e + 1 < ends.size(); ++e) {
+    const double span = ends[e + 1] - ends[e];
+    const int panels =
+        std::max(1, static_cast<int>(std::ceil(span / uEnd * kPanels - 1e-9)));
+    const double panel = span / panels;
+    for (int p = 0; p < panels; ++p) {
+      const double middle = ends[e] + (p + 0.5) * panel;
+      for (int i = 0; i < kOrder; ++i) {
+        const double u = middle + 0.5 * panel * gauss.node[i];
+        const double w = 0.5 * panel * gauss.weight[i] * 2.0 * u;
+        const double theta = u * u;
+        const double a = feed.amplitude(static_cast<float>(theta));
+        const ApertureRay ray = apertureRayOf(design, theta);
+        const double s = std::sin(theta);
+        sum.field += w * a * std::sqrt(s * ray.rho * std::abs(ray.slope));
+        sum.power += w * a * a * s;
+      }
     }
   }
   return sum;

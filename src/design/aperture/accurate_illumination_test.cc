@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <variant>
+#include <vector>
 
 namespace ringfocus {
 namespace {
@@ -46,7 +49,9 @@ struct ApertureReference {
   double powerIntegral;
 };
 
-ApertureReference referenceIntegrals(const ExactDesign& g, double n) {
+ApertureReference referenceIntegrals(
+    const ExactDesign& g, const std::function<double(double)>& amplitude,
+    const std::vector<double>& kinks = {}) {
   const double thetaE = g.inputs.feedHalfAngle;
   const double rho0 = apertureRadiusOf(g, 0.0);
   const double rho1 = apertureRadiusOf(g, thetaE);
@@ -64,29 +69,38 @@ ApertureReference referenceIntegrals(const ExactDesign& g, double n) {
     const double h = 1e-4 * (rho1 - rho0);
     const double lo = std::max(rho0, rho - h), hi = std::min(rho1, rho + h);
     const double dThetaDRho = (thetaOf(hi) - thetaOf(lo)) / (hi - lo);
-    const double a = std::pow(std::cos(theta / 2.0), n);
+    const double a = amplitude(theta);
     const double e2 = a * a * std::sin(theta) * dThetaDRho / rho;
     power = e2;
     return std::sqrt(e2);
   };
-  const double sEnd = std::sqrt(rho1 - rho0);
+  // Pieces between the radii of the amplitude's kinks, each smooth.
+  std::vector<double> ends{0.0};
+  for (double kink : kinks) {
+    if (kink > 0 && kink < thetaE) {
+      ends.push_back(std::sqrt(apertureRadiusOf(g, kink) - rho0));
+    }
+  }
+  ends.push_back(std::sqrt(rho1 - rho0));
   ApertureReference ref{};
-  ref.fieldIntegral = integrate(
-      [&](double s) {
-        double p;
-        const double rho = rho0 + s * s;
-        return s == 0 ? 0.0 : field(rho, p) * rho * 2.0 * s;
-      },
-      0.0, sEnd, 1e-10 * rho1 * rho1);
-  ref.powerIntegral = integrate(
-      [&](double s) {
-        double p;
-        const double rho = rho0 + s * s;
-        if (s == 0) return 0.0;
-        field(rho, p);
-        return p * rho * 2.0 * s;
-      },
-      0.0, sEnd, 1e-10);
+  for (std::size_t e = 0; e + 1 < ends.size(); ++e) {
+    ref.fieldIntegral += integrate(
+        [&](double s) {
+          double p;
+          const double rho = rho0 + s * s;
+          return s == 0 ? 0.0 : field(rho, p) * rho * 2.0 * s;
+        },
+        ends[e], ends[e + 1], 1e-10 * rho1 * rho1);
+    ref.powerIntegral += integrate(
+        [&](double s) {
+          double p;
+          const double rho = rho0 + s * s;
+          if (s == 0) return 0.0;
+          field(rho, p);
+          return p * rho * 2.0 * s;
+        },
+        ends[e], ends[e + 1], 1e-10);
+  }
   return ref;
 }
 
@@ -105,7 +119,8 @@ TEST(AccurateIlluminationTest, TaperAgreesWithAnIntegrationOverTheAperture) {
     ASSERT_TRUE(g);
     const FeedPattern feed = FeedPattern::cosHalfAngle(c.beamwidth, c.level);
     const double n = feed.cosHalfAngle()->exponent;
-    const ApertureReference ref = referenceIntegrals(*g, n);
+    const ApertureReference ref = referenceIntegrals(
+        *g, [n](double theta) { return std::pow(std::cos(theta / 2.0), n); });
     const double a = c.D / 2.0;
     const double referenceDb =
         10.0 * std::log10(2.0 * ref.fieldIntegral * ref.fieldIntegral /
@@ -123,6 +138,44 @@ TEST(AccurateIlluminationTest, TaperAgreesWithAnIntegrationOverTheAperture) {
     EXPECT_NEAR(apertureIntegrals(*g, feed).power / inside, 1.0, 1e-6);
     EXPECT_NEAR(losses.spilloverDb, 10.0 * std::log10(inside * (n + 1) / 2.0),
                 1e-5);
+  }
+}
+
+// A measured pattern, interpolated linearly in dB between rows 5 degrees
+// apart: its amplitude has a kink at every row, which the rule must
+// integrate to 1e-5 dB as well. The reference interpolates the same rows in
+// double precision and integrates between the kinks.
+TEST(AccurateIlluminationTest, TaperOfAMeasuredPattern) {
+  std::vector<FeedTableRow> rows;
+  std::vector<double> angles, levels;
+  for (int deg = 0; deg <= 180; deg += 5) {
+    const double t = deg * std::numbers::pi / 180.0;
+    const double level = std::max(
+        -59.0, 20.0 * 6.0 * std::log10(std::max(std::cos(t / 2), 1e-9)));
+    rows.push_back({static_cast<double>(deg), level, std::nullopt});
+    angles.push_back(t);
+    levels.push_back(level);
+  }
+  auto made = FeedPattern::tabulated(rows);
+  ASSERT_TRUE(std::holds_alternative<FeedPattern>(made));
+  const FeedPattern feed = std::get<FeedPattern>(made);
+  auto amplitude = [&](double theta) {
+    std::size_t k = 1;
+    while (k + 1 < angles.size() && angles[k] < theta) ++k;
+    const double t = (theta - angles[k - 1]) / (angles[k] - angles[k - 1]);
+    return std::pow(10.0,
+                    (levels[k - 1] + t * (levels[k] - levels[k - 1])) / 20.0);
+  };
+  for (const Case& c : {kCases[0], kCases[2], kCases[4]}) {
+    SCOPED_TRACE(testing::Message() << "Ds " << c.Ds << " f/D " << c.fd);
+    const auto g = solveExactDesign({c.F, c.D, c.Ds, feedHalfAngleOfFD(c.fd)});
+    ASSERT_TRUE(g);
+    const ApertureReference ref = referenceIntegrals(*g, amplitude, angles);
+    const double a = c.D / 2.0;
+    const double referenceDb =
+        10.0 * std::log10(2.0 * ref.fieldIntegral * ref.fieldIntegral /
+                          (a * a * ref.powerIntegral));
+    EXPECT_NEAR(accurateFeedLosses(*g, feed).taperDb, referenceDb, 1e-5);
   }
 }
 
