@@ -13,7 +13,7 @@ namespace ringfocus::python {
 
 // The solved design as the dialog holds it after its dimension block, and
 // the same design in double precision.
-struct SolvedDesign {
+struct ModuleDesign {
   DesignState state;
   std::optional<std::string> warning;  // without its leading blank
   // The exact geometry, absent for the dialog's numbers and where the
@@ -23,12 +23,12 @@ struct SolvedDesign {
 
 // Solves from the four inputs; ValueError with the dialog's refusal text for
 // an input that means nothing.
-SolvedDesign solveDesignInputs(double focalLength, double diameter,
+ModuleDesign solveDesignInputs(double focalLength, double diameter,
                                double subDiameter,
                                std::optional<double> effectiveFD,
                                std::optional<double> subtendedAngle,
                                const std::string& numbers = "accurate");
 
-pybind11::class_<SolvedDesign> bindDesign(pybind11::module_& module);
+pybind11::class_<ModuleDesign> bindDesign(pybind11::module_& module);
 
 }  // namespace ringfocus::python

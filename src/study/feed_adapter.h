@@ -35,7 +35,7 @@ class StudyFeed {
   // (0 for the edge-taper form, which depends on the design).
   float levelDb(float theta) const;
 
-  // The feed of a solved design (its own horn for an edge taper).
+  // The pattern that lights `state` (solved).
   FeedPattern patternFor(const DesignState& state) const;
 
  private:

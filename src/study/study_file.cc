@@ -6,11 +6,15 @@
 #define TOML_ASSERT(expr) static_assert(true)
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 
+#include "design/pattern/pattern_rows.h"
+#include "design/physical_optics/physical_optics.h"
 #include "design/table_range.h"
+#include "design/units.h"
 #include "io/disk_files.h"
 #include "io/fatal.h"
 #include "study/study_error.h"
@@ -249,7 +253,7 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
       root,
       {"units", "focal_length", "diameter", "subreflector_diameter",
        "effective_f_over_d", "subtended_angle", "frequency_ghz", "surface_rms",
-       "feed", "outputs"},
+       "feed", "outputs", "analysis"},
       "");
   StudyFile study;
   study.path = path;
@@ -311,6 +315,27 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
   study.feed = reader.feed(reader.required(root, "feed", 1, ""));
   if (const toml::node* outputs = root.get("outputs")) {
     study.outputs = reader.outputs(*outputs);
+  }
+  if (const toml::node* analysis = root.get("analysis")) {
+    const auto* name = analysis->as_string();
+    if (name == nullptr || (name->get() != "geometrical-optics" &&
+                            name->get() != "physical-optics" &&
+                            name->get() != "physical-optics-near-best")) {
+      reader.fail(*analysis,
+                  "analysis must be \"geometrical-optics\", "
+                  "\"physical-optics-near-best\" or \"physical-optics\"");
+    }
+    study.analysis = name->get();
+    const float wavelength =
+        wavelengthOf(study.frequencyGHz, lengthUnit(study.unitCode)->metres);
+    const StudyAxis& ds = study.axes[1];
+    if (study.analysis != "geometrical-optics" &&
+        !withinPhysicalOpticsReach(wavelength, study.diameter,
+                                   std::max(ds.from, ds.to))) {
+      reader.fail(*analysis,
+                  "physical optics takes at most 3000 wavelengths across the "
+                  "main reflector and 450 across the subreflector");
+    }
   }
   return study;
 }

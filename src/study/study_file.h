@@ -66,6 +66,9 @@ struct StudyFile {
   std::array<StudyAxis, kAxisKinds> axes;
   FeedSpec feed;
   OutputsSpec outputs;
+  // "geometrical-optics" (the default), "physical-optics-near-best" or
+  // "physical-optics".
+  std::string analysis = "geometrical-optics";
 
   const StudyAxis& axis(AxisKind kind) const {
     return axes[static_cast<int>(kind)];

@@ -186,6 +186,13 @@ const ErrorCase kErrorCases[] = {
      "outputs.ticra must be true or false"},
     {"unknown output", "level = 10", "level = 10\n[outputs]\ngerber = true", 11,
      "unknown key outputs.gerber"},
+    {"unknown analysis", "frequency_ghz = 10",
+     "frequency_ghz = 10\nanalysis = \"ray-tracing\"", 7, "analysis must be"},
+    {"analysis not a name", "frequency_ghz = 10",
+     "frequency_ghz = 10\nanalysis = 2", 7, "analysis must be"},
+    {"physical optics too large", "frequency_ghz = 10",
+     "frequency_ghz = 100\nanalysis = \"physical-optics\"", 7,
+     "at most 3000 wavelengths"},
 };
 
 TEST_F(StudyFileTest, ReadsTheOutputsAsked) {

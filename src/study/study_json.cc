@@ -32,7 +32,7 @@ std::string feedFormJson(const FeedSpec& f) {
     case FeedForm::kCosQ:
       return "{\"cos_q\": " + number(f.cosQ) + "}";
     case FeedForm::kPattern:
-      return "{\"pattern\": " + jsonString(f.patternPath) +
+      return "{\"pattern\": " + studyJsonString(f.patternPath) +
              ", \"rows\": " + std::to_string(f.table.angleDeg.size()) + "}";
   }
   return "null";
@@ -53,10 +53,10 @@ std::string designJson(const DesignResult& r) {
   std::string out = "{";
   for (std::size_t k = 0, n = 0; k < std::size(kDesignColumns); ++k) {
     if (k > 0) out += ", ";
-    out += jsonString(kDesignColumns[k]) + ": ";
+    out += studyJsonString(kDesignColumns[k]) + ": ";
     if (k == kWarningColumn) {
       const std::string w = warningText(r);
-      out += w.empty() ? std::string("null") : jsonString(w);
+      out += w.empty() ? std::string("null") : studyJsonString(w);
     } else {
       out += number(numbers[n++]);
     }
@@ -67,8 +67,8 @@ std::string designJson(const DesignResult& r) {
 }  // namespace
 
 std::string jsonHead(const StudyFile& study, bool feedInAnswers) {
-  std::string out = "{\n\"study\": {\"file\": " + jsonString(study.path) +
-                    ", \"units\": " + jsonString(study.units) +
+  std::string out = "{\n\"study\": {\"file\": " + studyJsonString(study.path) +
+                    ", \"units\": " + studyJsonString(study.units) +
                     ", \"diameter\": " + number(study.diameter) +
                     ", \"frequency_ghz\": " + number(study.frequencyGHz) +
                     ", \"surface_rms\": " + number(study.surfaceRms);
@@ -82,7 +82,7 @@ std::string jsonHead(const StudyFile& study, bool feedInAnswers) {
   out += feedInAnswers ? "true" : "false";
   out += ",\n\"columns\": [";
   for (std::size_t k = 0; k < std::size(kDesignColumns); ++k) {
-    out += (k ? ", " : "") + jsonString(kDesignColumns[k]);
+    out += (k ? ", " : "") + studyJsonString(kDesignColumns[k]);
   }
   out += "],\n\"designs\": [\n";
   return out;
@@ -164,7 +164,8 @@ std::string regionJson(const StudyFile& study, const OptimumRegion& region) {
 }  // namespace
 
 std::string jsonTail(const DesignEvaluator& evaluator, const StudyGrid& grid,
-                     const GridOutcome& outcome, const Refinement* refinement) {
+                     const GridOutcome& outcome, const Refinement* refinement,
+                     const std::string* physicalOptics) {
   const StudyFile& study = evaluator.study();
   std::string out = "\n],\n\"grid_best\": ";
   out += outcome.best ? designJson(*outcome.best) : "null";
@@ -208,13 +209,15 @@ std::string jsonTail(const DesignEvaluator& evaluator, const StudyGrid& grid,
   for (int f = 1; f < kDesignFaults; ++f) {
     out += first ? "" : ", ";
     first = false;
-    out += jsonString(warningText(static_cast<DesignFault>(f))) + ": " +
+    out += studyJsonString(warningText(static_cast<DesignFault>(f))) + ": " +
            std::to_string(outcome.faultCounts[f]);
   }
   for (const auto& [text, count] : judgementCounts(outcome)) {
-    out += ", " + jsonString(text) + ": " + std::to_string(count);
+    out += ", " + studyJsonString(text) + ": " + std::to_string(count);
   }
-  out += "}\n}\n";
+  out += "}";
+  if (physicalOptics) out += ",\n\"physical_optics\": " + *physicalOptics;
+  out += "\n}\n";
   return out;
 }
 

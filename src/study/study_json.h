@@ -19,9 +19,12 @@ void appendJsonDesign(std::string& out, std::int64_t index,
                       const DesignResult& r);
 // The bests (null when every design has a warning), the regions within 0.1
 // and 0.5 dB of the refined best, the ranges whose edge holds the grid
-// best, the indices of the ten best designs, and the warning counts.
-// With the refined best, its geometry to build from ("best_design").
+// best, the indices of the ten best designs, with the refined best its
+// geometry to build from ("best_design"), and the warning counts.
+// `physicalOptics`, when given, is the JSON object of the physical-optics
+// pass.
 std::string jsonTail(const DesignEvaluator& evaluator, const StudyGrid& grid,
-                     const GridOutcome& outcome, const Refinement* refinement);
+                     const GridOutcome& outcome, const Refinement* refinement,
+                     const std::string* physicalOptics = nullptr);
 
 }  // namespace ringfocus::study
