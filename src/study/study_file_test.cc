@@ -182,6 +182,10 @@ const ErrorCase kErrorCases[] = {
      "pattern = \"absent.csv\"", 0, "cannot read"},
     {"pattern not a name", "beamwidth = 60\nlevel = 10", "pattern = 3", 8,
      "file name"},
+    {"output not a flag", "level = 10", "level = 10\n[outputs]\nticra = 1", 11,
+     "outputs.ticra must be true or false"},
+    {"unknown output", "level = 10", "level = 10\n[outputs]\ngerber = true", 11,
+     "unknown key outputs.gerber"},
     {"unknown analysis", "frequency_ghz = 10",
      "frequency_ghz = 10\nanalysis = \"ray-tracing\"", 7, "analysis must be"},
     {"analysis not a name", "frequency_ghz = 10",
@@ -219,6 +223,17 @@ TEST_F(StudyFileTest, ReadsToleranceAndStruts) {
   EXPECT_EQ(s.struts->count, 4);
   EXPECT_EQ(s.struts->width, 0.1f);
   EXPECT_EQ(s.struts->footRadius, 6.0f);
+}
+
+TEST_F(StudyFileTest, ReadsTheOutputsAsked) {
+  const StudyFile none = parse(kValid);
+  EXPECT_FALSE(none.outputs.machining || none.outputs.ticra ||
+               none.outputs.champ);
+  const StudyFile some = parse(std::string(kValid) +
+                               "[outputs]\nmachining = true\nchamp = true\n");
+  EXPECT_TRUE(some.outputs.machining);
+  EXPECT_FALSE(some.outputs.ticra);
+  EXPECT_TRUE(some.outputs.champ);
 }
 
 TEST_F(StudyFileTest, RefusesEachFaultWithItsLine) {

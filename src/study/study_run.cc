@@ -73,7 +73,8 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
   std::optional<std::string> poObject;
   if (physicalOptics) poObject = poJson(*physicalOptics);
   files.write(json, jsonText);
-  files.write(json, jsonTail(outcome, refinement ? &*refinement : nullptr,
+  files.write(json, jsonTail(evaluator, grid, outcome,
+                             refinement ? &*refinement : nullptr,
                              poObject ? &*poObject : nullptr));
   files.finish(json);
   if (physicalOptics) {
