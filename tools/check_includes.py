@@ -20,11 +20,13 @@ import pathlib
 import re
 import sys
 
-RANKS = {"io": 0, "workers": 0, "design": 1, "report": 2, "dialog": 3,
+RANKS = {"io": 0, "workers": 0, "design": 1, "report": 2, "cad": 2,
+         "dialog": 3,
          "view": 3, "study": 3, "": 4}
 # folder -> the folders its files may include from (each with its subfolders)
 CONFINED = {"view/svg": ("io", "view/svg"),
-            "view/drawing": ("design", "view/svg", "view/drawing")}
+            "view/drawing": ("design", "view/svg", "view/drawing"),
+            "cad": ("io", "design", "cad")}
 # floor -> folders beside it that it may include: seams shared on one floor
 SHARED = {"study": ("view/svg", "view/drawing")}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')

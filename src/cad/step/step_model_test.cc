@@ -1,0 +1,204 @@
+// The STEP file read back with Open CASCADE's own reader, and its text.
+#include "cad/step/step_model.h"
+
+#include <gtest/gtest.h>
+
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
+#include <STEPControl_Reader.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Solid.hxx>
+#include <UnitsMethods.hxx>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <regex>
+#include <sstream>
+
+#include "cad_reference.h"
+#include "io/fatal.h"
+
+namespace ringfocus {
+namespace {
+
+using testing::cadCases;
+using testing::distanceFromCurve;
+using testing::mainHeightClosedForm;
+
+std::string readText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct Written {
+  std::string path, text;
+  CadModel model;
+};
+
+Written writeCase(const testing::CadCase& c, const char* unit) {
+  const auto g = solveExactDesign(c.inputs);
+  EXPECT_TRUE(g);
+  const auto model = cadModel(*g, defaultThickness(*g));
+  EXPECT_TRUE(model);
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("ringfocus-step-" + c.name + ".step"))
+                               .string();
+  writeStep(*model, unit,
+            {c.name + ".step", "reflectors of " + c.name, "ringfocus test"},
+            path);
+  return {path, readText(path), *model};
+}
+
+// Every CARTESIAN_POINT of the file.
+std::vector<std::array<double, 3>> cartesianPoints(const std::string& text) {
+  static const std::regex point(
+      R"(CARTESIAN_POINT\('[^']*',\(([^,]+),([^,]+),([^)]+)\)\))");
+  std::vector<std::array<double, 3>> points;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), point);
+       it != std::sregex_iterator(); ++it) {
+    points.push_back(
+        {std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3])});
+  }
+  return points;
+}
+
+bool hasPoint(const std::vector<std::array<double, 3>>& points, double x,
+              double y, double z, double tolerance) {
+  for (const auto& p : points) {
+    if (std::abs(p[0] - x) <= tolerance && std::abs(p[1] - y) <= tolerance &&
+        std::abs(p[2] - z) <= tolerance)
+      return true;
+  }
+  return false;
+}
+
+// Read back: two solids whose volumes are pi (r2^2 - r1^2) t to 1e-6, and
+// every face of revolution within the fit error of the exact surface or
+// its copy at the back.
+TEST(StepModelTest, ReadBackGivesTheTwoSolids) {
+  for (const auto& c : cadCases()) {
+    SCOPED_TRACE(c.name);
+    const Written w = writeCase(c, "m");
+    const ExactDesign& g = w.model.design;
+    const double D = c.inputs.mainDiameter;
+    STEPControl_Reader reader;
+    ASSERT_EQ(reader.ReadFile(w.path.c_str()), IFSelect_RetDone);
+    reader.TransferRoots();
+    const TopoDS_Shape shape = reader.OneShape();
+    // The reader gives lengths in its own unit (millimetres unless set).
+    const double scale = 1000.0 / UnitsMethods::GetCasCadeLengthUnit();
+    std::vector<TopoDS_Solid> solids;
+    for (TopExp_Explorer e(shape, TopAbs_SOLID); e.More(); e.Next())
+      solids.push_back(TopoDS::Solid(e.Current()));
+    ASSERT_EQ(solids.size(), 2u);
+    const double t = w.model.thickness;
+    const double r2 = c.inputs.mainDiameter / 2, r1 = c.inputs.subDiameter / 2;
+    const double mainVolume = std::numbers::pi * (r2 * r2 - r1 * r1) * t;
+    const double subVolume = std::numbers::pi * r1 * r1 * t;
+    for (int k = 0; k < 2; ++k) {
+      const bool isMain = k == 0;
+      GProp_GProps props;
+      BRepGProp::VolumeProperties(solids[k], props);
+      const double volume = props.Mass() / (scale * scale * scale);
+      const double exact = isMain ? mainVolume : subVolume;
+      EXPECT_NEAR(volume, exact, 1e-6 * exact) << (isMain ? "main" : "sub");
+
+      auto height = [&](double rho) {
+        return isMain ? mainHeightClosedForm(c.inputs, g.axisOffset, rho)
+                      : subreflectorHeightAt(g, rho);
+      };
+      const double back = isMain ? -t : t;
+      int curved = 0;
+      for (TopExp_Explorer e(solids[k], TopAbs_FACE); e.More(); e.Next()) {
+        BRepAdaptor_Surface s(TopoDS::Face(e.Current()));
+        if (s.GetType() != GeomAbs_SurfaceOfRevolution) continue;
+        ++curved;
+        double farthest = 0;
+        for (int i = 0; i <= 40; ++i) {
+          for (int j = 0; j < 8; ++j) {
+            const double u = s.FirstUParameter() +
+                             (s.LastUParameter() - s.FirstUParameter()) * j / 8;
+            const double v =
+                s.FirstVParameter() +
+                (s.LastVParameter() - s.FirstVParameter()) * i / 40;
+            const gp_Pnt p = s.Value(u, v);
+            const double rho = std::hypot(p.X(), p.Y()) / scale;
+            const double z = p.Z() / scale;
+            farthest = std::max(
+                farthest, std::min(distanceFromCurve(height, rho, z, 0, D),
+                                   distanceFromCurve(height, rho, z, back, D)));
+          }
+        }
+        EXPECT_LE(farthest, std::max(w.model.fitError, 1e-12 * D));
+      }
+      EXPECT_EQ(curved, 2);
+    }
+  }
+}
+
+// The text itself: the design's unit, the header fixed, the names, the
+// frame through the main reflector's rim and inner edge, the feed on the
+// axis; in millimetres the coordinates are the same numbers, not scaled.
+TEST(StepModelTest, TextCarriesUnitFrameAndFixedHeader) {
+  struct Case {
+    int design;
+    const char* unit;
+    const char* siUnit;
+  };
+  for (const Case& k : {Case{0, "m", "SI_UNIT($,.METRE.)"},
+                        Case{2, "mm", "SI_UNIT(.MILLI.,.METRE.)"}}) {
+    const auto c = cadCases()[k.design];
+    SCOPED_TRACE(c.name);
+    // The translator's statistics stay off standard output.
+    ::testing::internal::CaptureStdout();
+    const Written w = writeCase(c, k.unit);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    const ExactDesign& g = w.model.design;
+    const double D = c.inputs.mainDiameter;
+    EXPECT_NE(w.text.find(k.siUnit), std::string::npos);
+    std::smatch stated;
+    ASSERT_TRUE(std::regex_search(
+        w.text, stated,
+        std::regex("largest fit error of either surface ([0-9.e+-]+) " +
+                   std::string(k.unit) + "'")));
+    EXPECT_LE(std::stod(stated[1]), 1e-6 * D);
+    EXPECT_GE(std::stod(stated[1]), w.model.fitError);
+    EXPECT_NE(w.text.find("2000-01-01T00:00:00"), std::string::npos);
+    EXPECT_NE(w.text.find("('ringfocus')"), std::string::npos);
+    EXPECT_NE(w.text.find("reflectors of " + c.name), std::string::npos);
+    for (const char* name :
+         {"'main reflector'", "'subreflector'", "'feed phase centre'"})
+      EXPECT_NE(w.text.find(name), std::string::npos) << name;
+    const auto points = cartesianPoints(w.text);
+    const double tolerance = 1e-12 * D;
+    const double rimZ = mainHeightClosedForm(c.inputs, g.axisOffset, D / 2);
+    EXPECT_TRUE(hasPoint(points, D / 2, 0, rimZ, tolerance));
+    EXPECT_TRUE(hasPoint(points, c.inputs.subDiameter / 2, 0, 0, tolerance));
+    EXPECT_TRUE(hasPoint(points, 0, 0, g.feedHeight, tolerance));
+    EXPECT_NE(w.text.find("DIRECTION('',(0.,0.,1.))"), std::string::npos);
+    // The same model gives the same bytes again.
+    EXPECT_EQ(writeCase(c, k.unit).text, w.text);
+  }
+}
+
+TEST(StepModelTest, UnwritablePathIsTheProgramsFault) {
+  const auto c = cadCases().front();
+  const auto g = solveExactDesign(c.inputs);
+  const auto model = cadModel(*g, 0.1);
+  ASSERT_TRUE(model);
+  try {
+    writeStep(*model, "m", {}, "/nonexistent-folder/x.step");
+    FAIL() << "written";
+  } catch (const FatalFault& fault) {
+    EXPECT_EQ(fault.fileName(), "/nonexistent-folder/x.step");
+  }
+}
+
+}  // namespace
+}  // namespace ringfocus
