@@ -220,11 +220,12 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
     throw StudyError(path, static_cast<long>(e.source().begin.line),
                      "not TOML: " + std::string(e.description()));
   }
-  reader.onlyKnown(root,
-                   {"units", "focal_length", "diameter",
-                    "subreflector_diameter", "effective_f_over_d",
-                    "subtended_angle", "frequency_ghz", "surface_rms", "feed"},
-                   "");
+  reader.onlyKnown(
+      root,
+      {"units", "focal_length", "diameter", "subreflector_diameter",
+       "effective_f_over_d", "subtended_angle", "frequency_ghz", "surface_rms",
+       "feed", "outputs"},
+      "");
   StudyFile study;
   study.path = path;
 
@@ -283,6 +284,17 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
     reader.fail(line, "more than 1000000 designs");
   }
   study.feed = reader.feed(reader.required(root, "feed", 1, ""));
+  if (const toml::node* outputs = root.get("outputs")) {
+    const toml::table* table = outputs->as_table();
+    if (table == nullptr) reader.fail(*outputs, "outputs must be a table");
+    reader.onlyKnown(*table, {"cad"}, "outputs.");
+    if (const toml::node* cad = table->get("cad")) {
+      const auto* flag = cad->as_boolean();
+      if (flag == nullptr)
+        reader.fail(*cad, "outputs.cad must be true or false");
+      study.cad = flag->get();
+    }
+  }
   return study;
 }
 

@@ -53,6 +53,7 @@ struct StudyFile {
   // Indexed by AxisKind: F, Ds, and f/D or the full subtended angle.
   std::array<StudyAxis, kAxisKinds> axes;
   FeedSpec feed;
+  bool cad = false;  // [outputs] cad: the refined best's CAD files
 
   const StudyAxis& axis(AxisKind kind) const {
     return axes[static_cast<int>(kind)];
