@@ -2,6 +2,7 @@
 #include "cad/step/step_model.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepGProp.hxx>
@@ -46,13 +47,16 @@ Written writeCase(const testing::CadCase& c, const char* unit) {
   EXPECT_TRUE(g);
   const auto model = cadModel(*g, defaultThickness(*g));
   EXPECT_TRUE(model);
+  // Tests run as processes side by side: a file of this process alone.
   const std::string path = (std::filesystem::temp_directory_path() /
-                            ("ringfocus-step-" + c.name + ".step"))
+                            ("ringfocus-step-" + std::to_string(::getpid()) +
+                             "-" + c.name + "-" + unit + ".step"))
                                .string();
   writeStep(*model, unit,
             {c.name + ".step", "reflectors of " + c.name, "ringfocus test"},
             path);
-  return {path, readText(path), *model};
+  Written written{path, readText(path), *model};
+  return written;
 }
 
 // Every CARTESIAN_POINT of the file.
@@ -91,6 +95,7 @@ TEST(StepModelTest, ReadBackGivesTheTwoSolids) {
     ASSERT_EQ(reader.ReadFile(w.path.c_str()), IFSelect_RetDone);
     reader.TransferRoots();
     const TopoDS_Shape shape = reader.OneShape();
+    std::filesystem::remove(w.path);
     // The reader gives lengths in its own unit (millimetres unless set).
     const double scale = 1000.0 / UnitsMethods::GetCasCadeLengthUnit();
     std::vector<TopoDS_Solid> solids;
@@ -184,6 +189,7 @@ TEST(StepModelTest, TextCarriesUnitFrameAndFixedHeader) {
     EXPECT_NE(w.text.find("DIRECTION('',(0.,0.,1.))"), std::string::npos);
     // The same model gives the same bytes again.
     EXPECT_EQ(writeCase(c, k.unit).text, w.text);
+    std::filesystem::remove(w.path);
   }
 }
 

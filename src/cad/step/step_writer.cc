@@ -13,6 +13,7 @@
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
 #include <STEPConstruct.hxx>
+#include <STEPControl_Controller.hxx>
 #include <STEPControl_Writer.hxx>
 #include <Standard_Failure.hxx>
 #include <Standard_OutOfMemory.hxx>
@@ -172,8 +173,13 @@ void write(const CadModel& model, std::string_view unit,
   // The translator reports its statistics through the default messenger.
   Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_Printer));
   const StepUnit u = stepUnit(unit);
-  Interface_Static::SetCVal("write.step.schema", "AP214IS");
-  Interface_Static::SetCVal("write.step.unit", u.name);
+  // The translator's parameters exist once its controller has run; before,
+  // setting one does nothing and the file would come out in millimetres.
+  STEPControl_Controller::Init();
+  if (!Interface_Static::SetCVal("write.step.schema", "AP214IS") ||
+      !Interface_Static::SetCVal("write.step.unit", u.name) ||
+      !Interface_Static::SetIVal("write.step.assembly", 1))
+    throw FatalFault("STEP: the translator refused its parameters", path);
 
   const TopoDS_Solid main = reflectorSolid(model.main);
   const TopoDS_Solid sub = reflectorSolid(model.sub);
