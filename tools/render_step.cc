@@ -15,7 +15,6 @@
 #include <V3d_View.hxx>
 #include <V3d_Viewer.hxx>
 #include <Xw_Window.hxx>
-
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -37,14 +36,14 @@ int main(int argc, char** argv) {
   viewer->SetLightOn();
   Handle(AIS_InteractiveContext) context = new AIS_InteractiveContext(viewer);
   Handle(V3d_View) view = viewer->CreateView();
-  Handle(Xw_Window) window =
-      new Xw_Window(display, "render", 0, 0, 1200, 900);
+  Handle(Xw_Window) window = new Xw_Window(display, "render", 0, 0, 1200, 900);
   view->SetWindow(window);
   window->Map();
   view->SetBackgroundColor(Quantity_NOC_WHITE);
 
-  const Quantity_Color colours[] = {Quantity_Color(0.55, 0.6, 0.7, Quantity_TOC_RGB),
-                                    Quantity_Color(0.85, 0.55, 0.3, Quantity_TOC_RGB)};
+  const Quantity_Color colours[] = {
+      Quantity_Color(0.55, 0.6, 0.7, Quantity_TOC_RGB),
+      Quantity_Color(0.85, 0.55, 0.3, Quantity_TOC_RGB)};
   int k = 0;
   for (TopExp_Explorer e(shape, TopAbs_SOLID); e.More(); e.Next(), ++k) {
     Handle(AIS_Shape) solid = new AIS_Shape(e.Current());

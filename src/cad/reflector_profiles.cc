@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <optional>
 
 namespace ringfocus {
@@ -109,6 +110,13 @@ double exactHeightAt(const ExactDesign& g, Reflector which, double rho) {
 std::optional<CadModel> cadModel(const ExactDesign& g, double thickness) {
   if (!finite(g) || !(thickness > 0) || !std::isfinite(thickness))
     return std::nullopt;
+  // The main reflector is the ring between the diameters, the subreflector
+  // seen by the feed between the axis and its rim.
+  const ExactInputs& in = g.inputs;
+  if (!(in.subDiameter > 0 && in.subDiameter < in.mainDiameter &&
+        in.focalLength > 0 && in.feedHalfAngle > 0 &&
+        in.feedHalfAngle < std::numbers::pi / 2))
+    return std::nullopt;
   CadModel model{};
   model.design = g;
   model.thickness = thickness;
@@ -140,6 +148,7 @@ std::optional<CadModel> cadModel(const ExactDesign& g, double thickness) {
     return u == 0 ? ProfilePoint{0.0, p.z} : p;
   });
   if (!weight || !std::isfinite(*weight) || !(*weight > 0)) return std::nullopt;
+  if (!(rim.rho > 0)) return std::nullopt;
   model.sub = {Reflector::kSub, {poles, *weight}, 0.0, rim.rho, thickness};
 
   model.fitError =

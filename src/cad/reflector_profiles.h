@@ -61,8 +61,9 @@ struct CadModel {
 double defaultThickness(const ExactDesign& design);
 
 // The model of a design with the given axial thickness (> 0). Nothing when
-// the geometry has values that are not finite or an arc cannot be formed
-// (tangents at its ends parallel).
+// the geometry has values that are not finite, the subreflector is not
+// smaller than the main reflector, the feed half-angle is not in (0, 90)
+// degrees, or an arc cannot be formed (tangents at its ends parallel).
 std::optional<CadModel> cadModel(const ExactDesign& design, double thickness);
 
 // The fit error as files and pages state it: rounded up to one significant

@@ -89,6 +89,14 @@ TEST(ReflectorProfilesTest, RefusesWhatCannotBeASolid) {
   ExactDesign broken = *g;
   broken.feedHeight = std::nan("");
   EXPECT_FALSE(cadModel(broken, 0.1));
+  // Dimensions that describe no pair of reflectors.
+  const double theta = feedHalfAngleOfFD(0.6);
+  for (const ExactInputs& in :
+       {ExactInputs{8, 20, 25, theta}, ExactInputs{8, 20, 20, theta},
+        ExactInputs{8, 20, 3, 0.0}, ExactInputs{8, 20, 3, 2.0}}) {
+    EXPECT_FALSE(cadModel(exactDesignAt(in, 0.3), 0.1))
+        << in.subDiameter << " " << in.feedHalfAngle;
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <system_error>
 #include <variant>
 
+#include "cad/reflector_profiles.h"
 #include "cad/step/cad_files.h"
 #include "cad/step/step_model.h"
 #include "design/geometry/exact_design.h"
@@ -143,8 +144,12 @@ void writeCad(const std::string& dir, const DesignView& view,
   const std::optional<ExactDesign> design =
       solveExactDesign({s.focalLength, s.mainDiameter, s.subDiameter,
                         feedHalfAngleOfFD(s.effectiveFD)});
-  if (!design) return;
   const std::string stem = "design" + std::to_string(view.number);
+  if (!design || !cadModel(*design, defaultThickness(*design))) {
+    err << kProgram << stem
+        << ": no CAD files: its dimensions describe no pair of solids\n";
+    return;
+  }
   CadRequest request;
   request.unit = view.unit.empty() ? "m" : view.unit;
   request.name = stem + ".step";

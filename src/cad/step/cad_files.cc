@@ -50,6 +50,12 @@ std::string stlHeader(const char* what, const std::string& unit,
 
 }  // namespace
 
+const char* const kStepMissing =
+    "STEP needs Open CASCADE: install it with tools/bootstrap.sh run (or "
+    "apt-get install libocct-data-exchange-dev libocct-modeling-"
+    "algorithms-dev libocct-visualization-dev libocct-ocaf-dev libtbb-dev) "
+    "and build again";
+
 std::string stepBytes(const CadModel& model, const std::string& unit,
                       const std::string& name, const std::string& title) {
   TemporaryFile staged;

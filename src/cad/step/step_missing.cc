@@ -4,10 +4,6 @@
 
 namespace ringfocus {
 
-const char* const kStepMissing =
-    "STEP needs Open CASCADE: apt-get install libocct-data-exchange-dev "
-    "libocct-modeling-algorithms-dev libtbb-dev, and build again";
-
 bool stepAvailable() { return false; }
 
 void writeStep(const CadModel&, std::string_view, const StepHeader&,

@@ -14,11 +14,12 @@
 #include <TopoDS_Solid.hxx>
 #include <UnitsMethods.hxx>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
-#include <regex>
 #include <sstream>
+#include <string_view>
 
 #include "cad_reference.h"
 #include "io/fatal.h"
@@ -59,15 +60,28 @@ Written writeCase(const testing::CadCase& c, const char* unit) {
   return written;
 }
 
-// Every CARTESIAN_POINT of the file.
+// Every CARTESIAN_POINT of three coordinates in the file.
 std::vector<std::array<double, 3>> cartesianPoints(const std::string& text) {
-  static const std::regex point(
-      R"(CARTESIAN_POINT\('[^']*',\(([^,]+),([^,]+),([^)]+)\)\))");
   std::vector<std::array<double, 3>> points;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), point);
-       it != std::sregex_iterator(); ++it) {
-    points.push_back(
-        {std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3])});
+  const std::string key = "CARTESIAN_POINT('";
+  for (std::size_t at = text.find(key); at != std::string::npos;
+       at = text.find(key, at + 1)) {
+    const std::size_t open = text.find("',(", at + key.size());
+    if (open == std::string::npos) break;
+    const char* p = text.c_str() + open + 3;
+    std::array<double, 3> point{};
+    int count = 0;
+    for (; count < 3; ++count) {
+      char* end = nullptr;
+      point[count] = std::strtod(p, &end);
+      if (end == p) break;
+      p = end + 1;
+      if (*end != ',') {
+        ++count;
+        break;
+      }
+    }
+    if (count == 3) points.push_back(point);
   }
   return points;
 }
@@ -167,13 +181,18 @@ TEST(StepModelTest, TextCarriesUnitFrameAndFixedHeader) {
     const ExactDesign& g = w.model.design;
     const double D = c.inputs.mainDiameter;
     EXPECT_NE(w.text.find(k.siUnit), std::string::npos);
-    std::smatch stated;
-    ASSERT_TRUE(std::regex_search(
-        w.text, stated,
-        std::regex("largest fit error of either surface ([0-9.e+-]+) " +
-                   std::string(k.unit) + "'")));
-    EXPECT_LE(std::stod(stated[1]), 1e-6 * D);
-    EXPECT_GE(std::stod(stated[1]), w.model.fitError);
+    const std::string phrase = "largest fit error of either surface ";
+    const std::size_t at = w.text.find(phrase);
+    ASSERT_NE(at, std::string::npos);
+    char* end = nullptr;
+    const double stated =
+        std::strtod(w.text.c_str() + at + phrase.size(), &end);
+    std::string unitAfter = " ";
+    unitAfter += k.unit;
+    unitAfter += '\'';
+    EXPECT_EQ(std::string_view(end, unitAfter.size()), unitAfter);
+    EXPECT_LE(stated, 1e-6 * D);
+    EXPECT_GE(stated, w.model.fitError);
     EXPECT_NE(w.text.find("2000-01-01T00:00:00"), std::string::npos);
     EXPECT_NE(w.text.find("('ringfocus')"), std::string::npos);
     EXPECT_NE(w.text.find("reflectors of " + c.name), std::string::npos);

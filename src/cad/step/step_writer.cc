@@ -228,10 +228,6 @@ void write(const CadModel& model, std::string_view unit,
 
 }  // namespace
 
-const char* const kStepMissing =
-    "STEP needs Open CASCADE: apt-get install libocct-data-exchange-dev "
-    "libocct-modeling-algorithms-dev libtbb-dev, and build again";
-
 bool stepAvailable() { return true; }
 
 void writeStep(const CadModel& model, std::string_view unit,
