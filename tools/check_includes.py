@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
 """Checks the library's floors from the #include lines of src/.
 
-Floors, from the bottom: io and workers side by side, design, report, then
-dialog, view and study side by side, then the programs (files directly in
+Floors, from the bottom: io and workers side by side, design, report and
+cad side by side, then dialog, view and study side by side, then the programs (files directly in
 src/). A file may include headers of its own floor and of the floors below;
 folders side by side on one floor may not include each other, except the
 shared seams among them (SHARED: view/svg/ and view/drawing/ draw for the
 study too). Some folders are kept narrower than their floor (CONFINED):
 view/svg/ draws without knowing designs or reports, so it includes only io/
 and itself; view/drawing/ draws designs without reports, so it includes only
-design/, view/svg/ and itself.
+design/, view/svg/ and itself; cad/ makes solids of designs without
+reports, so it includes only io/, design/ and itself.
 No file under src/ other than a *_test.cc includes gtest or test support
 from tests/. Folders must not include each other in a cycle.
 
