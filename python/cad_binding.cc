@@ -25,7 +25,7 @@ std::string checkedUnit(const std::string& unit) {
 // chosen one written all or nothing: staged beside `path` and renamed over
 // it once complete. ValueError for a design, thickness or tolerance that
 // gives no solid; OSError with the fault's text for the file.
-void writeCad(const SolvedDesign& d, const py::object& path,
+void writeCad(const ModuleDesign& d, const py::object& path,
               std::optional<double> thickness, std::optional<double> tolerance,
               const std::string& unit, bool step,
               std::string CadFiles::*which) {
@@ -77,11 +77,11 @@ constexpr std::string CadFiles::*kStep = &CadFiles::step;
 
 }  // namespace
 
-void bindCad(py::class_<SolvedDesign>& design) {
+void bindCad(py::class_<ModuleDesign>& design) {
   using py::arg;
   design.def(
       "write_step",
-      [](const SolvedDesign& d, const py::object& path,
+      [](const ModuleDesign& d, const py::object& path,
          std::optional<double> thickness, const std::string& unit) {
         writeCad(d, path, thickness, std::nullopt, unit, true, kStep);
       },
@@ -102,7 +102,7 @@ named.
 )doc");
   design.def(
       "write_stl",
-      [](const SolvedDesign& d, const py::object& path,
+      [](const ModuleDesign& d, const py::object& path,
          const std::string& which, std::optional<double> thickness,
          std::optional<double> tolerance, const std::string& unit) {
         if (which != "main" && which != "sub")
@@ -121,7 +121,7 @@ of range; OSError when the file cannot be written.
 )doc");
   design.def(
       "write_dxf",
-      [](const SolvedDesign& d, const py::object& path,
+      [](const ModuleDesign& d, const py::object& path,
          std::optional<double> tolerance, const std::string& unit) {
         writeCad(d, path, std::nullopt, tolerance, unit, false, &CadFiles::dxf);
       },

@@ -7,6 +7,6 @@
 
 namespace ringfocus::python {
 
-void bindCad(pybind11::class_<SolvedDesign>& design);
+void bindCad(pybind11::class_<ModuleDesign>& design);
 
 }  // namespace ringfocus::python
