@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "design/aperture/accurate_illumination.h"
 #include "design/aperture/aperture_mapping.h"
 #include "design/aperture/illumination.h"
 #include "design/geometry/exact_design.h"
@@ -19,6 +20,7 @@
 #include "dialog/pattern_dialog.h"
 #include "feed_binding.h"
 #include "float_arrays.h"
+#include "study/design_evaluation.h"
 #include "workers/table_workers.h"
 
 namespace ringfocus::python {
@@ -40,7 +42,6 @@ int analysisWorkers() {
   return tableWorkers(std::getenv("RINGFOCUS_THREADS"), notes);
 }
 
-
 Illumination illuminateDesign(const ModuleDesign& design, const Feed& feed,
                               const std::string& analysis,
                               std::optional<double> frequencyGHz,
@@ -49,6 +50,11 @@ Illumination illuminateDesign(const ModuleDesign& design, const Feed& feed,
   mapApertureGrid(lit.state);
   const FeedPattern pattern = feedPatternOn(feed, lit.state);
   evaluateFeedLosses(lit.state, pattern);
+  if (design.exact) {
+    const AccurateLosses losses = accurateFeedLosses(*design.exact, pattern);
+    lit.state.spilloverLossDb = static_cast<float>(losses.spilloverDb);
+    lit.state.taperLossDb = static_cast<float>(losses.taperDb);
+  }
   lit.edgeTaperDb =
       20.0f * std::log10(pattern.amplitude(lit.state.feedHalfAngle));
   if (analysis == "geometrical-optics") return lit;
@@ -179,9 +185,11 @@ patterns. Made by Design.illuminate(feed).
                        ? decibels(lit.physicalOptics->spillover)
                        : static_cast<double>(lit.state.spilloverLossDb);
           },
-          "Spillover loss past the subreflector rim (dB, negative); the "
-          "dialog's 'Spillover Loss dB'. By physical optics, the flux of "
-          "the total field that passes the subreflector.")
+          "Spillover loss past the subreflector rim (dB, negative): at the "
+          "exact geometry's rim half-angle for an accurate Design, the "
+          "dialog's 'Spillover Loss dB' for numbers=\"dialog\". By "
+          "physical optics, the flux of the total field that passes the "
+          "subreflector.")
       .def_property_readonly(
           "taper_db",
           [](const Illumination& lit) {
@@ -190,8 +198,10 @@ patterns. Made by Design.illuminate(feed).
                        : static_cast<double>(lit.state.taperLossDb);
           },
           "Amplitude taper loss of the aperture distribution (dB, "
-          "negative; it counts the unlit centre inside Ds/2); the dialog's "
-          "'Amplitude Taper'. By physical optics, the illumination loss "
+          "negative; it counts the unlit centre inside Ds/2): integrated on "
+          "the exact ray map for an accurate Design, the dialog's "
+          "'Amplitude Taper' from its aperture samples for "
+          "numbers=\"dialog\". By physical optics, the illumination loss "
           "(amplitude and phase) of the main reflector's currents.")
       .def_property_readonly(
           "analysis",
@@ -347,6 +357,26 @@ dialog prints it: 10 log10((pi D / wavelength)^2) plus the spillover and
 taper losses, without diffraction loss. By physical optics, the gain of the
 main reflector's field on the axis at the illumination's own frequency
 (any other is a ValueError), every loss in it.
+)")
+      .def(
+          "gain_dbi",
+          [](const Illumination& lit, double frequencyGHz, double surfaceRms,
+             const std::string& unit) {
+            if (!(surfaceRms >= 0) || !std::isfinite(surfaceRms)) {
+              throw py::value_error("surface_rms must not be negative");
+            }
+            const DesignState state = atFrequency(lit, frequencyGHz, unit);
+            return state.directivityDb +
+                   study::ruzeLossDb(static_cast<float>(surfaceRms),
+                                     state.wavelength);
+          },
+          arg("frequency_ghz"), arg("surface_rms") = 0.0, arg("unit") = "m",
+          R"(
+The gain in dBi at frequency_ghz: directivity_db plus the surface loss
+10 log10(exp(-(4 pi surface_rms / wavelength)^2)) of a reflector surface
+whose rms error is surface_rms (in `unit`), as ringfocus-study's gain_dbi.
+ValueError for a negative or not finite surface_rms, and as
+directivity_db.
 )");
 
   design.def("illuminate", &illuminateDesign, arg("feed"),

@@ -144,6 +144,27 @@ class Reader {
     return s;
   }
 
+  OutputsSpec outputs(const toml::node& node) {
+    const toml::table* table = node.as_table();
+    if (table == nullptr) fail(node, "outputs must be a table");
+    onlyKnown(*table, {"machining", "ticra", "champ", "cad"}, "outputs.");
+    OutputsSpec spec;
+    auto flag = [&](const char* key, bool& to) {
+      const toml::node* value = table->get(key);
+      if (value == nullptr) return;
+      const auto* b = value->as_boolean();
+      if (b == nullptr) {
+        fail(*value, std::string("outputs.") + key + " must be true or false");
+      }
+      to = b->get();
+    };
+    flag("machining", spec.machining);
+    flag("ticra", spec.ticra);
+    flag("champ", spec.champ);
+    flag("cad", spec.cad);
+    return spec;
+  }
+
   FeedSpec feed(const toml::node& node) {
     const toml::table* table = node.as_table();
     if (table == nullptr) fail(node, "feed must be a table");
@@ -252,7 +273,7 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
       root,
       {"units", "focal_length", "diameter", "subreflector_diameter",
        "effective_f_over_d", "subtended_angle", "frequency_ghz", "surface_rms",
-       "feed", "analysis", "tolerance", "struts"},
+       "feed", "outputs", "analysis", "tolerance", "struts"},
       "");
   StudyFile study;
   study.path = path;
@@ -312,6 +333,9 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
     reader.fail(line, "more than 1000000 designs");
   }
   study.feed = reader.feed(reader.required(root, "feed", 1, ""));
+  if (const toml::node* outputs = root.get("outputs")) {
+    study.outputs = reader.outputs(*outputs);
+  }
   if (const toml::node* analysis = root.get("analysis")) {
     const auto* name = analysis->as_string();
     if (name == nullptr || (name->get() != "geometrical-optics" &&

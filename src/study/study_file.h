@@ -53,6 +53,16 @@ struct StrutSpec {
   float footRadius = 0;  // in units
 };
 
+// What the answers file asks the dialog for besides the report: the
+// subreflector's machining table, and both reflectors in Ticra's and in
+// CHAMP's format.
+struct OutputsSpec {
+  bool machining = false;
+  bool ticra = false;
+  bool champ = false;
+  bool cad = false;  // the refined best's CAD files
+};
+
 struct StudyFile {
   std::string path;           // of the study file
   std::string units = "m";    // in, ft, mm or m
@@ -64,6 +74,7 @@ struct StudyFile {
   // Indexed by AxisKind: F, Ds, and f/D or the full subtended angle.
   std::array<StudyAxis, kAxisKinds> axes;
   FeedSpec feed;
+  OutputsSpec outputs;
   // "geometrical-optics" (the default), "physical-optics-near-best" or
   // "physical-optics".
   std::string analysis = "geometrical-optics";
