@@ -187,6 +187,66 @@ TEST_F(StudySessionTest, AnswersFileReproducesTheRefinedBestInTheDialog) {
   }
 }
 
+// The [outputs] table chooses what the answers file has the dialog write
+// for the best: the machining table in its report, the Ticra and CHAMP
+// files of both reflectors, and nothing that is not asked for.
+TEST_F(StudySessionTest, AnswersFileWritesTheOutputsTheStudyAsksFor) {
+  const char* exports[] = {
+      "best-best-sub-ticra.txt", "best-best-main-ticra.txt",
+      "best-best-sub-champ.txt", "best-best-main-champ.txt"};
+  struct Case {
+    const char* outputs;
+    bool machining, ticra, champ;
+  };
+  const Case cases[] = {
+      {"", false, false, false},
+      {"[outputs]\nmachining = true\n", true, false, false},
+      {"[outputs]\nticra = true\nchamp = false\n", false, true, false},
+      {"[outputs]\nmachining = true\nticra = true\nchamp = true\n", true, true,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.outputs);
+    const std::string path =
+        write("best.toml", studyText("{ from = 2, to = 3, step = 0.5 }",
+                                     "{ from = 0.6, to = 0.8, step = 0.1 }") +
+                               c.outputs);
+    ASSERT_EQ(run({path}), 0);
+    const auto session = runSession(read(dir_ / "best-best.txt"));
+    ASSERT_EQ(session.exitStatus, 0) << session.errors;
+    const std::string& report = session.files.content("best-best-report.txt");
+    EXPECT_EQ(report.find(" Subreflector dimensions") != std::string::npos,
+              c.machining);
+    for (int k = 0; k < 4; ++k) {
+      const bool wanted = k % 2 == 0 ? c.ticra : c.champ;
+      EXPECT_EQ(session.files.exists(exports[k]), wanted) << exports[k];
+      if (wanted) {
+        EXPECT_GT(fileLines(session.files.content(exports[k])).size(), 51u);
+      }
+    }
+  }
+}
+
+TEST_F(StudySessionTest, OutputsTableRefusesWhatItCannotTake) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"outputs = 1\n", "outputs must be a table"},
+      {"[outputs]\nticra = 1\n", "outputs.ticra must be true or false"},
+      {"[outputs]\ndxf = true\n", "unknown key outputs.dxf"},
+  };
+  for (const auto& [text, message] : cases) {
+    SCOPED_TRACE(text);
+    // A plain key must come before the [feed] table to stay at the top.
+    const std::string body = std::string(text).starts_with("[")
+                                 ? studyText("2", "0.6") + text
+                                 : std::string(text) + studyText("2", "0.6");
+    const std::string path = write("bad.toml", body);
+    std::string errors;
+    EXPECT_NE(run({path}, &errors), 0);
+    EXPECT_NE(errors.find(message), std::string::npos) << errors;
+    EXPECT_FALSE(fs::exists(dir_ / "bad-best.txt"));
+  }
+}
+
 // The dialog keeps an f/D answer as the float strtof reads, even one a
 // single step above a short decimal ("0.70000005" is not 0.7f); so the
 // answers file, whose numbers are the shortest that read back, gives the

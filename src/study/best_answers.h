@@ -1,6 +1,7 @@
 // The answers file that runs a study's best design in the ringfocus
-// dialog: its four numbers, every table and export declined, and for a
-// feed the dialog can take, that feed and a normalised angular pattern
+// dialog: its four numbers, the machining table and the exports the
+// study's [outputs] asks for (the others declined), and for a feed the
+// dialog can take, that feed and a normalised angular pattern
 // over three beamwidths of the main beam.
 #pragma once
 
@@ -11,9 +12,10 @@
 
 namespace ringfocus::study {
 
-// `reportName` is the report the dialog is to write; lines end in LF.
+// `name` is the study's stem: the dialog writes NAME-best-report.txt and
+// the exports NAME-best-{sub,main}-{ticra,champ}.txt; lines end in LF.
 std::string bestAnswers(const StudyFile& study, const StudyFeed& feed,
-                        const DesignResult& best, const std::string& reportName,
+                        const DesignResult& best, const std::string& name,
                         float wavelength);
 
 }  // namespace ringfocus::study

@@ -114,6 +114,26 @@ class Reader {
     return axis;
   }
 
+  StudyOutputs outputs(const toml::node& node) {
+    const toml::table* table = node.as_table();
+    if (table == nullptr) fail(node, "outputs must be a table");
+    onlyKnown(*table, {"machining", "ticra", "champ"}, "outputs.");
+    StudyOutputs out;
+    auto flag = [&](const char* key, bool& value) {
+      if (const toml::node* n = table->get(key)) {
+        const auto* b = n->as_boolean();
+        if (b == nullptr) {
+          fail(*n, "outputs." + std::string(key) + " must be true or false");
+        }
+        value = b->get();
+      }
+    };
+    flag("machining", out.machining);
+    flag("ticra", out.ticra);
+    flag("champ", out.champ);
+    return out;
+  }
+
   const toml::node& required(const toml::table& table, const char* key,
                              long line, const std::string& where) {
     const toml::node* node = table.get(key);
@@ -225,11 +245,12 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
     throw StudyError(path, static_cast<long>(e.source().begin.line),
                      "not TOML: " + std::string(e.description()));
   }
-  reader.onlyKnown(root,
-                   {"units", "focal_length", "diameter",
-                    "subreflector_diameter", "effective_f_over_d",
-                    "subtended_angle", "frequency_ghz", "surface_rms", "feed"},
-                   "");
+  reader.onlyKnown(
+      root,
+      {"units", "focal_length", "diameter", "subreflector_diameter",
+       "effective_f_over_d", "subtended_angle", "frequency_ghz", "surface_rms",
+       "feed", "outputs"},
+      "");
   StudyFile study;
   study.path = path;
 
@@ -288,6 +309,9 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
     reader.fail(line, "more than 1000000 designs");
   }
   study.feed = reader.feed(reader.required(root, "feed", 1, ""));
+  if (const toml::node* outputs = root.get("outputs")) {
+    study.outputs = reader.outputs(*outputs);
+  }
   return study;
 }
 

@@ -45,6 +45,14 @@ struct FeedSpec {
   std::optional<float> apertureDiameter;
 };
 
+// What the answers file asks the dialog to write for the best design, from
+// the study's [outputs] table.
+struct StudyOutputs {
+  bool machining = false;  // the subreflector machining table, in the report
+  bool ticra = false;      // Ticra profile tables of both reflectors
+  bool champ = false;      // CHAMP splines of both reflectors
+};
+
 struct StudyFile {
   std::string path;           // of the study file
   std::string units = "m";    // in, ft, mm or m
@@ -56,6 +64,7 @@ struct StudyFile {
   // Indexed by AxisKind: F, Ds, and f/D or the full subtended angle.
   std::array<StudyAxis, kAxisKinds> axes;
   FeedSpec feed;
+  StudyOutputs outputs;
 
   const StudyAxis& axis(AxisKind kind) const {
     return axes[static_cast<int>(kind)];

@@ -77,9 +77,8 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
   files.finish(html);
   if (refinement) {
     const std::size_t best = files.add(target("-best.txt"));
-    files.write(best,
-                bestAnswers(study, evaluator.feed(), refinement->best,
-                            name + "-best-report.txt", evaluator.wavelength()));
+    files.write(best, bestAnswers(study, evaluator.feed(), refinement->best,
+                                  name, evaluator.wavelength()));
     files.finish(best);
   }
   files.commit(names);
