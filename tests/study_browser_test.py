@@ -28,7 +28,7 @@ WIDTH, HEIGHT = 1000, 1600
 # Figures of a study over two ranges, by the start of their titles.
 EXPECTED = ["Efficiency over the grid", "Efficiency colour scale",
             "Losses through the best along", "Losses through the best along",
-            "The refined best design"]
+            "The refined best design", "Both reflectors in one frame"]
 # Boxes may touch: glyph boxes of neighbouring ticks share an edge.
 MEASURE = """<script>
 (function () {
@@ -53,6 +53,9 @@ MEASURE = """<script>
       }
       for (let j = i + 1; j < labels.length; ++j) {
         const b = labels[j];
+        // A label's halo is a copy of it in the same place.
+        if (a.text === b.text && Math.abs(a.l - b.l) <= slack &&
+            Math.abs(a.t - b.t) <= slack) continue;
         const w = Math.min(a.r, b.r) - Math.max(a.l, b.l);
         const h = Math.min(a.b, b.b) - Math.max(a.t, b.t);
         if (w > slack && h > slack) {

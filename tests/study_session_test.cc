@@ -218,7 +218,7 @@ TEST_F(StudySessionTest, AnswersFileWritesTheOutputsTheStudyAsksFor) {
     EXPECT_EQ(report.find(" Subreflector dimensions") != std::string::npos,
               c.machining);
     for (int k = 0; k < 4; ++k) {
-      const bool wanted = k % 2 == 0 ? c.ticra : c.champ;
+      const bool wanted = k < 2 ? c.ticra : c.champ;
       EXPECT_EQ(session.files.exists(exports[k]), wanted) << exports[k];
       if (wanted) {
         EXPECT_GT(fileLines(session.files.content(exports[k])).size(), 51u);

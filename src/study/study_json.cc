@@ -1,6 +1,7 @@
 #include "study/study_json.h"
 
 #include "study/design_rows.h"
+#include "study/near_best.h"
 #include "study/number_text.h"
 
 namespace ringfocus::study {
@@ -62,6 +63,45 @@ std::string designJson(const DesignResult& r) {
   return out + "}";
 }
 
+const char* axisKey(const StudyFile& s, AxisKind kind) {
+  const int k = static_cast<int>(kind);
+  return k == 2 && s.fdIsAngle ? "subtended_angle" : kAxisNames[k];
+}
+
+// The designs within each loss of the best: how many, and the extent of
+// their values along each range.
+std::string nearBestJson(const StudyFile& s, const StudyGrid& grid,
+                         const GridOutcome& outcome, const DesignResult& best) {
+  std::string out = "[";
+  for (const double within : {0.1, 0.5}) {
+    const NearBest r = nearBest(grid, outcome, best.totalDb, within);
+    out += within == 0.1 ? "" : ", ";
+    out += "{\"within_db\": " + number(static_cast<float>(within)) +
+           ", \"designs\": " + std::to_string(r.designs);
+    for (const AxisSpan& a : r.spans) {
+      out += ", \"" + std::string(axisKey(s, a.kind)) + "\": [" +
+             number(static_cast<float>(a.lo)) + ", " +
+             number(static_cast<float>(a.hi)) + "]";
+    }
+    out += "}";
+  }
+  return out + "]";
+}
+
+std::string edgesJson(const StudyFile& s, const StudyGrid& grid,
+                      const DesignResult& best) {
+  std::string out = "[";
+  bool first = true;
+  for (const RangeEdge& e : edgesReached(grid, best)) {
+    out += first ? "" : ", ";
+    first = false;
+    out += "{\"range\": \"" + std::string(axisKey(s, e.kind)) +
+           "\", \"edge\": \"" + (e.upper ? "upper" : "lower") +
+           "\", \"value\": " + number(e.value) + "}";
+  }
+  return out + "]";
+}
+
 }  // namespace
 
 std::string jsonHead(const StudyFile& study, bool feedInAnswers) {
@@ -92,7 +132,8 @@ void appendJsonDesign(std::string& out, std::int64_t index,
   appendJsonRow(out, r);
 }
 
-std::string jsonTail(const GridOutcome& outcome, const Refinement* refinement) {
+std::string jsonTail(const StudyGrid& grid, const GridOutcome& outcome,
+                     const Refinement* refinement, const BestBuild* build) {
   std::string out = "\n],\n\"grid_best\": ";
   out += outcome.best ? designJson(*outcome.best) : "null";
   out += ",\n\"refined_best\": ";
@@ -101,6 +142,14 @@ std::string jsonTail(const GridOutcome& outcome, const Refinement* refinement) {
   out += refinement && outcome.best
              ? number(refinement->best.totalDb - outcome.best->totalDb)
              : "null";
+  const StudyFile& study = grid.study();
+  out += ",\n\"near_best\": ";
+  out += refinement ? nearBestJson(study, grid, outcome, refinement->best)
+                    : "null";
+  out += ",\n\"best_on_range_edge\": ";
+  out += refinement ? edgesJson(study, grid, refinement->best) : "null";
+  out += ",\n\"best_build\": ";
+  out += build ? bestBuildJson(*build) : "null";
   out += ",\n\"warning_counts\": {";
   bool first = true;
   for (int f = 1; f < kDesignFaults; ++f) {

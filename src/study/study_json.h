@@ -4,10 +4,12 @@
 
 #include <string>
 
+#include "study/best_build.h"
 #include "study/design_evaluation.h"
 #include "study/grid_run.h"
 #include "study/refinement.h"
 #include "study/study_file.h"
+#include "study/study_grid.h"
 
 namespace ringfocus::study {
 
@@ -16,7 +18,10 @@ std::string jsonHead(const StudyFile& study, bool feedInAnswers);
 // The separator before design `index` (from 0) and the design.
 void appendJsonDesign(std::string& out, std::int64_t index,
                       const DesignResult& r);
-// The bests (null when every design has a warning) and the warning counts.
-std::string jsonTail(const GridOutcome& outcome, const Refinement* refinement);
+// The bests (null when every design has a warning), the designs within 0.1
+// and 0.5 dB of the refined best and the range edges it lies on, what to
+// build from it (null without one) and the warning counts.
+std::string jsonTail(const StudyGrid& grid, const GridOutcome& outcome,
+                     const Refinement* refinement, const BestBuild* build);
 
 }  // namespace ringfocus::study

@@ -5,7 +5,10 @@
 #include <cstdio>
 
 #include "drawing/cross_section_drawing.h"
+#include "report/dimension_table.h"
 #include "study/design_rows.h"
+#include "study/near_best.h"
+#include "study/number_text.h"
 #include "svg/chart.h"
 
 namespace ringfocus::study {
@@ -30,6 +33,8 @@ using view::tickLabel;
 
 constexpr const char* kWarningFill = "#c8c8c8";
 constexpr int kColourLevels = 32;
+// About the size of the map's legend, in view units.
+constexpr double kLegendWidth = 210, kLegendHeight = 115;
 
 std::string fixed(double v, int decimals) {
   if (!std::isfinite(v)) return "&#8211;";
@@ -116,18 +121,23 @@ void markBests(Chart& chart, const PageInput& in, AxisKind x,
   };
   const DesignResult& grid = *in.outcome.best;
   const DesignResult& refined = in.refinement->best;
-  chart.mark(at(grid, grid.efficiencyPercent), MarkerShape::kCircle, "#d62728");
+  // The refined best's diamond reaches past the grid best's circle drawn
+  // over it, so that both show where the two meet.
   chart.mark(at(refined, refined.efficiencyPercent), MarkerShape::kDiamond,
              "#ff7f0e");
+  chart.mark(at(grid, grid.efficiencyPercent), MarkerShape::kCircle, "#d62728");
   chart.legendMarker("grid best", MarkerShape::kCircle, "#d62728");
   chart.legendMarker("refined best", MarkerShape::kDiamond, "#ff7f0e");
 }
 
-// Marching squares on the map's efficiency: the segments of one level.
-void contour(Chart& chart, const std::vector<double>& field,
-             const std::vector<Point>& at, std::int64_t mx, std::int64_t my,
-             double level) {
-  const Stroke stroke{"#ffffff", 0.8, {}};
+// Marching squares on a field over the map: the segments of one level,
+// drawn as curves (so that the legend keeps clear of them); returns their
+// midpoints, where a label may go.
+std::vector<Point> contour(Chart& chart, const std::vector<double>& field,
+                           const std::vector<Point>& at, std::int64_t mx,
+                           std::int64_t my, double level,
+                           const Stroke& stroke) {
+  std::vector<Point> middles;
   for (std::int64_t a = 0; a + 1 < mx; ++a) {
     for (std::int64_t b = 0; b + 1 < my; ++b) {
       const std::int64_t idx[4] = {a * my + b, (a + 1) * my + b,
@@ -150,9 +160,51 @@ void contour(Chart& chart, const std::vector<double>& field,
             {p0.x + u * (p1.x - p0.x), p0.y + u * (p1.y - p0.y)});
       }
       for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) {
-        chart.segment(crossings[k], crossings[k + 1], stroke);
+        chart.curve({"", {crossings[k], crossings[k + 1]}, stroke});
+        middles.push_back({(crossings[k].x + crossings[k + 1].x) / 2,
+                           (crossings[k].y + crossings[k + 1].y) / 2});
       }
     }
+  }
+  return middles;
+}
+
+// One label per contour level, each at the point of its line farthest (in
+// the view) from the plot's edges, the labels placed before and the points
+// to keep clear (the bests).
+void labelContours(
+    Chart& chart,
+    const std::vector<std::pair<std::string, std::vector<Point>>>& lines,
+    std::vector<Point> keepClear) {
+  const ChartAxes& a = chart.axes();
+  const Point corner0 = chart.toView({a.x.lo, a.y.hi});
+  const Point corner1 = chart.toView({a.x.hi, a.y.lo});
+  for (const auto& [text, points] : lines) {
+    double bestRoom = -INFINITY;
+    Point best{};
+    for (const Point& p : points) {
+      const Point v = chart.toView(p);
+      // Room across the label's width and height: text is wide and low.
+      double room = std::min({(v.x - corner0.x) / 2.5, (corner1.x - v.x) / 2.5,
+                              v.y - corner0.y, corner1.y - v.y});
+      for (const Point& q : keepClear) {
+        room = std::min(room, std::hypot((v.x - q.x) / 2.5, v.y - q.y));
+      }
+      // The legend takes one of the corners: a label there only when its
+      // line reaches nowhere else.
+      const bool nearSide =
+          v.x - corner0.x < kLegendWidth || corner1.x - v.x < kLegendWidth;
+      const bool nearEnd =
+          v.y - corner0.y < kLegendHeight || corner1.y - v.y < kLegendHeight;
+      if (nearSide && nearEnd) room -= 1000;
+      if (room > bestRoom) {
+        bestRoom = room;
+        best = p;
+      }
+    }
+    if (points.empty()) continue;
+    chart.label(best, text, {10, Anchor::kMiddle, "#111", true}, {0, 3.5});
+    keepClear.push_back(chart.toView(best));
   }
 }
 
@@ -228,14 +280,40 @@ std::string efficiencyMap(const PageInput& in) {
     flush(m.my);
   }
   const view::Ticks levels = roundTicks({scale.lo, scale.hi}, 6);
+  std::vector<std::pair<std::string, std::vector<Point>>> lines;
   for (int k = 0; k < levels.count; ++k) {
-    contour(chart, field, centres, m.mx, m.my, levels.at(k));
+    lines.push_back({tickLabel(levels.at(k), levels.decimals) + " %",
+                     contour(chart, field, centres, m.mx, m.my, levels.at(k),
+                             {"#ffffff", 0.8, {}})});
   }
-  chart.legendEntry(
-      "contours every " + tickLabel(levels.step, levels.decimals) + " %",
-      {"#ffffff", 1.5, {}});
+  // Each contour carries its value, so the legend need not give the step.
   chart.legendEntry("designs with a warning", {kWarningFill, 8, {}});
-  if (in.refinement) markBests(chart, in, xk, &yk);
+  std::vector<Point> keepClear;
+  if (in.refinement) {
+    // The regions that lose less than 0.1 dB and 0.5 dB against the best.
+    const double best = in.refinement->best.totalDb;
+    std::vector<double> total(field.size());
+    for (std::int64_t a = 0; a < m.mx; ++a) {
+      for (std::int64_t b = 0; b < m.my; ++b) {
+        const std::size_t f = static_cast<std::size_t>(a * m.my + b);
+        const CellSummary& c =
+            in.outcome
+                .cells[static_cast<std::size_t>(m.i[a] * g.ny() + m.j[b])];
+        total[f] = std::isfinite(field[f]) ? c.totalDb : NAN;
+      }
+    }
+    const Stroke tenth{"#d62728", 2, {}}, half{"#d62728", 1.5, "5 3"};
+    contour(chart, total, centres, m.mx, m.my, best - 0.1, tenth);
+    contour(chart, total, centres, m.mx, m.my, best - 0.5, half);
+    chart.legendEntry("0.1 dB below the best", tenth);
+    chart.legendEntry("0.5 dB below the best", half);
+    markBests(chart, in, xk, &yk);
+    for (const DesignResult* r : {&*in.outcome.best, &in.refinement->best}) {
+      keepClear.push_back(
+          chart.toView({coordinate(*r, xk), coordinate(*r, yk)}));
+    }
+  }
+  labelContours(chart, lines, keepClear);
   return chart.finish() + colourBar(scale);
 }
 
@@ -359,6 +437,176 @@ std::string budgetTable(const PageInput& in) {
   return out;
 }
 
+// A range's quantity as the text names it, with its unit.
+std::string shortName(const StudyFile& s, AxisKind kind) {
+  switch (kind) {
+    case AxisKind::kFocalLength:
+      return "F";
+    case AxisKind::kSubDiameter:
+      return "Ds";
+    case AxisKind::kFeedAngle:
+      return s.fdIsAngle ? "the subtended angle" : "f/D";
+  }
+  return {};
+}
+
+std::string unitAfter(const StudyFile& s, AxisKind kind) {
+  if (kind != AxisKind::kFeedAngle) return " " + escapeXml(s.units);
+  return s.fdIsAngle ? "&#176;" : "";
+}
+
+std::string spanText(const PageInput& in, const NearBest& r) {
+  std::string out;
+  for (std::size_t d = 0; d < r.spans.size(); ++d) {
+    const AxisSpan& a = r.spans[d];
+    if (d > 0) out += " and ";
+    const int decimals = stepDecimals(in.grid.axis(a.kind).step);
+    out += shortName(in.study, a.kind) + " ";
+    out += a.lo == a.hi
+               ? fixed(a.lo, decimals)
+               : fixed(a.lo, decimals) + "&#8211;" + fixed(a.hi, decimals);
+    out += unitAfter(in.study, a.kind);
+  }
+  return out;
+}
+
+// The best in words: the designs near it, the digits they justify, an edge
+// of a range it sits on, and the horn of an edge-taper study.
+std::string optimumText(const PageInput& in) {
+  const DesignResult& best = in.refinement->best;
+  const NearBest tenth = nearBest(in.grid, in.outcome, best.totalDb, 0.1);
+  const NearBest half = nearBest(in.grid, in.outcome, best.totalDb, 0.5);
+  std::string out = "<p>";
+  if (tenth.designs > 0) {
+    out += spanText(in, tenth) + " lose less than 0.1 dB against the best (" +
+           std::to_string(tenth.designs) + " designs of the grid); " +
+           spanText(in, half) + " less than 0.5 dB (" +
+           std::to_string(half.designs) +
+           " designs). Within that region the choice is free for other "
+           "reasons.";
+  }
+  out += "</p>\n<p>The best, to the digits the 0.1-dB region justifies: ";
+  for (std::size_t d = 0; d < tenth.spans.size(); ++d) {
+    const AxisSpan& a = tenth.spans[d];
+    const double step = in.grid.axis(a.kind).step;
+    const int decimals = justifiedDecimals(
+        std::isfinite(a.hi - a.lo) ? a.hi - a.lo : step, step);
+    out += (d ? ", " : "") + shortName(in.study, a.kind) + " " +
+           fixed(coordinate(best, a.kind), decimals) +
+           unitAfter(in.study, a.kind);
+  }
+  out += ", a total loss of " + fixed(best.totalDb, 3) + " dB (" +
+         fixed(best.efficiencyPercent, 1) + " % efficiency).</p>\n";
+  for (const RangeEdge& e : edgesReached(in.grid, best)) {
+    out += "<p><strong>The best lies on the " +
+           std::string(e.upper ? "upper" : "lower") + " edge of the " +
+           shortName(in.study, e.kind) + " range (" +
+           fixed(e.value, stepDecimals(in.grid.axis(e.kind).step)) +
+           unitAfter(in.study, e.kind) +
+           "): the optimum may lie beyond it; widen the range " +
+           (e.upper ? "upward" : "downward") + ".</strong></p>\n";
+  }
+  if (in.study.feed.form == FeedForm::kEdgeTaper) {
+    out +=
+        "<p>With an edge taper each design has its own horn, made to give "
+        "that taper at its own rim: the study compares horns as well as "
+        "reflectors, and need not have an optimum inside its ranges. The "
+        "best design's horn is " +
+        fixed(std::fabs(best.feed.level), 2) + " dB down at a " +
+        fixed(best.feed.beamwidth, 2) + "&#176; beamwidth.</p>\n";
+  }
+  return out;
+}
+
+// The ten best designs of the grid, against the refined best.
+std::string bestTable(const PageInput& in) {
+  const std::vector<std::int64_t> top = bestIndices(in.outcome, 10);
+  std::vector<AxisKind> kinds;
+  for (int d = 0; d < in.grid.dimensions(); ++d) {
+    kinds.push_back(d == 0 ? in.grid.xKind() : in.grid.yKind());
+  }
+  std::string out = "<table><tr><th>rank</th>";
+  for (AxisKind k : kinds) {
+    out += "<th>" + escapeXml(axisLabel(in.study, k)) + "</th>";
+  }
+  out +=
+      "<th>total (dB)</th><th>against the refined best (dB)</th>"
+      "<th>efficiency (%)</th></tr>\n";
+  for (std::size_t n = 0; n < top.size(); ++n) {
+    const CellSummary& c = in.outcome.cells[static_cast<std::size_t>(top[n])];
+    const DesignPoint p = in.grid.point(top[n]);
+    out += "<tr><td>" + std::to_string(n + 1) + "</td>";
+    for (AxisKind k : kinds) {
+      out += "<td>" +
+             fixed(p[static_cast<int>(k)], stepDecimals(in.grid.axis(k).step)) +
+             "</td>";
+    }
+    out += "<td>" + fixed(c.totalDb, 4) + "</td><td>" +
+           fixed(c.totalDb - in.refinement->best.totalDb, 4) + "</td><td>" +
+           fixed(c.efficiencyPercent, 3) + "</td></tr>\n";
+  }
+  return out + "</table>\n";
+}
+
+// What to build: the nine dimensions, the feed's phase centre and both
+// generating curves in the main-vertex frame.
+std::string buildSection(const PageInput& in) {
+  const BestBuild& b = *in.build;
+  const std::string u = escapeXml(in.study.units);
+  std::string out =
+      "<p>Heights are above the main-vertex plane (through the main "
+      "reflector's inner edge), up toward the subreflector; radii from the "
+      "axis. The same numbers, with the curves at " +
+      std::to_string(kProfilePoints) +
+      " points each, are in the JSON's "
+      "<code>best_build</code>.</p>\n<table><tr><th>dimension</th><th>"
+      "value</th></tr>\n";
+  const auto rows = report::dimensionRows();
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const report::DimensionRow& r = rows[k];
+    const std::string unit = r.unit == report::UnitKind::kLength
+                                 ? " (" + u + ")"
+                             : r.unit == report::UnitKind::kDegrees ? " (deg)"
+                                                                    : "";
+    out += "<tr><td>" + escapeXml(r.pageName) + unit + "</td><td>" +
+           fixed(b.dimensions[k], r.decimals + 1) + "</td></tr>\n";
+  }
+  out += "<tr><td>Feed phase centre height (" + u + ")</td><td>" +
+         fixed(b.feed.z, 5) + "</td></tr>\n</table>\n";
+  Series main{"main reflector", {}, {"#111", 2, {}}};
+  Series sub{"subreflector", {}, {"#1f77b4", 2, {}}};
+  for (const ProfilePoint& p : b.main) main.points.push_back({p.rho, p.z});
+  for (const ProfilePoint& p : b.sub) sub.points.push_back({p.rho, p.z});
+  std::vector<Series> both{main, sub};
+  Range y = view::dataRangeY(both);
+  y.lo = std::min(y.lo, b.feed.z);
+  y.hi = std::max(y.hi, b.feed.z);
+  ChartAxes axes{"profiles",
+                 "Both reflectors in one frame",
+                 "radius (" + in.study.units + ")",
+                 "height above the main-vertex plane (" + in.study.units + ")",
+                 roundRange({0, in.study.diameter / 2.0}),
+                 roundRange(y),
+                 720,
+                 420,
+                 false};
+  Chart chart(axes);
+  chart.curve(main);
+  chart.curve(sub);
+  chart.mark({b.feed.rho, b.feed.z}, MarkerShape::kTriangle, "#d62728");
+  chart.legendMarker("feed phase centre", MarkerShape::kTriangle, "#d62728");
+  out += chart.finish();
+  out += "<table><tr><th>radius (" + u + ")</th><th>main height (" + u +
+         ")</th><th>radius (" + u + ")</th><th>subreflector height (" + u +
+         ")</th></tr>\n";
+  for (std::size_t k = 0; k < b.main.size(); k += 4) {
+    out += "<tr><td>" + fixed(b.main[k].rho, 5) + "</td><td>" +
+           fixed(b.main[k].z, 5) + "</td><td>" + fixed(b.sub[k].rho, 5) +
+           "</td><td>" + fixed(b.sub[k].z, 5) + "</td></tr>\n";
+  }
+  return out + "</table>\n";
+}
+
 std::string warningTable(const PageInput& in) {
   const GridOutcome& o = in.outcome;
   std::string out = "<table><tr><th>warning</th><th>designs</th></tr>\n";
@@ -469,6 +717,9 @@ std::string studyPage(const PageInput& in) {
     in.evaluator.evaluate(in.refinement->best.point, state);
     out += crossSection(in, state);
     out += budgetTable(in);
+    out += "<h2>The optimum</h2>\n" + optimumText(in);
+    out += "<h3>The ten best designs of the grid</h3>\n" + bestTable(in);
+    if (in.build) out += "<h2>What to build</h2>\n" + buildSection(in);
   }
   out += "<h2>Warnings</h2>\n" + warningTable(in);
   out += "</body>\n</html>\n";

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "study/best_build.h"
 #include "study/design_evaluation.h"
 #include "study/grid_run.h"
 #include "study/refinement.h"
@@ -22,6 +23,7 @@ struct PageInput {
   const StudyGrid& grid;
   const GridOutcome& outcome;
   const Refinement* refinement;  // null when there is no best
+  const BestBuild* build;        // null when there is no best
   std::string name;              // the study's stem
 };
 

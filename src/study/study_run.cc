@@ -67,12 +67,19 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
     refinement = refineBest(evaluator, grid, *outcome.best, outcome.bestIndex);
   }
   files.write(json, jsonText);
-  files.write(json, jsonTail(outcome, refinement ? &*refinement : nullptr));
+  std::optional<BestBuild> build;
+  if (refinement) build = bestBuild(study, refinement->best);
+  files.write(json, jsonTail(grid, outcome, refinement ? &*refinement : nullptr,
+                             build ? &*build : nullptr));
   files.finish(json);
 
-  PageInput page{
-      study, evaluator, grid, outcome, refinement ? &*refinement : nullptr,
-      name};
+  PageInput page{study,
+                 evaluator,
+                 grid,
+                 outcome,
+                 refinement ? &*refinement : nullptr,
+                 build ? &*build : nullptr,
+                 name};
   files.write(html, studyPage(page));
   files.finish(html);
   if (refinement) {
