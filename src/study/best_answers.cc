@@ -1,5 +1,7 @@
 #include "study/best_answers.h"
 
+#include <string_view>
+
 #include "report/design_output_questions.h"
 #include "study/number_text.h"
 
@@ -11,64 +13,72 @@ namespace {
 constexpr float kBeamwidthFactor = 70.0f;
 constexpr float kBeamwidths = 3.0f;
 constexpr float kPatternSteps = 60.0f;
-// The machining table's rows across the subreflector, and the points of
-// each export across its reflector.
-constexpr float kMachiningRows = 20.0f;
-constexpr int kExportPoints = 51;
+// The machining table's rows and the exports' points across a reflector.
+constexpr int kMachiningRows = 12;
+constexpr int kSubPoints = 13;
+constexpr int kMainPoints = 21;
+
+std::string stemOf(const std::string& reportName) {
+  constexpr std::string_view kSuffix = "-report.txt";
+  if (reportName.size() > kSuffix.size() &&
+      reportName.compare(reportName.size() - kSuffix.size(), kSuffix.size(),
+                         kSuffix) == 0) {
+    return reportName.substr(0, reportName.size() - kSuffix.size());
+  }
+  return reportName + "-";
+}
 
 }  // namespace
 
 std::string bestAnswers(const StudyFile& study, const StudyFeed& feed,
-                        const DesignResult& best, const std::string& name,
+                        const DesignResult& best, const std::string& reportName,
                         float wavelength) {
-  const std::string stem = name + "-best";
   const float feedValue = best.point[static_cast<int>(AxisKind::kFeedAngle)];
   std::string a;
   auto line = [&a](const std::string& text) { a.append(text).append("\n"); };
-  line(stem + "-report.txt");
+  line(reportName);
   line(numberText(best.point[static_cast<int>(AxisKind::kFocalLength)]));
   line(numberText(study.diameter));
   line(numberText(best.point[static_cast<int>(AxisKind::kSubDiameter)]));
   line(numberText(study.fdIsAngle ? -feedValue : feedValue));
   const float ds = best.point[static_cast<int>(AxisKind::kSubDiameter)];
-  const std::string sub = "0 " + numberText(ds) + " ";
-  const std::string main =
+  const std::string stem = stemOf(reportName);
+  const std::string subSpan = "0 " + numberText(ds) + " ";
+  const std::string mainSpan =
       numberText(ds) + " " + numberText(study.diameter) + " ";
-  const std::string points = std::to_string(kExportPoints);
-  const std::string unit = std::to_string(study.unitCode);
-  const StudyOutputs& wanted = study.outputs;
+  const OutputsSpec& out = study.outputs;
+  // Each output the dialog offers, in its order: yes with what it asks
+  // next where the study asks for it, else no. CHAMP asks for its unit
+  // before the points.
+  auto exportFile = [&](const std::string& which, const char* format, bool unit,
+                        const std::string& span, int points) {
+    line("y");
+    line(stem + "-" + which + "-" + format + ".txt");
+    if (unit) line(std::to_string(study.unitCode));
+    line(span + std::to_string(points));
+  };
   for (const DesignOutputQuestion& q : kDesignOutputQuestions) {
     switch (q.kind) {
       case DesignOutputKind::kMachining:
-        if (!wanted.machining) break;
+        if (!out.machining) break;
         line("y");
-        line(sub + numberText(ds / kMachiningRows));
+        line(subSpan + numberText(ds / kMachiningRows));
         continue;
       case DesignOutputKind::kTicraSub:
-        if (!wanted.ticra) break;
-        line("y");
-        line(stem + "-sub-ticra.txt");
-        line(sub + points);
+        if (!out.ticra) break;
+        exportFile("sub", "ticra", false, subSpan, kSubPoints);
         continue;
       case DesignOutputKind::kChampSub:
-        if (!wanted.champ) break;
-        line("y");
-        line(stem + "-sub-champ.txt");
-        line(unit);
-        line(sub + points);
+        if (!out.champ) break;
+        exportFile("sub", "champ", true, subSpan, kSubPoints);
         continue;
       case DesignOutputKind::kTicraMain:
-        if (!wanted.ticra) break;
-        line("y");
-        line(stem + "-main-ticra.txt");
-        line(main + points);
+        if (!out.ticra) break;
+        exportFile("main", "ticra", false, mainSpan, kMainPoints);
         continue;
       case DesignOutputKind::kChampMain:
-        if (!wanted.champ) break;
-        line("y");
-        line(stem + "-main-champ.txt");
-        line(unit);
-        line(main + points);
+        if (!out.champ) break;
+        exportFile("main", "champ", true, mainSpan, kMainPoints);
         continue;
     }
     line("n");

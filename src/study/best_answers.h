@@ -1,7 +1,7 @@
 // The answers file that runs a study's best design in the ringfocus
-// dialog: its four numbers, the machining table and the exports the
-// study's [outputs] asks for (the others declined), and for a feed the
-// dialog can take, that feed and a normalised angular pattern
+// dialog: its four numbers, the machining table and the exports the study
+// asks for (the others declined), and for a
+// feed the dialog can take, that feed and a normalised angular pattern
 // over three beamwidths of the main beam.
 #pragma once
 
@@ -12,10 +12,11 @@
 
 namespace ringfocus::study {
 
-// `name` is the study's stem: the dialog writes NAME-best-report.txt and
-// the exports NAME-best-{sub,main}-{ticra,champ}.txt; lines end in LF.
+// `reportName` is the report the dialog is to write, NAME-report.txt; the
+// exports are NAME-sub-ticra.txt, NAME-sub-champ.txt, NAME-main-ticra.txt
+// and NAME-main-champ.txt beside it. Lines end in LF.
 std::string bestAnswers(const StudyFile& study, const StudyFeed& feed,
-                        const DesignResult& best, const std::string& name,
+                        const DesignResult& best, const std::string& reportName,
                         float wavelength);
 
 }  // namespace ringfocus::study

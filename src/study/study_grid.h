@@ -31,7 +31,6 @@ class StudyGrid {
   DesignPoint pointBetween(double i, double j) const;
 
   const StudyAxis& axis(AxisKind kind) const { return study_.axis(kind); }
-  const StudyFile& study() const { return study_; }
 
  private:
   const StudyFile& study_;

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "study/best_build.h"
 #include "study/design_evaluation.h"
 #include "study/grid_run.h"
 #include "study/refinement.h"
@@ -18,10 +17,14 @@ std::string jsonHead(const StudyFile& study, bool feedInAnswers);
 // The separator before design `index` (from 0) and the design.
 void appendJsonDesign(std::string& out, std::int64_t index,
                       const DesignResult& r);
-// The bests (null when every design has a warning), the designs within 0.1
-// and 0.5 dB of the refined best and the range edges it lies on, what to
-// build from it (null without one) and the warning counts.
-std::string jsonTail(const StudyGrid& grid, const GridOutcome& outcome,
-                     const Refinement* refinement, const BestBuild* build);
+// The bests (null when every design has a warning), the regions within 0.1
+// and 0.5 dB of the refined best, the ranges whose edge holds the grid
+// best, the indices of the ten best designs, with the refined best its
+// geometry to build from ("best_design"), and the warning counts.
+// `physicalOptics`, when given, is the JSON object of the physical-optics
+// pass.
+std::string jsonTail(const DesignEvaluator& evaluator, const StudyGrid& grid,
+                     const GridOutcome& outcome, const Refinement* refinement,
+                     const std::string* physicalOptics = nullptr);
 
 }  // namespace ringfocus::study

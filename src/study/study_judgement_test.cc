@@ -143,7 +143,7 @@ TEST(StudyJudgementTest, PageSaysHowTheHornWasKnown) {
     const GridOutcome o = runGrid(evaluator, grid, 1,
                                   [](std::int64_t, const DesignResult&) {}, {});
     const std::string page =
-        studyPage({s, evaluator, grid, o, nullptr, nullptr, "judged"});
+        studyPage({s, evaluator, grid, o, nullptr, "judged"});
     EXPECT_NE(page.find(c.says), std::string::npos);
     // f/D 0.4 and 0.425 send their rays through the feed, 0.45 not.
     EXPECT_NE(page.find("rays pass through the feed</td><td>2</td>"),

@@ -5,10 +5,10 @@
 #include <cstdio>
 
 #include "drawing/cross_section_drawing.h"
-#include "report/dimension_table.h"
+#include "study/best_geometry.h"
 #include "study/design_rows.h"
-#include "study/near_best.h"
-#include "study/number_text.h"
+#include "study/optimum_region.h"
+#include "study/tolerance_section.h"
 #include "svg/chart.h"
 
 namespace ringfocus::study {
@@ -33,8 +33,7 @@ using view::tickLabel;
 
 constexpr const char* kWarningFill = "#c8c8c8";
 constexpr int kColourLevels = 32;
-// About the size of the map's legend, in view units.
-constexpr double kLegendWidth = 210, kLegendHeight = 115;
+constexpr int kProfileFigurePoints = 41;  // along each reflector's curve
 
 std::string fixed(double v, int decimals) {
   if (!std::isfinite(v)) return "&#8211;";
@@ -130,13 +129,13 @@ void markBests(Chart& chart, const PageInput& in, AxisKind x,
   chart.legendMarker("refined best", MarkerShape::kDiamond, "#ff7f0e");
 }
 
-// Marching squares on a field over the map: the segments of one level,
+// Marching squares on the map's efficiency: the segments of one level,
 // drawn as curves (so that the legend keeps clear of them); returns their
 // midpoints, where a label may go.
 std::vector<Point> contour(Chart& chart, const std::vector<double>& field,
                            const std::vector<Point>& at, std::int64_t mx,
                            std::int64_t my, double level,
-                           const Stroke& stroke) {
+                           const Stroke& stroke = {"#ffffff", 0.8, {}}) {
   std::vector<Point> middles;
   for (std::int64_t a = 0; a + 1 < mx; ++a) {
     for (std::int64_t b = 0; b + 1 < my; ++b) {
@@ -169,40 +168,41 @@ std::vector<Point> contour(Chart& chart, const std::vector<double>& field,
   return middles;
 }
 
-// One label per contour level, each at the point of its line farthest (in
-// the view) from the plot's edges, the labels placed before and the points
-// to keep clear (the bests).
+// One label per contour level, each at the point of its line with the most
+// room (in the view) from the plot's edges, the labels placed before and
+// the bests; away from the corners, one of which the legend takes.
 void labelContours(
     Chart& chart,
     const std::vector<std::pair<std::string, std::vector<Point>>>& lines,
     std::vector<Point> keepClear) {
+  // About the size of the map's legend, in view units; text is wide and
+  // low, so room across is counted at 2.5 to 1.
+  constexpr double kLegendWidth = 210, kLegendHeight = 115, kAspect = 2.5;
   const ChartAxes& a = chart.axes();
   const Point corner0 = chart.toView({a.x.lo, a.y.hi});
   const Point corner1 = chart.toView({a.x.hi, a.y.lo});
   for (const auto& [text, points] : lines) {
+    if (points.empty()) continue;
     double bestRoom = -INFINITY;
     Point best{};
     for (const Point& p : points) {
       const Point v = chart.toView(p);
-      // Room across the label's width and height: text is wide and low.
-      double room = std::min({(v.x - corner0.x) / 2.5, (corner1.x - v.x) / 2.5,
-                              v.y - corner0.y, corner1.y - v.y});
+      double room =
+          std::min({(v.x - corner0.x) / kAspect, (corner1.x - v.x) / kAspect,
+                    v.y - corner0.y, corner1.y - v.y});
       for (const Point& q : keepClear) {
-        room = std::min(room, std::hypot((v.x - q.x) / 2.5, v.y - q.y));
+        room = std::min(room, std::hypot((v.x - q.x) / kAspect, v.y - q.y));
       }
-      // The legend takes one of the corners: a label there only when its
-      // line reaches nowhere else.
       const bool nearSide =
           v.x - corner0.x < kLegendWidth || corner1.x - v.x < kLegendWidth;
       const bool nearEnd =
           v.y - corner0.y < kLegendHeight || corner1.y - v.y < kLegendHeight;
-      if (nearSide && nearEnd) room -= 1000;
+      if (nearSide && nearEnd) room -= 1000;  // only where nowhere else
       if (room > bestRoom) {
         bestRoom = room;
         best = p;
       }
     }
-    if (points.empty()) continue;
     chart.label(best, text, {10, Anchor::kMiddle, "#111", true}, {0, 3.5});
     keepClear.push_back(chart.toView(best));
   }
@@ -283,30 +283,22 @@ std::string efficiencyMap(const PageInput& in) {
   std::vector<std::pair<std::string, std::vector<Point>>> lines;
   for (int k = 0; k < levels.count; ++k) {
     lines.push_back({tickLabel(levels.at(k), levels.decimals) + " %",
-                     contour(chart, field, centres, m.mx, m.my, levels.at(k),
-                             {"#ffffff", 0.8, {}})});
+                     contour(chart, field, centres, m.mx, m.my, levels.at(k))});
   }
   // Each contour carries its value, so the legend need not give the step.
   chart.legendEntry("designs with a warning", {kWarningFill, 8, {}});
   std::vector<Point> keepClear;
   if (in.refinement) {
-    // The regions that lose less than 0.1 dB and 0.5 dB against the best.
+    // The regions that lose less than 0.1 and 0.5 dB against the best.
     const double best = in.refinement->best.totalDb;
-    std::vector<double> total(field.size());
-    for (std::int64_t a = 0; a < m.mx; ++a) {
-      for (std::int64_t b = 0; b < m.my; ++b) {
-        const std::size_t f = static_cast<std::size_t>(a * m.my + b);
-        const CellSummary& c =
-            in.outcome
-                .cells[static_cast<std::size_t>(m.i[a] * g.ny() + m.j[b])];
-        total[f] = std::isfinite(field[f]) ? c.totalDb : NAN;
-      }
-    }
-    const Stroke tenth{"#d62728", 2, {}}, half{"#d62728", 1.5, "5 3"};
-    contour(chart, total, centres, m.mx, m.my, best - 0.1, tenth);
-    contour(chart, total, centres, m.mx, m.my, best - 0.5, half);
-    chart.legendEntry("0.1 dB below the best", tenth);
-    chart.legendEntry("0.5 dB below the best", half);
+    const Stroke tenth{"#d62728", 1.6, {}};
+    const Stroke half{"#d62728", 1.2, "5 3"};
+    contour(chart, field, centres, m.mx, m.my,
+            100.0 * std::pow(10.0, (best - 0.1) / 10.0), tenth);
+    contour(chart, field, centres, m.mx, m.my,
+            100.0 * std::pow(10.0, (best - 0.5) / 10.0), half);
+    chart.legendEntry("within 0.1 dB of the best", tenth);
+    chart.legendEntry("within 0.5 dB of the best", half);
     markBests(chart, in, xk, &yk);
     for (const DesignResult* r : {&*in.outcome.best, &in.refinement->best}) {
       keepClear.push_back(
@@ -437,8 +429,7 @@ std::string budgetTable(const PageInput& in) {
   return out;
 }
 
-// A range's quantity as the text names it, with its unit.
-std::string shortName(const StudyFile& s, AxisKind kind) {
+std::string quantityName(const StudyFile& s, AxisKind kind) {
   switch (kind) {
     case AxisKind::kFocalLength:
       return "F";
@@ -450,142 +441,126 @@ std::string shortName(const StudyFile& s, AxisKind kind) {
   return {};
 }
 
-std::string unitAfter(const StudyFile& s, AxisKind kind) {
-  if (kind != AxisKind::kFeedAngle) return " " + escapeXml(s.units);
-  return s.fdIsAngle ? "&#176;" : "";
+std::string unitOf(const StudyFile& s, AxisKind kind) {
+  if (kind == AxisKind::kFeedAngle) return s.fdIsAngle ? "&#176;" : "";
+  return " " + s.units;
 }
 
-std::string spanText(const PageInput& in, const NearBest& r) {
+// "Ds 2.2–2.45 m and f/D 0.87–0.89".
+std::string extentWords(const StudyFile& s, const OptimumRegion& region) {
   std::string out;
-  for (std::size_t d = 0; d < r.spans.size(); ++d) {
-    const AxisSpan& a = r.spans[d];
-    if (d > 0) out += " and ";
-    const int decimals = stepDecimals(in.grid.axis(a.kind).step);
-    out += shortName(in.study, a.kind) + " ";
-    out += a.lo == a.hi
-               ? fixed(a.lo, decimals)
-               : fixed(a.lo, decimals) + "&#8211;" + fixed(a.hi, decimals);
-    out += unitAfter(in.study, a.kind);
+  for (std::size_t k = 0; k < region.axes.size(); ++k) {
+    const AxisExtent& a = region.axes[k];
+    const int digits = a.decimals + 1;
+    if (k > 0) out += " and ";
+    out += quantityName(s, a.kind) + " " + fixed(a.lo, digits);
+    if (a.hi > a.lo) out += "&#8211;" + fixed(a.hi, digits);
+    out += unitOf(s, a.kind);
   }
   return out;
 }
 
-// The best in words: the designs near it, the digits they justify, an edge
-// of a range it sits on, and the horn of an edge-taper study.
-std::string optimumText(const PageInput& in) {
+// The best's sharpness in words: the 0.1 and 0.5 dB regions, the best to
+// the digits the first justifies, an edge of a range, an edge taper's horn.
+std::string optimumWords(const PageInput& in) {
+  const StudyFile& s = in.study;
   const DesignResult& best = in.refinement->best;
-  const NearBest tenth = nearBest(in.grid, in.outcome, best.totalDb, 0.1);
-  const NearBest half = nearBest(in.grid, in.outcome, best.totalDb, 0.5);
+  const OptimumRegion tenth =
+      regionWithin(in.grid, in.outcome, best.totalDb, 0.1);
+  const OptimumRegion half =
+      regionWithin(in.grid, in.outcome, best.totalDb, 0.5);
   std::string out = "<p>";
   if (tenth.designs > 0) {
-    out += spanText(in, tenth) + " lose less than 0.1 dB against the best (" +
-           std::to_string(tenth.designs) + " designs of the grid); " +
-           spanText(in, half) + " less than 0.5 dB (" +
-           std::to_string(half.designs) +
-           " designs). Within that region the choice is free for other "
-           "reasons.";
+    out += extentWords(s, tenth) + " lose less than 0.1 dB against the best (" +
+           std::to_string(tenth.designs) + " designs of the grid); ";
   }
-  out += "</p>\n<p>The best, to the digits the 0.1-dB region justifies: ";
-  for (std::size_t d = 0; d < tenth.spans.size(); ++d) {
-    const AxisSpan& a = tenth.spans[d];
-    const double step = in.grid.axis(a.kind).step;
-    const int decimals = justifiedDecimals(
-        std::isfinite(a.hi - a.lo) ? a.hi - a.lo : step, step);
-    out += (d ? ", " : "") + shortName(in.study, a.kind) + " " +
-           fixed(coordinate(best, a.kind), decimals) +
-           unitAfter(in.study, a.kind);
+  if (half.designs > 0) {
+    out += extentWords(s, half) + " less than 0.5 dB. ";
   }
-  out += ", a total loss of " + fixed(best.totalDb, 3) + " dB (" +
-         fixed(best.efficiencyPercent, 1) + " % efficiency).</p>\n";
-  for (const RangeEdge& e : edgesReached(in.grid, best)) {
-    out += "<p><strong>The best lies on the " +
-           std::string(e.upper ? "upper" : "lower") + " edge of the " +
-           shortName(in.study, e.kind) + " range (" +
-           fixed(e.value, stepDecimals(in.grid.axis(e.kind).step)) +
-           unitAfter(in.study, e.kind) +
-           "): the optimum may lie beyond it; widen the range " +
-           (e.upper ? "upward" : "downward") + ".</strong></p>\n";
+  out += "To the digits this justifies, the best is ";
+  for (std::size_t k = 0; k < tenth.axes.size(); ++k) {
+    const AxisExtent& a = tenth.axes[k];
+    out += (k > 0 ? ", " : "") + quantityName(s, a.kind) + " " +
+           fixed(best.point[static_cast<int>(a.kind)], a.decimals) +
+           unitOf(s, a.kind);
   }
-  if (in.study.feed.form == FeedForm::kEdgeTaper) {
+  out += " at " + fixed(best.totalDb, 2) + " dB.</p>\n";
+  for (const EdgeOfRange& e : bestOnEdges(in.grid, in.outcome.bestIndex)) {
+    const StudyAxis& a = in.grid.axis(e.kind);
     out +=
-        "<p>With an edge taper each design has its own horn, made to give "
-        "that taper at its own rim: the study compares horns as well as "
-        "reflectors, and need not have an optimum inside its ranges. The "
-        "best design's horn is " +
-        fixed(std::fabs(best.feed.level), 2) + " dB down at a " +
+        "<p><strong>The best lies on the " +
+        std::string(e.side < 0 ? "lower" : "upper") + " edge of the " +
+        quantityName(s, e.kind) + " range (" +
+        fixed(e.side < 0 ? std::min(a.from, a.to) : std::max(a.from, a.to), 4) +
+        unitOf(s, e.kind) +
+        "): the optimum may lie beyond it; widen the range.</strong></p>\n";
+  }
+  if (s.feed.form == FeedForm::kEdgeTaper) {
+    out +=
+        "<p>With an edge taper every design has its own horn, chosen for "
+        "its rim, so the study compares horns as well as reflectors and "
+        "its best need not be an optimum of the reflectors alone. The "
+        "best design's horn is cos^n(&#952;/2), " +
+        fixed(best.feed.level, 2) + " dB down at a " +
         fixed(best.feed.beamwidth, 2) + "&#176; beamwidth.</p>\n";
   }
   return out;
 }
 
-// The ten best designs of the grid, against the refined best.
-std::string bestTable(const PageInput& in) {
-  const std::vector<std::int64_t> top = bestIndices(in.outcome, 10);
+// The ten best designs of the grid.
+std::string rankingTable(const PageInput& in) {
+  const std::vector<std::int64_t> ranked = rankedDesigns(in.outcome, 10);
   std::vector<AxisKind> kinds;
-  for (int d = 0; d < in.grid.dimensions(); ++d) {
-    kinds.push_back(d == 0 ? in.grid.xKind() : in.grid.yKind());
-  }
+  if (in.grid.dimensions() >= 1) kinds.push_back(in.grid.xKind());
+  if (in.grid.dimensions() >= 2) kinds.push_back(in.grid.yKind());
   std::string out = "<table><tr><th>rank</th>";
-  for (AxisKind k : kinds) {
+  for (AxisKind k : kinds)
     out += "<th>" + escapeXml(axisLabel(in.study, k)) + "</th>";
-  }
-  out +=
-      "<th>total (dB)</th><th>against the refined best (dB)</th>"
-      "<th>efficiency (%)</th></tr>\n";
-  for (std::size_t n = 0; n < top.size(); ++n) {
-    const CellSummary& c = in.outcome.cells[static_cast<std::size_t>(top[n])];
-    const DesignPoint p = in.grid.point(top[n]);
-    out += "<tr><td>" + std::to_string(n + 1) + "</td>";
+  out += "<th>total (dB)</th><th>efficiency (%)</th></tr>\n";
+  for (std::size_t r = 0; r < ranked.size(); ++r) {
+    const CellSummary& c =
+        in.outcome.cells[static_cast<std::size_t>(ranked[r])];
+    const DesignPoint p = in.grid.point(ranked[r]);
+    out += "<tr><td>" + std::to_string(r + 1) + "</td>";
     for (AxisKind k : kinds) {
-      out += "<td>" +
-             fixed(p[static_cast<int>(k)], stepDecimals(in.grid.axis(k).step)) +
-             "</td>";
+      out += "<td>" + fixed(p[static_cast<int>(k)], 4) + "</td>";
     }
     out += "<td>" + fixed(c.totalDb, 4) + "</td><td>" +
-           fixed(c.totalDb - in.refinement->best.totalDb, 4) + "</td><td>" +
            fixed(c.efficiencyPercent, 3) + "</td></tr>\n";
   }
   return out + "</table>\n";
 }
 
-// What to build: the nine dimensions, the feed's phase centre and both
-// generating curves in the main-vertex frame.
-std::string buildSection(const PageInput& in) {
-  const BestBuild& b = *in.build;
-  const std::string u = escapeXml(in.study.units);
+// The refined best's dimensions to build from, in the frame of the JSON's
+// profiles: heights above the main-vertex plane.
+std::string buildTable(const StudyFile& s, const BestGeometry& g) {
   std::string out =
-      "<p>Heights are above the main-vertex plane (through the main "
-      "reflector's inner edge), up toward the subreflector; radii from the "
-      "axis. The same numbers, with the curves at " +
-      std::to_string(kProfilePoints) +
-      " points each, are in the JSON's "
-      "<code>best_build</code>.</p>\n<table><tr><th>dimension</th><th>"
-      "value</th></tr>\n";
-  const auto rows = report::dimensionRows();
-  for (std::size_t k = 0; k < rows.size(); ++k) {
-    const report::DimensionRow& r = rows[k];
-    const std::string unit = r.unit == report::UnitKind::kLength
-                                 ? " (" + u + ")"
-                             : r.unit == report::UnitKind::kDegrees ? " (deg)"
-                                                                    : "";
-    out += "<tr><td>" + escapeXml(r.pageName) + unit + "</td><td>" +
-           fixed(b.dimensions[k], r.decimals + 1) + "</td></tr>\n";
+      "<p>To build it (heights above the main-vertex plane, through the main "
+      "reflector's inner edge; the JSON holds both profiles):</p>\n<table>\n";
+  for (const NamedDimension& d : g.dimensions) {
+    out += "<tr><td>" + escapeXml(std::string(d.label)) + "</td><td>" +
+           fixed(d.value, 5) + "</td></tr>\n";
   }
-  out += "<tr><td>Feed phase centre height (" + u + ")</td><td>" +
-         fixed(b.feed.z, 5) + "</td></tr>\n</table>\n";
+  out += "<tr><td>Feed phase centre, height (" + s.units + ")</td><td>" +
+         fixed(g.feed.z, 5) + "</td></tr>\n";
+  return out + "</table>\n";
+}
+
+// Both generating curves and the feed's phase centre in the frame of the
+// table above.
+std::string profilesFigure(const StudyFile& s, const BestGeometry& g) {
   Series main{"main reflector", {}, {"#111", 2, {}}};
   Series sub{"subreflector", {}, {"#1f77b4", 2, {}}};
-  for (const ProfilePoint& p : b.main) main.points.push_back({p.rho, p.z});
-  for (const ProfilePoint& p : b.sub) sub.points.push_back({p.rho, p.z});
-  std::vector<Series> both{main, sub};
-  Range y = view::dataRangeY(both);
-  y.lo = std::min(y.lo, b.feed.z);
-  y.hi = std::max(y.hi, b.feed.z);
+  for (const ProfilePoint& p : g.main) main.points.push_back({p.rho, p.z});
+  for (const ProfilePoint& p : g.sub) sub.points.push_back({p.rho, p.z});
+  Range y = view::dataRangeY({main, sub});
+  y.lo = std::min(y.lo, g.feed.z);
+  y.hi = std::max(y.hi, g.feed.z);
   ChartAxes axes{"profiles",
                  "Both reflectors in one frame",
-                 "radius (" + in.study.units + ")",
-                 "height above the main-vertex plane (" + in.study.units + ")",
-                 roundRange({0, in.study.diameter / 2.0}),
+                 "radius (" + s.units + ")",
+                 "height above the main-vertex plane (" + s.units + ")",
+                 roundRange({0, s.diameter / 2.0}),
                  roundRange(y),
                  720,
                  420,
@@ -593,18 +568,112 @@ std::string buildSection(const PageInput& in) {
   Chart chart(axes);
   chart.curve(main);
   chart.curve(sub);
-  chart.mark({b.feed.rho, b.feed.z}, MarkerShape::kTriangle, "#d62728");
+  chart.mark({g.feed.rho, g.feed.z}, MarkerShape::kTriangle, "#d62728");
   chart.legendMarker("feed phase centre", MarkerShape::kTriangle, "#d62728");
-  out += chart.finish();
-  out += "<table><tr><th>radius (" + u + ")</th><th>main height (" + u +
-         ")</th><th>radius (" + u + ")</th><th>subreflector height (" + u +
-         ")</th></tr>\n";
-  for (std::size_t k = 0; k < b.main.size(); k += 4) {
-    out += "<tr><td>" + fixed(b.main[k].rho, 5) + "</td><td>" +
-           fixed(b.main[k].z, 5) + "</td><td>" + fixed(b.sub[k].rho, 5) +
-           "</td><td>" + fixed(b.sub[k].z, 5) + "</td></tr>\n";
+  return chart.finish();
+}
+
+// The physical-optics patterns of the best: co-polar in the E-, H- and 45
+// degree planes and the cross-polar field of the 45 degree plane, out to
+// 30 beamwidths (lambda / D each).
+std::string physicalOpticsPatterns(const PoAnalysis& a) {
+  constexpr int kAngles = 301;
+  const double widest = 30.0 * a.wavelength / a.mainDiameter / kDegree;
+  std::vector<double> angles(kAngles);
+  for (int i = 0; i < kAngles; ++i) {
+    angles[i] = widest * i / (kAngles - 1) * kDegree;
   }
-  return out + "</table>\n";
+  struct Cut {
+    const char* name;
+    CutPlane plane;
+    bool cross;
+    const char* color;
+  };
+  const Cut cuts[] = {
+      {"E-plane", CutPlane::E, false, "#1f77b4"},
+      {"H-plane", CutPlane::H, false, "#2ca02c"},
+      {"45 degree plane", CutPlane::Diagonal, false, "#ff7f0e"},
+      {"45 degree cross-polar", CutPlane::Diagonal, true, "#d62728"}};
+  ChartAxes axes{"physical-optics-patterns",
+                 "Patterns of the best by physical optics",
+                 "angle off the axis (deg)",
+                 "level (dB)",
+                 {0.0, widest},
+                 {-60.0, 0.0},
+                 720,
+                 360,
+                 false};
+  Chart chart(axes);
+  for (const Cut& c : cuts) {
+    const std::vector<double> levels = patternCut(a, c.plane, angles, c.cross);
+    Series s{c.name, {}, {c.color, 1.2, {}}};
+    for (int i = 0; i < kAngles; ++i) {
+      s.points.push_back({angles[i] / kDegree, std::max(levels[i], -80.0)});
+    }
+    chart.curve(s);
+  }
+  return chart.finish();
+}
+
+// The best by each analysis side by side: the refined best by ray optics
+// (and the same design by physical optics) and the best by physical optics.
+std::string physicalOpticsSection(const PageInput& in) {
+  const PoPass& pass = *in.physicalOptics;
+  std::string out = "<h2>Physical optics</h2>\n<p>Analysis " +
+                    escapeXml(pass.analysis) + ": " +
+                    std::to_string(pass.designs.size()) +
+                    (pass.analysis == "physical-optics"
+                         ? " designs, every usable one,"
+                         : " designs within 0.5 dB of the best by ray optics") +
+                    " evaluated by physical optics, the subreflector's "
+                    "diffraction counted.</p>\n";
+  if (!pass.best || pass.designs.empty()) return out;
+  const PoDesign& best = pass.designs[*pass.best];
+  const PoDesign& raysBest = pass.designs.front();
+  const DesignResult& r = in.refinement->best;
+  struct Row {
+    const char* label;
+    double rays, samePo, po;
+    int decimals;
+  };
+  const Row rows[] = {
+      {"F", r.point[0], raysBest.point[0], best.point[0], 4},
+      {"Ds", r.point[1], raysBest.point[1], best.point[1], 4},
+      {"Effective f/D", r.effectiveFD, raysBest.effectiveFD, best.effectiveFD,
+       4},
+      {"Ds (wavelengths)", raysBest.subWavelengths, raysBest.subWavelengths,
+       best.subWavelengths, 1},
+      {"Spillover (dB)", r.spilloverDb, raysBest.spilloverDb, best.spilloverDb,
+       4},
+      {"Diffraction (dB)", NAN, raysBest.diffractionDb, best.diffractionDb, 4},
+      {"Taper (dB)", r.taperDb, raysBest.taperDb, best.taperDb, 4},
+      {"Cross-polarisation (dB)", NAN, raysBest.crosspolDb, best.crosspolDb, 4},
+      {"Surface, Ruze (dB)", r.ruzeDb, raysBest.ruzeDb, best.ruzeDb, 4},
+      {"Total (dB)", r.totalDb, raysBest.totalDb, best.totalDb, 4},
+      {"Gain (dBi)", r.gainDbi, raysBest.gainDbi, best.gainDbi, 3},
+  };
+  out +=
+      "<table><tr><th></th><th>best by ray optics</th><th>the same by "
+      "physical optics</th><th>best by physical optics</th></tr>\n";
+  for (const Row& row : rows) {
+    // Ray optics has no diffraction or cross-polarisation term.
+    auto cell = [&](double v) {
+      return std::isnan(v) ? std::string("&#8211;") : fixed(v, row.decimals);
+    };
+    out += "<tr><td>" + escapeXml(row.label) + "</td><td>" + cell(row.rays) +
+           "</td><td>" + cell(row.samePo) + "</td><td>" + cell(row.po) +
+           "</td></tr>\n";
+  }
+  out += "</table>\n";
+  if (pass.bestAnalysis) out += physicalOpticsPatterns(*pass.bestAnalysis);
+  for (const PoDesign* d : {&raysBest, &best}) {
+    if (d->subWavelengths < kSmallSubWavelengths) {
+      out += "<p><strong>A subreflector " + fixed(d->subWavelengths, 1) +
+             " wavelengths across: under 10, the analyses part.</strong></p>\n";
+      break;
+    }
+  }
+  return out;
 }
 
 std::string warningTable(const PageInput& in) {
@@ -707,6 +776,10 @@ std::string studyPage(const PageInput& in) {
   } else if (in.grid.dimensions() == 1) {
     out += cut(in, in.grid.xKind(), true);
   }
+  if (in.refinement && in.grid.dimensions() >= 1) {
+    out += optimumWords(in);
+    out += "<h2>The ten best designs of the grid</h2>\n" + rankingTable(in);
+  }
   if (in.refinement) {
     out += "<h2>Losses through the best</h2>\n";
     for (int d = 0; d < in.grid.dimensions(); ++d) {
@@ -717,10 +790,15 @@ std::string studyPage(const PageInput& in) {
     in.evaluator.evaluate(in.refinement->best.point, state);
     out += crossSection(in, state);
     out += budgetTable(in);
-    out += "<h2>The optimum</h2>\n" + optimumText(in);
-    out += "<h3>The ten best designs of the grid</h3>\n" + bestTable(in);
-    if (in.build) out += "<h2>What to build</h2>\n" + buildSection(in);
+    out += buildSections(in, state);
+    if (const auto exact =
+            in.evaluator.exactDesign(in.refinement->best.point)) {
+      const BestGeometry geometry = bestGeometry(*exact, kProfileFigurePoints);
+      out += buildTable(in.study, geometry);
+      out += profilesFigure(in.study, geometry);
+    }
   }
+  if (in.physicalOptics && in.refinement) out += physicalOpticsSection(in);
   out += "<h2>Warnings</h2>\n" + warningTable(in);
   out += "</body>\n</html>\n";
   return out;

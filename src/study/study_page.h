@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "study/best_build.h"
 #include "study/design_evaluation.h"
 #include "study/grid_run.h"
+#include "study/physical_optics_pass.h"
 #include "study/refinement.h"
 #include "study/study_grid.h"
 
@@ -22,9 +22,10 @@ struct PageInput {
   const DesignEvaluator& evaluator;
   const StudyGrid& grid;
   const GridOutcome& outcome;
-  const Refinement* refinement;  // null when there is no best
-  const BestBuild* build;        // null when there is no best
-  std::string name;              // the study's stem
+  const Refinement* refinement;            // null when there is no best
+  std::string name;                        // the study's stem
+  const PoPass* physicalOptics = nullptr;  // null for ray optics alone
+  int workers = 1;                         // for the tolerance analysis
 };
 
 std::string studyPage(const PageInput& in);

@@ -6,6 +6,7 @@
 #include "study/best_answers.h"
 #include "study/design_rows.h"
 #include "study/grid_run.h"
+#include "study/physical_optics_pass.h"
 #include "study/progress_line.h"
 #include "study/refinement.h"
 #include "study/study_json.h"
@@ -66,26 +67,37 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
   if (outcome.best) {
     refinement = refineBest(evaluator, grid, *outcome.best, outcome.bestIndex);
   }
+  const std::optional<PoPass> physicalOptics = runPhysicalOpticsPass(
+      evaluator, grid, outcome, refinement ? &*refinement : nullptr,
+      settings.workers);
+  std::optional<std::string> poObject;
+  if (physicalOptics) poObject = poJson(*physicalOptics);
   files.write(json, jsonText);
-  std::optional<BestBuild> build;
-  if (refinement) build = bestBuild(study, refinement->best);
-  files.write(json, jsonTail(grid, outcome, refinement ? &*refinement : nullptr,
-                             build ? &*build : nullptr));
+  files.write(json, jsonTail(evaluator, grid, outcome,
+                             refinement ? &*refinement : nullptr,
+                             poObject ? &*poObject : nullptr));
   files.finish(json);
+  if (physicalOptics) {
+    const std::size_t poFile = files.add(target("-physical-optics.csv"));
+    files.write(poFile, poCsv(*physicalOptics));
+    files.finish(poFile);
+  }
 
   PageInput page{study,
                  evaluator,
                  grid,
                  outcome,
                  refinement ? &*refinement : nullptr,
-                 build ? &*build : nullptr,
-                 name};
+                 name,
+                 physicalOptics ? &*physicalOptics : nullptr,
+                 settings.workers};
   files.write(html, studyPage(page));
   files.finish(html);
   if (refinement) {
     const std::size_t best = files.add(target("-best.txt"));
-    files.write(best, bestAnswers(study, evaluator.feed(), refinement->best,
-                                  name, evaluator.wavelength()));
+    files.write(best,
+                bestAnswers(study, evaluator.feed(), refinement->best,
+                            name + "-best-report.txt", evaluator.wavelength()));
     files.finish(best);
   }
   files.commit(names);
@@ -93,6 +105,7 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
         << target(".json") << '\n'
         << target(".html") << '\n';
   if (refinement) names << target("-best.txt") << '\n';
+  if (physicalOptics) names << target("-physical-optics.csv") << '\n';
 }
 
 }  // namespace ringfocus::study
