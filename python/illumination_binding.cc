@@ -42,7 +42,6 @@ int analysisWorkers() {
   return tableWorkers(std::getenv("RINGFOCUS_THREADS"), notes);
 }
 
-
 Illumination illuminateDesign(const ModuleDesign& design, const Feed& feed,
                               const std::string& analysis,
                               std::optional<double> frequencyGHz,

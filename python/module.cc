@@ -2,6 +2,7 @@
 // numpy arrays in and out.
 #include <pybind11/pybind11.h>
 
+#include "cad_binding.h"
 #include "design_binding.h"
 #include "export_binding.h"
 #include "illumination_binding.h"
@@ -23,7 +24,8 @@ user's unit, angles in degrees.
          effective_f_over_d=None, subtended_angle=None, numbers="accurate")
       the solved geometry, its dimensions and warning; machining(),
       subreflector_profile() and main_profile() as numpy arrays;
-      write_ticra() and write_champ() write the dialog's export files.
+      write_ticra() and write_champ() write the dialog's export files;
+      write_step(), write_stl() and write_dxf() both reflectors for CAD.
   CosineFeed(beamwidth, level), EdgeTaperFeed(edge_taper), CosQFeed(q),
   TabulatedFeed(angles, levels, second_plane=None)
       the feeds: the dialog's cos^n(theta/2) by beamwidth and level or by
@@ -44,6 +46,7 @@ user's unit, angles in degrees.
   module.attr("__version__") = ringfocus::programVersion();
   auto design = ringfocus::python::bindDesign(module);
   ringfocus::python::bindExports(design);
+  ringfocus::python::bindCad(design);
   ringfocus::python::bindIllumination(module, design);
   ringfocus::python::bindPerturbed(module, design);
   ringfocus::python::bindStudy(module);

@@ -147,7 +147,7 @@ class Reader {
   OutputsSpec outputs(const toml::node& node) {
     const toml::table* table = node.as_table();
     if (table == nullptr) fail(node, "outputs must be a table");
-    onlyKnown(*table, {"machining", "ticra", "champ"}, "outputs.");
+    onlyKnown(*table, {"machining", "ticra", "champ", "cad"}, "outputs.");
     OutputsSpec spec;
     auto flag = [&](const char* key, bool& to) {
       const toml::node* value = table->get(key);
@@ -161,6 +161,7 @@ class Reader {
     flag("machining", spec.machining);
     flag("ticra", spec.ticra);
     flag("champ", spec.champ);
+    flag("cad", spec.cad);
     return spec;
   }
 

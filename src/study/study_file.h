@@ -60,6 +60,7 @@ struct OutputsSpec {
   bool machining = false;
   bool ticra = false;
   bool champ = false;
+  bool cad = false;  // the refined best's CAD files
 };
 
 struct StudyFile {

@@ -64,6 +64,17 @@ TEST_F(StudyFileTest, ReadsRangesWithTheDialogsRowCounts) {
   EXPECT_EQ(s.feed.form, FeedForm::kBeamwidth);
   EXPECT_EQ(s.feed.beamwidth, 60.0f);
   EXPECT_EQ(s.surfaceRms, 0.0003f);
+  EXPECT_FALSE(s.outputs.cad);
+}
+
+TEST_F(StudyFileTest, ReadsTheOutputsTable) {
+  const std::string base = std::string(kGeometry) +
+                           "subreflector_diameter = 3\n"
+                           "effective_f_over_d = 0.6\n"
+                           "[feed]\nbeamwidth = 60\nlevel = 10\n";
+  EXPECT_TRUE(parse(base + "[outputs]\ncad = true\n").outputs.cad);
+  EXPECT_FALSE(parse(base + "[outputs]\ncad = false\n").outputs.cad);
+  EXPECT_FALSE(parse(base + "[outputs]\n").outputs.cad);
 }
 
 TEST_F(StudyFileTest, ReadsEachFeedForm) {
@@ -169,6 +180,12 @@ const ErrorCase kErrorCases[] = {
      "focal_length = { from = 1, to = 2, step = 0.001 }\ndiameter = 20\n"
      "subreflector_diameter = { from = 1, to = 2, step = 0.001 }",
      4, "more than 1000000 designs"},
+    {"outputs not a table", "units = \"m\"", "units = \"m\"\noutputs = 1", 2,
+     "outputs must be a table"},
+    {"cad not true or false", "level = 10", "level = 10\n[outputs]\ncad = 1",
+     11, "outputs.cad must be true"},
+    {"unknown output", "level = 10", "level = 10\n[outputs]\nstl = true", 11,
+     "unknown key outputs.stl"},
     {"beamwidth of 360", "beamwidth = 60", "beamwidth = 360", 8,
      "between 0 and 360"},
     {"two feed forms", "beamwidth = 60", "cos_q = 3\nedge_taper = -10", 7,
