@@ -44,8 +44,10 @@ MEASURE = """<script>
       labels.push({text: t.textContent, l: r.left, t: r.top, r: r.right,
                    b: r.bottom});
     });
+    const values = new Set(labels.map(l => l.text)
+                           .filter(t => /^[0-9.]+ %$/.test(t)));
     out.figures.push({title: title, width: box.width, height: box.height,
-                      labels: labels.length});
+                      labels: labels.length, contourLabels: values.size});
     labels.forEach(function (a, i) {
       if (a.l < box.left - slack || a.r > box.right + slack ||
           a.t < box.top - slack || a.b > box.bottom + slack) {
@@ -112,6 +114,12 @@ def main():
                   f"{f['labels']} labels")
             if f["width"] < 100 or f["height"] < 20 or f["labels"] == 0:
                 problems.append(f"{f['title']}: not drawn")
+        # The map's contours carry their values (the example's run from 40
+        # to 80 % in steps of 10).
+        contours = [f["contourLabels"] for f in layout["figures"]
+                    if f["title"].startswith("Efficiency over the grid")]
+        if not contours or contours[0] < 3:
+            problems.append(f"the map's contours are not labelled: {contours}")
         if len(titles) != len(EXPECTED) or not all(
                 t.startswith(e) for t, e in zip(titles, EXPECTED)):
             problems.append(f"figures {titles}, expected {EXPECTED}")
