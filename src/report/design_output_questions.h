@@ -17,7 +17,7 @@ enum class DesignOutputKind {
 
 struct DesignOutputQuestion {
   DesignOutputKind kind;
-  const char* question;  // asked with NYES, its leading blank included
+  const char* question;  // asked with readYesNo, its leading blank included
 };
 
 inline constexpr std::array<DesignOutputQuestion, 5> kDesignOutputQuestions = {
