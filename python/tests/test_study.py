@@ -5,6 +5,7 @@ import json
 import math
 import os
 import subprocess
+import sys
 
 import numpy as np
 import pytest
@@ -155,3 +156,20 @@ def test_refusals_are_the_programs(change, message):
     keys.update(change)
     with pytest.raises(ValueError, match=message):
         ringfocus.study(ringfocus.CosineFeed(60, 10), **keys)
+
+
+def test_a_key_of_300000_parts_is_refused_not_fatal():
+    # In a child interpreter: a parser that overflowed its stack would end
+    # it, not raise.
+    code = ("import ringfocus\n"
+            "try:\n"
+            "    ringfocus.study(ringfocus.CosineFeed(60, 10), diameter=20,\n"
+            "        frequency_ghz=12, focal_length=8,\n"
+            "        subreflector_diameter=3, effective_f_over_d=0.6,\n"
+            "        **{'.'.join(['a'] * 300000): 1})\n"
+            "except ValueError:\n"
+            "    print('refused')\n")
+    child = subprocess.run([sys.executable, "-c", code], capture_output=True,
+                           text=True, timeout=60, env=os.environ)
+    assert child.returncode == 0, child.stderr[-500:]
+    assert child.stdout == "refused\n"

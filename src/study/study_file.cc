@@ -208,11 +208,9 @@ std::string readWholeFile(const std::string& path, std::size_t maxBytes) {
 
 StudyFile parseStudyFile(std::string_view text, const std::string& path) {
   Reader reader(path);
-  if (const long line = strayNonAsciiLine(text)) {
-    throw StudyError(path, line,
-                     "not TOML: a character beyond ASCII outside a string or "
-                     "comment");
-  }
+  // What the parser cannot be given safely is refused before it sees it.
+  if (const TomlTextFault fault = tomlTextFault(text); fault.line > 0)
+    throw StudyError(path, fault.line, fault.what);
   toml::table root;
   try {
     root = toml::parse(text, path);

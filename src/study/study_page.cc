@@ -416,7 +416,8 @@ std::string studyPage(const PageInput& in) {
   if (!in.refinement) {
     out +=
         "<p><strong>Every design has a warning: there is no best design, "
-        "and no answers file is written.</strong></p>\n";
+        "and no answers file is written; one that an earlier run of this "
+        "study left in this folder is removed.</strong></p>\n";
   }
   out += "<h2>The grid</h2>\n";
   if (in.grid.dimensions() == 2) {

@@ -35,9 +35,20 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
   const bool feedInAnswers = evaluator.feed().dialogExpressible();
 
   OutputSet files;
-  const std::size_t csv = files.add(target(".csv"));
-  const std::size_t json = files.add(target(".json"));
-  const std::size_t html = files.add(target(".html"));
+  // No output may replace what this run reads.
+  files.addInput(study.path, "the study file");
+  if (study.feed.form == FeedForm::kPattern) {
+    files.addInput((studyPath.parent_path() / study.feed.patternPath).string(),
+                   "the pattern file");
+  }
+  // Every output is named before anything is written; the answers file
+  // only when there is a best, and an earlier run's one is removed at the
+  // commit otherwise (the manifest's group is the study's name).
+  const std::string group = "study " + name;
+  const std::size_t csv = files.add(target(".csv"), group);
+  const std::size_t json = files.add(target(".json"), group);
+  const std::size_t html = files.add(target(".html"), group);
+  files.claim(dir.empty() ? "." : dir.string(), group);
   std::string csvText = csvHeader();
   std::string jsonText = jsonHead(study, feedInAnswers);
   ProgressLine progress(settings.progress);
@@ -76,7 +87,7 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
   files.write(html, studyPage(page));
   files.finish(html);
   if (refinement) {
-    const std::size_t best = files.add(target("-best.txt"));
+    const std::size_t best = files.add(target("-best.txt"), group);
     files.write(best,
                 bestAnswers(study, evaluator.feed(), refinement->best,
                             name + "-best-report.txt", evaluator.wavelength()));
@@ -87,6 +98,8 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
         << target(".json") << '\n'
         << target(".html") << '\n';
   if (refinement) names << target("-best.txt") << '\n';
+  for (const std::string& stale : files.removed())
+    names << "removed " << stale << '\n';
 }
 
 }  // namespace ringfocus::study

@@ -5,7 +5,8 @@ namespace {
 
 class Scanner {
  public:
-  explicit Scanner(std::string_view text) : text_(text) {}
+  enum class Look { kNonAscii, kStringAfterValue };
+  Scanner(std::string_view text, Look look) : text_(text), look_(look) {}
 
   long run() {
     if (at("\xEF\xBB\xBF")) i_ = 3;  // a byte-order mark the parser takes
@@ -14,8 +15,12 @@ class Scanner {
       if (c == '#') {
         skipComment();
       } else if (c == '"' || c == '\'') {
+        if (look_ == Look::kStringAfterValue && i_ > 0 &&
+            valueCharacter(text_[i_ - 1]))
+          return line_;
         skipString(c);
-      } else if (static_cast<unsigned char>(c) > 127) {
+      } else if (look_ == Look::kNonAscii &&
+                 static_cast<unsigned char>(c) > 127) {
         return line_;
       } else {
         step();
@@ -25,6 +30,12 @@ class Scanner {
   }
 
  private:
+  // A character that ends a number, a date, a boolean or a bare key.
+  static bool valueCharacter(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
+           (c >= 'A' && c <= 'Z') || c == '_' || c == '-' || c == '+' ||
+           c == ':';
+  }
   bool at(std::string_view s) const { return text_.substr(i_, s.size()) == s; }
   void step() {
     if (text_[i_] == '\n') ++line_;
@@ -59,12 +70,41 @@ class Scanner {
   }
 
   std::string_view text_;
+  Look look_;
   std::size_t i_ = 0;
   long line_ = 1;
 };
 
 }  // namespace
 
-long strayNonAsciiLine(std::string_view text) { return Scanner(text).run(); }
+long strayNonAsciiLine(std::string_view text) {
+  return Scanner(text, Scanner::Look::kNonAscii).run();
+}
+
+long stringAfterValueLine(std::string_view text) {
+  return Scanner(text, Scanner::Look::kStringAfterValue).run();
+}
+
+TomlTextFault tomlTextFault(std::string_view text) {
+  long line = 1;
+  for (std::size_t start = 0; start < text.size(); ++line) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::size_t length = end - start;
+    if (length > 0 && text[end - 1] == '\r') --length;
+    if (length > kMaxTomlLineBytes) {
+      return {line, "line longer than " + std::to_string(kMaxTomlLineBytes) +
+                        " bytes"};
+    }
+    start = end + 1;
+  }
+  if (const long at = strayNonAsciiLine(text)) {
+    return {at,
+            "not TOML: a character beyond ASCII outside a string or comment"};
+  }
+  if (const long at = stringAfterValueLine(text))
+    return {at, "not TOML: a string directly after a value"};
+  return {};
+}
 
 }  // namespace ringfocus::study
