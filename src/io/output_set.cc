@@ -173,10 +173,10 @@ std::vector<ManifestEntry> readManifest(int folderFd) {
 
 // A file name in `folderFd` that exists nowhere yet: links `fd` there
 // (an O_TMPFILE file gets its first name) or creates an empty file.
-std::string hiddenName(int folderFd, int fd, int& error) {
+// Allocates nothing, so that a file linked is never left unrecorded.
+bool hiddenName(int folderFd, int fd, char (&leaf)[64], int& error) {
   static unsigned long counter = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    char leaf[64];
     std::snprintf(
         leaf, sizeof leaf, ".ringfocus-%06lx%04lx",
         static_cast<unsigned long>(::getpid()) & 0xffffff,
@@ -195,14 +195,14 @@ std::string hiddenName(int folderFd, int fd, int& error) {
           folderFd, leaf, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
       result = created < 0 ? -1 : ::close(created);
     }
-    if (result == 0) return leaf;
+    if (result == 0) return true;
     if (errno != EEXIST) {
       error = errno;
-      return {};
+      return false;
     }
   }
   error = EEXIST;
-  return {};
+  return false;
 }
 
 }  // namespace
@@ -253,12 +253,17 @@ void OutputSet::createFolders(const std::string& folder,
   }
   const std::string parent = parentOf(folder);
   if (parent != folder) createFolders(parent, target);
+  // Room first: once the folder exists, recording it cannot fail.
+  std::string created = folder;
+  createdFolders_.reserve(createdFolders_.size() + 1);
+  listedFolders_.reserve(listedFolders_.size() + 1);
   if (::mkdir(folder.c_str(), 0777) != 0) {
     if (errno == EEXIST) return;
     failErrno(target, "cannot write: folder " + folder + ": ", errno);
   }
-  createdFolders_.push_back(folder);
-  listedFolders_.emplace_back(folder, StagedPath::Kind::kFolder);
+  createdFolders_.push_back(std::move(created));
+  listedFolders_.emplace_back(createdFolders_.back(),
+                              StagedPath::Kind::kFolder);
 }
 
 std::size_t OutputSet::folderOf(const std::string& folder,
@@ -317,10 +322,15 @@ void OutputSet::stage(Staged& staged, mode_t mode) {
 void OutputSet::name(Staged& staged) {
   if (!staged.anonymous) return;
   const Folder& folder = folders_[staged.folder];
+  // The path's room is made before the link, so nothing fails after it.
+  std::string path = folder.path + "/";
+  path.reserve(path.size() + 64);
+  char leaf[64];
   int error = 0;
-  const std::string leaf = hiddenName(folder.fd, staged.fd, error);
-  if (leaf.empty()) failErrno(staged.target, "cannot write: ", error);
-  staged.temporary = folder.path + "/" + leaf;
+  if (!hiddenName(folder.fd, staged.fd, leaf, error))
+    failErrno(staged.target, "cannot write: ", error);
+  path += leaf;
+  staged.temporary.swap(path);
   staged.listed = StagedPath(staged.temporary, StagedPath::Kind::kFile);
   staged.anonymous = false;
   --anonymousOpen_;
@@ -478,74 +488,77 @@ void OutputSet::commit(std::ostream& standardOutput) {
     if (std::ferror(s.buffer) || !standardOutput)
       fail("standard output", "cannot write");
   }
-  // The manifests are staged first, so that one that cannot be written
-  // stops the commit before any target changes.
-  struct Manifest {
-    std::size_t folder;
-    std::string temporary;
-    StagedPath listed;
-    std::vector<std::string> stale;
-  };
-  std::vector<Manifest> manifests;
+  // Everything that may fail or allocate comes first: every staged file
+  // gets its hidden name, the manifests are staged, the paths to remove
+  // are spelled. A fault here leaves every target as it was.
+  for (Staged& s : staged_) {
+    if (s.buffer) continue;
+    name(s);
+    if (s.fd >= 0) {
+      const int fd = s.fd;
+      s.fd = -1;
+      if (::close(fd) != 0) failErrno(s.target, "cannot write: ", errno);
+    }
+  }
+  std::size_t staleCount = 0;
   for (std::size_t i = 0; i < folders_.size(); ++i) {
     if (folders_[i].groups.empty()) continue;
-    Manifest m;
+    PendingManifest& m = manifests_.emplace_back();
     m.folder = i;
-    const std::string text = manifestText(i, m.stale);
-    m.temporary = folders_[i].path + "/.ringfocus-XXXXXX";
-    const int fd = ::mkostemp(m.temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-      failErrno(folders_[i].path + "/" + kManifest, "cannot write: ", errno);
+    std::vector<std::string> stale;
+    const std::string text = manifestText(i, stale);
+    for (const std::string& leaf : stale) {
+      m.staleLeaves.push_back(leaf);
+      m.stalePaths.push_back(folders_[i].path + "/" + leaf);
+    }
+    staleCount += stale.size();
+    m.path = folders_[i].path + "/" + kManifest;
+    std::string temporary = folders_[i].path + "/.ringfocus-XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) failErrno(m.path, "cannot write: ", errno);
+    m.temporary = std::move(temporary);
     m.listed = StagedPath(m.temporary, StagedPath::Kind::kFile);
-    manifests.push_back(std::move(m));
     try {
-      writeAll(fd, text, folders_[i].path + "/" + kManifest);
+      writeAll(fd, text, m.path);
     } catch (...) {
       ::close(fd);
       throw;
     }
-    if (::close(fd) != 0)
-      failErrno(folders_[i].path + "/" + kManifest, "cannot write: ", errno);
+    if (::close(fd) != 0) failErrno(m.path, "cannot write: ", errno);
   }
-  {
-    const CleanupSignalsBlocked blocked;
-    std::string replaced;
-    for (Staged& s : staged_) {
-      if (s.buffer) continue;
-      name(s);
-      if (s.fd >= 0) {
-        ::close(s.fd);
-        s.fd = -1;
+  removed_.reserve(removed_.size() + staleCount);
+
+  // The commit itself: renames and removals only, with the signals that
+  // end a run held back until it is done.
+  const CleanupSignalsBlocked blocked;
+  for (Staged& s : staged_) {
+    if (s.buffer) continue;
+    if (::rename(s.temporary.c_str(), s.target.c_str()) != 0) {
+      const int error = errno;
+      std::string replaced;
+      for (const Staged& done : staged_) {
+        if (done.committed) replaced += " " + done.target;
       }
-      if (::rename(s.temporary.c_str(), s.target.c_str()) != 0) {
-        const int error = errno;
-        fail(s.target,
-             std::string("cannot rename: ") + std::strerror(error) +
-                 (replaced.empty() ? "; nothing was replaced"
-                                   : "; already replaced:" + replaced));
-      }
-      s.committed = true;
-      s.listed.release();
-      replaced += " " + s.target;
+      fail(s.target, std::string("cannot rename: ") + std::strerror(error) +
+                         (replaced.empty() ? "; nothing was replaced"
+                                           : "; already replaced:" + replaced));
     }
-    for (Manifest& m : manifests) {
-      const Folder& f = folders_[m.folder];
-      for (const std::string& leaf : m.stale) {
-        if (::unlinkat(f.fd, leaf.c_str(), 0) == 0)
-          removed_.push_back(f.path + "/" + leaf);
-      }
-      if (::rename(m.temporary.c_str(), (f.path + "/" + kManifest).c_str()) ==
-          0) {
-        m.listed.release();
-        m.temporary.clear();
-      }
+    s.committed = true;
+    s.listed.release();
+  }
+  for (PendingManifest& m : manifests_) {
+    const Folder& f = folders_[m.folder];
+    for (std::size_t k = 0; k < m.staleLeaves.size(); ++k) {
+      if (::unlinkat(f.fd, m.staleLeaves[k].c_str(), 0) == 0)
+        removed_.push_back(std::move(m.stalePaths[k]));
     }
-    createdFolders_.clear();
-    listedFolders_.clear();
+    if (::rename(m.temporary.c_str(), m.path.c_str()) == 0) {
+      m.listed.release();
+      m.renamed = true;
+    }
   }
-  for (Manifest& m : manifests) {
-    if (!m.temporary.empty()) ::unlink(m.temporary.c_str());
-  }
+  createdFolders_.clear();
+  listedFolders_.clear();
 }
 
 void OutputSet::rollBack() noexcept {
@@ -556,6 +569,10 @@ void OutputSet::rollBack() noexcept {
     s.buffer = nullptr;
     if (!s.committed && !s.temporary.empty()) ::unlink(s.temporary.c_str());
     s.listed.release();
+  }
+  for (PendingManifest& m : manifests_) {
+    if (!m.renamed && !m.temporary.empty()) ::unlink(m.temporary.c_str());
+    m.listed.release();
   }
   // Deepest first; a folder that holds anything stays.
   for (auto it = createdFolders_.rbegin(); it != createdFolders_.rend(); ++it)

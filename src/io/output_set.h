@@ -117,6 +117,14 @@ class OutputSet {
     bool committed = false;
   };
 
+  struct PendingManifest {
+    std::size_t folder = 0;
+    std::string path, temporary;
+    StagedPath listed;
+    std::vector<std::string> staleLeaves, stalePaths;
+    bool renamed = false;
+  };
+
   std::size_t folderOf(const std::string& folder, const std::string& target);
   void createFolders(const std::string& folder, const std::string& target);
   void stage(Staged& staged, mode_t mode);
@@ -130,6 +138,7 @@ class OutputSet {
   std::vector<Input> inputs_;
   std::vector<Folder> folders_;
   std::vector<Staged> staged_;
+  std::vector<PendingManifest> manifests_;
   std::vector<std::string> targetNames_, removed_;
   std::vector<std::string> createdFolders_;  // in creation order
   std::vector<StagedPath> listedFolders_;

@@ -38,19 +38,15 @@ std::optional<int> answerHelpOrVersion(const ProgramShell& shell,
   return std::nullopt;
 }
 
-int runGuarded(const ProgramShell& shell, std::ostream& err,
-               const std::function<int()>& work) {
-  try {
-    return work();
-  } catch (const FatalFault& fault) {
-    // The file name and the fault are escaped as one text.
-    if (fault.fileName().empty()) {
-      writeFaultLine(shell, err, fault.fault());
-    } else {
-      writeFaultLine(shell, err, fault.fileName() + ": " + fault.fault());
-    }
-  } catch (const std::bad_alloc&) {
+int reportEscapedFault(const ProgramShell& shell, std::ostream& err,
+                       const FatalFault* fault) {
+  if (fault == nullptr) {
     writeFaultLine(shell, err, kOutOfMemory);
+  } else if (fault->fileName().empty()) {
+    writeFaultLine(shell, err, fault->fault());
+  } else {
+    // The file name and the fault are escaped as one text.
+    writeFaultLine(shell, err, fault->fileName() + ": " + fault->fault());
   }
   return shell.faultStatus;
 }

@@ -3,7 +3,7 @@
 // the viewer the signals of a run that stages files.
 #pragma once
 
-#include <functional>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -43,13 +43,29 @@ std::optional<int> answerHelpOrVersion(const ProgramShell& shell,
 // memory exhaustion ("out of memory") that escapes it becomes a fault line
 // and the fault status. Whatever `work` staged is removed as the fault
 // unwinds.
-int runGuarded(const ProgramShell& shell, std::ostream& err,
-               const std::function<int()>& work);
+// (A template, so that nothing is allocated before the guard stands.)
+template <typename Work>
+int runGuarded(const ProgramShell& shell, std::ostream& err, Work&& work);
+
+// The fault line of a fault that escaped a run; the fault status.
+int reportEscapedFault(const ProgramShell& shell, std::ostream& err,
+                       const FatalFault* fault);
 
 // For a program that stages files (the study and the viewer, never the
 // module): what it staged is removed when SIGINT, SIGTERM, SIGHUP or
 // SIGXFSZ ends it, and a closed pipe on standard output is a failed write
 // that the program reports rather than a silent end.
 void prepareStagingProgram();
+
+template <typename Work>
+int runGuarded(const ProgramShell& shell, std::ostream& err, Work&& work) {
+  try {
+    return work();
+  } catch (const FatalFault& fault) {
+    return reportEscapedFault(shell, err, &fault);
+  } catch (const std::bad_alloc&) {
+    return reportEscapedFault(shell, err, nullptr);
+  }
+}
 
 }  // namespace ringfocus

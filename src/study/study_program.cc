@@ -85,16 +85,16 @@ const char* const kStudyHelp =
 int runStudy(const std::vector<std::string>& args, std::ostream& out,
              std::ostream& err) {
   const ProgramShell shell{"ringfocus-study", 2, kStudyHelp};
-  if (const std::optional<int> answered =
-          answerHelpOrVersion(shell, args, out, err))
-    return *answered;
-  std::string error;
-  const std::optional<Options> options = parseOptions(args, error);
-  if (!options) {
-    writeFaultLine(shell, err, error + " (ringfocus-study --help for usage)");
-    return 2;
-  }
   return runGuarded(shell, err, [&] {
+    if (const std::optional<int> answered =
+            answerHelpOrVersion(shell, args, out, err))
+      return *answered;
+    std::string error;
+    const std::optional<Options> options = parseOptions(args, error);
+    if (!options) {
+      writeFaultLine(shell, err, error + " (ringfocus-study --help for usage)");
+      return 2;
+    }
     try {
       const StudyFile study = parseStudyFile(
           readWholeFile(options->study, kMaxStudyBytes), options->study);

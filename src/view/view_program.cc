@@ -219,20 +219,22 @@ int view(const ViewOptions& o, std::ostream& out, std::ostream& err) {
 int runViewer(const std::vector<std::string>& args, std::ostream& out,
               std::ostream& err) {
   const ProgramShell& shell = kShell;
-  std::string error;
-  const std::optional<ViewOptions> options = parseViewOptions(args, error);
-  if (!options) {
-    writeFaultLine(shell, err, error + " (ringfocus-view --help for usage)");
-    return 2;
-  }
-  if (options->action == ViewOptions::Action::kHelp)
-    return writeProgramText(shell, kViewHelp, out, err);
-  if (options->action == ViewOptions::Action::kVersion) {
-    return writeProgramText(
-        shell, std::string("ringfocus-view ") + programVersion() + "\n", out,
-        err);
-  }
-  return runGuarded(shell, err, [&] { return view(*options, out, err); });
+  return runGuarded(shell, err, [&] {
+    std::string error;
+    const std::optional<ViewOptions> options = parseViewOptions(args, error);
+    if (!options) {
+      writeFaultLine(shell, err, error + " (ringfocus-view --help for usage)");
+      return 2;
+    }
+    if (options->action == ViewOptions::Action::kHelp)
+      return writeProgramText(shell, kViewHelp, out, err);
+    if (options->action == ViewOptions::Action::kVersion) {
+      return writeProgramText(
+          shell, std::string("ringfocus-view ") + programVersion() + "\n", out,
+          err);
+    }
+    return view(*options, out, err);
+  });
 }
 
 }  // namespace ringfocus::view
