@@ -482,12 +482,19 @@ TEST_F(StudySessionTest, KeysAtTheLineBoundGiveOrdinaryFaults) {
        ":1: not TOML: a string directly after a value"},
       {"a string after a date", "a = 1\nx = 1979-05-27T07:32:00Z'\xce\xb8'\n",
        ":2: not TOML: a string directly after a value"},
+      {"a string after a stray character", "x = 1&=\"\xce\xb8\"\n",
+       ":1: not TOML: "},
+      {"a string of bytes that are not UTF-8", "units = \"m\xff\"\n",
+       ":1: not UTF-8"},
+      {"a pattern name beyond ASCII",
+       studyText("3", "0.6", "pattern = \"h\xc3\xb3rn.csv\""),
+       "/h\xc3\xb3rn.csv: cannot read: file not found"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::string errors;
     EXPECT_EQ(run({write("k.toml", c.text)}, &errors), 2);
-    std::string expected = "k.toml";
+    std::string expected = c.expected[0] == '/' ? "" : "k.toml";
     expected.append(c.expected);
     EXPECT_NE(errors.find(expected), std::string::npos)
         << errors.substr(0, 200);

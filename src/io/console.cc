@@ -178,6 +178,20 @@ bool isControlPoint(char32_t c) {
 
 }  // namespace
 
+std::size_t firstMalformedUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    char32_t point = 0;
+    const std::size_t length = utf8Sequence(text.substr(i), point);
+    if (length == 0) return i;
+    i += length;
+  }
+  return std::string_view::npos;
+}
+
 std::string withControlsEscaped(std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::string shown;

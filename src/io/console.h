@@ -91,6 +91,11 @@ class Console : public LineSink {
 // line of the three programs goes through it.
 std::string withControlsEscaped(std::string_view text);
 
+// The offset of the first byte of `text` that is not part of well-formed
+// UTF-8 (an overlong form, a surrogate, a stray or missing continuation
+// byte), or npos when it is all well-formed.
+std::size_t firstMalformedUtf8(std::string_view text);
+
 // A fault as the tools beside the dialog report it: "FILE: fault", or the
 // fault alone when no file is involved, both shown escaped.
 std::string escapedFaultText(const FatalFault& fault);

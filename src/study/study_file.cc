@@ -213,6 +213,8 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
     throw StudyError(path, fault.line, fault.what);
   toml::table root;
   try {
+    // Faults are found in the stand-in, whose reports meet ASCII only.
+    (void)toml::parse(asciiStandIn(text), path);
     root = toml::parse(text, path);
   } catch (const toml::parse_error& e) {
     throw StudyError(path, static_cast<long>(e.source().begin.line),

@@ -1,12 +1,17 @@
 #include "study/toml_text_check.h"
 
+#include <algorithm>
+
+#include "io/console.h"
+
 namespace ringfocus::study {
 namespace {
 
 class Scanner {
  public:
   enum class Look { kNonAscii, kStringAfterValue };
-  Scanner(std::string_view text, Look look) : text_(text), look_(look) {}
+  Scanner(std::string_view text, Look look, std::string* standIn = nullptr)
+      : text_(text), look_(look), standIn_(standIn) {}
 
   long run() {
     if (at("\xEF\xBB\xBF")) i_ = 3;  // a byte-order mark the parser takes
@@ -41,8 +46,13 @@ class Scanner {
     if (text_[i_] == '\n') ++line_;
     ++i_;
   }
+  // Inside a string or comment: a byte beyond ASCII gets its stand-in.
+  void mark(std::size_t at) {
+    if (standIn_ && static_cast<unsigned char>(text_[at]) > 127)
+      (*standIn_)[at] = 'x';
+  }
   void skipComment() {
-    while (i_ < text_.size() && text_[i_] != '\n') ++i_;
+    while (i_ < text_.size() && text_[i_] != '\n') mark(i_++);
   }
   void skipString(char quote) {
     const std::string_view triple = quote == '"' ? "\"\"\"" : "'''";
@@ -51,7 +61,10 @@ class Scanner {
     while (i_ < text_.size()) {
       if (quote == '"' && text_[i_] == '\\') {
         step();
-        if (i_ < text_.size()) step();  // the escaped character
+        if (i_ < text_.size()) {
+          mark(i_);
+          step();  // the escaped character
+        }
       } else if (multiLine && at(triple)) {
         i_ += 3;
         // Up to two quotes more belong to the string's content.
@@ -64,6 +77,7 @@ class Scanner {
       } else if (!multiLine && text_[i_] == '\n') {
         return;
       } else {
+        mark(i_);
         step();
       }
     }
@@ -71,6 +85,7 @@ class Scanner {
 
   std::string_view text_;
   Look look_;
+  std::string* standIn_;
   std::size_t i_ = 0;
   long line_ = 1;
 };
@@ -85,7 +100,20 @@ long stringAfterValueLine(std::string_view text) {
   return Scanner(text, Scanner::Look::kStringAfterValue).run();
 }
 
+std::string asciiStandIn(std::string_view text) {
+  std::string standIn(text);
+  Scanner(text, Scanner::Look::kNonAscii, &standIn).run();
+  return standIn;
+}
+
 TomlTextFault tomlTextFault(std::string_view text) {
+  if (const std::size_t bad = firstMalformedUtf8(text);
+      bad != std::string_view::npos) {
+    return {1 + static_cast<long>(std::count(
+                    text.begin(),
+                    text.begin() + static_cast<std::ptrdiff_t>(bad), '\n')),
+            "not UTF-8"};
+  }
   long line = 1;
   for (std::size_t start = 0; start < text.size(); ++line) {
     std::size_t end = text.find('\n', start);

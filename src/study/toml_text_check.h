@@ -29,9 +29,16 @@ long stringAfterValueLine(std::string_view text);
 // bounds a key to 2,048 parts, well inside any thread's stack.
 inline constexpr std::size_t kMaxTomlLineBytes = 4096;
 
+// `text` with every byte above 127 inside a string or comment replaced by
+// 'x', everything else as it was. The parser's reports of a malformed
+// document may class the characters after the fault, which reaches an
+// unreachable branch for many beyond ASCII; the text is therefore parsed
+// in this form first, and as written only once that form is valid TOML.
+std::string asciiStandIn(std::string_view text);
+
 // What the parser must not be given, found by the checks above and the
-// line bound: the line (from 1) and the reason, or line 0 when the text
-// may be parsed.
+// line bound, and text that is not UTF-8: the line (from 1) and the reason, or
+// line 0 when the text may be parsed.
 struct TomlTextFault {
   long line = 0;
   std::string what;
