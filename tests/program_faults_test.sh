@@ -2,7 +2,7 @@
 # The programs' fault lines and standard output as a script meets them:
 # names with control characters shown escaped by all three programs, and
 # the study's list of files to a full disk or a closed pipe a fault.
-# Usage: program_faults_test.sh RINGFOCUS RINGFOCUS_STUDY RINGFOCUS_VIEW
+# Usage: program_faults_test.sh RINGFOCUS RINGFOCUS_STUDY RINGFOCUS_VIEW REPORT
 set -u
 dialog=$1 study=$2 view=$3
 work=$(mktemp -d)
@@ -54,6 +54,27 @@ os.close(r)
 print(subprocess.run(sys.argv[1:], stdout=w, stderr=subprocess.DEVNULL).returncode)
 ' "$study" s.toml)
 [ "$status" = 2 ] || fail "study to a closed pipe: exit status $status"
+
+# A name the dialog could not take as one answer line is refused before
+# anything is written; a name that is not UTF-8 gives UTF-8 pages and JSON.
+for bad in $'new\nline' $'tab\tbed' $'bell\a'; do
+  mkdir -p named && rm -rf named/* && cp s.toml "named/$bad.toml"
+  "$study" "named/$bad.toml" >/dev/null 2>err
+  [ $? -eq 2 ] || fail "a study named $(printf %q "$bad") was run"
+  [ "$(find named -mindepth 1 -printf x | wc -c)" -eq 1 ] || fail "files written for $(printf %q "$bad")"
+done
+raw=$(printf 'raw\377')
+cp s.toml "$raw.toml"
+"$study" "$raw.toml" >/dev/null 2>err || fail "a study named with byte 255: $(cat -v err)"
+for f in "$raw.json" "$raw.html"; do
+  iconv -f UTF-8 -t UTF-8 "$f" >/dev/null 2>&1 || fail "$(printf %q "$f") is not UTF-8"
+done
+cp "$4" "$raw-report.txt"
+"$view" "$raw-report.txt" --json "$raw-view.json" >/dev/null 2>err ||
+  fail "the viewer on a report named with byte 255: $(cat -v err)"
+for f in "$raw-report.html" "$raw-view.json"; do
+  iconv -f UTF-8 -t UTF-8 "$f" >/dev/null 2>&1 || fail "$(printf %q "$f") is not UTF-8"
+done
 
 [ $failures -eq 0 ] && echo passed
 exit $((failures > 0))

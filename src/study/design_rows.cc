@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "io/console.h"
 #include "report/design_lines.h"
 #include "study/number_text.h"
 
@@ -77,6 +78,17 @@ void appendJsonRow(std::string& out, const DesignResult& r) {
 
 std::string jsonString(std::string_view text) {
   std::string out = "\"";
+  // A byte that is not part of well-formed UTF-8 (a file name's) becomes
+  // U+FFFD, so that the file stays valid JSON.
+  std::string wellFormed;
+  for (std::size_t bad; (bad = firstMalformedUtf8(text)) != text.npos;) {
+    wellFormed.append(text.substr(0, bad)).append("\xEF\xBF\xBD");
+    text.remove_prefix(bad + 1);
+  }
+  if (!wellFormed.empty()) {
+    wellFormed.append(text);
+    text = wellFormed;
+  }
   for (char c : text) {
     if (c == '"' || c == '\\') {
       out += '\\';

@@ -1,5 +1,6 @@
 #include "study/study_run.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "io/output_set.h"
@@ -8,6 +9,7 @@
 #include "study/grid_run.h"
 #include "study/progress_line.h"
 #include "study/refinement.h"
+#include "study/study_error.h"
 #include "study/study_json.h"
 #include "study/study_page.h"
 
@@ -29,6 +31,17 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
   auto target = [&](const std::string& suffix) {
     return (dir / (name + suffix)).string();
   };
+
+  // The answers file gives the dialog NAME-best-report.txt as one answer
+  // line, so the name can hold no line end nor any other control.
+  if (std::any_of(name.begin(), name.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7f;
+      })) {
+    throw StudyError(study.path, 0,
+                     "the study's name holds a control character, which the "
+                     "answers file cannot give the dialog as a file name");
+  }
 
   const DesignEvaluator evaluator(study);
   const StudyGrid grid(study);
