@@ -1,7 +1,7 @@
-// Memory exhaustion met anywhere in a study: the allocation that fails is
-// chosen by this binary's own operator new, at points spread over a whole
-// run, and each time the study says "out of memory", exits with its fault
-// status and leaves the disk as it found it.
+// Memory exhaustion met anywhere in a study once its file is read: the
+// allocation that fails is chosen by this binary's own operator new, at
+// points spread over the run, and each time the study says "out of memory",
+// exits with its fault status and leaves the disk as it found it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "study/study_file.h"
 #include "study/study_program.h"
 
 namespace {
@@ -81,15 +82,26 @@ TEST(StudyOutOfMemoryTest, AFailedAllocationAnywhereLeavesNothing) {
   const long total = allocations.load();
   ASSERT_GT(total, 100);
   fs::remove_all(dir / "new");
+  // The TOML library ends the process when an allocation fails inside its
+  // parser, so the failures start after the study file is read: past the
+  // allocations that reading it takes alone, with room for the command
+  // line's before it.
+  allocations = 0;
+  armed = true;
+  (void)parseStudyFile(readWholeFile(args[0], kMaxStudyBytes), args[0]);
+  armed = false;
+  const long reading = allocations.load() + 100;
+  ASSERT_LT(reading, total / 2);
 
-  // Every hundredth of the run up to its last tenth (after the commit
-  // only the names are left to write).
+  // Every hundredth of the rest of the run up to its last tenth (after the
+  // commit only the names are left to write).
   for (int percent = 0; percent <= 90; ++percent) {
     const double share = percent / 100.0;
     SCOPED_TRACE(share);
     std::ostringstream o, e;
     allocations = 0;
-    failAt = 1 + static_cast<long>(share * static_cast<double>(total - 1));
+    failAt = reading +
+             static_cast<long>(share * static_cast<double>(total - reading));
     armed = true;
     const int s = runStudy(args, o, e);
     armed = false;

@@ -501,5 +501,25 @@ TEST_F(StudySessionTest, KeysAtTheLineBoundGiveOrdinaryFaults) {
   }
 }
 
+// A range longer than the cut chart has room for is sampled for drawing,
+// so the page is about as large for 30,000 designs as for 3,000, while the
+// CSV keeps a row for every design.
+TEST_F(StudySessionTest, ALongRangeIsThinnedOnThePageNotInTheCsv) {
+  std::vector<std::size_t> pageBytes;
+  for (const auto& [step, designs] :
+       {std::pair{"0.001", 3001}, std::pair{"0.0001", 30001}}) {
+    SCOPED_TRACE(designs);
+    const std::string path = write(
+        "long.toml",
+        studyText(std::string("{ from = 2, to = 5, step = ") + step + " }",
+                  "0.6"));
+    ASSERT_EQ(run({path}), 0);
+    const std::string csv = read(dir_ / "long.csv");
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), designs + 1);
+    pageBytes.push_back(read(dir_ / "long.html").size());
+  }
+  EXPECT_LT(pageBytes[1], pageBytes[0] * 11 / 10);
+}
+
 }  // namespace
 }  // namespace ringfocus::study

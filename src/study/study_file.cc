@@ -13,6 +13,7 @@
 #include "design/table_range.h"
 #include "io/disk_files.h"
 #include "io/fatal.h"
+#include "study/number_text.h"
 #include "study/study_error.h"
 #include "study/toml_text_check.h"
 
@@ -111,7 +112,35 @@ class Reader {
                        std::to_string(axis.at(k)) + ")");
       }
     }
+    if (repeatsAValue(axis)) {
+      fail(node, name + ".step " + numberText(axis.step) +
+                     " is below the float resolution of its values: the "
+                     "smallest step that gives distinct values is " +
+                     numberText(smallestDistinctStep(axis)));
+    }
     return axis;
+  }
+
+  // Whether two consecutive values of a range round to the same float.
+  static bool repeatsAValue(const StudyAxis& axis) {
+    for (std::int64_t k = 1; k < axis.rows; ++k) {
+      if (axis.at(k) == axis.at(k - 1)) return true;
+    }
+    return false;
+  }
+
+  // The float spacing at the range's largest magnitude, raised until the
+  // range it gives has no repeated value.
+  static float smallestDistinctStep(StudyAxis axis) {
+    const float largest = std::max(std::fabs(axis.from), std::fabs(axis.to));
+    float step = std::nextafter(largest, HUGE_VALF) - largest;
+    for (int tries = 0; tries < 64; ++tries) {
+      axis.step = step;
+      axis.rows = tableRows(axis.from, axis.to, step, kTableRowOffset);
+      if (!repeatsAValue(axis)) break;
+      step = std::nextafter(step, HUGE_VALF);
+    }
+    return step;
   }
 
   const toml::node& required(const toml::table& table, const char* key,
