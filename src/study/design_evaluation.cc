@@ -5,13 +5,14 @@
 #include "design/aperture/aperture_mapping.h"
 #include "design/geometry/design_solution.h"
 #include "design/pattern/pattern_rows.h"
+#include "design/units.h"
 
 namespace ringfocus::study {
 
 float ruzeLossDb(float sigma, float wavelength) {
   // 10 log10(exp(-x^2)) = -10 x^2 / ln 10, without the exponential's
   // underflow for a very rough surface.
-  const double x = 4.0 * 3.14159265358979323846 * sigma / wavelength;
+  const double x = 4.0 * kPiDouble * sigma / wavelength;
   return static_cast<float>(-10.0 * x * x / std::log(10.0));
 }
 
