@@ -4,8 +4,10 @@ import csv
 import json
 import math
 import os
+import signal
 import subprocess
 import sys
+import threading
 
 import numpy as np
 import pytest
@@ -173,3 +175,18 @@ def test_a_key_of_300000_parts_is_refused_not_fatal():
                            text=True, timeout=60, env=os.environ)
     assert child.returncode == 0, child.stderr[-500:]
     assert child.stdout == "refused\n"
+
+
+def test_ctrl_c_interrupts_a_long_study():
+    # A million designs on one worker; SIGINT from a timer thread, as
+    # Ctrl-C would send it, raises KeyboardInterrupt out of the call.
+    keys = dict(diameter=20, frequency_ghz=12, focal_length=(6, 10, 0.00401),
+                subreflector_diameter=(2, 4, 0.00201),
+                effective_f_over_d=0.6)
+    timer = threading.Timer(0.2, os.kill, (os.getpid(), signal.SIGINT))
+    timer.start()
+    try:
+        with pytest.raises(KeyboardInterrupt):
+            ringfocus.study(ringfocus.CosineFeed(60, 10), workers=1, **keys)
+    finally:
+        timer.cancel()
