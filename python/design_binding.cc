@@ -6,6 +6,7 @@
 
 #include "design/geometry/design_check.h"
 #include "design/geometry/design_solution.h"
+#include "design/geometry/feed_clearance.h"
 #include "design/profile/reflector_height.h"
 #include "dialog/design_dialog.h"
 #include "dialog/design_report.h"
@@ -65,10 +66,11 @@ SolvedDesign solveDesignInputs(double focalLength, double diameter,
 
   SolvedDesign design;
   const bool found = solveInputs(design.state, inputs);
-  if (const char* warning =
-          report::designWarning(checkDesign(design.state, found))) {
-    design.warning = std::string(warning + 1);
+  const char* warning = report::designWarning(checkDesign(design.state, found));
+  if (warning == nullptr) {
+    warning = report::feedWarning(feedHazardOf(design.state));
   }
+  if (warning != nullptr) design.warning = std::string(warning + 1);
   return design;
 }
 

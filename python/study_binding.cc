@@ -99,11 +99,15 @@ std::string feedText(const Feed& feed, std::optional<std::string>& pattern) {
 study::StudyFile studyOf(const py::kwargs& keys, const Feed& feed) {
   std::string text;
   std::optional<std::string> pattern;
+  std::optional<std::string> aperture;
   bool units = false;
   for (const auto& [key, value] : keys) {
     const std::string name = key.cast<std::string>();
     if (value.is_none()) continue;
-    if (name == "units") {
+    if (name == "aperture_diameter") {
+      // The horn's, which the study reads in its feed table.
+      aperture = valueText(value, "feed.aperture_diameter");
+    } else if (name == "units") {
       units = true;
       // Letters only, so that no text of the caller's becomes TOML syntax;
       // the reader refuses every name but its four.
@@ -116,11 +120,18 @@ study::StudyFile studyOf(const py::kwargs& keys, const Feed& feed) {
     }
   }
   if (!units) text += "units = \"m\"\n";
-  text += "feed = " + feedText(feed, pattern) + "\n";
+  std::string feedTable = feedText(feed, pattern);
+  if (aperture) {
+    feedTable.insert(feedTable.size() - 2,
+                     ", aperture_diameter = " + *aperture);
+  }
+  text += "feed = " + feedTable + "\n";
   try {
     study::StudyFile file = study::parseStudyFile(text, "study");
     if (pattern) {
+      const std::optional<float> apertureDiameter = file.feed.apertureDiameter;
       file.feed = study::FeedSpec{};
+      file.feed.apertureDiameter = apertureDiameter;
       file.feed.form = study::FeedForm::kPattern;
       file.feed.patternPath = "pattern";
       file.feed.table = study::parseFeedTable(*pattern, "pattern");
@@ -142,7 +153,7 @@ struct Columns {
     for (std::size_t k = 0; k < values.size(); ++k) {
       numbers[k].push_back(values[k]);
     }
-    warnings.push_back(study::warningText(r.fault));
+    warnings.push_back(study::warningText(r));
   }
 };
 
@@ -157,7 +168,7 @@ py::dict designDict(const DesignResult& r) {
   for (std::size_t k = 0, n = 0; k < std::size(study::kDesignColumns); ++k) {
     const std::string column(study::kDesignColumns[k]);
     if (k == study::kWarningColumn) {
-      design[column.c_str()] = warningOrNone(study::warningText(r.fault));
+      design[column.c_str()] = warningOrNone(study::warningText(r));
     } else {
       design[column.c_str()] = values[n++];
     }
@@ -267,14 +278,16 @@ A study: every design of a grid, computed as ringfocus-study computes it.
 
 study(feed, *, diameter, frequency_ghz, focal_length, subreflector_diameter,
       effective_f_over_d=None, subtended_angle=None, units="m",
-      surface_rms=None, workers=None)
+      surface_rms=None, aperture_diameter=None, workers=None)
 
 The keyword arguments are the study file's keys. focal_length,
 subreflector_diameter and effective_f_over_d (or subtended_angle, the full
 angle in degrees) are each a number or a range (from, to, step), at most
 two of them ranges; feed is a CosineFeed, EdgeTaperFeed, CosQFeed or
 TabulatedFeed; surface_rms the surface's rms error (in units) for the Ruze
-loss. Everything the study program refuses raises ValueError with its
+loss; aperture_diameter the horn's (in units, the study file's [feed]
+aperture_diameter), which the rays from the subreflector must clear,
+estimated from the feed's beamwidth when not given. Everything the study program refuses raises ValueError with its
 message ("focal_length.step must be positive", ...).
 
 Returns a dict: one numpy array per column of the study's CSV, one element

@@ -153,7 +153,9 @@ class Reader {
   FeedSpec feed(const toml::node& node) {
     const toml::table* table = node.as_table();
     if (table == nullptr) fail(node, "feed must be a table");
-    onlyKnown(*table, {"beamwidth", "level", "edge_taper", "cos_q", "pattern"},
+    onlyKnown(*table,
+              {"beamwidth", "level", "edge_taper", "cos_q", "pattern",
+               "aperture_diameter"},
               "feed.");
     const long line = static_cast<long>(node.source().begin.line);
     int forms = 0;
@@ -165,6 +167,9 @@ class Reader {
            "feed needs exactly one of beamwidth, edge_taper, cos_q, pattern");
     }
     FeedSpec feed;
+    if (const toml::node* a = table->get("aperture_diameter")) {
+      feed.apertureDiameter = checked(*a, "feed.aperture_diameter", positive);
+    }
     if (table->contains("level") && !table->contains("beamwidth")) {
       fail(*table->get("level"), "feed.level belongs to feed.beamwidth");
     }

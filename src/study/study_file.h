@@ -40,6 +40,9 @@ struct FeedSpec {
   float cosQ = 0;           // exponent of the amplitude cos^q(theta) (kCosQ)
   std::string patternPath;  // as written in the study (kPattern)
   FeedTable table;          // the pattern file's rows (kPattern)
+  // The horn's aperture diameter in the study's unit, when given; rays
+  // from the subreflector must pass the feed outside its radius.
+  std::optional<float> apertureDiameter;
 };
 
 struct StudyFile {
