@@ -284,6 +284,18 @@ std::size_t OutputSet::folderOf(const std::string& folder,
     const int error = errno;
     if (error == EWOULDBLOCK) {
       ::close(f.fd);
+      // The folder, and every folder on the way to it, is the other run's
+      // now even if this run created it: it stays.
+      while (!createdFolders_.empty()) {
+        char resolved[PATH_MAX];
+        const std::string& last = createdFolders_.back();
+        if (!::realpath(last.c_str(), resolved) ||
+            !(canonical == resolved ||
+              canonical.starts_with(std::string(resolved) + "/")))
+          break;
+        createdFolders_.pop_back();
+        listedFolders_.pop_back();
+      }
       fail(folder, "file already open");
     }
     break;  // a file system without locks: written unlocked
