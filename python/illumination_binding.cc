@@ -28,7 +28,7 @@ struct Illumination {
   float edgeTaperDb = 0;  // the feed's level at the rim half-angle
 };
 
-Illumination illuminateDesign(const SolvedDesign& design, const Feed& feed) {
+Illumination illuminateDesign(const ModuleDesign& design, const Feed& feed) {
   Illumination lit{design.state};
   mapApertureGrid(lit.state);
   const FeedPattern pattern = feedPatternOn(feed, lit.state);
@@ -110,7 +110,7 @@ py::array_t<double> mapOnWorkers(const DoubleArray& values, const char* what,
 
 }  // namespace
 
-void bindIllumination(py::module_& module, py::class_<SolvedDesign>& design) {
+void bindIllumination(py::module_& module, py::class_<ModuleDesign>& design) {
   using py::arg;
   bindFeeds(module);
 

@@ -68,7 +68,7 @@ void appendJsonRow(std::string& out, const DesignResult& r) {
     if (k > 0) out += ',';
     if (k == kWarningColumn) {
       const std::string w = warningText(r);
-      out += w.empty() ? std::string("null") : jsonString(w);
+      out += w.empty() ? std::string("null") : studyJsonString(w);
       continue;
     }
     const float v = numbers[n++];
@@ -79,35 +79,6 @@ void appendJsonRow(std::string& out, const DesignResult& r) {
     }
   }
   out += ']';
-}
-
-std::string jsonString(std::string_view text) {
-  std::string out = "\"";
-  // A byte that is not part of well-formed UTF-8 (a file name's) becomes
-  // U+FFFD, so that the file stays valid JSON.
-  std::string wellFormed;
-  for (std::size_t bad; (bad = firstMalformedUtf8(text)) != text.npos;) {
-    wellFormed.append(text.substr(0, bad)).append("\xEF\xBF\xBD");
-    text.remove_prefix(bad + 1);
-  }
-  if (!wellFormed.empty()) {
-    wellFormed.append(text);
-    text = wellFormed;
-  }
-  for (char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char buffer[8];
-      std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-      out += buffer;
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
-  return out;
 }
 
 }  // namespace ringfocus::study

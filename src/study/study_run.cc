@@ -64,7 +64,7 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
   files.claim(dir.empty() ? "." : dir.string(), group);
   std::string csvText = csvHeader();
   std::string jsonText = jsonHead(study, feedInAnswers);
-  ProgressLine progress(settings.progress);
+  ProgressLine progress(settings.progress, settings.progressDelay);
   const GridOutcome outcome = runGrid(
       evaluator, grid, settings.workers,
       [&](std::int64_t index, const DesignResult& r) {
