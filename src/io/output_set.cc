@@ -162,9 +162,11 @@ std::vector<ManifestEntry> readManifest(int folderFd) {
     if (*end != '\0') continue;
     e.size = std::strtoll(size.c_str(), &end, 10);
     if (*end != '\0') continue;
-    e.seconds = std::strtoll(time.substr(0, dot).c_str(), &end, 10);
+    const std::string seconds = time.substr(0, dot);
+    const std::string nanoseconds = time.substr(dot + 1);
+    e.seconds = std::strtoll(seconds.c_str(), &end, 10);
     if (*end != '\0') continue;
-    e.nanoseconds = std::strtoll(time.substr(dot + 1).c_str(), &end, 10);
+    e.nanoseconds = std::strtoll(nanoseconds.c_str(), &end, 10);
     if (*end != '\0') continue;
     entries.push_back(std::move(e));
   }
