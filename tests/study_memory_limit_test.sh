@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The study under a 20 MB address-space limit, too small for the summaries
-# of a million designs: "out of memory", status 2, no folder or file left.
+# The study under an address-space limit 16 MB above what it needs to
+# start, too small for the summaries of a million designs: "out of
+# memory", status 2, no folder or file left.
 # Release builds only: the sanitizers' shadow memory does not fit.
 # Usage: study_memory_limit_test.sh RINGFOCUS_STUDY
 set -u
@@ -19,7 +20,13 @@ frequency_ghz = 10
 beamwidth = 60
 level = 10
 TOML
-(ulimit -v 20000; RINGFOCUS_THREADS=1 exec "$study" big.toml -o out/new) 2>err
+# The least limit, in steps of 4 MB, under which the program starts.
+start=4096
+until (ulimit -v $start; exec "$study" --version) >/dev/null 2>&1; do
+  start=$((start + 4096))
+  [ $start -lt 4194304 ] || { echo "FAILED: does not start under 4 GB"; exit 1; }
+done
+(ulimit -v $((start + 16384)); RINGFOCUS_THREADS=1 exec "$study" big.toml -o out/new) 2>err
 status=$?
 failures=0
 [ $status -eq 2 ] || { echo "FAILED: status $status"; failures=1; }

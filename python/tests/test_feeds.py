@@ -12,7 +12,7 @@ from conftest import fixed
 
 @pytest.fixture(scope="module")
 def typical():
-    return ringfocus.Design(8, 20, 3, effective_f_over_d=0.6)
+    return ringfocus.Design(8, 20, 3, effective_f_over_d=0.6, numbers="dialog")
 
 
 @pytest.mark.parametrize("taper", [-12, -8.5, -20])

@@ -2,10 +2,13 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
+#include "design/aperture/accurate_illumination.h"
 #include "design/aperture/aperture_mapping.h"
 #include "design/geometry/design_solution.h"
 #include "design/geometry/design_verdict.h"
+#include "design/geometry/exact_design.h"
 #include "design/geometry/path_check.h"
 #include "design/pattern/pattern_rows.h"
 #include "design/units.h"
@@ -32,6 +35,17 @@ DesignEvaluator::DesignEvaluator(const StudyFile& study)
       wavelength_(
           wavelengthOf(study.frequencyGHz, lengthUnit(study.unitCode)->metres)),
       ruzeDb_(ruzeLossDb(study.surfaceRms, wavelength_)) {}
+
+std::optional<ExactDesign> DesignEvaluator::exactDesign(
+    const DesignPoint& point) const {
+  const double feedValue = point[static_cast<int>(AxisKind::kFeedAngle)];
+  const double halfAngle = study_.fdIsAngle
+                               ? 0.5 * feedValue * (std::numbers::pi / 180.0)
+                               : feedHalfAngleOfFD(feedValue);
+  return solveExactDesign(
+      {point[static_cast<int>(AxisKind::kFocalLength)], study_.diameter,
+       point[static_cast<int>(AxisKind::kSubDiameter)], halfAngle});
+}
 
 DesignResult DesignEvaluator::evaluate(const DesignPoint& point,
                                        DesignState& state) const {
@@ -62,13 +76,24 @@ DesignResult DesignEvaluator::evaluate(const DesignPoint& point,
   mapApertureGrid(state);
 
   r.feed = feed_.losses(state, state.apertureAmplitude);
-  state.spilloverLossDb = r.feed.spilloverDb;
-  state.taperLossDb = r.feed.taperDb;
+  r.dialogSpilloverDb = r.feed.spilloverDb;
+  r.dialogTaperDb = r.feed.taperDb;
+  r.spilloverDb = r.feed.spilloverDb;
+  r.taperDb = r.feed.taperDb;
+  if (found) {
+    const std::optional<ExactDesign> exact = exactDesign(point);
+    if (exact) {
+      const AccurateLosses losses =
+          accurateFeedLosses(*exact, feed_.patternFor(state));
+      r.spilloverDb = static_cast<float>(losses.spilloverDb);
+      r.taperDb = static_cast<float>(losses.taperDb);
+    }
+  }
+  state.spilloverLossDb = r.spilloverDb;
+  state.taperLossDb = r.taperDb;
   state.wavelength = wavelength_;
   state.directivityDb = directivityDb(state);
 
-  r.spilloverDb = r.feed.spilloverDb;
-  r.taperDb = r.feed.taperDb;
   r.edgeTaperDb = r.feed.edgeTaperDb;
   r.ruzeDb = ruzeDb_;
   r.totalDb = r.spilloverDb + r.taperDb + r.ruzeDb;

@@ -35,9 +35,10 @@ class StudyFeed {
   // (0 for the edge-taper form, which depends on the design).
   float levelDb(float theta) const;
 
- private:
+  // The pattern that lights `state` (solved).
   FeedPattern patternFor(const DesignState& state) const;
 
+ private:
   FeedSpec spec_;
   std::optional<FeedPattern> fixed_;  // every form but the edge taper
 };

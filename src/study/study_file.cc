@@ -6,11 +6,15 @@
 #define TOML_ASSERT(expr) static_assert(true)
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 
+#include "design/pattern/pattern_rows.h"
+#include "design/physical_optics/physical_optics.h"
 #include "design/table_range.h"
+#include "design/units.h"
 #include "io/disk_files.h"
 #include "io/fatal.h"
 #include "study/number_text.h"
@@ -150,6 +154,46 @@ class Reader {
     return *node;
   }
 
+  StrutSpec struts(const toml::node& node) {
+    const toml::table* table = node.as_table();
+    if (table == nullptr) fail(node, "struts must be a table");
+    onlyKnown(*table, {"count", "width", "foot_radius"}, "struts.");
+    const long line = static_cast<long>(node.source().begin.line);
+    StrutSpec s;
+    const toml::node& count = required(*table, "count", line, "struts.");
+    const auto* whole = count.as_integer();
+    if (whole == nullptr || whole->get() < 1 || whole->get() > 64) {
+      fail(count, "struts.count must be a whole number 1 to 64");
+    }
+    s.count = static_cast<std::int32_t>(whole->get());
+    s.width = checked(required(*table, "width", line, "struts."),
+                      "struts.width", positive);
+    s.footRadius = checked(required(*table, "foot_radius", line, "struts."),
+                           "struts.foot_radius", positive);
+    return s;
+  }
+
+  OutputsSpec outputs(const toml::node& node) {
+    const toml::table* table = node.as_table();
+    if (table == nullptr) fail(node, "outputs must be a table");
+    onlyKnown(*table, {"machining", "ticra", "champ", "cad"}, "outputs.");
+    OutputsSpec spec;
+    auto flag = [&](const char* key, bool& to) {
+      const toml::node* value = table->get(key);
+      if (value == nullptr) return;
+      const auto* b = value->as_boolean();
+      if (b == nullptr) {
+        fail(*value, std::string("outputs.") + key + " must be true or false");
+      }
+      to = b->get();
+    };
+    flag("machining", spec.machining);
+    flag("ticra", spec.ticra);
+    flag("champ", spec.champ);
+    flag("cad", spec.cad);
+    return spec;
+  }
+
   FeedSpec feed(const toml::node& node) {
     const toml::table* table = node.as_table();
     if (table == nullptr) fail(node, "feed must be a table");
@@ -254,11 +298,12 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
     throw StudyError(path, static_cast<long>(e.source().begin.line),
                      "not TOML: " + std::string(e.description()));
   }
-  reader.onlyKnown(root,
-                   {"units", "focal_length", "diameter",
-                    "subreflector_diameter", "effective_f_over_d",
-                    "subtended_angle", "frequency_ghz", "surface_rms", "feed"},
-                   "");
+  reader.onlyKnown(
+      root,
+      {"units", "focal_length", "diameter", "subreflector_diameter",
+       "effective_f_over_d", "subtended_angle", "frequency_ghz", "surface_rms",
+       "feed", "outputs", "analysis", "tolerance", "struts"},
+      "");
   StudyFile study;
   study.path = path;
 
@@ -317,6 +362,38 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
     reader.fail(line, "more than 1000000 designs");
   }
   study.feed = reader.feed(reader.required(root, "feed", 1, ""));
+  if (const toml::node* outputs = root.get("outputs")) {
+    study.outputs = reader.outputs(*outputs);
+  }
+  if (const toml::node* analysis = root.get("analysis")) {
+    const auto* name = analysis->as_string();
+    if (name == nullptr || (name->get() != "geometrical-optics" &&
+                            name->get() != "physical-optics" &&
+                            name->get() != "physical-optics-near-best")) {
+      reader.fail(*analysis,
+                  "analysis must be \"geometrical-optics\", "
+                  "\"physical-optics-near-best\" or \"physical-optics\"");
+    }
+    study.analysis = name->get();
+    const float wavelength =
+        wavelengthOf(study.frequencyGHz, lengthUnit(study.unitCode)->metres);
+    const StudyAxis& ds = study.axes[1];
+    if (study.analysis != "geometrical-optics" &&
+        !withinPhysicalOpticsReach(wavelength, study.diameter,
+                                   std::max(ds.from, ds.to))) {
+      reader.fail(*analysis,
+                  "physical optics takes at most 3000 wavelengths across the "
+                  "main reflector and 450 across the subreflector");
+    }
+  }
+  if (const toml::node* t = root.get("tolerance")) {
+    const toml::table* table = t->as_table();
+    if (table == nullptr) reader.fail(*t, "tolerance must be a table");
+    reader.onlyKnown(*table, {}, "tolerance.");
+    study.tolerance = true;
+  }
+  if (const toml::node* s = root.get("struts"))
+    study.struts = reader.struts(*s);
   return study;
 }
 

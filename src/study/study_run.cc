@@ -2,11 +2,18 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <vector>
 
+#include "cad/step/cad_files.h"
+#include "cad/step/step_model.h"
+#include "design/geometry/exact_design.h"
+#include "io/fatal.h"
 #include "io/output_set.h"
 #include "study/best_answers.h"
 #include "study/design_rows.h"
 #include "study/grid_run.h"
+#include "study/physical_optics_pass.h"
 #include "study/progress_line.h"
 #include "study/refinement.h"
 #include "study/study_error.h"
@@ -19,6 +26,35 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kFlushBytes = 64 * 1024;
+
+// The refined best's CAD files, NAME-best.step, NAME-best-main.stl,
+// NAME-best-sub.stl and NAME-best.dxf, in the study's unit.
+std::vector<std::string> addCadFiles(
+    const StudyFile& study, const DesignResult& best, const std::string& name,
+    const std::function<std::string(const std::string&)>& target,
+    OutputSet& files) {
+  if (!stepAvailable()) throw FatalFault(kStepMissing);
+  const std::optional<ExactDesign> design =
+      solveExactDesign({best.point[0], study.diameter, best.point[1],
+                        feedHalfAngleOfFD(best.effectiveFD)});
+  if (!design) throw FatalFault("the best design has no exact solution");
+  CadRequest request;
+  request.unit = study.units;
+  request.name = name + "-best.step";
+  const CadFiles cad = cadFiles(*design, request);
+  std::vector<std::string> names;
+  for (const auto& [suffix, bytes] : {std::pair{"-best.step", &cad.step},
+                                      {"-best-main.stl", &cad.mainStl},
+                                      {"-best-sub.stl", &cad.subStl},
+                                      {"-best.dxf", &cad.dxf}}) {
+    names.push_back(target(suffix));
+    // In the study's group: a later run without them removes them.
+    const std::size_t index = files.add(names.back(), "study " + name);
+    files.write(index, *bytes);
+    files.finish(index);
+  }
+  return names;
+}
 
 }  // namespace
 
@@ -90,13 +126,30 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
   if (outcome.best) {
     refinement = refineBest(evaluator, grid, *outcome.best, outcome.bestIndex);
   }
+  const std::optional<PoPass> physicalOptics = runPhysicalOpticsPass(
+      evaluator, grid, outcome, refinement ? &*refinement : nullptr,
+      settings.workers);
+  std::optional<std::string> poObject;
+  if (physicalOptics) poObject = poJson(*physicalOptics);
   files.write(json, jsonText);
-  files.write(json, jsonTail(outcome, refinement ? &*refinement : nullptr));
+  files.write(json, jsonTail(evaluator, grid, outcome,
+                             refinement ? &*refinement : nullptr,
+                             poObject ? &*poObject : nullptr));
   files.finish(json);
+  if (physicalOptics) {
+    const std::size_t poFile = files.add(target("-physical-optics.csv"), group);
+    files.write(poFile, poCsv(*physicalOptics));
+    files.finish(poFile);
+  }
 
-  PageInput page{
-      study, evaluator, grid, outcome, refinement ? &*refinement : nullptr,
-      name};
+  PageInput page{study,
+                 evaluator,
+                 grid,
+                 outcome,
+                 refinement ? &*refinement : nullptr,
+                 name,
+                 physicalOptics ? &*physicalOptics : nullptr,
+                 settings.workers};
   files.write(html, studyPage(page));
   files.finish(html);
   if (refinement) {
@@ -106,11 +159,16 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
                             name + "-best-report.txt", evaluator.wavelength()));
     files.finish(best);
   }
+  std::vector<std::string> cadNames;
+  if (study.outputs.cad && refinement)
+    cadNames = addCadFiles(study, refinement->best, name, target, files);
   files.commit(names);
   names << target(".csv") << '\n'
         << target(".json") << '\n'
         << target(".html") << '\n';
   if (refinement) names << target("-best.txt") << '\n';
+  if (physicalOptics) names << target("-physical-optics.csv") << '\n';
+  for (const std::string& cad : cadNames) names << cad << '\n';
   for (const std::string& stale : files.removed())
     names << "removed " << stale << '\n';
 }

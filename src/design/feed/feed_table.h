@@ -46,6 +46,8 @@ class FeedTable {
   float spilloverDb(float thetaE) const;
 
   std::size_t size() const { return angle_.size(); }
+  // The rows' angles in radians, 0 to pi: the amplitude has a kink at each.
+  const std::vector<double>& angles() const { return angle_; }
   int planes() const { return planes_; }
 
  private:
