@@ -471,11 +471,29 @@ TEST_F(StudySessionTest, PhysicalOpticsNearTheBest) {
     std::ostringstream names;
     runStudyFile(study, settings, names);
     std::vector<std::string> files;
-    for (const char* n : {"p-physical-optics.csv", "p.json", "p.html"})
+    for (const char* n : {"p-physical-optics.csv", "p.json", "p.html", "p.csv"})
       files.push_back(read(out / n));
     if (first.empty()) first = files;
     EXPECT_EQ(files, first);
   }
+  // The study's own rows: the last two cells of each, its diffraction and
+  // cross-polar terms, filled exactly for the grid designs the pass
+  // evaluated and with the pass's numbers.
+  std::vector<std::pair<std::string, std::string>> lastTwo;
+  {
+    std::istringstream main(first[3]);
+    std::string row;
+    std::getline(main, row);
+    EXPECT_EQ(row.substr(row.size() - 27), ",diffraction_db,crosspol_db");
+    while (std::getline(main, row)) {
+      const std::size_t second = row.rfind(',');
+      const std::size_t before = row.rfind(',', second - 1);
+      lastTwo.emplace_back(row.substr(before + 1, second - before - 1),
+                           row.substr(second + 1));
+    }
+  }
+  ASSERT_EQ(lastTwo.size(), 4u * 6u);
+  std::vector<bool> evaluated(lastTwo.size(), false);
   std::istringstream csv(first[0]);
   std::string line;
   std::getline(csv, line);
@@ -494,7 +512,19 @@ TEST_F(StudySessionTest, PhysicalOpticsNearTheBest) {
     EXPECT_NEAR(std::stod(cells[13]), wavelengths, 1e-4 * wavelengths);
     EXPECT_EQ(cells[14], wavelengths < 10 ? "true" : "false") << line;
     EXPECT_LT(std::stod(cells[5]), 0.0) << line;  // diffraction
+    if (!cells[0].empty()) {
+      const std::size_t index = std::stoul(cells[0]);
+      ASSERT_LT(index, lastTwo.size());
+      evaluated[index] = true;
+      EXPECT_EQ(lastTwo[index].first, cells[5]) << line;
+      EXPECT_EQ(lastTwo[index].second, cells[7]) << line;
+    }
     ++rows;
+  }
+  for (std::size_t i = 0; i < lastTwo.size(); ++i) {
+    if (evaluated[i]) continue;
+    EXPECT_EQ(lastTwo[i].first, "") << i;
+    EXPECT_EQ(lastTwo[i].second, "") << i;
   }
   EXPECT_GT(rows, 1);
   EXPECT_LE(rows, 60);
