@@ -4,7 +4,10 @@ import csv
 import json
 import math
 import os
+import signal
 import subprocess
+import sys
+import threading
 
 import numpy as np
 import pytest
@@ -155,6 +158,38 @@ def test_refusals_are_the_programs(change, message):
     keys.update(change)
     with pytest.raises(ValueError, match=message):
         ringfocus.study(ringfocus.CosineFeed(60, 10), **keys)
+
+
+def test_a_key_of_300000_parts_is_refused_not_fatal():
+    # In a child interpreter: a parser that overflowed its stack would end
+    # it, not raise.
+    code = ("import ringfocus\n"
+            "try:\n"
+            "    ringfocus.study(ringfocus.CosineFeed(60, 10), diameter=20,\n"
+            "        frequency_ghz=12, focal_length=8,\n"
+            "        subreflector_diameter=3, effective_f_over_d=0.6,\n"
+            "        **{'.'.join(['a'] * 300000): 1})\n"
+            "except ValueError:\n"
+            "    print('refused')\n")
+    child = subprocess.run([sys.executable, "-c", code], capture_output=True,
+                           text=True, timeout=60, env=os.environ)
+    assert child.returncode == 0, child.stderr[-500:]
+    assert child.stdout == "refused\n"
+
+
+def test_ctrl_c_interrupts_a_long_study():
+    # A million designs on one worker; SIGINT from a timer thread, as
+    # Ctrl-C would send it, raises KeyboardInterrupt out of the call.
+    keys = dict(diameter=20, frequency_ghz=12, focal_length=(6, 10, 0.00401),
+                subreflector_diameter=(2, 4, 0.00201),
+                effective_f_over_d=0.6)
+    timer = threading.Timer(0.2, os.kill, (os.getpid(), signal.SIGINT))
+    timer.start()
+    try:
+        with pytest.raises(KeyboardInterrupt):
+            ringfocus.study(ringfocus.CosineFeed(60, 10), workers=1, **keys)
+    finally:
+        timer.cancel()
 
 
 # A range in any of the forms Python holds three numbers in, or by name.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "io/console.h"
 #include "report/design_lines.h"
 #include "study/number_text.h"
 

@@ -17,6 +17,7 @@
 #include "design/units.h"
 #include "io/disk_files.h"
 #include "io/fatal.h"
+#include "study/number_text.h"
 #include "study/study_error.h"
 #include "study/toml_text_check.h"
 
@@ -115,7 +116,35 @@ class Reader {
                        std::to_string(axis.at(k)) + ")");
       }
     }
+    if (repeatsAValue(axis)) {
+      fail(node, name + ".step " + numberText(axis.step) +
+                     " is below the float resolution of its values: the "
+                     "smallest step that gives distinct values is " +
+                     numberText(smallestDistinctStep(axis)));
+    }
     return axis;
+  }
+
+  // Whether two consecutive values of a range round to the same float.
+  static bool repeatsAValue(const StudyAxis& axis) {
+    for (std::int64_t k = 1; k < axis.rows; ++k) {
+      if (axis.at(k) == axis.at(k - 1)) return true;
+    }
+    return false;
+  }
+
+  // The float spacing at the range's largest magnitude, raised until the
+  // range it gives has no repeated value.
+  static float smallestDistinctStep(StudyAxis axis) {
+    const float largest = std::max(std::fabs(axis.from), std::fabs(axis.to));
+    float step = std::nextafter(largest, HUGE_VALF) - largest;
+    for (int tries = 0; tries < 64; ++tries) {
+      axis.step = step;
+      axis.rows = tableRows(axis.from, axis.to, step, kTableRowOffset);
+      if (!repeatsAValue(axis)) break;
+      step = std::nextafter(step, HUGE_VALF);
+    }
+    return step;
   }
 
   const toml::node& required(const toml::table& table, const char* key,
@@ -257,13 +286,13 @@ std::string readWholeFile(const std::string& path, std::size_t maxBytes) {
 
 StudyFile parseStudyFile(std::string_view text, const std::string& path) {
   Reader reader(path);
-  if (const long line = strayNonAsciiLine(text)) {
-    throw StudyError(path, line,
-                     "not TOML: a character beyond ASCII outside a string or "
-                     "comment");
-  }
+  // What the parser cannot be given safely is refused before it sees it.
+  if (const TomlTextFault fault = tomlTextFault(text); fault.line > 0)
+    throw StudyError(path, fault.line, fault.what);
   toml::table root;
   try {
+    // Faults are found in the stand-in, whose reports meet ASCII only.
+    (void)toml::parse(asciiStandIn(text), path);
     root = toml::parse(text, path);
   } catch (const toml::parse_error& e) {
     throw StudyError(path, static_cast<long>(e.source().begin.line),
