@@ -538,6 +538,73 @@ TEST_F(StudySessionTest, PhysicalOpticsNearTheBest) {
             std::string::npos);
 }
 
+// Every design by physical optics: each usable grid design is evaluated
+// and its row filled, the best by physical optics (refined between the grid
+// points) is at least every evaluated design, and the answers to build are
+// that design's, not the ray-optics best's.
+TEST_F(StudySessionTest, PhysicalOpticsEverywhereChoosesItsOwnBest) {
+  const std::string path =
+      write("q.toml",
+            "units = \"m\"\nfocal_length = 8\ndiameter = 20\n"
+            "subreflector_diameter = { from = 1.5, to = 3, step = 0.5 }\n"
+            "effective_f_over_d = { from = 0.5, to = 1.0, step = 0.1 }\n"
+            "frequency_ghz = 1.5\nanalysis = \"physical-optics\"\n"
+            "[feed]\nbeamwidth = 60\nlevel = 10\n");
+  const StudyFile study = parseStudyFile(read(path), path);
+  RunSettings settings;
+  settings.outputDir = dir_.string();
+  settings.workers = 2;
+  std::ostringstream names;
+  runStudyFile(study, settings, names);
+  auto cellsOf = [](const std::string& line) {
+    std::vector<std::string> cells;
+    std::istringstream fields(line);
+    for (std::string cell; std::getline(fields, cell, ',');)
+      cells.push_back(cell);
+    if (!line.empty() && line.back() == ',') cells.emplace_back();
+    return cells;
+  };
+  // The usable rows of the study's CSV (a warning is quoted) all carry a
+  // diffraction term.
+  std::istringstream main(read(dir_ / "q.csv"));
+  std::string line;
+  std::getline(main, line);
+  std::size_t usable = 0;
+  while (std::getline(main, line)) {
+    if (line.find('"') != std::string::npos) continue;
+    ++usable;
+    const std::vector<std::string> cells = cellsOf(line);
+    EXPECT_FALSE(cells[cells.size() - 2].empty()) << line;
+  }
+  ASSERT_GT(usable, 1u);
+  std::istringstream po(read(dir_ / "q-physical-optics.csv"));
+  std::getline(po, line);
+  std::size_t indexed = 0;
+  double bestTotal = -1e30, bestDs = 0, bestFD = 0;
+  while (std::getline(po, line)) {
+    const std::vector<std::string> cells = cellsOf(line);
+    ASSERT_EQ(cells.size(), 15u) << line;
+    if (!cells[0].empty()) ++indexed;
+    if (cells[9].empty()) continue;
+    const double total = std::stod(cells[9]);
+    if (total > bestTotal) {
+      bestTotal = total;
+      bestDs = std::stod(cells[2]);
+      bestFD = std::stod(cells[3]);
+    }
+  }
+  EXPECT_EQ(indexed, usable);
+  // The answers give Ds and f/D on their fourth and fifth lines.
+  std::istringstream answers(read(dir_ / "q-best.txt"));
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(answers, l);) lines.push_back(l);
+  ASSERT_GT(lines.size(), 5u);
+  EXPECT_NEAR(std::stod(lines[3]), bestDs, 5e-6 * bestDs);
+  EXPECT_NEAR(std::stod(lines[4]), bestFD, 5e-6 * bestFD);
+  EXPECT_NE(read(dir_ / "q.html").find("is the design to build"),
+            std::string::npos);
+}
+
 TEST_F(StudySessionTest, WithEveryDesignWarnedThereIsNoBest) {
   const std::string path =
       write("none.toml", studyText("{ from = 21, to = 25, step = 1 }", "0.6"));

@@ -181,16 +181,25 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
                  settings.workers};
   files.write(html, studyPage(page));
   files.finish(html);
+  // The design to build: with every design by physical optics, its best.
+  std::optional<DesignResult> toBuild;
+  if (refinement) toBuild = refinement->best;
+  if (physicalOptics && physicalOptics->analysis == "physical-optics" &&
+      physicalOptics->best) {
+    DesignState state;
+    toBuild = evaluator.evaluate(
+        physicalOptics->designs[*physicalOptics->best].point, state);
+  }
   if (refinement) {
     const std::size_t best = files.add(target("-best.txt"), group);
     files.write(best,
-                bestAnswers(study, evaluator.feed(), refinement->best,
+                bestAnswers(study, evaluator.feed(), *toBuild,
                             name + "-best-report.txt", evaluator.wavelength()));
     files.finish(best);
   }
   std::vector<std::string> cadNames;
   if (study.outputs.cad && refinement)
-    cadNames = addCadFiles(study, refinement->best, name, target, files);
+    cadNames = addCadFiles(study, *toBuild, name, target, files);
   files.commit(names);
   names << target(".csv") << '\n'
         << target(".json") << '\n'
