@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -478,24 +479,27 @@ TEST_F(StudySessionTest, PhysicalOpticsNearTheBest) {
     if (first.empty()) first = files;
     EXPECT_EQ(files, first);
   }
-  // The study's own rows: the last two cells of each, its diffraction and
-  // cross-polar terms, filled exactly for the grid designs the pass
-  // evaluated and with the pass's numbers.
-  std::vector<std::pair<std::string, std::string>> lastTwo;
+  // The study's own rows: the last three cells of each, its diffraction
+  // and cross-polar terms and the small-subreflector mark, filled exactly
+  // for the grid designs the pass evaluated and with the pass's values.
+  std::vector<std::array<std::string, 3>> lastThree;
   {
     std::istringstream main(first[3]);
     std::string row;
     std::getline(main, row);
-    EXPECT_EQ(row.substr(row.size() - 27), ",diffraction_db,crosspol_db");
+    EXPECT_EQ(row.substr(row.size() - 46),
+              ",diffraction_db,crosspol_db,small_subreflector");
     while (std::getline(main, row)) {
-      const std::size_t second = row.rfind(',');
+      const std::size_t third = row.rfind(',');
+      const std::size_t second = row.rfind(',', third - 1);
       const std::size_t before = row.rfind(',', second - 1);
-      lastTwo.emplace_back(row.substr(before + 1, second - before - 1),
-                           row.substr(second + 1));
+      lastThree.push_back({row.substr(before + 1, second - before - 1),
+                           row.substr(second + 1, third - second - 1),
+                           row.substr(third + 1)});
     }
   }
-  ASSERT_EQ(lastTwo.size(), 4u * 6u);
-  std::vector<bool> evaluated(lastTwo.size(), false);
+  ASSERT_EQ(lastThree.size(), 4u * 6u);
+  std::vector<bool> evaluated(lastThree.size(), false);
   std::istringstream csv(first[0]);
   std::string line;
   std::getline(csv, line);
@@ -516,17 +520,17 @@ TEST_F(StudySessionTest, PhysicalOpticsNearTheBest) {
     EXPECT_LT(std::stod(cells[5]), 0.0) << line;  // diffraction
     if (!cells[0].empty()) {
       const std::size_t index = std::stoul(cells[0]);
-      ASSERT_LT(index, lastTwo.size());
+      ASSERT_LT(index, lastThree.size());
       evaluated[index] = true;
-      EXPECT_EQ(lastTwo[index].first, cells[5]) << line;
-      EXPECT_EQ(lastTwo[index].second, cells[7]) << line;
+      EXPECT_EQ(lastThree[index][0], cells[5]) << line;
+      EXPECT_EQ(lastThree[index][1], cells[7]) << line;
+      EXPECT_EQ(lastThree[index][2], cells[14]) << line;
     }
     ++rows;
   }
-  for (std::size_t i = 0; i < lastTwo.size(); ++i) {
+  for (std::size_t i = 0; i < lastThree.size(); ++i) {
     if (evaluated[i]) continue;
-    EXPECT_EQ(lastTwo[i].first, "") << i;
-    EXPECT_EQ(lastTwo[i].second, "") << i;
+    EXPECT_EQ(lastThree[i], (std::array<std::string, 3>{})) << i;
   }
   EXPECT_GT(rows, 1);
   EXPECT_LE(rows, 60);
@@ -574,7 +578,7 @@ TEST_F(StudySessionTest, PhysicalOpticsEverywhereChoosesItsOwnBest) {
     if (line.find('"') != std::string::npos) continue;
     ++usable;
     const std::vector<std::string> cells = cellsOf(line);
-    EXPECT_FALSE(cells[cells.size() - 2].empty()) << line;
+    EXPECT_FALSE(cells[cells.size() - 3].empty()) << line;
   }
   ASSERT_GT(usable, 1u);
   std::istringstream po(read(dir_ / "q-physical-optics.csv"));

@@ -13,8 +13,7 @@ namespace {
 
 // NaN, written as an empty cell or null, for a design physical optics did
 // not evaluate.
-std::array<float, std::size(kPhysicalOpticsColumns)> physicalOpticsNumbers(
-    const PhysicalOpticsRow* po) {
+std::array<float, 2> physicalOpticsNumbers(const PhysicalOpticsRow* po) {
   if (po == nullptr) return {std::nanf(""), std::nanf("")};
   return {po->diffractionDb, po->crosspolDb};
 }
@@ -86,6 +85,8 @@ void appendCsvRow(std::string& out, const DesignResult& r,
     out += ',';
     appendNumber(out, v);
   }
+  out += ',';
+  if (po) out += po->smallSubreflector ? "true" : "false";
   out += '\n';
 }
 
@@ -106,6 +107,7 @@ void appendJsonRow(std::string& out, const DesignResult& r,
     out += ',';
     appendJsonNumber(out, v);
   }
+  out += po ? (po->smallSubreflector ? ",true" : ",false") : ",null";
   out += ']';
 }
 

@@ -24,10 +24,11 @@ inline constexpr std::string_view kDesignColumns[] = {"focal_length",
                                                       "edge_taper_db",
                                                       "dialog_spillover_db",
                                                       "dialog_taper_db"};
-// After the ray-optics columns, the two that only physical optics gives:
-// empty for a design it did not evaluate.
-inline constexpr std::string_view kPhysicalOpticsColumns[] = {"diffraction_db",
-                                                              "crosspol_db"};
+// After the ray-optics columns, what only physical optics gives: its two
+// terms and whether the subreflector is under 10 wavelengths across (true
+// or false), empty for a design it did not evaluate.
+inline constexpr std::string_view kPhysicalOpticsColumns[] = {
+    "diffraction_db", "crosspol_db", "small_subreflector"};
 
 inline constexpr std::size_t kWarningColumn = 4;
 inline constexpr std::size_t kDesignNumbers = std::size(kDesignColumns) - 1;
@@ -35,6 +36,7 @@ inline constexpr std::size_t kDesignNumbers = std::size(kDesignColumns) - 1;
 // A design's physical-optics numbers, in the order of kPhysicalOpticsColumns.
 struct PhysicalOpticsRow {
   float diffractionDb, crosspolDb;
+  bool smallSubreflector;
 };
 
 // A design's numbers in column order, the warning left out.

@@ -145,7 +145,9 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
     if (physicalOptics) {
       for (const PoDesign& d : physicalOptics->designs) {
         if (d.index >= 0 && static_cast<std::size_t>(d.index) < po.size()) {
-          po[d.index] = PhysicalOpticsRow{d.diffractionDb, d.crosspolDb};
+          po[d.index] =
+              PhysicalOpticsRow{d.diffractionDb, d.crosspolDb,
+                                d.subWavelengths < kSmallSubWavelengths};
         }
       }
     }
