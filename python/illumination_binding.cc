@@ -27,13 +27,12 @@ struct Illumination {
   float edgeTaperDb = 0;  // the feed's level at the rim half-angle
 };
 
-Illumination illuminateDesign(const SolvedDesign& design, const Feed& feed) {
+Illumination illuminateDesign(const SolvedDesign& design, py::handle feed) {
+  const FeedPattern& pattern = feedOf(feed, "feed");
   Illumination lit{design.state};
   mapApertureGrid(lit.state);
-  const FeedPattern pattern = feedPatternOn(feed, lit.state);
   evaluateFeedLosses(lit.state, pattern);
-  lit.edgeTaperDb =
-      20.0f * std::log10(pattern.amplitude(lit.state.feedHalfAngle));
+  lit.edgeTaperDb = pattern.rimLevelDb(lit.state.feedHalfAngle);
   return lit;
 }
 

@@ -15,7 +15,6 @@
 
 #include "feed_binding.h"
 #include "study/design_rows.h"
-#include "study/feed_table.h"
 #include "study/grid_run.h"
 #include "study/refinement.h"
 #include "study/study_error.h"
@@ -66,38 +65,8 @@ std::string valueText(const py::handle& value, const char* key) {
   return numberText(value.cast<double>());
 }
 
-// The feed as the study file's feed table; a measured pattern goes in as
-// the text of its pattern file, read by the study's own reader.
-std::string feedText(const Feed& feed, std::optional<std::string>& pattern) {
-  struct Text {
-    std::optional<std::string>& pattern;
-    std::string operator()(const CosineFeed& f) const {
-      return "{ beamwidth = " + numberText(f.beamwidth) +
-             ", level = " + numberText(f.level) + " }";
-    }
-    std::string operator()(const EdgeTaperFeed& f) const {
-      return "{ edge_taper = " + numberText(f.edgeTaper) + " }";
-    }
-    std::string operator()(const CosQFeed& f) const {
-      return "{ cos_q = " + numberText(f.q) + " }";
-    }
-    std::string operator()(const PatternFeed& f) const {
-      std::string text;
-      for (const FeedTableRow& row : f.rows) {
-        text += numberText(row.angleDeg) + ", " + numberText(row.levelDb);
-        if (row.secondLevelDb) text += ", " + numberText(*row.secondLevelDb);
-        text += '\n';
-      }
-      pattern = text;
-      return "{ cos_q = 0 }";  // replaced by the pattern once read
-    }
-  };
-  return std::visit(Text{pattern}, feed);
-}
-
-study::StudyFile studyOf(const py::kwargs& keys, const Feed& feed) {
+study::StudyFile studyOf(const py::kwargs& keys, const FeedPattern& feed) {
   std::string text;
-  std::optional<std::string> pattern;
   bool units = false;
   for (const auto& [key, value] : keys) {
     const std::string name = key.cast<std::string>();
@@ -115,15 +84,11 @@ study::StudyFile studyOf(const py::kwargs& keys, const Feed& feed) {
     }
   }
   if (!units) text += "units = \"m\"\n";
-  text += "feed = " + feedText(feed, pattern) + "\n";
+  text += "feed = { cos_q = 0 }\n";  // the feed itself is set below
   try {
     study::StudyFile file = study::parseStudyFile(text, "study");
-    if (pattern) {
-      file.feed = study::FeedSpec{};
-      file.feed.form = study::FeedForm::kPattern;
-      file.feed.patternPath = "pattern";
-      file.feed.table = study::parseFeedTable(*pattern, "pattern");
-    }
+    file.feed = feed;
+    if (feed.table()) file.patternPath = "pattern";
     return file;
   } catch (const study::StudyError& error) {
     throw py::value_error(error.message());
@@ -195,9 +160,9 @@ py::dict gridDict(const study::StudyFile& file, const study::StudyGrid& grid) {
   return result;
 }
 
-py::dict runStudy(const Feed& feed, std::optional<int> workers,
+py::dict runStudy(py::handle feed, std::optional<int> workers,
                   const py::kwargs& keys) {
-  const study::StudyFile file = studyOf(keys, feed);
+  const study::StudyFile file = studyOf(keys, feedOf(feed, "feed"));
   Columns columns;
   study::GridOutcome outcome;
   std::optional<study::Refinement> refinement;

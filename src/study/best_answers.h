@@ -12,7 +12,7 @@
 namespace ringfocus::study {
 
 // `reportName` is the report the dialog is to write; lines end in LF.
-std::string bestAnswers(const StudyFile& study, const StudyFeed& feed,
+std::string bestAnswers(const StudyFile& study, const FeedPattern& feed,
                         const DesignResult& best, const std::string& reportName,
                         float wavelength);
 

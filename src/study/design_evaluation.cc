@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "design/aperture/aperture_mapping.h"
+#include "design/aperture/illumination.h"
 #include "design/geometry/design_solution.h"
 #include "design/pattern/pattern_rows.h"
 
@@ -17,7 +18,6 @@ float ruzeLossDb(float sigma, float wavelength) {
 
 DesignEvaluator::DesignEvaluator(const StudyFile& study)
     : study_(study),
-      feed_(study.feed),
       wavelength_(
           wavelengthOf(study.frequencyGHz, lengthUnit(study.unitCode)->metres)),
       ruzeDb_(ruzeLossDb(study.surfaceRms, wavelength_)) {}
@@ -40,15 +40,15 @@ DesignResult DesignEvaluator::evaluate(const DesignPoint& point,
   r.subtendedAngleDeg = 2.0f * state.feedHalfAngle / kDegree;
   mapApertureGrid(state);
 
-  r.feed = feed_.losses(state, state.apertureAmplitude);
-  state.spilloverLossDb = r.feed.spilloverDb;
-  state.taperLossDb = r.feed.taperDb;
+  r.feed = feedLosses(state, study_.feed, state.apertureAmplitude);
+  state.spilloverLossDb = r.feed.spillover;
+  state.taperLossDb = r.feed.taper;
   state.wavelength = wavelength_;
   state.directivityDb = directivityDb(state);
 
-  r.spilloverDb = r.feed.spilloverDb;
-  r.taperDb = r.feed.taperDb;
-  r.edgeTaperDb = r.feed.edgeTaperDb;
+  r.spilloverDb = r.feed.spillover;
+  r.taperDb = r.feed.taper;
+  r.edgeTaperDb = r.feed.rimLevelDb;
   r.ruzeDb = ruzeDb_;
   r.totalDb = r.spilloverDb + r.taperDb + r.ruzeDb;
   r.efficiencyPercent = 100.0f * std::pow(10.0f, r.totalDb / 10.0f);

@@ -5,9 +5,10 @@
 
 #include <array>
 
+#include "design/aperture/illumination.h"
 #include "design/design_state.h"
+#include "design/feed/feed_pattern.h"
 #include "design/geometry/design_check.h"
-#include "study/feed_adapter.h"
 #include "study/study_file.h"
 
 namespace ringfocus::study {
@@ -37,12 +38,11 @@ class DesignEvaluator {
   DesignResult evaluate(const DesignPoint& point, DesignState& state) const;
 
   const StudyFile& study() const { return study_; }
-  const StudyFeed& feed() const { return feed_; }
+  const FeedPattern& feed() const { return study_.feed; }
   float wavelength() const { return wavelength_; }
 
  private:
   const StudyFile& study_;
-  StudyFeed feed_;
   float wavelength_;
   float ruzeDb_;
 };

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "design/feed/pattern_file.h"
 #include "design/table_range.h"
 #include "io/disk_files.h"
 #include "io/fatal.h"
@@ -121,7 +122,8 @@ class Reader {
     return *node;
   }
 
-  FeedSpec feed(const toml::node& node) {
+  // The feed; the pattern file's path as written goes to `patternPath`.
+  FeedPattern feed(const toml::node& node, std::string& patternPath) {
     const toml::table* table = node.as_table();
     if (table == nullptr) fail(node, "feed must be a table");
     onlyKnown(*table, {"beamwidth", "level", "edge_taper", "cos_q", "pattern"},
@@ -135,35 +137,34 @@ class Reader {
       fail(line,
            "feed needs exactly one of beamwidth, edge_taper, cos_q, pattern");
     }
-    FeedSpec feed;
     if (table->contains("level") && !table->contains("beamwidth")) {
       fail(*table->get("level"), "feed.level belongs to feed.beamwidth");
     }
     if (const toml::node* bw = table->get("beamwidth")) {
-      feed.form = FeedForm::kBeamwidth;
-      feed.beamwidth = checked(*bw, "feed.beamwidth", beamwidthCheck);
-      feed.level = checked(required(*table, "level", line, "feed."),
-                           "feed.level", anyValue);
+      const float beamwidth = checked(*bw, "feed.beamwidth", beamwidthCheck);
+      return FeedPattern::cosHalfAngle(
+          beamwidth, checked(required(*table, "level", line, "feed."),
+                             "feed.level", anyValue));
     } else if (const toml::node* taper = table->get("edge_taper")) {
-      feed.form = FeedForm::kEdgeTaper;
-      feed.edgeTaper = checked(*taper, "feed.edge_taper", anyValue);
+      return FeedPattern::edgeTaper(
+          checked(*taper, "feed.edge_taper", anyValue));
     } else if (const toml::node* q = table->get("cos_q")) {
-      feed.form = FeedForm::kCosQ;
-      feed.cosQ = checked(*q, "feed.cos_q", notNegative);
+      return FeedPattern::cosTheta(checked(*q, "feed.cos_q", notNegative));
     } else {
       const toml::node& pattern = *table->get("pattern");
       const auto* name = pattern.as_string();
       if (name == nullptr || name->get().empty()) {
         fail(pattern, "feed.pattern must be a file name");
       }
-      feed.form = FeedForm::kPattern;
-      feed.patternPath = name->get();
+      patternPath = name->get();
       const fs::path file =
-          fs::path(path_).parent_path() / fs::path(feed.patternPath);
-      feed.table = parseFeedTable(
-          readWholeFile(file.string(), kMaxPatternBytes), file.string());
+          fs::path(path_).parent_path() / fs::path(patternPath);
+      auto read =
+          readPatternFile(readWholeFile(file.string(), kMaxPatternBytes));
+      if (const auto* fault = std::get_if<PatternFileFault>(&read))
+        throw StudyError(file.string(), fault->line, fault->what);
+      return std::get<FeedPattern>(std::move(read));
     }
-    return feed;
   }
 
  private:
@@ -282,7 +283,8 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
     }
     reader.fail(line, "more than 1000000 designs");
   }
-  study.feed = reader.feed(reader.required(root, "feed", 1, ""));
+  study.feed =
+      reader.feed(reader.required(root, "feed", 1, ""), study.patternPath);
   return study;
 }
 

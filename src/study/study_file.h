@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "study/feed_table.h"
+#include "design/feed/feed_pattern.h"
 
 namespace ringfocus::study {
 
@@ -30,18 +30,6 @@ struct StudyAxis {
 enum class AxisKind { kFocalLength, kSubDiameter, kFeedAngle };
 inline constexpr int kAxisKinds = 3;
 
-enum class FeedForm { kBeamwidth, kEdgeTaper, kCosQ, kPattern };
-
-struct FeedSpec {
-  FeedForm form = FeedForm::kBeamwidth;
-  float beamwidth = 0;      // degrees, full beamwidth (kBeamwidth)
-  float level = 0;          // dB down at the beamwidth (kBeamwidth)
-  float edgeTaper = 0;      // dB at the rim of each design (kEdgeTaper)
-  float cosQ = 0;           // exponent of the amplitude cos^q(theta) (kCosQ)
-  std::string patternPath;  // as written in the study (kPattern)
-  FeedTable table;          // the pattern file's rows (kPattern)
-};
-
 struct StudyFile {
   std::string path;           // of the study file
   std::string units = "m";    // in, ft, mm or m
@@ -52,7 +40,9 @@ struct StudyFile {
   bool fdIsAngle = false;  // subtended_angle (degrees) rather than f/D
   // Indexed by AxisKind: F, Ds, and f/D or the full subtended angle.
   std::array<StudyAxis, kAxisKinds> axes;
-  FeedSpec feed;
+  // The feed; a feed chosen by its edge taper is resolved on each design.
+  FeedPattern feed = FeedPattern::cosTheta(0);
+  std::string patternPath;  // as written in the study, for a tabulated feed
 
   const StudyAxis& axis(AxisKind kind) const {
     return axes[static_cast<int>(kind)];
@@ -61,7 +51,7 @@ struct StudyFile {
 };
 
 // Reads the study file `path`, whose content is `text`; a pattern file it
-// names is read with readPatternFile, relative to the study's folder.
+// names is read, relative to the study's folder, as a pattern file.
 // Throws StudyError for everything the study cannot be run with.
 StudyFile parseStudyFile(std::string_view text, const std::string& path);
 

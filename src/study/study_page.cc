@@ -373,21 +373,23 @@ std::string warningTable(const GridOutcome& o) {
   return out + "</table>\n";
 }
 
-std::string feedText(const FeedSpec& f) {
-  switch (f.form) {
-    case FeedForm::kBeamwidth:
-      return "cos^n(&#952;/2), " + fixed(f.level, 2) + " dB down at a " +
-             fixed(f.beamwidth, 2) + "&#176; beamwidth";
-    case FeedForm::kEdgeTaper:
-      return "cos^n(&#952;/2) with " + fixed(f.edgeTaper, 2) +
-             " dB at each design's rim";
-    case FeedForm::kCosQ:
-      return "cos^q(&#952;), q = " + fixed(f.cosQ, 3);
-    case FeedForm::kPattern:
-      return "tabulated pattern " + escapeXml(f.patternPath) + " (" +
-             std::to_string(f.table.angleDeg.size()) + " rows)";
-  }
-  return {};
+std::string feedText(const StudyFile& s) {
+  return s.feed.visit(FeedForms{
+      [](const CosHalfAngleFeed& f) {
+        return "cos^n(&#952;/2), " + fixed(f.level, 2) + " dB down at a " +
+               fixed(f.beamwidth, 2) + "&#176; beamwidth";
+      },
+      [](const EdgeTaperFeed& f) {
+        return "cos^n(&#952;/2) with " + fixed(f.taperDb, 2) +
+               " dB at each design's rim";
+      },
+      [](const CosThetaFeed& f) {
+        return "cos^q(&#952;), q = " + fixed(f.q, 3);
+      },
+      [&](const TabulatedFeed& f) {
+        return "tabulated pattern " + escapeXml(s.patternPath) + " (" +
+               std::to_string(f.table->givenRows()) + " rows)";
+      }});
 }
 
 }  // namespace
@@ -406,8 +408,8 @@ std::string studyPage(const PageInput& in) {
       "\n</style>\n</head>\n<body>\n<h1>" +
       escapeXml(in.name) + "</h1>\n<p>Main diameter " + fixed(s.diameter, 4) +
       " " + s.units + ", " + fixed(s.frequencyGHz, 4) + " GHz, surface rms " +
-      fixed(s.surfaceRms, 5) + " " + s.units + "; feed " + feedText(s.feed) +
-      "; " + std::to_string(in.grid.size()) + " designs.</p>\n";
+      fixed(s.surfaceRms, 5) + " " + s.units + "; feed " + feedText(s) + "; " +
+      std::to_string(in.grid.size()) + " designs.</p>\n";
   if (!in.evaluator.feed().dialogExpressible()) {
     out +=
         "<p>The dialog cannot take this feed: the answers file runs the best "
