@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "design/feed/feed_table.h"
+#include "design/input_rules.h"
 #include "float_arrays.h"
 
 namespace ringfocus::python {
@@ -24,8 +25,8 @@ float finite(double value, const char* message) {
 CosineFeed makeCosineFeed(double beamwidth, double level) {
   const float bw = static_cast<float>(beamwidth);
   const float lv = finite(level, "level must be finite");
-  if (!(bw > 0 && bw < 360)) {
-    throw py::value_error("Beamwidth must be between 0 and 360");
+  if (const char* refusal = refuseBeamwidth(bw)) {
+    throw py::value_error(refusal + 1);
   }
   return CosineFeed{FeedPattern::cosHalfAngle(bw, lv)};
 }

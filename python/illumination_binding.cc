@@ -10,9 +10,9 @@
 
 #include "design/aperture/aperture_mapping.h"
 #include "design/aperture/illumination.h"
+#include "design/input_rules.h"
 #include "design/pattern/pattern_rows.h"
 #include "design_binding.h"
-#include "dialog/pattern_dialog.h"
 #include "feed_binding.h"
 #include "float_arrays.h"
 #include "workers/table_workers.h"
@@ -45,14 +45,9 @@ py::array_t<double> tableArray(const ApertureTable& table) {
 
 // The length unit by its name as the dialog labels it: in, ft, mm or m.
 const LengthUnit& unitNamed(const std::string& name) {
-  for (std::int32_t code = 1; code <= 4; ++code) {
-    const LengthUnit& unit = *lengthUnit(code);
-    std::string label = unit.label;
-    label.erase(0, label.find_first_not_of(' '));
-    label.erase(label.find_last_not_of(' ') + 1);
-    if (label == name) return unit;
-  }
-  throw py::value_error("Unit must be in, ft, mm or m");
+  const std::int32_t code = unitCodeNamed(name);
+  if (code == 0) throw py::value_error(kUnitRefusal);
+  return *lengthUnit(code);
 }
 
 // The illumination at a frequency: wavelength and directivity as the

@@ -12,6 +12,9 @@ and itself; view/drawing/ draws designs without reports, so it includes only
 design/, view/svg/ and itself.
 No file under src/ other than a *_test.cc includes gtest or test support
 from tests/. Folders must not include each other in a cycle.
+The Python module (python/) stands on top beside the programs, and takes
+its rules from the design floor: it includes no dialog/ header (MODULE_BARS),
+and every header it names from the library exists under src/.
 
 Exits 0 when every include keeps to these rules, 1 after listing those that
 do not. Run: python3 tools/check_includes.py [ROOT]
@@ -27,6 +30,8 @@ CONFINED = {"view/svg": ("io", "view/svg"),
             "view/drawing": ("design", "view/svg", "view/drawing")}
 # floor -> folders beside it that it may include: seams shared on one floor
 SHARED = {"study": ("view/svg", "view/drawing")}
+# folders of src/ the Python module may not include
+MODULE_BARS = ("dialog",)
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
@@ -105,6 +110,25 @@ def main():
             here, there = str(rel.parent), str(target.parent)
             if here != there and not is_test:
                 edges.setdefault(here, {}).setdefault(there, where)
+
+    module = root / "python"
+    for file in sorted(module.glob("*")) if module.is_dir() else ():
+        if file.suffix not in (".h", ".cc") or not file.is_file():
+            continue
+        for number, text in enumerate(file.read_text().splitlines(), 1):
+            match = INCLUDE.match(text)
+            if not match or match.group(1) == "<":
+                continue
+            name = match.group(2)
+            where = f"python/{file.name}:{number}"
+            if (module / name).is_file():
+                continue  # the module's own header
+            if not (src / name).is_file():
+                problems.append(f"{where}: {name} is not under src/")
+            elif floor_of(pathlib.Path(name)) in MODULE_BARS:
+                problems.append(f"{where}: the module includes no "
+                                f"{floor_of(pathlib.Path(name))}/ header "
+                                f"({name})")
 
     # A cycle between folders, found by depth-first search.
     state = {}

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "design/feed/pattern_file.h"
+#include "design/input_rules.h"
 #include "design/table_range.h"
 #include "io/disk_files.h"
 #include "io/fatal.h"
@@ -30,9 +31,6 @@ const char* notNegative(float v) {
   return v >= 0 ? nullptr : "must not be negative";
 }
 const char* anyValue(float) { return nullptr; }
-const char* beamwidthCheck(float v) {
-  return v > 0 && v < 360 ? nullptr : "must be between 0 and 360";
-}
 
 class Reader {
  public:
@@ -141,7 +139,7 @@ class Reader {
       fail(*table->get("level"), "feed.level belongs to feed.beamwidth");
     }
     if (const toml::node* bw = table->get("beamwidth")) {
-      const float beamwidth = checked(*bw, "feed.beamwidth", beamwidthCheck);
+      const float beamwidth = checked(*bw, "feed.beamwidth", beamwidthFault);
       return FeedPattern::cosHalfAngle(
           beamwidth, checked(required(*table, "level", line, "feed."),
                              "feed.level", anyValue));
@@ -170,12 +168,6 @@ class Reader {
  private:
   const std::string& path_;
 };
-
-struct UnitName {
-  const char* name;
-  std::int32_t code;
-};
-constexpr UnitName kUnits[] = {{"in", 1}, {"ft", 2}, {"mm", 3}, {"m", 4}};
 
 }  // namespace
 
@@ -231,14 +223,10 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
 
   const toml::node& units = reader.required(root, "units", 1, "");
   const auto* unitName = units.as_string();
-  study.unitCode = 0;
-  for (const UnitName& u : kUnits) {
-    if (unitName != nullptr && unitName->get() == u.name) {
-      study.units = u.name;
-      study.unitCode = u.code;
-    }
-  }
-  if (study.unitCode == 0) reader.fail(units, "units must be in, ft, mm or m");
+  study.unitCode = unitName ? unitCodeNamed(unitName->get()) : 0;
+  if (study.unitCode == 0)
+    reader.fail(units, std::string("units ") + unitFault());
+  study.units = unitName->get();
 
   study.diameter = reader.checked(reader.required(root, "diameter", 1, ""),
                                   "diameter", positive);

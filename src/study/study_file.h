@@ -10,11 +10,9 @@
 #include <string_view>
 
 #include "design/feed/feed_pattern.h"
+#include "design/input_rules.h"
 
 namespace ringfocus::study {
-
-// Studies refuse grids of more designs than this.
-inline constexpr std::int64_t kMaxStudyDesigns = 1000000;
 
 // A value typed as a number or as { from, to, step }; a number is a range
 // of one row with step 0.

@@ -37,7 +37,8 @@ inline constexpr double kFeedTableFloorDb = -60;
 
 class FeedTable {
  public:
-  // The table of `rows`, or why it is refused: fewer than two rows, an
+  // The table of `rows`, or why it is refused: fewer than two rows or more
+  // than kMaxPatternRows, an
   // angle or level that is not finite, a first angle other than 0, angles
   // that do not rise strictly, an angle beyond 180, rows with different
   // plane counts, or a last angle short of 180 at a mean level above

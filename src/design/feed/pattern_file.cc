@@ -71,7 +71,7 @@ std::variant<FeedPattern, PatternFileFault> readPatternFile(
     if (angle > 180)
       return PatternFileFault{lineNumber, "an angle beyond 180 degrees"};
     if (rows.size() == kMaxPatternRows)
-      return PatternFileFault{lineNumber, "more than 100000 rows"};
+      return PatternFileFault{lineNumber, kTooManyPatternRows};
     for (std::size_t k = 1; k < numbers.size(); ++k) {
       if (std::fabs(numbers[k]) > kMostLevelDb)
         return PatternFileFault{lineNumber, "a level beyond 1000 dB"};

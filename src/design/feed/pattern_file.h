@@ -14,12 +14,11 @@
 #include <variant>
 
 #include "design/feed/feed_pattern.h"
+#include "design/input_rules.h"
 
 namespace ringfocus {
 
-// The most rows and bytes a pattern file, or a table given as numbers, may
-// have.
-inline constexpr std::size_t kMaxPatternRows = 100000;
+// The most bytes a pattern file may have (its rows: kMaxPatternRows).
 inline constexpr std::size_t kMaxPatternBytes = 8u << 20;
 
 // Why a pattern file is refused, and the line (from 1) that shows it.
