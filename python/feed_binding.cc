@@ -46,6 +46,10 @@ PatternFeed makePatternFeed(const DoubleArray& angles,
     throw py::value_error(
         "angles, levels and second_plane must be 1-D arrays of one length");
   }
+  if (static_cast<std::size_t>(n) > kMaxPatternRows) {
+    throw py::value_error("pattern row " + std::to_string(kMaxPatternRows + 1) +
+                          ": " + kTooManyPatternRows);
+  }
   std::vector<FeedTableRow> rows(static_cast<std::size_t>(n));
   for (py::ssize_t i = 0; i < n; ++i) {
     FeedTableRow& row = rows[static_cast<std::size_t>(i)];

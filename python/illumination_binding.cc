@@ -60,6 +60,9 @@ DesignState atFrequency(const Illumination& lit, double frequencyGHz,
   if (const char* message = refuseFrequency(state.frequencyGHz)) {
     throw py::value_error(message + 1);
   }
+  if (const char* why = frequencyFault(state.frequencyGHz)) {
+    throw py::value_error(std::string("frequency_ghz ") + why);
+  }
   state.wavelength = wavelengthOf(state.frequencyGHz, unit.metres);
   state.directivityDb = directivityDb(state);
   return state;

@@ -3,11 +3,12 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <array>
-#include <cctype>
-#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -17,7 +18,6 @@
 #include "study/design_rows.h"
 #include "study/grid_run.h"
 #include "study/refinement.h"
-#include "study/study_error.h"
 #include "study/study_file.h"
 #include "study/study_grid.h"
 #include "workers/table_workers.h"
@@ -29,70 +29,96 @@ namespace py = pybind11;
 using study::AxisKind;
 using study::DesignResult;
 
-// The name a study's arguments and faults use for each ranged quantity.
-const char* axisName(AxisKind kind, bool fdIsAngle) {
-  switch (kind) {
-    case AxisKind::kFocalLength:
-      return "focal_length";
-    case AxisKind::kSubDiameter:
-      return "subreflector_diameter";
-    case AxisKind::kFeedAngle:
-      return fdIsAngle ? "subtended_angle" : "effective_f_over_d";
+// The study's keys, as its file names them.
+constexpr const char* kStudyKeys[] = {"units",
+                                      "focal_length",
+                                      "diameter",
+                                      "subreflector_diameter",
+                                      "effective_f_over_d",
+                                      "subtended_angle",
+                                      "frequency_ghz",
+                                      "surface_rms"};
+
+// A number as the study file takes one: finite in single precision.
+// TypeError naming the argument for anything that is not a number.
+float number(py::handle value, const std::string& key) {
+  if (py::isinstance<py::bool_>(value) ||
+      !(py::isinstance<py::int_>(value) || py::isinstance<py::float_>(value) ||
+        py::hasattr(value, "__float__"))) {
+    throw py::type_error(key + " must be a number");
   }
-  return "";
+  const double v = value.cast<double>();
+  const float single = static_cast<float>(v);
+  if (!std::isfinite(v) || !std::isfinite(single)) {
+    throw py::value_error(key + " must be a finite number");
+  }
+  return single;
 }
 
-// A number as the study file would hold it: the shortest text that reads
-// back as the same double (nan and inf as TOML writes them).
-std::string numberText(double value) {
-  std::array<char, 32> text{};
-  const auto end = std::to_chars(text.data(), text.data() + text.size(), value);
-  return std::string(text.data(), end.ptr);
-}
-
-// A keyword argument as a study file value: a number, or (from, to, step).
-std::string valueText(const py::handle& value, const char* key) {
+// A number, or a range given as (from, to, step).
+study::StudyAxis axisOf(py::handle value, const std::string& key) {
   if (py::isinstance<py::tuple>(value) || py::isinstance<py::list>(value)) {
     const py::sequence range = py::reinterpret_borrow<py::sequence>(value);
     if (range.size() != 3) {
-      throw py::value_error(std::string(key) +
-                            " must be a number or (from, to, step)");
+      throw py::value_error(key + " must be a number or (from, to, step)");
     }
-    return "{ from = " + numberText(range[0].cast<double>()) +
-           ", to = " + numberText(range[1].cast<double>()) +
-           ", step = " + numberText(range[2].cast<double>()) + " }";
+    return study::StudyAxis::range(number(range[0], key + ".from"),
+                                   number(range[1], key + ".to"),
+                                   number(range[2], key + ".step"));
   }
-  return numberText(value.cast<double>());
+  if (py::isinstance<py::str>(value) || py::isinstance<py::bytes>(value)) {
+    throw py::type_error(key + " must be a number or (from, to, step)");
+  }
+  return study::StudyAxis::number(number(value, key));
 }
 
-study::StudyFile studyOf(const py::kwargs& keys, const FeedPattern& feed) {
-  std::string text;
-  bool units = false;
+// The study of the keyword arguments, filled as the study file's reader
+// fills it and checked by the same check.
+study::StudyDefinition studyOf(const py::kwargs& keys,
+                               const FeedPattern& feed) {
+  std::map<std::string, py::handle> given;
   for (const auto& [key, value] : keys) {
     const std::string name = key.cast<std::string>();
-    if (value.is_none()) continue;
-    if (name == "units") {
-      units = true;
-      // Letters only, so that no text of the caller's becomes TOML syntax;
-      // the reader refuses every name but its four.
-      std::string unit = value.cast<std::string>();
-      for (char& c : unit)
-        c = std::isalpha(static_cast<unsigned char>(c)) ? c : '?';
-      text += "units = \"" + unit + "\"\n";
-    } else {
-      text += name + " = " + valueText(value, name.c_str()) + "\n";
+    if (std::find(std::begin(kStudyKeys), std::end(kStudyKeys), name) ==
+        std::end(kStudyKeys)) {
+      throw py::value_error("unknown key " + name);
     }
+    if (!value.is_none()) given[name] = value;
   }
-  if (!units) text += "units = \"m\"\n";
-  text += "feed = { cos_q = 0 }\n";  // the feed itself is set below
-  try {
-    study::StudyFile file = study::parseStudyFile(text, "study");
-    file.feed = feed;
-    if (feed.table()) file.patternPath = "pattern";
-    return file;
-  } catch (const study::StudyError& error) {
-    throw py::value_error(error.message());
+  const auto required = [&](const char* key) {
+    const auto found = given.find(key);
+    if (found == given.end())
+      throw py::value_error(std::string("missing key ") + key);
+    return found->second;
+  };
+  study::StudyDefinition definition;
+  definition.path = "study";
+  if (const auto units = given.find("units"); units != given.end()) {
+    if (!py::isinstance<py::str>(units->second))
+      throw py::type_error("units must be a string: in, ft, mm or m");
+    definition.units = units->second.cast<std::string>();
+    definition.unitCode = unitCodeNamed(definition.units);
   }
+  definition.diameter = number(required("diameter"), "diameter");
+  definition.frequencyGHz = number(required("frequency_ghz"), "frequency_ghz");
+  if (const auto rms = given.find("surface_rms"); rms != given.end())
+    definition.surfaceRms = number(rms->second, "surface_rms");
+  const bool fd = given.count("effective_f_over_d") != 0;
+  const bool angle = given.count("subtended_angle") != 0;
+  if (fd && angle) throw py::value_error(study::kBothFeedAngles);
+  if (!fd && !angle) throw py::value_error(study::kNoFeedAngle);
+  definition.fdIsAngle = angle;
+  for (int k = 0; k < study::kAxisKinds; ++k) {
+    const char* key =
+        study::axisKey(static_cast<AxisKind>(k), definition.fdIsAngle);
+    definition.axes[k] = axisOf(required(key), key);
+  }
+  definition.feed = feed;
+  if (feed.table()) definition.patternPath = "pattern";
+  if (const std::optional<study::StudyFault> fault =
+          study::checkStudy(definition))
+    throw py::value_error(fault->what);
+  return definition;
 }
 
 // Every design's numbers by column, filled on the calling thread in grid
@@ -147,7 +173,7 @@ py::dict gridDict(const study::StudyFile& file, const study::StudyGrid& grid) {
     for (std::int64_t row = 0; row < axis.rows; ++row) {
       at.push_back(axis.at(row));
     }
-    const char* name = axisName(kind, file.fdIsAngle);
+    const char* name = study::axisKey(kind, file.fdIsAngle);
     axes.append(name);
     values[name] = floatArray(at);
   }

@@ -122,3 +122,10 @@ def test_a_table_may_stop_short_only_below_its_floor(typical):
     with pytest.raises(ValueError, match="row 3: the table stops short of "
                                          "180 degrees above -60 dB"):
         ringfocus.TabulatedFeed([0, 40, 80], [3, -20, -50])
+
+
+def test_a_table_has_the_studys_row_limit():
+    angles = np.linspace(0, 180, 10**7)
+    with pytest.raises(ValueError, match="more than 100000 rows"):
+        ringfocus.TabulatedFeed(angles, np.zeros_like(angles))
+    ringfocus.TabulatedFeed(np.linspace(0, 180, 100000), np.zeros(100000))

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "design/units.h"
+
 namespace ringfocus {
 namespace {
 
@@ -54,9 +56,8 @@ const char* surfaceRmsFault(float rms, float wavelength) {
 }
 
 std::int32_t unitCodeNamed(std::string_view name) {
-  for (const UnitName& unit : kUnitNames)
-    if (name == unit.name) return unit.code;
-  return 0;
+  const LengthUnit* unit = lengthUnitNamed(name);
+  return unit ? static_cast<std::int32_t>(unit - kLengthUnits) + 1 : 0;
 }
 
 const char* unitFault() { return predicate(kUnitRefusal, sizeof "Unit"); }

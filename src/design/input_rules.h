@@ -36,15 +36,8 @@ const char* frequencyFault(float frequencyGHz);
 // aperture: the Ruze loss is then 10 dB or more and means nothing.
 const char* surfaceRmsFault(float rms, float wavelength);
 
-// The length units by name, and the dialog's code of each (1 in, 2 ft,
-// 3 mm, 4 m).
-struct UnitName {
-  const char* name;
-  std::int32_t code;
-};
-inline constexpr UnitName kUnitNames[] = {
-    {"in", 1}, {"ft", 2}, {"mm", 3}, {"m", 4}};
-// The code of the unit called `name`, 0 for none.
+// The dialog's code (1 in, 2 ft, 3 mm, 4 m) of the length unit called
+// `name` (lengthUnitNamed), 0 for none.
 std::int32_t unitCodeNamed(std::string_view name);
 // The dialog's refusal of a unit code other than 1 to 4.
 inline constexpr const char* kUnitCodeRefusal =

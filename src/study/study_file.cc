@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include "design/feed/pattern_file.h"
@@ -22,15 +23,6 @@ namespace ringfocus::study {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A value's check: the text of its refusal, or nullptr.
-using Check = const char* (*)(float);
-
-const char* positive(float v) { return v > 0 ? nullptr : "must be positive"; }
-const char* notNegative(float v) {
-  return v >= 0 ? nullptr : "must not be negative";
-}
-const char* anyValue(float) { return nullptr; }
 
 class Reader {
  public:
@@ -74,43 +66,42 @@ class Reader {
     return single;
   }
 
-  float checked(const toml::node& node, const std::string& name, Check check) {
-    const float value = number(node, name);
-    if (const char* why = check(value)) fail(node, name + " " + why);
-    return value;
+  // Keeps the line of a key, for the check's faults.
+  void place(const toml::node& node, const std::string& name) {
+    lines_[name] = static_cast<long>(node.source().begin.line);
+  }
+  // A number kept with the line of its key.
+  float keyed(const toml::node& node, const std::string& name) {
+    place(node, name);
+    return number(node, name);
   }
 
-  // A number, or a range when `rangeAllowed`; each of its values checked.
-  StudyAxis axis(const toml::node& node, const std::string& name, Check check,
+  // A number, or a range when `rangeAllowed`.
+  StudyAxis axis(const toml::node& node, const std::string& name,
                  bool rangeAllowed) {
-    StudyAxis axis;
-    axis.line = static_cast<long>(node.source().begin.line);
+    const long line = static_cast<long>(node.source().begin.line);
     const toml::table* range = node.as_table();
     if (range == nullptr || !rangeAllowed) {
       if (range != nullptr) fail(node, name + " must be a number");
-      axis.from = axis.to = checked(node, name, check);
-      return axis;
+      return StudyAxis::number(number(node, name), line);
     }
     onlyKnown(*range, {"from", "to", "step"}, name + ".");
     for (const char* key : {"from", "to", "step"}) {
       if (!range->contains(key)) fail(node, name + " needs " + key);
     }
-    axis.from = number(*range->get("from"), name + ".from");
-    axis.to = number(*range->get("to"), name + ".to");
-    axis.step = number(*range->get("step"), name + ".step");
-    if (!(axis.step > 0)) fail(node, name + ".step must be positive");
-    axis.rows = tableRows(axis.from, axis.to, axis.step, kTableRowOffset);
-    if (axis.rows == 0) fail(node, name + " is an empty range");
-    if (axis.rows > kMaxStudyDesigns) {
-      fail(node, name + " has more than 1000000 values");
+    const float from = number(*range->get("from"), name + ".from");
+    const float to = number(*range->get("to"), name + ".to");
+    const float step = number(*range->get("step"), name + ".step");
+    return StudyAxis::range(from, to, step, line);
+  }
+
+  long lineOf(const StudyDefinition& study, const std::string& key) const {
+    for (int k = 0; k < kAxisKinds; ++k) {
+      if (key == axisKey(static_cast<AxisKind>(k), study.fdIsAngle))
+        return study.axes[k].line;
     }
-    for (std::int64_t k = 0; k < axis.rows; ++k) {
-      if (const char* why = check(axis.at(k))) {
-        fail(node, name + " " + why + " (the range reaches " +
-                       std::to_string(axis.at(k)) + ")");
-      }
-    }
-    return axis;
+    const auto found = lines_.find(key);
+    return found == lines_.end() ? 0 : found->second;
   }
 
   const toml::node& required(const toml::table& table, const char* key,
@@ -120,7 +111,17 @@ class Reader {
     return *node;
   }
 
-  // The feed; the pattern file's path as written goes to `patternPath`.
+  // The tabulated feed of the pattern file `name`, relative to the study.
+  FeedPattern pattern(const std::string& name) const {
+    const fs::path file = fs::path(path_).parent_path() / fs::path(name);
+    auto read = readPatternFile(readWholeFile(file.string(), kMaxPatternBytes));
+    if (const auto* fault = std::get_if<PatternFileFault>(&read))
+      throw StudyError(file.string(), fault->line, fault->what);
+    return std::get<FeedPattern>(std::move(read));
+  }
+
+  // The feed; a pattern file's path as written goes to `patternPath`, and
+  // the file is read once the rest of the study has passed its check.
   FeedPattern feed(const toml::node& node, std::string& patternPath) {
     const toml::table* table = node.as_table();
     if (table == nullptr) fail(node, "feed must be a table");
@@ -139,15 +140,14 @@ class Reader {
       fail(*table->get("level"), "feed.level belongs to feed.beamwidth");
     }
     if (const toml::node* bw = table->get("beamwidth")) {
-      const float beamwidth = checked(*bw, "feed.beamwidth", beamwidthFault);
+      const float beamwidth = keyed(*bw, "feed.beamwidth");
       return FeedPattern::cosHalfAngle(
-          beamwidth, checked(required(*table, "level", line, "feed."),
-                             "feed.level", anyValue));
+          beamwidth,
+          number(required(*table, "level", line, "feed."), "feed.level"));
     } else if (const toml::node* taper = table->get("edge_taper")) {
-      return FeedPattern::edgeTaper(
-          checked(*taper, "feed.edge_taper", anyValue));
+      return FeedPattern::edgeTaper(number(*taper, "feed.edge_taper"));
     } else if (const toml::node* q = table->get("cos_q")) {
-      return FeedPattern::cosTheta(checked(*q, "feed.cos_q", notNegative));
+      return FeedPattern::cosTheta(keyed(*q, "feed.cos_q"));
     } else {
       const toml::node& pattern = *table->get("pattern");
       const auto* name = pattern.as_string();
@@ -155,29 +155,16 @@ class Reader {
         fail(pattern, "feed.pattern must be a file name");
       }
       patternPath = name->get();
-      const fs::path file =
-          fs::path(path_).parent_path() / fs::path(patternPath);
-      auto read =
-          readPatternFile(readWholeFile(file.string(), kMaxPatternBytes));
-      if (const auto* fault = std::get_if<PatternFileFault>(&read))
-        throw StudyError(file.string(), fault->line, fault->what);
-      return std::get<FeedPattern>(std::move(read));
+      return FeedPattern::cosTheta(0);  // until the file is read
     }
   }
 
  private:
   const std::string& path_;
+  std::map<std::string, long> lines_;  // of the keys read with `keyed`
 };
 
 }  // namespace
-
-float StudyAxis::at(std::int64_t row) const {
-  return ranged() ? rowAbscissa(row + 1, from, step) : from;
-}
-
-std::int64_t StudyFile::designCount() const {
-  return axes[0].rows * axes[1].rows * axes[2].rows;
-}
 
 std::string readWholeFile(const std::string& path, std::size_t maxBytes) {
   // Through the file system's bounded reader, so a FIFO, a device or a
@@ -223,56 +210,40 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
 
   const toml::node& units = reader.required(root, "units", 1, "");
   const auto* unitName = units.as_string();
-  study.unitCode = unitName ? unitCodeNamed(unitName->get()) : 0;
-  if (study.unitCode == 0)
+  if (unitName == nullptr)
     reader.fail(units, std::string("units ") + unitFault());
+  reader.place(units, "units");
   study.units = unitName->get();
+  study.unitCode = unitCodeNamed(study.units);
 
-  study.diameter = reader.checked(reader.required(root, "diameter", 1, ""),
-                                  "diameter", positive);
-  study.frequencyGHz = reader.checked(
-      reader.required(root, "frequency_ghz", 1, ""), "frequency_ghz", positive);
+  study.diameter =
+      reader.keyed(reader.required(root, "diameter", 1, ""), "diameter");
+  study.frequencyGHz = reader.keyed(
+      reader.required(root, "frequency_ghz", 1, ""), "frequency_ghz");
   if (const toml::node* rms = root.get("surface_rms")) {
-    study.surfaceRms = reader.checked(*rms, "surface_rms", notNegative);
+    study.surfaceRms = reader.keyed(*rms, "surface_rms");
   }
 
   const toml::node* fd = root.get("effective_f_over_d");
   const toml::node* angle = root.get("subtended_angle");
-  if (fd != nullptr && angle != nullptr) {
-    reader.fail(*angle, "give effective_f_over_d or subtended_angle, not both");
-  }
-  if (fd == nullptr && angle == nullptr) {
-    reader.fail(1, "missing key effective_f_over_d (or subtended_angle)");
-  }
+  if (fd != nullptr && angle != nullptr) reader.fail(*angle, kBothFeedAngles);
+  if (fd == nullptr && angle == nullptr) reader.fail(1, kNoFeedAngle);
   study.fdIsAngle = angle != nullptr;
 
   study.axes[0] = reader.axis(reader.required(root, "focal_length", 1, ""),
-                              "focal_length", positive, true);
+                              "focal_length", true);
   study.axes[1] =
       reader.axis(reader.required(root, "subreflector_diameter", 1, ""),
-                  "subreflector_diameter", positive, true);
+                  "subreflector_diameter", true);
   study.axes[2] =
       reader.axis(study.fdIsAngle ? *angle : *fd,
-                  study.fdIsAngle ? "subtended_angle" : "effective_f_over_d",
-                  positive, true);
-
-  int ranged = 0;
-  for (const StudyAxis& a : study.axes) {
-    if (a.ranged() && ++ranged > 2) {
-      reader.fail(a.line,
-                  "at most two of focal_length, subreflector_diameter and "
-                  "the f/D may be ranges");
-    }
-  }
-  if (study.designCount() > kMaxStudyDesigns) {
-    long line = 0;
-    for (const StudyAxis& a : study.axes) {
-      if (a.ranged()) line = a.line;
-    }
-    reader.fail(line, "more than 1000000 designs");
-  }
+                  axisKey(AxisKind::kFeedAngle, study.fdIsAngle), true);
   study.feed =
       reader.feed(reader.required(root, "feed", 1, ""), study.patternPath);
+  if (const std::optional<StudyFault> fault = checkStudy(study))
+    reader.fail(reader.lineOf(study, fault->key), fault->what);
+  if (!study.patternPath.empty())
+    study.feed = reader.pattern(study.patternPath);
   return study;
 }
 
