@@ -169,6 +169,14 @@ class Reader {
 std::string readWholeFile(const std::string& path, std::size_t maxBytes) {
   // Through the file system's bounded reader, so a FIFO, a device or a
   // file that never ends cannot hold the study; a line end is kept as LF.
+  // A FIFO or a device is refused before it is opened: opening one may
+  // wait for a writer, and reading it may never end.
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (!error && fs::is_directory(status))
+    throw StudyError(path, 0, "cannot read: is a folder");
+  if (!error && fs::exists(status) && !fs::is_regular_file(status))
+    throw StudyError(path, 0, "cannot read: not a regular file");
   DiskFileSystem files;
   files.setReadLimits({maxBytes, maxBytes});
   std::string text, line;

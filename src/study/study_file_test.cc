@@ -1,6 +1,7 @@
 #include "study/study_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -241,6 +242,29 @@ TEST_F(StudyFileTest, RefusesAnUnreadableFile) {
   EXPECT_THROW(readWholeFile(dir_.string(), kMaxStudyBytes), StudyError);
   const std::string big = write("big.toml", std::string(2000, '#'));
   EXPECT_THROW(readWholeFile(big, 1000), StudyError);
+}
+
+// A folder, a FIFO (which a plain open would wait on for a writer) and a
+// device are refused by what they are, before they are opened.
+TEST_F(StudyFileTest, RefusesWhatIsNotARegularFile) {
+  const std::string fifo = (dir_ / "horn.fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::string path;
+    const char* message;
+  } cases[] = {{dir_.string(), "cannot read: is a folder"},
+               {fifo, "cannot read: not a regular file"},
+               {"/dev/zero", "cannot read: not a regular file"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    try {
+      readWholeFile(c.path, kMaxStudyBytes);
+      ADD_FAILURE() << "read";
+    } catch (const StudyError& e) {
+      EXPECT_EQ(e.file(), c.path);
+      EXPECT_EQ(e.message(), c.message);
+    }
+  }
 }
 
 }  // namespace

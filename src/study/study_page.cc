@@ -410,6 +410,14 @@ std::string studyPage(const PageInput& in) {
       " " + s.units + ", " + fixed(s.frequencyGHz, 4) + " GHz, surface rms " +
       fixed(s.surfaceRms, 5) + " " + s.units + "; feed " + feedText(s) + "; " +
       std::to_string(in.grid.size()) + " designs.</p>\n";
+  if (const FeedTable* table = s.feed.table();
+      table && std::fabs(table->largestLevelDb()) > kPeakToleranceDb) {
+    out += "<p>The pattern file's largest level is " +
+           fixed(static_cast<float>(table->largestLevelDb()), 2) +
+           " dB, not 0: its levels are taken relative to the peak of the "
+           "planes' mean power, " +
+           fixed(static_cast<float>(table->peakDb()), 2) + " dB.</p>\n";
+  }
   if (!in.evaluator.feed().dialogExpressible()) {
     out +=
         "<p>The dialog cannot take this feed: the answers file runs the best "

@@ -38,6 +38,16 @@ std::optional<FeedTableRefusal> refusal(std::span<const FeedTableRow> rows) {
     if (r.angleDeg > 180)
       return FeedTableRefusal{i, "an angle beyond 180 degrees"};
   }
+  // Attenuations (0 dB at the peak, growing away from it) rather than
+  // levels: lit by them the feed would radiate mostly backwards.
+  std::optional<std::size_t> aboveThree;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    for (double level : {rows[i].levelDb, rows[i].secondLevelDb.value_or(0)}) {
+      if (level < 0) return std::nullopt;
+      if (level > 3 && !aboveThree) aboveThree = i;
+    }
+  }
+  if (aboveThree) return FeedTableRefusal{*aboveThree, kAttenuationsRefusal};
   return std::nullopt;
 }
 
@@ -65,6 +75,11 @@ std::variant<FeedTable, FeedTableRefusal> FeedTable::make(
   t.planes_ = rows[0].secondLevelDb ? 2 : 1;
   t.given_ = rows.size();
   t.peakDb_ = -kLevelLimitDb;
+  t.largestDb_ = -kLevelLimitDb;
+  for (const FeedTableRow& r : rows) {
+    t.largestDb_ = std::max(
+        {t.largestDb_, r.levelDb, r.secondLevelDb.value_or(r.levelDb)});
+  }
   for (const FeedTableRow& r : rows)
     t.peakDb_ = std::max(t.peakDb_, meanLevelDb(r));
   for (const FeedTableRow& r : rows) {

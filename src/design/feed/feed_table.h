@@ -30,6 +30,16 @@ struct FeedTableRefusal {
   std::string what;
 };
 
+// A table whose largest level is further than this from 0 dB was given in
+// other terms (dBi, or with an offset) and is taken relative to its peak.
+inline constexpr double kPeakToleranceDb = 0.5;
+
+// Why a table of attenuations is refused: every level 0 dB or more, and one
+// above 3 dB.
+inline constexpr const char* kAttenuationsRefusal =
+    "every level is 0 dB or more and one is above 3 dB: attenuations, not "
+    "levels relative to the peak";
+
 // Levels further than this below the peak carry no power; a table may end
 // before 180 degrees once its last row is this far down, and its last
 // level is then held out to 180.
@@ -41,8 +51,9 @@ class FeedTable {
   // than kMaxPatternRows, an
   // angle or level that is not finite, a first angle other than 0, angles
   // that do not rise strictly, an angle beyond 180, rows with different
-  // plane counts, or a last angle short of 180 at a mean level above
-  // kFeedTableFloorDb relative to the peak. Levels are taken relative to the
+  // plane counts, levels that are attenuations (kAttenuationsRefusal), or a
+  // last angle short of 180 at a mean level above kFeedTableFloorDb
+  // relative to the peak. Levels are taken relative to the
   // largest mean power of a row.
   static std::variant<FeedTable, FeedTableRefusal> make(
       std::span<const FeedTableRow> rows);
@@ -66,6 +77,9 @@ class FeedTable {
   int planes() const { return planes_; }
   // The largest mean level of a row as given (dB), taken off every level.
   double peakDb() const { return peakDb_; }
+  // The largest level of either plane as given (dB): a table whose levels
+  // are relative to its peak has it within kPeakToleranceDb of 0.
+  double largestLevelDb() const { return largestDb_; }
 
  private:
   FeedTable() = default;
@@ -79,6 +93,7 @@ class FeedTable {
   std::vector<double> mean_;      // dB, the planes' mean power at each row
   std::size_t given_ = 0;
   double peakDb_ = 0;
+  double largestDb_ = 0;
   std::vector<double> enclosed_;  // power from 0 up to each angle
 };
 

@@ -25,6 +25,9 @@ const PatternCase kPatternCases[] = {
     {"angles not rising", "0, 0\n10, -1\n10, -2\n180, -70\n", 3, "rise"},
     {"beyond 180", "0, 0\n190, -70\n", 2, "beyond 180"},
     {"one row", "# only\n0, 0\n", 2, "too short"},
+    {"attenuations", "0 0\n30 2\n90 12\n180 40\n", 3, "attenuations"},
+    {"attenuations, two planes", "0 0 0\n30 1 4\n180 40 45\n", 2,
+     "attenuations"},
     {"two planes then one", "0, 0, 0\n90, -10\n180, -70, -70\n", 2,
      "as many levels as the first"},
     {"one plane then two", "0, 0\n90, -10, -12\n180, -70\n", 2,
@@ -50,6 +53,7 @@ TEST(PatternFileTest, AcceptsATableThatEndsBelowTheFloor) {
   const FeedTable& t = *std::get<FeedPattern>(read).table();
   EXPECT_EQ(t.givenRows(), 3u);
   EXPECT_EQ(t.peakDb(), 3.0);
+  EXPECT_EQ(t.largestLevelDb(), 3.0);
   EXPECT_EQ(t.amplitude(0), 1.0f);
   // Nothing is radiated beyond the last row.
   EXPECT_EQ(t.amplitude(static_cast<float>(std::numbers::pi)), 0.0f);
