@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "design/feed/pattern_file.h"
 #include "study/best_answers.h"
 #include "study/design_rows.h"
 #include "study/grid_run.h"
@@ -29,6 +30,7 @@
 
 namespace {
 
+using namespace ringfocus;
 using namespace ringfocus::study;
 
 // Studies of at most this many designs run whole: a design costs some
