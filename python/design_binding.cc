@@ -6,6 +6,7 @@
 
 #include "design/geometry/design_check.h"
 #include "design/geometry/design_solution.h"
+#include "design/geometry/feed_clearance.h"
 #include "design/input_rules.h"
 #include "design/profile/reflector_height.h"
 #include "float_arrays.h"
@@ -64,10 +65,11 @@ SolvedDesign solveDesignInputs(double focalLength, double diameter,
 
   SolvedDesign design;
   const bool found = solveInputs(design.state, inputs);
-  if (const char* warning =
-          report::designWarning(checkDesign(design.state, found))) {
-    design.warning = std::string(warning + 1);
+  const char* warning = report::designWarning(checkDesign(design.state, found));
+  if (warning == nullptr) {
+    warning = report::feedWarning(feedHazardOf(design.state));
   }
+  if (warning != nullptr) design.warning = std::string(warning + 1);
   return design;
 }
 

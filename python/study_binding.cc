@@ -37,7 +37,8 @@ constexpr const char* kStudyKeys[] = {"units",
                                       "effective_f_over_d",
                                       "subtended_angle",
                                       "frequency_ghz",
-                                      "surface_rms"};
+                                      "surface_rms",
+                                      "aperture_diameter"};
 
 // A number as the study file takes one: finite in single precision.
 // TypeError naming the argument for anything that is not a number.
@@ -103,6 +104,9 @@ study::StudyDefinition studyOf(const py::kwargs& keys,
   definition.frequencyGHz = number(required("frequency_ghz"), "frequency_ghz");
   if (const auto rms = given.find("surface_rms"); rms != given.end())
     definition.surfaceRms = number(rms->second, "surface_rms");
+  // The horn's, which the study file gives in its feed table.
+  if (const auto a = given.find("aperture_diameter"); a != given.end())
+    definition.apertureDiameter = number(a->second, "feed.aperture_diameter");
   const bool fd = given.count("effective_f_over_d") != 0;
   const bool angle = given.count("subtended_angle") != 0;
   if (fd && angle) throw py::value_error(study::kBothFeedAngles);
@@ -132,7 +136,7 @@ struct Columns {
     for (std::size_t k = 0; k < values.size(); ++k) {
       numbers[k].push_back(values[k]);
     }
-    warnings.push_back(study::warningText(r.fault));
+    warnings.push_back(study::warningText(r));
   }
 };
 
@@ -147,7 +151,7 @@ py::dict designDict(const DesignResult& r) {
   for (std::size_t k = 0, n = 0; k < std::size(study::kDesignColumns); ++k) {
     const std::string column(study::kDesignColumns[k]);
     if (k == study::kWarningColumn) {
-      design[column.c_str()] = warningOrNone(study::warningText(r.fault));
+      design[column.c_str()] = warningOrNone(study::warningText(r));
     } else {
       design[column.c_str()] = values[n++];
     }
@@ -249,14 +253,17 @@ A study: every design of a grid, computed as ringfocus-study computes it.
 
 study(feed, *, diameter, frequency_ghz, focal_length, subreflector_diameter,
       effective_f_over_d=None, subtended_angle=None, units="m",
-      surface_rms=None, workers=None)
+      surface_rms=None, aperture_diameter=None, workers=None)
 
 The keyword arguments are the study file's keys. focal_length,
 subreflector_diameter and effective_f_over_d (or subtended_angle, the full
 angle in degrees) are each a number or a range (from, to, step), at most
 two of them ranges; feed is a CosineFeed, EdgeTaperFeed, CosQFeed or
 TabulatedFeed; surface_rms the surface's rms error (in units) for the Ruze
-loss. Everything the study program refuses raises ValueError with its
+loss; aperture_diameter the horn's (in units, the study file's [feed]
+aperture_diameter), which the rays from the subreflector must clear,
+estimated from the feed's beamwidth when not given. Everything the study
+program refuses raises ValueError with its
 message ("focal_length.step must be positive", ...).
 
 Returns a dict: one numpy array per column of the study's CSV, one element

@@ -170,8 +170,24 @@ const WarnedDesign kWarnedDesigns[] = {
     {"8\n20\n3\n0.6\n", nullptr},
     {"10\n40\n4\n-60\n", nullptr},
     {"2.401\n7.6\n2.178\n1.419\n", nullptr},
-    {"6\n16\n4\n0.35\n", nullptr},
+    // The rays from the subreflector cross the axis 0.33 below the feed.
+    {"6\n16\n4\n0.35\n",
+     "Warning: rays cross the axis below the feed; rays pass through the "
+     "feed"},
     {"8\n20\n3\n0.43\n", nullptr},
+    // 5.7 cm below the feed; at f/D 0.45 they cross 11 cm above it.
+    {"8\n20\n5\n0.425\n",
+     "Warning: rays cross the axis below the feed; rays pass through the "
+     "feed"},
+    {"8\n20\n5\n0.45\n", nullptr},
+    // A feed half-angle of 96 degrees; at f/D 0.275, 84.5 degrees, the feed
+    // is outside the cup but its rays still cross below it.
+    {"8\n20\n3\n0.225\n",
+     "Warning: feed angle over 90 degrees; the feed sits inside the "
+     "subreflector"},
+    {"8\n20\n3\n0.275\n",
+     "Warning: rays cross the axis below the feed; rays pass through the "
+     "feed"},
     {"4\n20\n3\n0.6\n", nullptr},
     {"2.73\n13.1\n1.77\n-130.6\n", nullptr},
     {"8\n20\n25\n0.6\n",

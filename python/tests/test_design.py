@@ -43,7 +43,11 @@ def test_dimensions_print_as_the_examples(report, inputs):
     design = ringfocus.Design(*inputs)  # the f/D fourth, as in the dialog
     reported, ours = dimension_block(example_lines(report), design)
     assert ours == reported
-    assert design.warning is None
+    # The design warns as its report does (the wide feed's rays cross the
+    # axis below the feed).
+    warned = [line.strip() for line in example_lines(report)
+              if line.startswith(" Warning:")]
+    assert design.warning == (warned[0] if warned else None)
     # The header's angle line prints the feed's half-angle.
     angle = " Feed subtended angle:      " + fixed(design.feed_half_angle, 9, 2)
     assert angle in example_lines(report)
@@ -58,9 +62,12 @@ def test_subtended_angle_is_the_negative_answer(run_dialog):
     assert design.feed_half_angle == pytest.approx(30.0, abs=5e-5)
 
 
-# Inputs that solve to no reflector pair, one for each warning.
+# Inputs whose report warns, one for each warning: no reflector pair, or a
+# feed caught in its own rays.
 WARNING_CASES = [
     ((0.5, 1, 0.5, 0.1), "profile folds back"),
+    ((8, 20, 5, 0.425), "rays pass through the feed"),
+    ((8, 20, 3, 0.225), "the feed sits inside the subreflector"),
     ((0.5, 1, 3, 0.1), "a dimension is not finite"),
     ((0.5, 1, 3, 10), "path-length condition not solved"),
     ((0.5, 1, 10, 2), "eccentricity outside 0 to 1"),
@@ -78,6 +85,23 @@ def test_warning_is_the_reports_line(run_dialog, inputs, cause):
     # The dimensions are kept as the dialog printed them, not a design.
     reported, ours = dimension_block(lines, design)
     assert ours == reported
+
+
+# The neighbours of the feed's warnings: rays that cross the axis above
+# the feed, a feed outside the cup (f/D 0.275: its rays still cross below).
+@pytest.mark.parametrize("inputs, warned", [
+    ((8, 20, 5, 0.45), False),
+    ((8, 20, 3, 0.275), True),
+])
+def test_feed_warnings_neighbours(run_dialog, inputs, warned):
+    design = ringfocus.Design(*inputs[:3], effective_f_over_d=inputs[3])
+    lines = run_dialog([*inputs, *NO_OUTPUTS])
+    warnings = [line[1:] for line in lines if line.startswith(" Warning:")]
+    assert warnings == ([design.warning] if warned else [])
+    if warned:
+        assert "rays pass through the feed" in design.warning
+    else:
+        assert design.warning is None
 
 
 REFUSALS = [

@@ -175,3 +175,20 @@ def test_wrong_types_name_the_argument(change, message):
     keys.update(change)
     with pytest.raises(TypeError, match=message):
         ringfocus.study(ringfocus.CosineFeed(60, 10), **keys)
+
+
+def test_aperture_diameter_judges_rays_near_the_feed():
+    # Ds 1.0, f/D 0.6 of the 20 m dish: the rays pass the feed 4.49 cm from
+    # the axis, inside a 9 cm horn and outside the 6.1 cm one estimated from
+    # 60 degrees at 10 dB; at Ds 1.1, 5.4 cm.
+    keys = dict(diameter=20, frequency_ghz=10, focal_length=8,
+                subreflector_diameter=(1.0, 1.1, 0.1), effective_f_over_d=0.6)
+    feed = ringfocus.CosineFeed(60, 10)
+    near = "Warning: rays pass within the feed's aperture radius; the feed " \
+           "blocks them"
+    given = ringfocus.study(feed, aperture_diameter=0.09, **keys)
+    assert list(given["warning"]) == [near, None]
+    estimated = ringfocus.study(feed, **keys)
+    assert list(estimated["warning"]) == [None, None]
+    with pytest.raises(ValueError, match="aperture_diameter must be positive"):
+        ringfocus.study(feed, aperture_diameter=-1, **keys)

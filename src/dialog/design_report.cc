@@ -4,6 +4,7 @@
 
 #include "design/geometry/design_check.h"
 #include "design/geometry/design_solution.h"
+#include "design/geometry/feed_clearance.h"
 #include "dialog/range_answers.h"
 #include "io/number_answers.h"
 #include "report/design_lines.h"
@@ -29,6 +30,7 @@ void solveDesign(Dialog& dialog) {
   report::writeHeader(dialog.report, state);
   computeDimensions(state);
   const char* warning = report::designWarning(checkDesign(state, found));
+  if (warning == nullptr) warning = report::feedWarning(feedHazardOf(state));
   report::writeDimensions(dialog.report, state);
   if (warning != nullptr) dialog.report.line(warning);
   report::writeDimensions(dialog.console, state);

@@ -49,4 +49,21 @@ const char* designWarning(DesignFault fault) {
   return nullptr;
 }
 
+const char* feedWarning(FeedHazard hazard) {
+  switch (hazard) {
+    case FeedHazard::kNone:
+      return nullptr;
+    case FeedHazard::kInsideSubreflector:
+      return " Warning: feed angle over 90 degrees; the feed sits inside the"
+             " subreflector";
+    case FeedHazard::kRaysThroughFeed:
+      return " Warning: rays cross the axis below the feed; rays pass through"
+             " the feed";
+    case FeedHazard::kRaysNearFeed:
+      return " Warning: rays pass within the feed's aperture radius; the feed"
+             " blocks them";
+  }
+  return nullptr;
+}
+
 }  // namespace ringfocus::report

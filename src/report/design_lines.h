@@ -6,6 +6,7 @@
 
 #include "design/design_state.h"
 #include "design/geometry/design_check.h"
+#include "design/geometry/feed_clearance.h"
 #include "io/layout.h"
 #include "io/line_sink.h"
 
@@ -33,5 +34,15 @@ inline constexpr std::string_view kWarningStart = " Warning:";
 // The warning line for a failed condition (under 80 characters), or
 // nullptr for kNone.
 const char* designWarning(DesignFault fault);
+
+// The warning line for a feed caught in its own rays (under 80
+// characters), or nullptr for kNone.
+const char* feedWarning(FeedHazard hazard);
+
+// The warning line for a design whose traced rays fail the full check
+// (under 80 characters).
+inline constexpr std::string_view kUnsoundWarning =
+    " Warning: traced rays fail the design check; these dimensions are not"
+    " sound";
 
 }  // namespace ringfocus::report

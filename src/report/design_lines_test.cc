@@ -31,5 +31,21 @@ TEST(DesignWarningTest, OneLinePerCondition) {
   }
 }
 
+// A feed in its own rays and a design that fails the traced check warn in
+// the same style, each with its own line.
+TEST(DesignWarningTest, FeedAndCheckWarningsLikeTheOthers) {
+  EXPECT_EQ(feedWarning(FeedHazard::kNone), nullptr);
+  const std::string lines[] = {feedWarning(FeedHazard::kInsideSubreflector),
+                               feedWarning(FeedHazard::kRaysThroughFeed),
+                               feedWarning(FeedHazard::kRaysNearFeed),
+                               std::string(kUnsoundWarning)};
+  for (std::size_t i = 0; i < std::size(lines); ++i) {
+    SCOPED_TRACE(lines[i]);
+    EXPECT_LT(lines[i].size(), 80u);
+    EXPECT_TRUE(lines[i].starts_with(kWarningStart));
+    for (std::size_t k = 0; k < i; ++k) EXPECT_NE(lines[i], lines[k]);
+  }
+}
+
 }  // namespace
 }  // namespace ringfocus::report

@@ -1,13 +1,23 @@
 #include "study/design_evaluation.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "design/aperture/aperture_mapping.h"
 #include "design/aperture/illumination.h"
 #include "design/geometry/design_solution.h"
+#include "design/geometry/design_verdict.h"
+#include "design/geometry/path_check.h"
 #include "design/pattern/pattern_rows.h"
+#include "report/design_lines.h"
 
 namespace ringfocus::study {
+namespace {
+
+// Rays traced to judge each design of a study.
+constexpr int kJudgedRays = 41;
+
+}  // namespace
 
 float ruzeLossDb(float sigma, float wavelength) {
   // 10 log10(exp(-x^2)) = -10 x^2 / ln 10, without the exponential's
@@ -36,6 +46,16 @@ DesignResult DesignEvaluator::evaluate(const DesignPoint& point,
                             study_.fdIsAngle ? -feedValue : feedValue};
   const bool found = solveInputs(state, inputs);
   r.fault = checkDesign(state, found);
+  if (r.fault == DesignFault::kNone) {
+    // Judged on fewer rays and on the profile's knots alone than a single
+    // design is: the full sampling would cost twenty times the rest of a
+    // design. The warnings concern gross faults, which these rays show.
+    const double wavelength[] = {wavelength_};
+    r.unsound = !designVerdict(state, checkPathLengths(state, kJudgedRays),
+                               found, wavelength, false, 1)
+                     .sound();
+    r.hazards = feedHazardsOf(state, hornRadius(state), kJudgedRays);
+  }
   r.effectiveFD = state.effectiveFD;
   r.subtendedAngleDeg = 2.0f * state.feedHalfAngle / kDegree;
   mapApertureGrid(state);
@@ -56,8 +76,39 @@ DesignResult DesignEvaluator::evaluate(const DesignPoint& point,
   return r;
 }
 
+std::optional<double> DesignEvaluator::hornRadius(
+    const DesignState& state) const {
+  if (study_.apertureDiameter) return *study_.apertureDiameter / 2.0;
+  return study_.feed.visit(FeedForms{
+      [&](const CosHalfAngleFeed& f) -> std::optional<double> {
+        return hornRadiusOfBeam(f.beamwidth / 2.0 * std::numbers::pi / 180.0,
+                                f.level, wavelength_);
+      },
+      [&](const EdgeTaperFeed& f) -> std::optional<double> {
+        return hornRadiusOfBeam(state.feedHalfAngle, f.taperDb, wavelength_);
+      },
+      [&](const CosThetaFeed& f) -> std::optional<double> {
+        // cos^(2q) theta falls as exp(-q theta^2) near the axis.
+        return hornRadiusOfWidth(std::sqrt(2.0 / f.q), wavelength_);
+      },
+      [](const TabulatedFeed&) -> std::optional<double> {
+        return std::nullopt;
+      }});
+}
+
+bool DesignEvaluator::hornEstimated() const {
+  return !study_.apertureDiameter && study_.feed.table() == nullptr;
+}
+
+const char* designWarningLine(const DesignResult& r) {
+  const char* line = report::designWarning(r.fault);
+  if (line == nullptr && r.unsound) line = report::kUnsoundWarning.data();
+  if (line == nullptr) line = report::feedWarning(r.hazards.first());
+  return line == nullptr ? nullptr : line + 1;
+}
+
 bool usableDesign(const DesignResult& r) {
-  return r.fault == DesignFault::kNone && !std::isnan(r.totalDb);
+  return designWarningLine(r) == nullptr && !std::isnan(r.totalDb);
 }
 
 bool betterDesign(const DesignResult& a, const DesignResult& b) {

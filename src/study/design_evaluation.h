@@ -9,6 +9,7 @@
 #include "design/design_state.h"
 #include "design/feed/feed_pattern.h"
 #include "design/geometry/design_check.h"
+#include "design/geometry/feed_clearance.h"
 #include "study/study_file.h"
 
 namespace ringfocus::study {
@@ -22,6 +23,10 @@ struct DesignResult {
   float effectiveFD = 0;
   float subtendedAngleDeg = 0;  // full angle, as the dialog prints it
   DesignFault fault = DesignFault::kNone;
+  // Judged only where the design check passed: the full check on the
+  // traced rays, and the feed caught in its own rays.
+  bool unsound = false;
+  FeedHazards hazards;
   float spilloverDb = 0, taperDb = 0, ruzeDb = 0, totalDb = 0;
   float efficiencyPercent = 0, gainDbi = 0, edgeTaperDb = 0;
   FeedLosses feed;
@@ -39,6 +44,11 @@ class DesignEvaluator {
 
   const StudyFile& study() const { return study_; }
   const FeedPattern& feed() const { return study_.feed; }
+  // The horn's aperture radius the rays must clear: half the given
+  // aperture diameter, else the estimate from the feed's beamwidth and
+  // the wavelength; nothing for a measured pattern without a diameter.
+  std::optional<double> hornRadius(const DesignState& state) const;
+  bool hornEstimated() const;
   float wavelength() const { return wavelength_; }
 
  private:
@@ -46,6 +56,9 @@ class DesignEvaluator {
   float wavelength_;
   float ruzeDb_;
 };
+
+// The warning of a design (without its leading space), or nullptr.
+const char* designWarningLine(const DesignResult& r);
 
 // Whether `a` is the better design: a design without a warning beats one
 // with, and of two without the larger efficiency (the larger total) wins. A

@@ -22,6 +22,11 @@ std::array<float, 11> designNumbers(const DesignResult& r) {
           r.edgeTaperDb};
 }
 
+std::string warningText(const DesignResult& r) {
+  const char* line = designWarningLine(r);
+  return line == nullptr ? std::string() : std::string(line);
+}
+
 std::string warningText(DesignFault fault) {
   const char* line = report::designWarning(fault);
   if (line == nullptr) return {};
@@ -46,7 +51,7 @@ void appendCsvRow(std::string& out, const DesignResult& r) {
     if (k > 0) out += ',';
     if (k == kWarningColumn) {
       // The warnings hold no quotes to double.
-      const std::string w = warningText(r.fault);
+      const std::string w = warningText(r);
       if (!w.empty()) out.append("\"").append(w).append("\"");
       continue;
     }
@@ -61,7 +66,7 @@ void appendJsonRow(std::string& out, const DesignResult& r) {
   for (std::size_t k = 0, n = 0; k < std::size(kDesignColumns); ++k) {
     if (k > 0) out += ',';
     if (k == kWarningColumn) {
-      const std::string w = warningText(r.fault);
+      const std::string w = warningText(r);
       out += w.empty() ? std::string("null") : jsonString(w);
       continue;
     }

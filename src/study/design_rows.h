@@ -29,6 +29,9 @@ std::array<float, 11> designNumbers(const DesignResult& r);
 
 // The warning of a design without its leading blank, or empty.
 std::string warningText(DesignFault fault);
+// The warning a design's row carries: its design check's, else the full
+// check's, else the first of its feed's; empty for none.
+std::string warningText(const DesignResult& r);
 
 // The CSV header line and one design's line, each ending in '\n'; numbers
 // in their shortest form, the warning quoted, empty cells for a value that

@@ -1,5 +1,6 @@
 #include "study/grid_run.h"
 
+#include "report/design_lines.h"
 #include "workers/table_workers.h"
 
 namespace ringfocus::study {
@@ -38,9 +39,15 @@ GridOutcome runGrid(const DesignEvaluator& evaluator, const StudyGrid& grid,
               block.results[static_cast<std::size_t>(k - first)];
           const std::int64_t index = k - 1;
           outcome.cells[static_cast<std::size_t>(index)] = {
-              r.spilloverDb, r.taperDb, r.totalDb, r.efficiencyPercent,
-              r.fault};
+              r.spilloverDb,       r.taperDb, r.totalDb,
+              r.efficiencyPercent, r.fault,   designWarningLine(r) != nullptr};
           ++outcome.faultCounts[static_cast<int>(r.fault)];
+          outcome.unsoundCount += r.unsound ? 1 : 0;
+          outcome.insideSubreflectorCount +=
+              r.hazards.insideSubreflector ? 1 : 0;
+          outcome.raysThroughFeedCount += r.hazards.raysThroughFeed ? 1 : 0;
+          outcome.raysNearFeedCount += r.hazards.raysNearFeed ? 1 : 0;
+          outcome.unwarnedCount += designWarningLine(r) == nullptr ? 1 : 0;
           if (usableDesign(r) &&
               (!outcome.best || betterDesign(r, *outcome.best))) {
             outcome.best = r;
@@ -51,6 +58,18 @@ GridOutcome runGrid(const DesignEvaluator& evaluator, const StudyGrid& grid,
         if (progress) progress(last, total);
       });
   return outcome;
+}
+
+std::vector<std::pair<std::string, std::int64_t>> judgementCounts(
+    const GridOutcome& o) {
+  auto text = [](std::string_view line) { return std::string(line.substr(1)); };
+  return {{text(report::kUnsoundWarning), o.unsoundCount},
+          {text(report::feedWarning(FeedHazard::kInsideSubreflector)),
+           o.insideSubreflectorCount},
+          {text(report::feedWarning(FeedHazard::kRaysThroughFeed)),
+           o.raysThroughFeedCount},
+          {text(report::feedWarning(FeedHazard::kRaysNearFeed)),
+           o.raysNearFeedCount}};
 }
 
 }  // namespace ringfocus::study

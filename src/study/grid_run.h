@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "study/design_evaluation.h"
@@ -14,11 +16,12 @@
 
 namespace ringfocus::study {
 
-// What the pictures need of each design, kept for the whole grid (20 bytes
+// What the pictures need of each design, kept for the whole grid (24 bytes
 // a design).
 struct CellSummary {
   float spilloverDb, taperDb, totalDb, efficiencyPercent;
   DesignFault fault;
+  bool warned;  // any warning, the design check's or the judgement's
 };
 
 inline constexpr int kDesignFaults = 8;  // DesignFault values
@@ -28,7 +31,18 @@ struct GridOutcome {
   std::optional<DesignResult> best;
   std::int64_t bestIndex = -1;
   std::array<std::int64_t, kDesignFaults> faultCounts{};  // by DesignFault
+  // Of the designs that pass the design check: those the full check finds
+  // unsound, and those of each feed hazard (a design may have several).
+  std::int64_t unsoundCount = 0;
+  std::int64_t insideSubreflectorCount = 0, raysThroughFeedCount = 0,
+               raysNearFeedCount = 0;
+  std::int64_t unwarnedCount = 0;  // designs without any warning
 };
+
+// The warnings beyond the design check's, each with the designs it takes,
+// in the order a design is warned of them.
+std::vector<std::pair<std::string, std::int64_t>> judgementCounts(
+    const GridOutcome& outcome);
 
 // Called in grid order with each design; `done` and `total` for progress.
 using DesignSink = std::function<void(std::int64_t index, const DesignResult&)>;

@@ -111,6 +111,10 @@ std::optional<StudyFault> checkStudy(const StudyDefinition& s) {
   }
   if (s.designCount() > kMaxStudyDesigns)
     return StudyFault{lastRanged, "more than 1000000 designs"};
+  if (s.apertureDiameter && !(*s.apertureDiameter > 0)) {
+    return StudyFault{"feed.aperture_diameter",
+                      "feed.aperture_diameter must be positive"};
+  }
   return s.feed.visit(FeedForms{
       [](const CosHalfAngleFeed& f) -> std::optional<StudyFault> {
         if (const char* why = beamwidthFault(f.beamwidth))

@@ -47,6 +47,9 @@ struct StudyDefinition {
   // The feed; a feed chosen by its edge taper is resolved on each design.
   FeedPattern feed = FeedPattern::cosTheta(0);
   std::string patternPath;  // as written in the study, for a tabulated feed
+  // The horn's aperture diameter in the study's unit, when given; rays
+  // from the subreflector must pass the feed outside its radius.
+  std::optional<float> apertureDiameter;
 
   const StudyAxis& axis(AxisKind kind) const {
     return axes[static_cast<int>(kind)];

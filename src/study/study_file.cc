@@ -121,11 +121,15 @@ class Reader {
   }
 
   // The feed; a pattern file's path as written goes to `patternPath`, and
-  // the file is read once the rest of the study has passed its check.
-  FeedPattern feed(const toml::node& node, std::string& patternPath) {
+  // the file is read once the rest of the study has passed its check. The
+  // horn's aperture diameter, when given, goes to `apertureDiameter`.
+  FeedPattern feed(const toml::node& node, std::string& patternPath,
+                   std::optional<float>& apertureDiameter) {
     const toml::table* table = node.as_table();
     if (table == nullptr) fail(node, "feed must be a table");
-    onlyKnown(*table, {"beamwidth", "level", "edge_taper", "cos_q", "pattern"},
+    onlyKnown(*table,
+              {"beamwidth", "level", "edge_taper", "cos_q", "pattern",
+               "aperture_diameter"},
               "feed.");
     const long line = static_cast<long>(node.source().begin.line);
     int forms = 0;
@@ -136,6 +140,8 @@ class Reader {
       fail(line,
            "feed needs exactly one of beamwidth, edge_taper, cos_q, pattern");
     }
+    if (const toml::node* a = table->get("aperture_diameter"))
+      apertureDiameter = keyed(*a, "feed.aperture_diameter");
     if (table->contains("level") && !table->contains("beamwidth")) {
       fail(*table->get("level"), "feed.level belongs to feed.beamwidth");
     }
@@ -247,7 +253,8 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
       reader.axis(study.fdIsAngle ? *angle : *fd,
                   axisKey(AxisKind::kFeedAngle, study.fdIsAngle), true);
   study.feed =
-      reader.feed(reader.required(root, "feed", 1, ""), study.patternPath);
+      reader.feed(reader.required(root, "feed", 1, ""), study.patternPath,
+                  study.apertureDiameter);
   if (const std::optional<StudyFault> fault = checkStudy(study))
     reader.fail(reader.lineOf(study, fault->key), fault->what);
   if (!study.patternPath.empty())

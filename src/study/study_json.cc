@@ -20,7 +20,7 @@ std::string axisJson(const StudyAxis& a) {
          ", \"values\": " + std::to_string(a.rows) + "}";
 }
 
-std::string feedJson(const StudyFile& s) {
+std::string feedFormJson(const StudyFile& s) {
   return s.feed.visit(FeedForms{
       [](const CosHalfAngleFeed& f) {
         return "{\"beamwidth\": " + number(f.beamwidth) +
@@ -36,6 +36,15 @@ std::string feedJson(const StudyFile& s) {
       }});
 }
 
+std::string feedJson(const StudyFile& s) {
+  std::string out = feedFormJson(s);
+  if (s.apertureDiameter) {
+    out.insert(out.size() - 1,
+               ", \"aperture_diameter\": " + number(*s.apertureDiameter));
+  }
+  return out;
+}
+
 // A design as an object of its columns.
 std::string designJson(const DesignResult& r) {
   const auto numbers = designNumbers(r);
@@ -44,7 +53,7 @@ std::string designJson(const DesignResult& r) {
     if (k > 0) out += ", ";
     out += jsonString(kDesignColumns[k]) + ": ";
     if (k == kWarningColumn) {
-      const std::string w = warningText(r.fault);
+      const std::string w = warningText(r);
       out += w.empty() ? std::string("null") : jsonString(w);
     } else {
       out += number(numbers[n++]);
@@ -99,6 +108,9 @@ std::string jsonTail(const GridOutcome& outcome, const Refinement* refinement) {
     first = false;
     out += jsonString(warningText(static_cast<DesignFault>(f))) + ": " +
            std::to_string(outcome.faultCounts[f]);
+  }
+  for (const auto& [text, count] : judgementCounts(outcome)) {
+    out += ", " + jsonString(text) + ": " + std::to_string(count);
   }
   out += "}\n}\n";
   return out;

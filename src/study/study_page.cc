@@ -100,8 +100,7 @@ struct EfficiencyScale {
 EfficiencyScale efficiencyScale(const GridOutcome& o) {
   EfficiencyScale s{INFINITY, -INFINITY};
   for (const CellSummary& c : o.cells) {
-    if (c.fault != DesignFault::kNone || !std::isfinite(c.efficiencyPercent))
-      continue;
+    if (c.warned || !std::isfinite(c.efficiencyPercent)) continue;
     s.lo = std::min<double>(s.lo, c.efficiencyPercent);
     s.hi = std::max<double>(s.hi, c.efficiencyPercent);
   }
@@ -211,8 +210,7 @@ std::string efficiencyMap(const PageInput& in) {
     for (std::int64_t b = 0; b < m.my; ++b) {
       const std::int64_t index = m.i[a] * g.ny() + m.j[b];
       const CellSummary& c = in.outcome.cells[static_cast<std::size_t>(index)];
-      const bool usable =
-          c.fault == DesignFault::kNone && std::isfinite(c.efficiencyPercent);
+      const bool usable = !c.warned && std::isfinite(c.efficiencyPercent);
       const std::size_t f = static_cast<std::size_t>(a * m.my + b);
       field[f] = usable ? c.efficiencyPercent : NAN;
       const DesignPoint p = g.point(m.i[a], m.j[b]);
@@ -258,7 +256,7 @@ std::string cut(const PageInput& in, AxisKind along, bool efficiency) {
     const std::int64_t index = alongX ? k * g.ny() + bj : bi * g.ny() + k;
     const CellSummary& c = in.outcome.cells[static_cast<std::size_t>(index)];
     const double x = g.point(index)[static_cast<int>(along)];
-    const bool ok = c.fault == DesignFault::kNone;
+    const bool ok = !c.warned;
     if (!ok) warned.push_back({x - half, x + half});
     auto v = [&](float value) { return ok ? value : NAN; };
     if (efficiency) {
@@ -361,16 +359,54 @@ std::string budgetTable(const PageInput& in) {
   return out;
 }
 
-std::string warningTable(const GridOutcome& o) {
+std::string warningTable(const PageInput& in) {
+  const GridOutcome& o = in.outcome;
   std::string out = "<table><tr><th>warning</th><th>designs</th></tr>\n";
-  out += "<tr><td>none</td><td>" + std::to_string(o.faultCounts[0]) +
+  out += "<tr><td>none</td><td>" + std::to_string(o.unwarnedCount) +
          "</td></tr>\n";
   for (int f = 1; f < kDesignFaults; ++f) {
     if (o.faultCounts[f] == 0) continue;
     out += "<tr><td>" + escapeXml(warningText(static_cast<DesignFault>(f))) +
            "</td><td>" + std::to_string(o.faultCounts[f]) + "</td></tr>\n";
   }
-  return out + "</table>\n";
+  for (const auto& [text, count] : judgementCounts(o)) {
+    if (count == 0) continue;
+    out += "<tr><td>" + escapeXml(text) + "</td><td>" + std::to_string(count) +
+           "</td></tr>\n";
+  }
+  out +=
+      "</table>\n<p>Of the designs that pass the design check, each "
+      "warning above counts every design it applies to; a design's row "
+      "names the first. ";
+  const FeedPattern& feed = in.study.feed;
+  if (in.study.apertureDiameter) {
+    out +=
+        "Rays must pass the feed outside the radius of its aperture "
+        "diameter, " +
+        fixed(*in.study.apertureDiameter, 4) + " " +
+        escapeXml(in.study.units) +
+        ".</p>\n";
+  } else if (in.evaluator.hornEstimated()) {
+    out +=
+        "No feed aperture_diameter is given: the horn's aperture is "
+        "estimated from the feed's beamwidth and the frequency, as a "
+        "corrugated horn whose Gaussian beam has that beamwidth";
+    if (feed.cosHalfAngle()) {
+      if (const auto a = in.evaluator.hornRadius(DesignState{})) {
+        out += " (diameter " + fixed(static_cast<float>(2 * *a), 4) + " " +
+               escapeXml(in.study.units) + ")";
+      }
+    } else if (feed.perDesign()) {
+      out += ", for each design its own";
+    }
+    out += ".</p>\n";
+  } else {
+    out +=
+        "The feed's aperture is not known (give [feed] "
+        "aperture_diameter): rays passing near the feed are not "
+        "judged.</p>\n";
+  }
+  return out;
 }
 
 std::string feedText(const StudyFile& s) {
@@ -445,7 +481,7 @@ std::string studyPage(const PageInput& in) {
     out += crossSection(in, state);
     out += budgetTable(in);
   }
-  out += "<h2>Warnings</h2>\n" + warningTable(in.outcome);
+  out += "<h2>Warnings</h2>\n" + warningTable(in);
   out += "</body>\n</html>\n";
   return out;
 }

@@ -34,6 +34,12 @@ std::string significant(double value) {
          withMinusSign(std::to_string(power)) + "</sup>";
 }
 
+// A power of ten in HTML: "10<sup>−4</sup>".
+std::string powerOfTen(double value) {
+  const long power = std::lround(std::log10(value));
+  return "10<sup>" + withMinusSign(std::to_string(power)) + "</sup>";
+}
+
 int decimalsOf(const std::string& text) {
   const std::size_t point = text.find('.');
   return point == std::string::npos ? 0
@@ -160,7 +166,6 @@ std::string checkTable(const DesignView& v) {
   }
   const DesignVerdict verdict = designVerdict(v);
   const double spread = verdict.spread;
-  const double D = s.mainDiameter;
   row("Path-length spread, feed to aperture plane", significant(spread) + u);
   for (const Wavelength& w : designWavelengths(*v.design)) {
     row("&nbsp;&nbsp;in wavelengths at " + escapeXml(w.frequencyGHz.text) +
@@ -232,14 +237,14 @@ std::string checkTable(const DesignView& v) {
           "the rays do not fill the main reflector from D<sub>s</sub>/2 "
           "to D/2; ";
     }
-    if (spread > 1e-4 * D || worstWavelengths > 0.02) {
+    if (!verdict.spreadRight()) {
       html += "the path length spreads by " + significant(spread) + u +
               (worstWavelengths > 0
                    ? " (" + significant(worstWavelengths) + " \u03bb)"
                    : "") +
               "; ";
     }
-    if (exitDeg > 0.01) {
+    if (exitDeg > kExitAngleLimitDeg) {
       html += "exit rays leave up to " + significant(exitDeg) +
               "\u00b0 from the axis; ";
     }
@@ -247,17 +252,21 @@ std::string checkTable(const DesignView& v) {
     html += ".</td></tr>";
   }
   html +=
-      "\n</table>\n<p class=\"fine\">Sound means: a spread below 10<sup>"
-      "\u22124</sup> D and below \u03bb/50 at every frequency of the report, "
-      "exit rays within 0.01\u00b0 of the axis, and landing radii within "
-      "10<sup>\u22123</sup> D of D<sub>s</sub>/2 and D/2, the tabulated "
-      "subreflector profile and its spline within 10<sup>\u22124</sup> D and "
-      "\u03bb/50 of the exact ellipse without folding back inside the rim, "
-      "every condition of the program's own check met and no warning in the "
-      "report. The aperture plane "
-      "is "
-      "the focal plane, as in the path-length condition the design "
-      "solves.</p>\n";
+      "\n</table>\n<p class=\"fine\">Sound means: a spread below " +
+      powerOfTen(kSpreadLimitOfD) + " D and below \u03bb/" +
+      std::to_string(kSpreadWavelengthDivisor) +
+      " at every frequency of the report, exit rays within " +
+      significant(kExitAngleLimitDeg) +
+      "\u00b0 of the axis, and landing radii within " +
+      powerOfTen(kLandingLimitOfD) +
+      " D of D<sub>s</sub>/2 and D/2, the tabulated subreflector profile and "
+      "its spline within " +
+      powerOfTen(kProfileLimitOfD) + " D and \u03bb/" +
+      std::to_string(kProfileWavelengthDivisor) +
+      " of the exact ellipse without folding back inside the rim, every "
+      "condition of the program's own check met and no warning in the "
+      "report. The aperture plane is the focal plane, as in the path-length "
+      "condition the design solves.</p>\n";
   return html;
 }
 

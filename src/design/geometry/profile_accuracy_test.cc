@@ -1,4 +1,4 @@
-#include "view/profile_accuracy.h"
+#include "design/geometry/profile_accuracy.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "design/geometry/design_solution.h"
 #include "design/geometry/sub_profile.h"
 
-namespace ringfocus::view {
+namespace ringfocus {
 namespace {
 
 DesignState solved(DesignInputs inputs) {
@@ -59,4 +59,4 @@ TEST(ProfileAccuracyTest, AFoldedProfileSaysWhereItTurnsBack) {
 }
 
 }  // namespace
-}  // namespace ringfocus::view
+}  // namespace ringfocus

@@ -6,7 +6,7 @@
 
 #include "design/design_state.h"
 
-namespace ringfocus::view {
+namespace ringfocus {
 
 struct ProfileFold {
   int knot = 0;       // 1-based: the first knot nearer the axis than the last
@@ -25,7 +25,14 @@ struct ProfileAccuracy {
 
 // Compares subProfile (as buildSubProfile tabulated and fitted it) with the
 // ellipse of the state's eccentricity, polarScale and axisTilt, in double
-// precision.
-ProfileAccuracy profileAccuracy(const DesignState& state);
+// precision. The spline is sampled `samplesPerInterval` times between two
+// knots. With 1, the knots alone are judged (splineError 0), each solved
+// by Newton's steps from its own feed angle rather than by bisection over
+// the whole profile: for studies of many designs; the errors agree with
+// the bisection's to rounding.
+inline constexpr int kProfileSamplesPerInterval = 8;
+ProfileAccuracy profileAccuracy(
+    const DesignState& state,
+    int samplesPerInterval = kProfileSamplesPerInterval);
 
-}  // namespace ringfocus::view
+}  // namespace ringfocus

@@ -1,4 +1,4 @@
-#include "view/profile_accuracy.h"
+#include "design/geometry/profile_accuracy.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,10 +6,8 @@
 #include "design/geometry/sub_profile.h"
 #include "design/profile/reflector_height.h"
 
-namespace ringfocus::view {
+namespace ringfocus {
 namespace {
-
-constexpr int kSamplesPerInterval = 8;  // spline samples between two knots
 
 // The ellipse about the feed in the profile's terms: at feed angle theta
 // from the axis, the radius and the height above the main-vertex plane.
@@ -33,6 +31,31 @@ struct Ellipse {
     }
     return height((lo + hi) / 2);
   }
+  // The same from a guess near the answer: Newton's steps on the radius,
+  // kept inside the bracket that each step narrows, bisecting where a step
+  // would leave it. A few steps where the bisection takes fifty.
+  double heightNear(double r, double guess, double limit) const {
+    double lo = 0, hi = limit;
+    double t = std::clamp(guess, lo, hi);
+    for (int i = 0; i < 100 && hi - lo > 1e-15; ++i) {
+      const double f = radius(t) - r;
+      if (f == 0) break;
+      (f < 0 ? lo : hi) = t;
+      const double c = std::cos(t + alpha);
+      const double q = 1 - e * c;
+      const double slope = std::cos(t) * rho(t) - std::sin(t) * semiLatus * e *
+                                                      std::sin(t + alpha) /
+                                                      (q * q);
+      double next = slope != 0 ? t - f / slope : (lo + hi) / 2;
+      if (!(next > lo && next < hi)) next = (lo + hi) / 2;
+      if (std::fabs(next - t) <= 1e-15) {
+        t = next;
+        break;
+      }
+      t = next;
+    }
+    return height(t);
+  }
 };
 
 Ellipse ellipseOf(const DesignState& s) {
@@ -44,7 +67,7 @@ Ellipse ellipseOf(const DesignState& s) {
 
 }  // namespace
 
-ProfileAccuracy profileAccuracy(const DesignState& s) {
+ProfileAccuracy profileAccuracy(const DesignState& s, int samplesPerInterval) {
   ProfileAccuracy out;
   const SplineTable& p = s.subProfile;
   const Ellipse ellipse = ellipseOf(s);
@@ -62,19 +85,24 @@ ProfileAccuracy profileAccuracy(const DesignState& s) {
   }
   // The angle at which the exact radius stops growing bounds the search.
   double limit = (last - 1) * step * 1.001 + 1e-9;
-  for (double t = 0; t < limit; t += step / 8) {
-    if (ellipse.radius(t + step / 8) < ellipse.radius(t)) {
-      limit = t + step / 8;
+  // (by eighths of a step; by whole steps for the knots alone, whose
+  // Newton steps start at each knot's own angle)
+  const double walk = samplesPerInterval > 1 ? step / 8 : step;
+  for (double t = 0; t < limit; t += walk) {
+    if (ellipse.radius(t + walk) < ellipse.radius(t)) {
+      limit = t + walk;
       break;
     }
   }
   for (int i = 0; i < last; ++i) {
-    out.knotError = std::max(
-        out.knotError, std::fabs(p.y[i] - ellipse.heightAt(p.x[i], limit)));
+    const double exact = samplesPerInterval > 1
+                             ? ellipse.heightAt(p.x[i], limit)
+                             : ellipse.heightNear(p.x[i], i * step, limit);
+    out.knotError = std::max(out.knotError, std::fabs(p.y[i] - exact));
   }
   for (int i = 0; i + 1 < last; ++i) {
-    for (int k = 1; k < kSamplesPerInterval; ++k) {
-      const double f = static_cast<double>(k) / kSamplesPerInterval;
+    for (int k = 1; k < samplesPerInterval; ++k) {
+      const double f = static_cast<double>(k) / samplesPerInterval;
       const float r = static_cast<float>(p.x[i] + f * (p.x[i + 1] - p.x[i]));
       out.splineError = std::max(
           out.splineError,
@@ -84,4 +112,4 @@ ProfileAccuracy profileAccuracy(const DesignState& s) {
   return out;
 }
 
-}  // namespace ringfocus::view
+}  // namespace ringfocus
