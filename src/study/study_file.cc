@@ -252,9 +252,8 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
   study.axes[2] =
       reader.axis(study.fdIsAngle ? *angle : *fd,
                   axisKey(AxisKind::kFeedAngle, study.fdIsAngle), true);
-  study.feed =
-      reader.feed(reader.required(root, "feed", 1, ""), study.patternPath,
-                  study.apertureDiameter);
+  study.feed = reader.feed(reader.required(root, "feed", 1, ""),
+                           study.patternPath, study.apertureDiameter);
   if (const std::optional<StudyFault> fault = checkStudy(study))
     reader.fail(reader.lineOf(study, fault->key), fault->what);
   if (!study.patternPath.empty())

@@ -383,8 +383,7 @@ std::string warningTable(const PageInput& in) {
     out +=
         "Rays must pass the feed outside the radius of its aperture "
         "diameter, " +
-        fixed(*in.study.apertureDiameter, 4) + " " +
-        escapeXml(in.study.units) +
+        fixed(*in.study.apertureDiameter, 4) + " " + escapeXml(in.study.units) +
         ".</p>\n";
   } else if (in.evaluator.hornEstimated()) {
     out +=
