@@ -48,7 +48,7 @@ float feedAnswer(std::optional<double> effectiveFD,
 
 }  // namespace
 
-SolvedDesign solveDesignInputs(double focalLength, double diameter,
+ModuleDesign solveDesignInputs(double focalLength, double diameter,
                                double subDiameter,
                                std::optional<double> effectiveFD,
                                std::optional<double> subtendedAngle) {
@@ -63,7 +63,7 @@ SolvedDesign solveDesignInputs(double focalLength, double diameter,
       positiveLength(subDiameter, "Subreflector diameter must be positive");
   inputs.feedAnswer = feedAnswer(effectiveFD, subtendedAngle);
 
-  SolvedDesign design;
+  ModuleDesign design;
   const bool found = solveInputs(design.state, inputs);
   const char* warning = report::designWarning(checkDesign(design.state, found));
   if (warning == nullptr) {
@@ -73,9 +73,9 @@ SolvedDesign solveDesignInputs(double focalLength, double diameter,
   return design;
 }
 
-py::class_<SolvedDesign> bindDesign(py::module_& module) {
+py::class_<ModuleDesign> bindDesign(py::module_& module) {
   using py::arg;
-  py::class_<SolvedDesign> design(module, "Design", R"(
+  py::class_<ModuleDesign> design(module, "Design", R"(
 A solved ring-focus design: a displaced-axis dual-offset Gregorian pair.
 
 Design(focal_length, diameter, subreflector_diameter, effective_f_over_d=None,
@@ -105,70 +105,70 @@ line.
            arg("subtended_angle") = py::none())
       .def_property_readonly(
           "focal_length",
-          [](const SolvedDesign& d) { return d.state.focalLength; },
+          [](const ModuleDesign& d) { return d.state.focalLength; },
           "Main reflector focal length F, as given (length).")
       .def_property_readonly(
           "diameter",
-          [](const SolvedDesign& d) { return d.state.mainDiameter; },
+          [](const ModuleDesign& d) { return d.state.mainDiameter; },
           "Main reflector diameter D, as given (length).")
       .def_property_readonly(
           "subreflector_diameter",
-          [](const SolvedDesign& d) { return d.state.subDiameter; },
+          [](const ModuleDesign& d) { return d.state.subDiameter; },
           "Subreflector diameter Ds, as given (length).")
       .def_property_readonly(
           "axis_offset",
-          [](const SolvedDesign& d) { return d.state.axisOffset; },
+          [](const ModuleDesign& d) { return d.state.axisOffset; },
           "Axis offset d, the radius of the focal ring (length; report line "
           "'Axis offset d').")
       .def_property_readonly(
           "effective_f_over_d",
-          [](const SolvedDesign& d) { return d.state.effectiveFD; },
+          [](const ModuleDesign& d) { return d.state.effectiveFD; },
           "Effective f/D of the feed, 1/(4 tan(theta/2)); computed from "
           "subtended_angle when that was given.")
       .def_property_readonly(
           "main_vertex_to_feed",
-          [](const SolvedDesign& d) { return d.state.mainVertexToFeed; },
+          [](const ModuleDesign& d) { return d.state.mainVertexToFeed; },
           "From the main-vertex plane (normal to the axis through the main "
           "reflector's inner edge, at radius Ds/2) up to the feed (length; "
           "negative for a feed behind that plane).")
       .def_property_readonly(
           "feed_to_subreflector",
-          [](const SolvedDesign& d) { return d.state.feedToSubVertex; },
+          [](const ModuleDesign& d) { return d.state.feedToSubVertex; },
           "From the feed up to the subreflector's point on the axis (length; "
           "report line 'Feed to subreflect.').")
       .def_property_readonly(
-          "main_depth", [](const SolvedDesign& d) { return d.state.mainDepth; },
+          "main_depth", [](const ModuleDesign& d) { return d.state.mainDepth; },
           "Axial distance from the main reflector's inner edge to its outer "
           "rim (length).")
       .def_property_readonly(
           "vertex_to_subreflector_top",
-          [](const SolvedDesign& d) { return d.state.subTopHeight; },
+          [](const ModuleDesign& d) { return d.state.subTopHeight; },
           "From the main-vertex plane up to the top of the subreflector "
           "(length; report line 'Vertex to subr. Top').")
       .def_property_readonly(
           "axis_tilt",
-          [](const SolvedDesign& d) { return d.state.axisTilt / kDegree; },
+          [](const ModuleDesign& d) { return d.state.axisTilt / kDegree; },
           "Tilt of the ellipse's axis from the symmetry axis (degrees).")
       .def_property_readonly(
-          "ellipse_2c", [](const SolvedDesign& d) { return d.state.ellipse2c; },
+          "ellipse_2c", [](const ModuleDesign& d) { return d.state.ellipse2c; },
           "Distance 2c between the ellipse's foci (length).")
       .def_property_readonly(
           "eccentricity",
-          [](const SolvedDesign& d) { return d.state.eccentricity; },
+          [](const ModuleDesign& d) { return d.state.eccentricity; },
           "Eccentricity e = 2c/2a of the subreflector's ellipse.")
       .def_property_readonly(
           "feed_half_angle",
-          [](const SolvedDesign& d) { return d.state.feedHalfAngle / kDegree; },
+          [](const ModuleDesign& d) { return d.state.feedHalfAngle / kDegree; },
           "Half-angle at which the feed sees the subreflector rim (degrees); "
           "the dialog's 'Subreflector subtended angle' is twice it.")
       .def_property_readonly(
-          "warning", [](const SolvedDesign& d) { return d.warning; },
+          "warning", [](const ModuleDesign& d) { return d.warning; },
           "None for a design; otherwise the report's warning line without its "
           "leading blank, e.g. 'Warning: subreflector not smaller than main; "
           "these dimensions are not a design'.")
       .def(
           "machining",
-          [](const SolvedDesign& d, const DoubleArray& diameters) {
+          [](const ModuleDesign& d, const DoubleArray& diameters) {
             return mapFloats(diameters, "diameters", [&](float diameter) {
               return machiningDepth(d.state, diameter);
             });
@@ -183,7 +183,7 @@ cubic, as in the dialog. ValueError for a value that is not finite.
 )")
       .def(
           "subreflector_profile",
-          [](const SolvedDesign& d, const DoubleArray& radii) {
+          [](const ModuleDesign& d, const DoubleArray& radii) {
             return mapFloats(radii, "radii", [&](float radius) {
               return subreflectorHeight(d.state, radius);
             });
@@ -197,7 +197,7 @@ value that is not finite.
 )")
       .def(
           "main_profile",
-          [](const SolvedDesign& d, const DoubleArray& radii) {
+          [](const ModuleDesign& d, const DoubleArray& radii) {
             return mapFloats(radii, "radii", [&](float radius) {
               return parabolaHeight(d.state, radius);
             });
@@ -211,7 +211,7 @@ main-vertex plane. The CHAMP file's heights are these less
 `main_vertex_to_feed`. Any array shape; the result has the same shape.
 ValueError for a value that is not finite.
 )")
-      .def("__repr__", [](const SolvedDesign& d) {
+      .def("__repr__", [](const ModuleDesign& d) {
         return py::str("<ringfocus.Design F={} D={} Ds={} f/D={}{}>")
             .format(d.state.focalLength, d.state.mainDiameter,
                     d.state.subDiameter, d.state.effectiveFD,

@@ -11,18 +11,18 @@
 namespace ringfocus::python {
 
 // The solved design as the dialog holds it after its dimension block.
-struct SolvedDesign {
+struct ModuleDesign {
   DesignState state;
   std::optional<std::string> warning;  // without its leading blank
 };
 
 // Solves from the four inputs; ValueError with the dialog's refusal text for
 // an input that means nothing.
-SolvedDesign solveDesignInputs(double focalLength, double diameter,
+ModuleDesign solveDesignInputs(double focalLength, double diameter,
                                double subDiameter,
                                std::optional<double> effectiveFD,
                                std::optional<double> subtendedAngle);
 
-pybind11::class_<SolvedDesign> bindDesign(pybind11::module_& module);
+pybind11::class_<ModuleDesign> bindDesign(pybind11::module_& module);
 
 }  // namespace ringfocus::python

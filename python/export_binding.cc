@@ -68,11 +68,11 @@ void writeFile(const py::object& path, Write write) {
 
 }  // namespace
 
-void bindExports(py::class_<SolvedDesign>& design) {
+void bindExports(py::class_<ModuleDesign>& design) {
   using py::arg;
   design.def(
       "write_ticra",
-      [](const SolvedDesign& d, const py::object& path,
+      [](const ModuleDesign& d, const py::object& path,
          const std::string& which, double start, double stop,
          std::int64_t count) {
         const Reflector reflector = reflectorNamed(which);
@@ -101,7 +101,7 @@ for a diameter that is not finite or more than 1000000 points.
 )doc");
   design.def(
       "write_champ",
-      [](const SolvedDesign& d, const py::object& path,
+      [](const ModuleDesign& d, const py::object& path,
          const std::string& which, double start, double stop,
          std::int64_t count, std::int32_t unit) {
         const Reflector reflector = reflectorNamed(which);

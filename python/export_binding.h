@@ -6,8 +6,8 @@
 
 namespace ringfocus::python {
 
-struct SolvedDesign;
+struct ModuleDesign;
 
-void bindExports(pybind11::class_<SolvedDesign>& design);
+void bindExports(pybind11::class_<ModuleDesign>& design);
 
 }  // namespace ringfocus::python

@@ -27,7 +27,7 @@ struct Illumination {
   float edgeTaperDb = 0;  // the feed's level at the rim half-angle
 };
 
-Illumination illuminateDesign(const SolvedDesign& design, py::handle feed) {
+Illumination illuminateDesign(const ModuleDesign& design, py::handle feed) {
   const FeedPattern& pattern = feedOf(feed, "feed");
   Illumination lit{design.state};
   mapApertureGrid(lit.state);
@@ -101,7 +101,7 @@ py::array_t<double> mapOnWorkers(const DoubleArray& values, const char* what,
 
 }  // namespace
 
-void bindIllumination(py::module_& module, py::class_<SolvedDesign>& design) {
+void bindIllumination(py::module_& module, py::class_<ModuleDesign>& design) {
   using py::arg;
   bindFeeds(module);
 

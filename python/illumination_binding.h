@@ -6,11 +6,11 @@
 
 namespace ringfocus::python {
 
-struct SolvedDesign;
+struct ModuleDesign;
 
 // Binds the feed classes, the Illumination class and Design.illuminate
 // onto `design`.
 void bindIllumination(pybind11::module_& module,
-                      pybind11::class_<SolvedDesign>& design);
+                      pybind11::class_<ModuleDesign>& design);
 
 }  // namespace ringfocus::python

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""ringfocus-study's progress line: a study that runs for more than a second
-shows it on standard error when that is a terminal (a pseudo-terminal here)
-and clears it at the end; through a pipe standard error stays empty. The
+"""ringfocus-study's progress line: a study shows it on standard error when
+that is a terminal (a pseudo-terminal here), once RINGFOCUS_PROGRESS_DELAY
+has passed (0 here, so that how fast the machine is does not matter), and
+clears it at the end; through a pipe standard error stays empty. The
 files are the same either way.
 
 Usage: study_terminal_test.py RINGFOCUS_STUDY
@@ -15,7 +16,7 @@ import subprocess
 import sys
 import tempfile
 
-# 151 x 151 designs on one worker: some two seconds in an optimised build.
+# 151 x 151 designs on one worker: about a second in an optimised build.
 STUDY = """units = "m"
 focal_length = 8
 diameter = 20
@@ -30,7 +31,8 @@ level = 10
 
 def run(program, study, out_dir, terminal):
     """Standard output and what standard error showed."""
-    env = dict(os.environ, RINGFOCUS_THREADS="1")
+    # No delay: the line must appear however fast this machine runs the study.
+    env = dict(os.environ, RINGFOCUS_THREADS="1", RINGFOCUS_PROGRESS_DELAY="0")
     if not terminal:
         done = subprocess.run([program, study, "-o", out_dir], env=env,
                               capture_output=True, check=True)

@@ -111,8 +111,17 @@ case "${1:-}" in
 run)
   shift
   install_set run
-  step cmake --preset programs
-  step cmake --build --preset programs --parallel "$jobs"
+  # A build/ configured already (by the test command, say) is built as it
+  # is: configuring it again as "programs" would switch its tests and its
+  # Python module off for the test command and the package that follow.
+  if [ -f "$root/build/CMakeCache.txt" ]; then
+    echo "bootstrap: build/ is configured; building the programs in it"
+    step cmake --build "$root/build" --parallel "$jobs" \
+      --target ringfocus ringfocus-view ringfocus-study
+  else
+    step cmake --preset programs
+    step cmake --build --preset programs --parallel "$jobs"
+  fi
   echo "bootstrap: $root/build/ringfocus $*"
   $dry_run || exec "$root/build/ringfocus" "$@"
   ;;

@@ -5,14 +5,32 @@
 # who runs it and whether sudo exists, and checks what the script prints
 # and which apt-get calls it makes.
 set -uo pipefail
-script="$(cd "$(dirname "$0")" && pwd)/bootstrap.sh"
+source_dir="$(cd "$(dirname "$0")/.." && pwd)"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# The script runs from a clone of its own, so that what it does does not
+# depend on whether this source tree has a build/ yet.
+mkdir -p "$work/clone/tools"
+cp "$source_dir/tools/bootstrap.sh" "$work/clone/tools/"
+script="$work/clone/tools/bootstrap.sh"
+
 mkdir "$work/tools" "$work/stubs" "$work/sudo"
-for tool in env dirname sed cat grep nproc; do
+for tool in env dirname sed cat grep nproc pwd mkdir; do
   ln -s "$(command -v "$tool")" "$work/tools/$tool"
 done
+# cmake and ctest log their arguments; configuring leaves a cache behind.
+cat >"$work/stubs/cmake" <<'EOF'
+#!/bin/sh
+echo "cmake $*" >>"$STUB_LOG"
+if [ "$1" = --preset ]; then
+  mkdir -p build && echo "preset $2" >build/CMakeCache.txt
+fi
+EOF
+cat >"$work/stubs/ctest" <<'EOF'
+#!/bin/sh
+echo "ctest $*" >>"$STUB_LOG"
+EOF
 cat >"$work/stubs/dpkg-query" <<'EOF'
 #!/bin/sh
 for package in $STUB_INSTALLED; do
@@ -135,6 +153,51 @@ for args in "" "build" "install" "install everything" "test extra"; do
   expect_status 2
   expect_output "tools/bootstrap.sh run"
 done
+
+# The README's two commands in either order in one clone: the run command
+# reuses a configured build/ as it is, and the test preset sets again every
+# cache variable the programs preset changes, so the tests and the module
+# are built whichever came first.
+mkdir -p "$work/clone/build"
+cat >"$work/clone/build/ringfocus" <<'EOF'
+#!/bin/sh
+echo "ringfocus $*" >>"$STUB_LOG"
+EOF
+chmod +x "$work/clone/build/ringfocus"
+case_name="run then test in one clone"
+bootstrap "$test_set" 0 no run
+expect_status 0
+expect_log "cmake --preset programs
+cmake --build --preset programs --parallel $(nproc)
+ringfocus "
+bootstrap "$test_set" 0 no test
+expect_status 0
+expect_log "cmake --preset default
+cmake --build --preset default --parallel $(nproc)
+ctest --preset default"
+
+case_name="test then run in one clone"
+bootstrap "$test_set" 0 no run a.txt
+expect_status 0
+expect_output "build/ is configured; building the programs in it"
+expect_log "cmake --build $work/clone/build --parallel $(nproc) --target ringfocus ringfocus-view ringfocus-study
+ringfocus a.txt"
+
+case_name="the test preset undoes what the programs preset switches off"
+output=$(python3 - "$source_dir/CMakePresets.json" <<'EOF'
+import json, sys
+presets = {p["name"]: p.get("cacheVariables", {})
+           for p in json.load(open(sys.argv[1]))["configurePresets"]}
+programs, default = presets["programs"], presets["default"]
+for name in sorted(programs):
+    if name not in default:
+        print(f"{name} is set by programs, not by default")
+for name in ("RINGFOCUS_TESTS", "RINGFOCUS_PYTHON"):
+    if default.get(name) != "ON":
+        print(f"default does not set {name} ON")
+EOF
+)
+[ -z "$output" ] || fail "presets disagree"
 
 if [ $failures -eq 0 ]; then
   echo "bootstrap: every case passed"

@@ -1,15 +1,12 @@
 #!/usr/bin/env python3
 """Checks the library's floors from the #include lines of src/.
 
-Floors, from the bottom: io and workers side by side, design, report, then
-dialog, view and study side by side, then the programs (files directly in
-src/). A file may include headers of its own floor and of the floors below;
-folders side by side on one floor may not include each other, except the
-shared seams among them (SHARED: view/svg/ and view/drawing/ draw for the
-study too). Some folders are kept narrower than their floor (CONFINED):
-view/svg/ draws without knowing designs or reports, so it includes only io/
-and itself; view/drawing/ draws designs without reports, so it includes only
-design/, view/svg/ and itself.
+Floors, from the bottom: io and workers side by side; design and svg; report
+and drawing; then dialog, view and study side by side; then the programs
+(files directly in src/). A file may include headers of its own floor and of
+the floors below; folders side by side on one floor may not include each
+other (svg/ draws without knowing designs, drawing/ draws designs without
+reports).
 No file under src/ other than a *_test.cc includes gtest or test support
 from tests/. Folders must not include each other in a cycle.
 The Python module (python/) stands on top beside the programs, and takes
@@ -23,13 +20,8 @@ import pathlib
 import re
 import sys
 
-RANKS = {"io": 0, "workers": 0, "design": 1, "report": 2, "dialog": 3,
-         "view": 3, "study": 3, "": 4}
-# folder -> the folders its files may include from (each with its subfolders)
-CONFINED = {"view/svg": ("io", "view/svg"),
-            "view/drawing": ("design", "view/svg", "view/drawing")}
-# floor -> folders beside it that it may include: seams shared on one floor
-SHARED = {"study": ("view/svg", "view/drawing")}
+RANKS = {"io": 0, "workers": 0, "design": 1, "svg": 1, "report": 2,
+         "drawing": 2, "dialog": 3, "view": 3, "study": 3, "": 4}
 # folders of src/ the Python module may not include
 MODULE_BARS = ("dialog",)
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
@@ -39,21 +31,6 @@ def floor_of(path):
     """The floor of a path relative to src/: its first folder, "" at the top."""
     parts = path.parts
     return parts[0] if len(parts) > 1 else ""
-
-
-def confinement(path):
-    """The confined folder a path relative to src/ lies in, or None."""
-    for folder in CONFINED:
-        if path.parent.as_posix() == folder or \
-                path.parent.as_posix().startswith(folder + "/"):
-            return folder
-    return None
-
-
-def within(path, folders):
-    """Whether a path relative to src/ lies in one of the folders."""
-    parent = path.parent.as_posix()
-    return any(parent == f or parent.startswith(f + "/") for f in folders)
 
 
 def main():
@@ -70,7 +47,6 @@ def main():
             problems.append(f"{rel}: folder {floor}/ is on no floor")
             continue
         is_test = file.name.endswith("_test.cc")
-        confined = confinement(rel)
         for number, text in enumerate(file.read_text().splitlines(), 1):
             match = INCLUDE.match(text)
             if not match:
@@ -94,17 +70,11 @@ def main():
             target_floor = floor_of(target)
             if target_floor not in RANKS:
                 continue  # reported as the included file's own problem
-            if confined and not within(target, CONFINED[confined]):
-                problems.append(f"{where}: {confined}/ includes only "
-                                + " and ".join(f"{f}/" for f in
-                                               CONFINED[confined])
-                                + f" ({name})")
             if RANKS[target_floor] > RANKS[floor]:
                 problems.append(f"{where}: {name} is on a floor above "
                                 f"{floor or 'the programs'}")
             elif (RANKS[target_floor] == RANKS[floor]
-                  and target_floor != floor
-                  and not within(target, SHARED.get(floor, ()))):
+                  and target_floor != floor):
                 problems.append(f"{where}: {floor}/ may not include "
                                 f"{target_floor}/ ({name})")
             here, there = str(rel.parent), str(target.parent)

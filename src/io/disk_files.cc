@@ -175,15 +175,18 @@ std::unique_ptr<LineFile> DiskFileSystem::open(const std::string& name) {
 
 std::unique_ptr<LineReader> DiskFileSystem::read(const std::string& name) {
   checkName(name);
-  const int fd =
-      ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) throw FatalFault(openFault(errno), name);
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY |
+                                          (waitForWriters_ ? 0 : O_NONBLOCK));
+  if (fd < 0) {
+    const int error = errno;
+    throw OpenFault(openFault(error), name, error);
+  }
   blockingAfterOpen(fd, name);
   struct stat info {};
   if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
     const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
     ::close(fd);
-    throw FatalFault(openFault(error), name);
+    throw OpenFault(openFault(error), name, error);
   }
   return std::make_unique<DiskLineReader>(name, readLimits(), fd);
 }

@@ -28,7 +28,13 @@ class DiskFileSystem : public FileSystem {
   std::unique_ptr<LineReader> read(const std::string& name) override;
   void flushOpenFiles() override { openFiles_.flushAll(); }
 
+  // A named pipe read from now on is opened once its writer has opened it
+  // (a program given a FIFO waits for what is written to it); by default
+  // the open does not wait and a pipe without a writer reads as empty.
+  void waitForWriters() { waitForWriters_ = true; }
+
  private:
+  bool waitForWriters_ = false;
   friend class DiskFile;
   std::set<std::pair<unsigned long, unsigned long>> open_;  // device, inode
   OpenFiles openFiles_;

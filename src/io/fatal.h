@@ -31,4 +31,23 @@ class FatalFault : public std::runtime_error {
   std::string inputPlace_;
 };
 
+// A file that could not be opened, with the system's error number, for a
+// program that words the reason itself.
+class OpenFault : public FatalFault {
+ public:
+  OpenFault(std::string fault, std::string fileName, int error)
+      : FatalFault(std::move(fault), std::move(fileName)), error_(error) {}
+  int error() const { return error_; }
+
+ private:
+  int error_;
+};
+
+// A line beyond a reader's bound on line length (the fault reads "file too
+// large"), for a reader that reports it with the line's number.
+class LineTooLong : public FatalFault {
+ public:
+  using FatalFault::FatalFault;
+};
+
 }  // namespace ringfocus

@@ -227,26 +227,10 @@ std::string formatFixed(float value, int width, int decimals) {
                      [&](char* out) { putFixed(out, width, decimals, value); });
 }
 
-std::string formatExponent(float value, int width, int digits) {
-  return formatField(FieldKind::kExponent, width, digits, [&](char* out) {
-    putExponent(out, width, digits, false, value);
-  });
-}
-
 std::string formatScaledExponent(float value, int width, int decimals) {
   return formatField(
       FieldKind::kScaledExponent, width, decimals,
       [&](char* out) { putExponent(out, width, decimals, true, value); });
-}
-
-std::string formatInteger(std::int32_t value, int width) {
-  return formatField(FieldKind::kInteger, width, 0,
-                     [&](char* out) { putInteger(out, width, value); });
-}
-
-std::string formatText(std::string_view text, int width) {
-  return formatField(FieldKind::kString, width, 0,
-                     [&](char* out) { putText(out, width, text); });
 }
 
 }  // namespace ringfocus

@@ -33,11 +33,8 @@ void putText(char* out, int width, std::string_view text);
 
 // Single fields, exactly `width` characters. Arguments outside the valid
 // shapes are a programming error (asserted; asterisks).
-std::string formatFixed(float value, int width, int decimals);   // Fw.d
-std::string formatExponent(float value, int width, int digits);  // Ew.d
+std::string formatFixed(float value, int width, int decimals);  // Fw.d
 std::string formatScaledExponent(float value, int width,
-                                 int decimals);            // 1PEw.d
-std::string formatInteger(std::int32_t value, int width);  // Iw
-std::string formatText(std::string_view text, int width);  // Aw
+                                 int decimals);  // 1PEw.d
 
 }  // namespace ringfocus

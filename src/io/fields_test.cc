@@ -18,6 +18,27 @@ namespace {
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kMax = std::numeric_limits<float>::max();
+
+// Ew.d, Iw and Aw fields are written only in place, inside a layout's line;
+// these give one such field on its own.
+std::string formatExponent(float value, int width, int digits) {
+  EXPECT_TRUE(validField(FieldKind::kExponent, width, digits));
+  std::string field(static_cast<std::size_t>(width), ' ');
+  putExponent(field.data(), width, digits, false, value);
+  return field;
+}
+std::string formatInteger(std::int32_t value, int width) {
+  EXPECT_TRUE(validField(FieldKind::kInteger, width, 0));
+  std::string field(static_cast<std::size_t>(width), ' ');
+  putInteger(field.data(), width, value);
+  return field;
+}
+std::string formatText(std::string_view text, int width) {
+  EXPECT_TRUE(validField(FieldKind::kString, width, 0));
+  std::string field(static_cast<std::size_t>(width), ' ');
+  putText(field.data(), width, text);
+  return field;
+}
 constexpr float kTiny = std::numeric_limits<float>::denorm_min();
 
 // Expected texts are the renderings the field rules define; where a value is
@@ -220,11 +241,12 @@ TEST(FormatText, Cases) {
 
 TEST(FormatDeathTest, ArgumentsOutOfRange) {
   EXPECT_DEBUG_DEATH(formatFixed(1.0f, 3, 3), "out of range");
-  EXPECT_DEBUG_DEATH(formatExponent(1.0f, 8, 0), "out of range");
+  EXPECT_DEBUG_DEATH(formatScaledExponent(1.0f, 8, 8), "out of range");
 #ifdef NDEBUG
   EXPECT_EQ(formatFixed(1.0f, 3, 3), "***");
-  EXPECT_EQ(formatInteger(1, 0), "");
 #endif
+  EXPECT_FALSE(validField(FieldKind::kExponent, 8, 0));
+  EXPECT_FALSE(validField(FieldKind::kInteger, 0, 0));
 }
 
 // --- Properties against the C library's exact conversions. ---

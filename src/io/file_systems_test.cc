@@ -239,6 +239,8 @@ struct ReadBack {
   std::vector<std::string> lines;
   std::string fault;
   std::string faultName;
+  // The lines the reader said had no line end, by index.
+  std::vector<std::size_t> unended;
 };
 
 ReadBack readBack(FileSystem& files, const std::string& name) {
@@ -246,7 +248,11 @@ ReadBack readBack(FileSystem& files, const std::string& name) {
   try {
     auto reader = files.read(name);
     std::string line = "stale";
-    while (reader->next(line)) result.lines.push_back(line);
+    while (reader->next(line)) {
+      if (reader->lastLineUnended())
+        result.unended.push_back(result.lines.size());
+      result.lines.push_back(line);
+    }
     EXPECT_EQ(line, "") << "the end leaves the line empty";
     EXPECT_FALSE(reader->next(line)) << "and stays the end";
   } catch (const FatalFault& fault) {
@@ -294,6 +300,12 @@ TYPED_TEST(FileSystemsTest, ReadsLinesEndedByLFOrCRLF) {
     const ReadBack back = readBack(bed.files(), name);
     EXPECT_EQ(back.fault, "");
     EXPECT_EQ(back.lines, test.lines);
+    // Only a last line can lack its line end, and it does when the file
+    // does not end in LF.
+    std::vector<std::size_t> unended;
+    if (!test.content.empty() && test.content.back() != '\n')
+      unended.push_back(test.lines.size() - 1);
+    EXPECT_EQ(back.unended, unended);
   }
 }
 

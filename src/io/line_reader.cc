@@ -12,7 +12,9 @@ LineReader::LineReader(std::string name, ReadLimits limits)
 
 bool LineReader::next(std::string& line) {
   line.clear();
+  unended_ = false;
   bool any = false;
+  bool ended = false;
   for (;;) {
     if (begin_ == end_ && !refill()) break;
     any = true;
@@ -21,17 +23,19 @@ bool LineReader::next(std::string& line) {
     const char* const lineEnd = std::find(start, stop, '\n');
     // One byte beyond the bound is allowed for the CR of a CR LF.
     const std::size_t taken = static_cast<std::size_t>(lineEnd - start);
-    if (line.size() + taken > limits_.maxLineBytes + 1) tooLarge();
+    if (line.size() + taken > limits_.maxLineBytes + 1) lineTooLong();
     line.append(start, taken);
     if (lineEnd != stop) {
       begin_ += taken + 1;
+      ended = true;
       break;
     }
     begin_ = end_;
   }
   if (!any) return false;
+  unended_ = !ended;
   if (!line.empty() && line.back() == '\r') line.pop_back();
-  if (line.size() > limits_.maxLineBytes) tooLarge();
+  if (line.size() > limits_.maxLineBytes) lineTooLong();
   return true;
 }
 
@@ -50,5 +54,9 @@ bool LineReader::refill() {
 }
 
 void LineReader::tooLarge() const { throw FatalFault("file too large", name_); }
+
+void LineReader::lineTooLong() const {
+  throw LineTooLong("file too large", name_);
+}
 
 }  // namespace ringfocus

@@ -12,7 +12,7 @@ namespace ringfocus {
 // The bounds a reader holds a file to. A line longer than maxLineBytes
 // (line end not counted) or a file longer than maxFileBytes is refused with
 // FatalFault "file too large" naming the file, when the reader reaches the
-// byte beyond the bound.
+// byte beyond the bound; for the line, the fault is a LineTooLong.
 struct ReadLimits {
   std::size_t maxLineBytes = std::size_t{1} << 20;      // 1 MiB
   std::uint64_t maxFileBytes = std::uint64_t{1} << 30;  // 1 GiB
@@ -28,6 +28,9 @@ class LineReader {
   // file. Throws FatalFault "file too large" or "read failure (<the
   // system's reason>)" naming the file.
   bool next(std::string& line);
+  // Whether the line next() gave last was the file's last and had no line
+  // end (a file cut short, or one whose writer omitted the last LF).
+  bool lastLineUnended() const { return unended_; }
 
  protected:
   LineReader(std::string name, ReadLimits limits);
@@ -41,6 +44,7 @@ class LineReader {
 
   bool refill();
   [[noreturn]] void tooLarge() const;
+  [[noreturn]] void lineTooLong() const;
 
   static constexpr std::size_t kChunk = 64 * 1024;
 
@@ -51,6 +55,7 @@ class LineReader {
   std::size_t end_ = 0;
   std::uint64_t fetched_ = 0;
   bool atEnd_ = false;
+  bool unended_ = false;
 };
 
 }  // namespace ringfocus

@@ -1,12 +1,14 @@
 #include "report/report_reader.h"
 
 #include <deque>
+#include <limits>
 #include <optional>
 #include <span>
 #include <utility>
 #include <vector>
 
 #include "design/units.h"
+#include "io/fatal.h"
 #include "report/design_lines.h"
 #include "report/dimension_table.h"
 #include "report/feed_lines.h"
@@ -346,16 +348,19 @@ class Parser {
 
 // Splits off the next line of `text`, CR LF or LF ended; false when no
 // whole line is left.
+[[noreturn]] void lineTooLong(int read) {
+  throw ReportFault{read + 1, "a line longer than " +
+                                  std::to_string(kLongestReportLine) +
+                                  " characters"};
+}
+
 bool splitLine(std::string_view& text, std::string& line, int& read) {
   const std::size_t end = text.find('\n');
   if (end == std::string_view::npos) return false;
-  if (end > kLongestReportLine + 1) {
-    throw ReportFault{read + 1, "a line longer than " +
-                                    std::to_string(kLongestReportLine) +
-                                    " characters"};
-  }
+  const bool cr = end > 0 && text[end - 1] == '\r';
+  if (end - (cr ? 1 : 0) > kLongestReportLine) lineTooLong(read);
   line.assign(text.substr(0, end));
-  if (line.ends_with('\r')) line.pop_back();
+  if (cr) line.pop_back();
   text.remove_prefix(end + 1);
   ++read;
   return true;
@@ -367,26 +372,30 @@ bool TextLines::next(std::string& line) {
   return splitLine(text_, line, read_);
 }
 
-bool StreamLines::next(std::string& line) {
-  line.clear();
-  for (;;) {
-    const int c = in_.get();
-    if (c == std::char_traits<char>::eof()) break;
-    if (c == '\n') {
-      if (line.ends_with('\r')) line.pop_back();
-      ++read_;
-      return true;
-    }
-    if (line.size() > kLongestReportLine) {
-      throw ReportFault{read_ + 1, "a line longer than " +
-                                       std::to_string(kLongestReportLine) +
-                                       " characters"};
-    }
-    line += static_cast<char>(c);
+ReadLimits ReaderLines::readerLimits() {
+  ReadLimits limits;
+  limits.maxLineBytes = kLongestReportLine;
+  limits.maxFileBytes = std::numeric_limits<std::uint64_t>::max();
+  return limits;
+}
+
+bool ReaderLines::next(std::string& line) {
+  try {
+    if (!in_.next(line)) return false;
+  } catch (const LineTooLong&) {
+    lineTooLong(read_);
+  } catch (const FatalFault&) {
+    throw ReportFault{read_ + 1, "cannot be read"};
   }
-  if (in_.bad()) throw ReportFault{read_ + 1, "cannot be read"};
-  partial_ = !line.empty();
-  return false;
+  if (in_.lastLineUnended()) {
+    // A last line without its line end (a byte or more after the last LF)
+    // is not a line of the report.
+    partial_ = true;
+    line.clear();
+    return false;
+  }
+  ++read_;
+  return true;
 }
 
 std::variant<Report, ReportFault> readReportDesigns(

@@ -6,11 +6,11 @@
 
 #include <cstddef>
 #include <functional>
-#include <istream>
 #include <string>
 #include <string_view>
 #include <variant>
 
+#include "io/line_reader.h"
 #include "report/report_model.h"
 
 namespace ringfocus::report {
@@ -48,15 +48,21 @@ class TextLines : public ReportLines {
   int read_ = 0;
 };
 
-// Lines read from a stream; a read failure throws ReportFault.
-class StreamLines : public ReportLines {
+// Lines of a file, through the io floor's line reader, which must bound
+// lines at kLongestReportLine (readerLimits()). A read failure throws
+// ReportFault "cannot be read".
+class ReaderLines : public ReportLines {
  public:
-  explicit StreamLines(std::istream& in) : in_(in) {}
+  explicit ReaderLines(LineReader& in) : in_(in) {}
   bool next(std::string& line) override;
   bool partialLast() const override { return partial_; }
 
+  // A report's bounds: its longest line, and no bound on its size, since
+  // it is read design by design.
+  static ReadLimits readerLimits();
+
  private:
-  std::istream& in_;
+  LineReader& in_;
   bool partial_ = false;
   int read_ = 0;
 };

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "io/memory_files.h"
+
 namespace ringfocus::report {
 namespace {
 
@@ -306,6 +308,67 @@ TEST(ReportReaderTest, NamesTheLineOfAFileThatIsNotAReport) {
     auto result = readReport(c.text);
     ASSERT_TRUE(std::holds_alternative<ReportFault>(result));
     EXPECT_EQ(std::get<ReportFault>(result).line, c.line);
+  }
+}
+
+// What a report reads as when it is a file, through the io floor's line
+// reader, and when it is held in memory: the same designs, lines, cut and
+// faults, whatever its line ends.
+TEST(ReportReaderTest, AFileReadsAsTheSameTextHeldInMemory) {
+  const std::string typical =
+      report(with(kTypicalDesign, {"", " Aperture distribution calculations"}));
+  const std::string longest(kLongestReportLine, 'x');
+  const struct {
+    const char* name;
+    std::string text;
+    int faultLine;  // 0: no fault for a long line
+  } cases[] = {
+      {"whole, CR LF", typical, 0},
+      {"whole, LF", report(with(kTypicalDesign, {""}), "\n"), 0},
+      {"cut in a line", typical.substr(0, typical.size() - 9), 0},
+      {"a lone CR after the last LF", typical + "\r", 0},
+      {"the longest line", typical + longest + "\r\n", 0},
+      {"the longest line without its end", typical + longest, 0},
+      {"a line beyond it", "\r\n" + longest + "x\r\n", 2},
+      {"a line beyond it without a CR", "\n" + longest + "x\n", 2},
+      {"not a report", "hello\nworld\n", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem files;
+    files.setReadLimits(ReaderLines::readerLimits());
+    files.create("r.txt", c.text);
+    const auto reader = files.read("r.txt");
+    ReaderLines fromFile(*reader);
+    TextLines held(c.text);
+    const auto a = readReportDesigns(fromFile, [](Design&) {});
+    const auto b = readReportDesigns(held, [](Design&) {});
+    ASSERT_EQ(a.index(), b.index());
+    if (const auto* fault = std::get_if<ReportFault>(&a)) {
+      EXPECT_EQ(fault->line, std::get<ReportFault>(b).line);
+      EXPECT_EQ(fault->message, std::get<ReportFault>(b).message);
+      const bool tooLong =
+          fault->message == "a line longer than " +
+                                std::to_string(kLongestReportLine) +
+                                " characters";
+      EXPECT_EQ(tooLong, c.faultLine != 0);
+      if (tooLong) {
+        EXPECT_EQ(fault->line, c.faultLine);
+      }
+      continue;
+    }
+    EXPECT_EQ(c.faultLine, 0);
+    // Read to the end: both know whether a last line was cut.
+    EXPECT_EQ(fromFile.partialLast(), held.partialLast());
+    const Report& ra = std::get<Report>(a);
+    const Report& rb = std::get<Report>(b);
+    EXPECT_EQ(ra.designCount, rb.designCount);
+    EXPECT_EQ(ra.lineCount, rb.lineCount);
+    ASSERT_EQ(ra.cutShort.has_value(), rb.cutShort.has_value());
+    if (ra.cutShort) {
+      EXPECT_EQ(ra.cutShort->line, rb.cutShort->line);
+      EXPECT_EQ(ra.cutShort->missing, rb.cutShort->missing);
+    }
   }
 }
 

@@ -67,7 +67,7 @@ void appendJsonRow(std::string& out, const DesignResult& r) {
     if (k > 0) out += ',';
     if (k == kWarningColumn) {
       const std::string w = warningText(r);
-      out += w.empty() ? std::string("null") : jsonString(w);
+      out += w.empty() ? std::string("null") : studyJsonString(w);
       continue;
     }
     const float v = numbers[n++];
@@ -78,24 +78,6 @@ void appendJsonRow(std::string& out, const DesignResult& r) {
     }
   }
   out += ']';
-}
-
-std::string jsonString(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char buffer[8];
-      std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-      out += buffer;
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
-  return out;
 }
 
 }  // namespace ringfocus::study

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "io/json_string.h"
 #include "study/design_evaluation.h"
 
 namespace ringfocus::study {
@@ -42,7 +43,10 @@ void appendCsvRow(std::string& out, const DesignResult& r);
 // The same values as a JSON array (null for a missing value).
 void appendJsonRow(std::string& out, const DesignResult& r);
 
-// A JSON string literal.
-std::string jsonString(std::string_view text);
+// A JSON string literal as the study's files write it: valid UTF-8, every
+// control character as \u00XX.
+inline std::string studyJsonString(std::string_view text) {
+  return jsonString(text, JsonControls::kHex);
+}
 
 }  // namespace ringfocus::study

@@ -2,14 +2,26 @@
 
 namespace ringfocus::study {
 
-ProgressLine::ProgressLine(std::ostream* out,
+std::chrono::milliseconds progressDelay(const char* setting) {
+  constexpr long kMaxMs = 24L * 3600 * 1000;
+  if (setting == nullptr || *setting == '\0') return kProgressDelay;
+  long ms = 0;
+  for (const char* c = setting; *c != '\0'; ++c) {
+    if (*c < '0' || *c > '9') return kProgressDelay;
+    ms = ms * 10 + (*c - '0');
+    if (ms > kMaxMs) return kProgressDelay;
+  }
+  return std::chrono::milliseconds(ms);
+}
+
+ProgressLine::ProgressLine(std::ostream* out, std::chrono::milliseconds delay,
                            std::function<Clock::time_point()> now)
-    : out_(out), now_(std::move(now)), start_(now_()) {}
+    : out_(out), delay_(delay), now_(std::move(now)), start_(now_()) {}
 
 void ProgressLine::update(std::int64_t done, std::int64_t total) {
   if (out_ == nullptr) return;
   const Clock::time_point now = now_();
-  if (now - start_ < std::chrono::seconds(1) ||
+  if (now - start_ < delay_ ||
       (shown_ && now - last_ < std::chrono::milliseconds(100))) {
     return;
   }

@@ -19,7 +19,7 @@ struct HandClock {
 TEST(ProgressLineTest, ShowsAfterASecondAtMostTenTimesASecondThenClears) {
   std::ostringstream out;
   HandClock clock;
-  ProgressLine line(&out, [&clock] { return clock(); });
+  ProgressLine line(&out, kProgressDelay, [&clock] { return clock(); });
   struct Step {
     int afterMs;  // since the start
     std::int64_t done;
@@ -47,15 +47,46 @@ TEST(ProgressLineTest, ShowsAfterASecondAtMostTenTimesASecondThenClears) {
 TEST(ProgressLineTest, AStudyDoneWithinASecondLeavesNothing) {
   std::ostringstream out;
   HandClock clock;
-  ProgressLine line(&out, [&clock] { return clock(); });
+  ProgressLine line(&out, kProgressDelay, [&clock] { return clock(); });
   clock.t += milliseconds(500);
   line.update(10, 10);
   line.finish();
   EXPECT_EQ(out.str(), "");
-  ProgressLine none(nullptr, [&clock] { return clock(); });
+  ProgressLine none(nullptr, kProgressDelay, [&clock] { return clock(); });
   clock.t += milliseconds(5000);
   none.update(10, 10);  // no stream: nothing to write to, no fault
   none.finish();
+}
+
+TEST(ProgressLineTest, NoDelayShowsTheFirstUpdate) {
+  std::ostringstream out;
+  HandClock clock;
+  ProgressLine line(&out, milliseconds(0), [&clock] { return clock(); });
+  line.update(1, 4);
+  EXPECT_EQ(out.str(), "\rringfocus-study: 1 of 4 designs (25 %)");
+}
+
+TEST(ProgressLineTest, DelaySettingInWholeMilliseconds) {
+  const struct {
+    const char* setting;
+    long ms;
+  } cases[] = {
+      {nullptr, 1000},
+      {"", 1000},
+      {"0", 0},
+      {"250", 250},
+      {"86400000", 86400000},
+      {"86400001", 1000},                 // beyond a day
+      {"99999999999999999999999", 1000},  // would overflow
+      {"-5", 1000},
+      {"1.5", 1000},
+      {" 10", 1000},
+      {"10ms", 1000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting == nullptr ? "(unset)" : c.setting);
+    EXPECT_EQ(progressDelay(c.setting).count(), c.ms);
+  }
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ std::string feedFormJson(const StudyFile& s) {
       },
       [](const CosThetaFeed& f) { return "{\"cos_q\": " + number(f.q) + "}"; },
       [&](const TabulatedFeed& f) {
-        return "{\"pattern\": " + jsonString(s.patternPath) +
+        return "{\"pattern\": " + studyJsonString(s.patternPath) +
                ", \"rows\": " + std::to_string(f.table->givenRows()) + "}";
       }});
 }
@@ -51,10 +51,10 @@ std::string designJson(const DesignResult& r) {
   std::string out = "{";
   for (std::size_t k = 0, n = 0; k < std::size(kDesignColumns); ++k) {
     if (k > 0) out += ", ";
-    out += jsonString(kDesignColumns[k]) + ": ";
+    out += studyJsonString(kDesignColumns[k]) + ": ";
     if (k == kWarningColumn) {
       const std::string w = warningText(r);
-      out += w.empty() ? std::string("null") : jsonString(w);
+      out += w.empty() ? std::string("null") : studyJsonString(w);
     } else {
       out += number(numbers[n++]);
     }
@@ -65,8 +65,8 @@ std::string designJson(const DesignResult& r) {
 }  // namespace
 
 std::string jsonHead(const StudyFile& study, bool feedInAnswers) {
-  std::string out = "{\n\"study\": {\"file\": " + jsonString(study.path) +
-                    ", \"units\": " + jsonString(study.units) +
+  std::string out = "{\n\"study\": {\"file\": " + studyJsonString(study.path) +
+                    ", \"units\": " + studyJsonString(study.units) +
                     ", \"diameter\": " + number(study.diameter) +
                     ", \"frequency_ghz\": " + number(study.frequencyGHz) +
                     ", \"surface_rms\": " + number(study.surfaceRms);
@@ -80,7 +80,7 @@ std::string jsonHead(const StudyFile& study, bool feedInAnswers) {
   out += feedInAnswers ? "true" : "false";
   out += ",\n\"columns\": [";
   for (std::size_t k = 0; k < std::size(kDesignColumns); ++k) {
-    out += (k ? ", " : "") + jsonString(kDesignColumns[k]);
+    out += (k ? ", " : "") + studyJsonString(kDesignColumns[k]);
   }
   out += "],\n\"designs\": [\n";
   return out;
@@ -106,11 +106,11 @@ std::string jsonTail(const GridOutcome& outcome, const Refinement* refinement) {
   for (int f = 1; f < kDesignFaults; ++f) {
     out += first ? "" : ", ";
     first = false;
-    out += jsonString(warningText(static_cast<DesignFault>(f))) + ": " +
+    out += studyJsonString(warningText(static_cast<DesignFault>(f))) + ": " +
            std::to_string(outcome.faultCounts[f]);
   }
   for (const auto& [text, count] : judgementCounts(outcome)) {
-    out += ", " + jsonString(text) + ": " + std::to_string(count);
+    out += ", " + studyJsonString(text) + ": " + std::to_string(count);
   }
   out += "}\n}\n";
   return out;

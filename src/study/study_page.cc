@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "drawing/cross_section_drawing.h"
 #include "study/design_rows.h"
-#include "view/drawing/cross_section_drawing.h"
-#include "view/svg/chart.h"
+#include "svg/chart.h"
 
 namespace ringfocus::study {
 namespace {

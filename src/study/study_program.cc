@@ -9,6 +9,7 @@
 #include "io/console.h"
 #include "io/fatal.h"
 #include "io/version.h"
+#include "study/progress_line.h"
 #include "study/study_error.h"
 #include "study/study_file.h"
 #include "study/study_run.h"
@@ -111,6 +112,8 @@ int runStudy(const std::vector<std::string>& args, std::ostream& out,
     settings.workers = tableWorkers(std::getenv("RINGFOCUS_THREADS"), err);
     // A progress line only for a person watching the real standard error.
     if (&err == &std::cerr && ::isatty(STDERR_FILENO)) settings.progress = &err;
+    settings.progressDelay =
+        progressDelay(std::getenv("RINGFOCUS_PROGRESS_DELAY"));
     runStudyFile(study, settings, out);
   } catch (const StudyError& e) {
     // A key, a file name or an option may hold control characters: the

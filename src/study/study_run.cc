@@ -40,7 +40,7 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
   const std::size_t html = files.add(target(".html"));
   std::string csvText = csvHeader();
   std::string jsonText = jsonHead(study, feedInAnswers);
-  ProgressLine progress(settings.progress);
+  ProgressLine progress(settings.progress, settings.progressDelay);
   const GridOutcome outcome = runGrid(
       evaluator, grid, settings.workers,
       [&](std::int64_t index, const DesignResult& r) {

@@ -3,9 +3,11 @@
 // answers file, committed together.
 #pragma once
 
+#include <chrono>
 #include <ostream>
 #include <string>
 
+#include "study/progress_line.h"
 #include "study/study_file.h"
 
 namespace ringfocus::study {
@@ -15,6 +17,8 @@ struct RunSettings {
   int workers = 1;
   // Where a progress line goes (a terminal), or nullptr for none.
   std::ostream* progress = nullptr;
+  // How long the study runs before its progress line appears.
+  std::chrono::milliseconds progressDelay = kProgressDelay;
 };
 
 // Writes the outputs and names each on `names`; StudyError when an output

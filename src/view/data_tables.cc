@@ -6,6 +6,11 @@
 #include "view/design_units.h"
 
 namespace ringfocus::view {
+
+// The report floor's table of the dimensions.
+using report::DimensionRow;
+using report::dimensionRows;
+using report::UnitKind;
 namespace {
 
 template <std::size_t N>

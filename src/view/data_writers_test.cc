@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "svg/svg_canvas.h"
 #include "view/data_tables.h"
 #include "view/json_encoding.h"
-#include "view/svg/svg_canvas.h"
 
 namespace ringfocus::view {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <utility>
 
+#include "svg/svg_canvas.h"
 #include "view/figure_cross_section.h"
 #include "view/figure_tables.h"
 #include "view/page_writer.h"
-#include "view/svg/svg_canvas.h"
 
 namespace ringfocus::view {
 namespace {

@@ -1,8 +1,8 @@
 #include "view/design_view.h"
 
+#include "drawing/cross_section_drawing.h"
 #include "view/design_sections.h"
 #include "view/design_units.h"
-#include "view/drawing/cross_section_drawing.h"
 
 namespace ringfocus::view {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "view/svg/palette.h"
+#include "svg/palette.h"
 
 namespace ringfocus::view {
 

@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "view/drawing/cross_section_drawing.h"
+#include "drawing/cross_section_drawing.h"
+#include "svg/chart.h"
 #include "view/figure_cross_section.h"
-#include "view/svg/chart.h"
 
 namespace ringfocus::view {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "view/drawing/cross_section_drawing.h"
-#include "view/svg/chart.h"
+#include "drawing/cross_section_drawing.h"
+#include "svg/chart.h"
 
 namespace ringfocus::view {
 

@@ -4,7 +4,7 @@
 
 #include "design/aperture/aperture_mapping.h"
 #include "design/geometry/design_solution.h"
-#include "view/drawing/cross_section_drawing.h"
+#include "drawing/cross_section_drawing.h"
 
 namespace ringfocus::view {
 namespace {

@@ -1,9 +1,9 @@
 #include <cmath>
 
 #include "design/aperture/illumination.h"
+#include "svg/chart.h"
 #include "view/design_rebuild.h"
 #include "view/figure_tables.h"
-#include "view/svg/chart.h"
 
 namespace ringfocus::view {
 

@@ -1,8 +1,8 @@
 #include <cmath>
 
+#include "svg/chart.h"
 #include "view/figure_tables.h"
 #include "view/pattern_points.h"
-#include "view/svg/chart.h"
 
 namespace ringfocus::view {
 

@@ -2,9 +2,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "svg/chart.h"
 #include "view/figure_tables.h"
 #include "view/pattern_points.h"
-#include "view/svg/chart.h"
 
 namespace ringfocus::view {
 namespace {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "io/json_string.h"
 #include "view/report_names.h"
 
 namespace ringfocus::view {
@@ -15,9 +16,7 @@ namespace ringfocus::view {
 // number.
 std::string jsonNumber(const Number& n);
 
-// The text quoted as a JSON string. UTF-8 sequences are kept; every other
-// byte is written as the Latin-1 character of that code, so the result is
-// valid UTF-8 whatever the text holds. Control characters are escaped.
-std::string jsonString(std::string_view text);
+// JSON strings: the io floor's encoder, control characters named.
+using ringfocus::jsonString;
 
 }  // namespace ringfocus::view

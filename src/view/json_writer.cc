@@ -10,6 +10,10 @@
 #include "view/json_encoding.h"
 
 namespace ringfocus::view {
+
+// The report floor's table of the dimensions.
+using report::DimensionRow;
+using report::dimensionRows;
 namespace {
 
 class Object {

@@ -7,12 +7,17 @@
 #include "design/design_state.h"
 #include "report/design_lines.h"
 #include "report/dimension_table.h"
+#include "svg/svg_canvas.h"
 #include "view/design_units.h"
 #include "view/design_verdict.h"
 #include "view/page_writer.h"
-#include "view/svg/svg_canvas.h"
 
 namespace ringfocus::view {
+
+// The report floor's table of the dimensions.
+using report::DimensionRow;
+using report::dimensionRows;
+using report::UnitKind;
 namespace {
 
 std::string format(const char* printfFormat, double value) {

@@ -1,7 +1,7 @@
 #include "view/page_writer.h"
 
+#include "svg/svg_canvas.h"
 #include "view/design_sections.h"
-#include "view/svg/svg_canvas.h"
 
 namespace ringfocus::view {
 namespace {

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "svg/svg_canvas.h"
 #include "view/report_names.h"
-#include "view/svg/svg_canvas.h"
 
 namespace ringfocus::view {
 

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <new>
 #include <ostream>
@@ -15,6 +14,7 @@
 #include <variant>
 
 #include "io/console.h"
+#include "io/disk_files.h"
 #include "io/fatal.h"
 #include "io/output_set.h"
 #include "io/version.h"
@@ -41,6 +41,7 @@ constexpr std::size_t kHeldReportLimit = 64u << 20;
 class ReportSource {
  public:
   explicit ReportSource(std::string path) : path_(std::move(path)) {
+    files_.waitForWriters();
     struct stat info {};
     if (::stat(path_.c_str(), &info) != 0) cannotRead(std::strerror(errno));
     if (S_ISDIR(info.st_mode)) cannotRead("is a directory");
@@ -54,9 +55,9 @@ class ReportSource {
       TextLines lines(*held_);
       return readReportDesigns(lines, onDesign);
     }
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) cannotRead(std::strerror(errno));
-    StreamLines lines(in);
+    files_.setReadLimits(ReaderLines::readerLimits());
+    const std::unique_ptr<LineReader> in = open();
+    ReaderLines lines(*in);
     return readReportDesigns(lines, onDesign);
   }
 
@@ -64,22 +65,43 @@ class ReportSource {
   [[noreturn]] void cannotRead(const std::string& why) const {
     throw FatalFault("cannot read: " + why, path_);
   }
-  void hold() {
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) cannotRead(std::strerror(errno));
-    held_ = std::make_unique<std::string>();
-    char block[1 << 16];
-    while (in.read(block, sizeof block) || in.gcount() > 0) {
-      held_->append(block, static_cast<std::size_t>(in.gcount()));
-      if (held_->size() > kHeldReportLimit) {
-        cannotRead("not a regular file and longer than " +
-                   std::to_string(kHeldReportLimit >> 20) +
-                   " MiB; give the report as a file");
-      }
+  std::unique_ptr<LineReader> open() {
+    try {
+      return files_.read(path_);
+    } catch (const OpenFault& fault) {
+      cannotRead(std::strerror(fault.error()));
     }
-    if (in.bad()) cannotRead("read error");
+  }
+  // Held as the lines give it; TextLines splits it again. Lines are not
+  // bounded here (the file is): a long line is the report reader's fault,
+  // with its line number.
+  void hold() {
+    ReadLimits limits;
+    limits.maxLineBytes = kHeldReportLimit;
+    limits.maxFileBytes = kHeldReportLimit;
+    files_.setReadLimits(limits);
+    const std::unique_ptr<LineReader> in = open();
+    held_ = std::make_unique<std::string>();
+    try {
+      std::string line;
+      while (in->next(line)) {
+        *held_ += line;
+        if (!in->lastLineUnended()) {
+          *held_ += '\n';
+        } else if (line.empty()) {
+          // A lone CR after the last LF: still a line cut short.
+          *held_ += '\r';
+        }
+      }
+    } catch (const FatalFault& fault) {
+      if (fault.fault() != "file too large") cannotRead("read error");
+      cannotRead("not a regular file and longer than " +
+                 std::to_string(kHeldReportLimit >> 20) +
+                 " MiB; give the report as a file");
+    }
   }
 
+  DiskFileSystem files_;
   std::string path_;
   std::unique_ptr<std::string> held_;
 };

@@ -1,4 +1,4 @@
-#include "view/svg/round_ticks.h"
+#include "svg/round_ticks.h"
 
 #include <cmath>
 #include <cstdio>

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "design/design_state.h"
-#include "view/svg/chart.h"
+#include "svg/chart.h"
 
 namespace ringfocus::view {
 

@@ -1,4 +1,4 @@
-#include "view/svg/text_metrics.h"
+#include "svg/text_metrics.h"
 
 #include <algorithm>
 #include <cmath>

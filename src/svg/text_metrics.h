@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "view/svg/svg_canvas.h"
+#include "svg/svg_canvas.h"
 
 namespace ringfocus::view {
 

@@ -1,9 +1,9 @@
-#include "view/svg/svg_canvas.h"
+#include "svg/svg_canvas.h"
 
 #include <charconv>
 #include <cmath>
 
-#include "view/svg/text_metrics.h"
+#include "svg/text_metrics.h"
 
 namespace ringfocus::view {
 

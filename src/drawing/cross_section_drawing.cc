@@ -1,11 +1,11 @@
-#include "view/drawing/cross_section_drawing.h"
+#include "drawing/cross_section_drawing.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "design/aperture/mapping_rays.h"
 #include "design/profile/reflector_height.h"
-#include "view/svg/palette.h"
+#include "svg/palette.h"
 
 namespace ringfocus::view {
 namespace {

@@ -1,12 +1,13 @@
-// What a pattern chart marks: the table's own maximum, the points 3 dB
-// below it on either side, the beamwidth between them and the first
-// sidelobe on either side, found from the table's rows alone.
+// What a pattern chart marks, found from a table's rows alone: its own
+// maximum, the points 3 dB below it on either side, the beamwidth between
+// them and the first sidelobe on either side. The tests' reference for the
+// marks the viewer computes.
 #pragma once
 
 #include <optional>
 #include <vector>
 
-#include "view/svg/svg_canvas.h"
+#include "svg/svg_canvas.h"
 
 namespace ringfocus::view {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "view/svg/round_ticks.h"
-#include "view/svg/svg_canvas.h"
-#include "view/svg/text_metrics.h"
+#include "svg/round_ticks.h"
+#include "svg/svg_canvas.h"
+#include "svg/text_metrics.h"
 
 namespace ringfocus::view {
 

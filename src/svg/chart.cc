@@ -1,4 +1,4 @@
-#include "view/svg/chart.h"
+#include "svg/chart.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "view/drawing/cross_section_drawing.h"
+#include "drawing/cross_section_drawing.h"
 
 #include <gtest/gtest.h>
 
