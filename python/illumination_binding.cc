@@ -5,13 +5,17 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "design/aperture/aperture_mapping.h"
 #include "design/aperture/illumination.h"
+#include "design/geometry/exact_design.h"
 #include "design/input_rules.h"
 #include "design/pattern/pattern_rows.h"
+#include "design/physical_optics/physical_optics.h"
 #include "design_binding.h"
 #include "feed_binding.h"
 #include "float_arrays.h"
@@ -25,15 +29,73 @@ namespace {
 struct Illumination {
   DesignState state;
   float edgeTaperDb = 0;  // the feed's level at the rim half-angle
+  // With analysis "physical-optics": that analysis at its one frequency.
+  std::shared_ptr<const PoAnalysis> physicalOptics;
+  double frequencyGHz = 0;
 };
 
-Illumination illuminateDesign(const ModuleDesign& design, py::handle feed) {
+// The program's worker threads for one physical-optics analysis.
+int analysisWorkers() {
+  std::ostringstream notes;
+  return tableWorkers(std::getenv("RINGFOCUS_THREADS"), notes);
+}
+
+const LengthUnit& unitNamed(const std::string& name);
+
+Illumination illuminateDesign(const ModuleDesign& design, py::handle feed,
+                              const std::string& analysis,
+                              std::optional<double> frequencyGHz,
+                              const std::string& unitName) {
   const FeedPattern& pattern = feedOf(feed, "feed");
-  Illumination lit{design.state};
+  Illumination lit{design.state, 0.0f, nullptr, 0.0};
   mapApertureGrid(lit.state);
   evaluateFeedLosses(lit.state, pattern);
   lit.edgeTaperDb = pattern.rimLevelDb(lit.state.feedHalfAngle);
+  if (analysis == "geometrical-optics") return lit;
+  if (analysis != "physical-optics")
+    throw py::value_error(
+        "analysis must be \"geometrical-optics\" or \"physical-optics\"");
+  if (!frequencyGHz)
+    throw py::value_error("physical optics needs frequency_ghz");
+  if (const char* message = refuseFrequency(static_cast<float>(*frequencyGHz)))
+    throw py::value_error(message + 1);
+  const LengthUnit& unit = unitNamed(unitName);
+  const DesignState& s = lit.state;
+  const std::optional<ExactDesign> exact = solveExactDesign(
+      {s.focalLength, s.mainDiameter, s.subDiameter, s.feedHalfAngle});
+  if (!exact) throw py::value_error("the design has no exact geometry");
+  // The feed's single pattern serves both planes, an edge taper resolved
+  // at this design's rim.
+  const FeedPattern resolved = pattern.on(s.feedHalfAngle);
+  auto amplitude = [resolved](double theta) {
+    return static_cast<double>(resolved.amplitude(static_cast<float>(theta)));
+  };
+  const PoFeed poFeed{amplitude, amplitude};
+  const double wavelength = 0.299792458 / *frequencyGHz / unit.metres;
+  if (!withinPhysicalOpticsReach(wavelength, s.mainDiameter, s.subDiameter))
+    throw py::value_error(
+        "physical optics takes at most 3000 wavelengths across the main "
+        "reflector and 450 across the subreflector");
+  const PoSampling sampling =
+      poSamplingFor(wavelength, s.mainDiameter, s.subDiameter, s.focalLength);
+  {
+    py::gil_scoped_release unlocked;
+    lit.physicalOptics =
+        std::make_shared<const PoAnalysis>(analysePhysicalOptics(
+            *exact, poFeed, wavelength, sampling, analysisWorkers()));
+  }
+  lit.frequencyGHz = *frequencyGHz;
   return lit;
+}
+
+double decibels(double ratio) { return 10.0 * std::log10(ratio); }
+
+const PoAnalysis& physicalOpticsOf(const Illumination& lit) {
+  if (!lit.physicalOptics)
+    throw py::value_error(
+        "only an illumination by physical optics has this; use "
+        "illuminate(feed, analysis=\"physical-optics\", frequency_ghz=...)");
+  return *lit.physicalOptics;
 }
 
 py::array_t<double> tableArray(const ApertureTable& table) {
@@ -112,15 +174,99 @@ patterns. Made by Design.illuminate(feed).
 )")
       .def_property_readonly(
           "spillover_db",
-          [](const Illumination& lit) { return lit.state.spilloverLossDb; },
+          [](const Illumination& lit) {
+            return lit.physicalOptics
+                       ? decibels(lit.physicalOptics->spillover)
+                       : static_cast<double>(lit.state.spilloverLossDb);
+          },
           "Spillover loss past the subreflector rim (dB, negative); the "
-          "dialog's 'Spillover Loss dB'.")
+          "dialog's 'Spillover Loss dB'. By physical optics, the flux of "
+          "the total field that passes the subreflector.")
       .def_property_readonly(
           "taper_db",
-          [](const Illumination& lit) { return lit.state.taperLossDb; },
+          [](const Illumination& lit) {
+            return lit.physicalOptics
+                       ? decibels(lit.physicalOptics->illumination)
+                       : static_cast<double>(lit.state.taperLossDb);
+          },
           "Amplitude taper loss of the aperture distribution (dB, "
           "negative; it counts the unlit centre inside Ds/2); the dialog's "
-          "'Amplitude Taper'.")
+          "'Amplitude Taper'. By physical optics, the illumination loss "
+          "(amplitude and phase) of the main reflector's currents.")
+      .def_property_readonly(
+          "analysis",
+          [](const Illumination& lit) {
+            return lit.physicalOptics ? "physical-optics"
+                                      : "geometrical-optics";
+          },
+          "\"geometrical-optics\" or \"physical-optics\".")
+      .def_property_readonly(
+          "diffraction_db",
+          [](const Illumination& lit) {
+            return decibels(physicalOpticsOf(lit).diffraction);
+          },
+          "By physical optics: the loss of the subreflector's power that "
+          "misses the main reflector's annulus, past its rim or into the "
+          "hole (dB, negative).")
+      .def_property_readonly(
+          "crosspol_db",
+          [](const Illumination& lit) {
+            return decibels(physicalOpticsOf(lit).crossPolarisation);
+          },
+          "By physical optics: the cross-polarisation loss over the "
+          "aperture (dB, negative).")
+      .def_property_readonly(
+          "fractions",
+          [](const Illumination& lit) {
+            const PoFractions& f = physicalOpticsOf(lit).fractions;
+            py::dict out;
+            out["missed_subreflector"] = f.missedSubreflector;
+            out["past_main_rim"] = f.pastMainRim;
+            out["into_hole"] = f.intoHole;
+            out["on_aperture"] = f.onAperture;
+            return out;
+          },
+          "By physical optics: where the feed's power goes, each a flux "
+          "integral of the total field: missed_subreflector, past_main_rim, "
+          "into_hole, on_aperture (they sum to 1 within the error of "
+          "physical optics, about 0.05 wavelengths over Ds).")
+      .def(
+          "cut",
+          [](const Illumination& lit, const std::string& plane,
+             const DoubleArray& angles, bool crosspol) {
+            const PoAnalysis& a = physicalOpticsOf(lit);
+            CutPlane which;
+            if (plane == "E")
+              which = CutPlane::E;
+            else if (plane == "H")
+              which = CutPlane::H;
+            else if (plane == "45")
+              which = CutPlane::Diagonal;
+            else
+              throw py::value_error("plane must be \"E\", \"H\" or \"45\"");
+            if (crosspol && which != CutPlane::Diagonal)
+              throw py::value_error(
+                  "the cross-polar cut is in the \"45\" plane");
+            requireFinite(angles, "angles");
+            std::vector<double> radians(angles.data(),
+                                        angles.data() + angles.size());
+            for (double& x : radians) x *= std::acos(-1.0) / 180.0;
+            std::vector<double> levels;
+            {
+              py::gil_scoped_release unlocked;
+              levels = patternCut(a, which, radians, crosspol);
+            }
+            py::array_t<double> out(shapeOf(angles));
+            std::copy(levels.begin(), levels.end(), out.mutable_data());
+            return out;
+          },
+          arg("plane"), arg("angles"), arg("crosspol") = false, R"(
+By physical optics: the main reflector's far field in the plane "E"
+(phi = 0, along the feed's E-field), "H" or "45", at the given angles off
+the axis (degrees, any array shape), co-polar in Ludwig's third definition
+in dB relative to boresight; crosspol=True gives the cross-polar field of
+the "45" plane relative to the co-polar boresight.
+)")
       .def_property_readonly(
           "edge_taper_db",
           [](const Illumination& lit) { return lit.edgeTaperDb; },
@@ -186,17 +332,31 @@ frequency that is not positive or an unknown unit.
           "directivity_db",
           [](const Illumination& lit, double frequencyGHz,
              const std::string& unit) {
-            return atFrequency(lit, frequencyGHz, unit).directivityDb;
+            if (lit.physicalOptics) {
+              if (frequencyGHz != lit.frequencyGHz)
+                throw py::value_error(
+                    "a physical-optics illumination has one frequency");
+              return lit.physicalOptics->gainDb;
+            }
+            return static_cast<double>(
+                atFrequency(lit, frequencyGHz, unit).directivityDb);
           },
           arg("frequency_ghz"), arg("unit") = "m", R"(
 The directivity in dBi at frequency_ghz with lengths in `unit`, as the
 dialog prints it: 10 log10((pi D / wavelength)^2) plus the spillover and
-taper losses, without diffraction loss.
+taper losses, without diffraction loss. By physical optics, the gain of the
+main reflector's field on the axis at the illumination's own frequency
+(any other is a ValueError), every loss in it.
 )");
 
-  design.def("illuminate", &illuminateDesign, arg("feed"), R"(
+  design.def("illuminate", &illuminateDesign, arg("feed"),
+             arg("analysis") = "geometrical-optics",
+             arg("frequency_ghz") = py::none(), arg("unit") = "m", R"(
 The design's aperture lit by `feed` (CosineFeed, EdgeTaperFeed, CosQFeed or
 TabulatedFeed): the aperture mapping and the feed evaluation of the dialog.
+With analysis="physical-optics" (frequency_ghz needed, lengths in `unit`)
+the subreflector's and the main reflector's surface currents give the
+losses, the gain and the patterns, the subreflector's diffraction counted.
 Returns an Illumination.
 )");
 }

@@ -257,6 +257,65 @@ TEST_F(StudySessionTest, FilesDoNotDependOnTheThreadCount) {
   EXPECT_NE(first[2].find("designs with a warning"), std::string::npos);
 }
 
+// Physical optics near the best: the designs within 0.5 dB of the best by
+// ray optics, the refined best first, each with its diffraction loss, and
+// the subreflectors under 10 wavelengths marked; the files do not depend on
+// the thread count.
+TEST_F(StudySessionTest, PhysicalOpticsNearTheBest) {
+  const std::string path =
+      write("p.toml",
+            "units = \"m\"\nfocal_length = 8\ndiameter = 20\n"
+            "subreflector_diameter = { from = 1.5, to = 3, step = 0.5 }\n"
+            "effective_f_over_d = { from = 0.5, to = 1.0, step = 0.1 }\n"
+            "frequency_ghz = 1.5\nanalysis = \"physical-optics-near-best\"\n"
+            "[feed]\nbeamwidth = 60\nlevel = 10\n");
+  const StudyFile study = parseStudyFile(read(path), path);
+  std::vector<std::string> first;
+  for (int workers : {1, 3}) {
+    SCOPED_TRACE(workers);
+    const fs::path out = dir_ / std::to_string(workers);
+    fs::create_directories(out);
+    RunSettings settings;
+    settings.outputDir = out.string();
+    settings.workers = workers;
+    std::ostringstream names;
+    runStudyFile(study, settings, names);
+    std::vector<std::string> files;
+    for (const char* n : {"p-physical-optics.csv", "p.json", "p.html"})
+      files.push_back(read(out / n));
+    if (first.empty()) first = files;
+    EXPECT_EQ(files, first);
+  }
+  std::istringstream csv(first[0]);
+  std::string line;
+  std::getline(csv, line);
+  EXPECT_EQ(line.rfind("grid_index,focal_length,subreflector_diameter,", 0),
+            0u);
+  int rows = 0;
+  while (std::getline(csv, line)) {
+    std::vector<std::string> cells;
+    std::istringstream fields(line);
+    for (std::string cell; std::getline(fields, cell, ',');)
+      cells.push_back(cell);
+    ASSERT_EQ(cells.size(), 15u) << line;
+    EXPECT_EQ(cells[0].empty(), rows == 0) << line;  // the refined best
+    const double ds = std::stod(cells[2]);
+    const double wavelengths = ds * 1.5 / 0.299792458;
+    EXPECT_NEAR(std::stod(cells[13]), wavelengths, 1e-4 * wavelengths);
+    EXPECT_EQ(cells[14], wavelengths < 10 ? "true" : "false") << line;
+    EXPECT_LT(std::stod(cells[5]), 0.0) << line;  // diffraction
+    ++rows;
+  }
+  EXPECT_GT(rows, 1);
+  EXPECT_LE(rows, 60);
+  EXPECT_NE(first[1].find("\"physical_optics\": {\"analysis\": "
+                          "\"physical-optics-near-best\""),
+            std::string::npos);
+  EXPECT_NE(first[2].find("<h2>Physical optics</h2>"), std::string::npos);
+  EXPECT_NE(first[2].find("Patterns of the best by physical optics"),
+            std::string::npos);
+}
+
 TEST_F(StudySessionTest, WithEveryDesignWarnedThereIsNoBest) {
   const std::string path =
       write("none.toml", studyText("{ from = 21, to = 25, step = 1 }", "0.6"));

@@ -50,6 +50,9 @@ struct StudyDefinition {
   // The horn's aperture diameter in the study's unit, when given; rays
   // from the subreflector must pass the feed outside its radius.
   std::optional<float> apertureDiameter;
+  // "geometrical-optics" (the default), "physical-optics-near-best" or
+  // "physical-optics".
+  std::string analysis = "geometrical-optics";
 
   const StudyAxis& axis(AxisKind kind) const {
     return axes[static_cast<int>(kind)];

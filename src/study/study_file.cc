@@ -6,6 +6,7 @@
 #define TOML_ASSERT(expr) static_assert(true)
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -13,7 +14,10 @@
 
 #include "design/feed/pattern_file.h"
 #include "design/input_rules.h"
+#include "design/pattern/pattern_rows.h"
+#include "design/physical_optics/physical_optics.h"
 #include "design/table_range.h"
+#include "design/units.h"
 #include "io/disk_files.h"
 #include "io/fatal.h"
 #include "study/study_error.h"
@@ -214,11 +218,12 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
     throw StudyError(path, static_cast<long>(e.source().begin.line),
                      "not TOML: " + std::string(e.description()));
   }
-  reader.onlyKnown(root,
-                   {"units", "focal_length", "diameter",
-                    "subreflector_diameter", "effective_f_over_d",
-                    "subtended_angle", "frequency_ghz", "surface_rms", "feed"},
-                   "");
+  reader.onlyKnown(
+      root,
+      {"units", "focal_length", "diameter", "subreflector_diameter",
+       "effective_f_over_d", "subtended_angle", "frequency_ghz", "surface_rms",
+       "feed", "analysis"},
+      "");
   StudyFile study;
   study.path = path;
 
@@ -256,8 +261,30 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
                            study.patternPath, study.apertureDiameter);
   if (const std::optional<StudyFault> fault = checkStudy(study))
     reader.fail(reader.lineOf(study, fault->key), fault->what);
+  if (const toml::node* analysis = root.get("analysis")) {
+    const auto* name = analysis->as_string();
+    if (name == nullptr || (name->get() != "geometrical-optics" &&
+                            name->get() != "physical-optics" &&
+                            name->get() != "physical-optics-near-best")) {
+      reader.fail(*analysis,
+                  "analysis must be \"geometrical-optics\", "
+                  "\"physical-optics-near-best\" or \"physical-optics\"");
+    }
+    study.analysis = name->get();
+    const float wavelength =
+        wavelengthOf(study.frequencyGHz, lengthUnit(study.unitCode)->metres);
+    const StudyAxis& ds = study.axes[1];
+    if (study.analysis != "geometrical-optics" &&
+        !withinPhysicalOpticsReach(wavelength, study.diameter,
+                                   std::max(ds.from, ds.to))) {
+      reader.fail(*analysis,
+                  "physical optics takes at most 3000 wavelengths across the "
+                  "main reflector and 450 across the subreflector");
+    }
+  }
   if (!study.patternPath.empty())
     study.feed = reader.pattern(study.patternPath);
+
   return study;
 }
 

@@ -205,6 +205,13 @@ const ErrorCase kErrorCases[] = {
      "pattern = \"absent.csv\"", 0, "cannot read"},
     {"pattern not a name", "beamwidth = 60\nlevel = 10", "pattern = 3", 8,
      "file name"},
+    {"unknown analysis", "frequency_ghz = 10",
+     "frequency_ghz = 10\nanalysis = \"ray-tracing\"", 7, "analysis must be"},
+    {"analysis not a name", "frequency_ghz = 10",
+     "frequency_ghz = 10\nanalysis = 2", 7, "analysis must be"},
+    {"physical optics too large", "frequency_ghz = 10",
+     "frequency_ghz = 100\nanalysis = \"physical-optics\"", 7,
+     "at most 3000 wavelengths"},
 };
 
 TEST_F(StudyFileTest, RefusesEachFaultWithItsLine) {

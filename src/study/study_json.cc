@@ -92,7 +92,8 @@ void appendJsonDesign(std::string& out, std::int64_t index,
   appendJsonRow(out, r);
 }
 
-std::string jsonTail(const GridOutcome& outcome, const Refinement* refinement) {
+std::string jsonTail(const GridOutcome& outcome, const Refinement* refinement,
+                     const std::string* physicalOptics) {
   std::string out = "\n],\n\"grid_best\": ";
   out += outcome.best ? designJson(*outcome.best) : "null";
   out += ",\n\"refined_best\": ";
@@ -112,7 +113,9 @@ std::string jsonTail(const GridOutcome& outcome, const Refinement* refinement) {
   for (const auto& [text, count] : judgementCounts(outcome)) {
     out += ", " + studyJsonString(text) + ": " + std::to_string(count);
   }
-  out += "}\n}\n";
+  out += "}";
+  if (physicalOptics) out += ",\n\"physical_optics\": " + *physicalOptics;
+  out += "\n}\n";
   return out;
 }
 

@@ -17,6 +17,9 @@ std::string jsonHead(const StudyFile& study, bool feedInAnswers);
 void appendJsonDesign(std::string& out, std::int64_t index,
                       const DesignResult& r);
 // The bests (null when every design has a warning) and the warning counts.
-std::string jsonTail(const GridOutcome& outcome, const Refinement* refinement);
+// `physicalOptics`, when given, is the JSON object of the physical-optics
+// pass.
+std::string jsonTail(const GridOutcome& outcome, const Refinement* refinement,
+                     const std::string* physicalOptics = nullptr);
 
 }  // namespace ringfocus::study

@@ -359,6 +359,109 @@ std::string budgetTable(const PageInput& in) {
   return out;
 }
 
+// The physical-optics patterns of the best: co-polar in the E-, H- and 45
+// degree planes and the cross-polar field of the 45 degree plane, out to
+// 30 beamwidths (lambda / D each).
+std::string physicalOpticsPatterns(const PoAnalysis& a) {
+  constexpr int kAngles = 301;
+  const double widest = 30.0 * a.wavelength / a.mainDiameter / kDegree;
+  std::vector<double> angles(kAngles);
+  for (int i = 0; i < kAngles; ++i) {
+    angles[i] = widest * i / (kAngles - 1) * kDegree;
+  }
+  struct Cut {
+    const char* name;
+    CutPlane plane;
+    bool cross;
+    const char* color;
+  };
+  const Cut cuts[] = {
+      {"E-plane", CutPlane::E, false, "#1f77b4"},
+      {"H-plane", CutPlane::H, false, "#2ca02c"},
+      {"45 degree plane", CutPlane::Diagonal, false, "#ff7f0e"},
+      {"45 degree cross-polar", CutPlane::Diagonal, true, "#d62728"}};
+  ChartAxes axes{"physical-optics-patterns",
+                 "Patterns of the best by physical optics",
+                 "angle off the axis (deg)",
+                 "level (dB)",
+                 {0.0, widest},
+                 {-60.0, 0.0},
+                 720,
+                 360,
+                 false};
+  Chart chart(axes);
+  for (const Cut& c : cuts) {
+    const std::vector<double> levels = patternCut(a, c.plane, angles, c.cross);
+    Series s{c.name, {}, {c.color, 1.2, {}}};
+    for (int i = 0; i < kAngles; ++i) {
+      s.points.push_back({angles[i] / kDegree, std::max(levels[i], -80.0)});
+    }
+    chart.curve(s);
+  }
+  return chart.finish();
+}
+
+// The best by each analysis side by side: the refined best by ray optics
+// (and the same design by physical optics) and the best by physical optics.
+std::string physicalOpticsSection(const PageInput& in) {
+  const PoPass& pass = *in.physicalOptics;
+  std::string out = "<h2>Physical optics</h2>\n<p>Analysis " +
+                    escapeXml(pass.analysis) + ": " +
+                    std::to_string(pass.designs.size()) +
+                    (pass.analysis == "physical-optics"
+                         ? " designs, every usable one,"
+                         : " designs within 0.5 dB of the best by ray optics") +
+                    " evaluated by physical optics, the subreflector's "
+                    "diffraction counted.</p>\n";
+  if (!pass.best || pass.designs.empty()) return out;
+  const PoDesign& best = pass.designs[*pass.best];
+  const PoDesign& raysBest = pass.designs.front();
+  const DesignResult& r = in.refinement->best;
+  struct Row {
+    const char* label;
+    double rays, samePo, po;
+    int decimals;
+  };
+  const Row rows[] = {
+      {"F", r.point[0], raysBest.point[0], best.point[0], 4},
+      {"Ds", r.point[1], raysBest.point[1], best.point[1], 4},
+      {"Effective f/D", r.effectiveFD, raysBest.effectiveFD, best.effectiveFD,
+       4},
+      {"Ds (wavelengths)", raysBest.subWavelengths, raysBest.subWavelengths,
+       best.subWavelengths, 1},
+      {"Spillover (dB)", r.spilloverDb, raysBest.spilloverDb, best.spilloverDb,
+       4},
+      {"Diffraction (dB)", NAN, raysBest.diffractionDb, best.diffractionDb, 4},
+      {"Taper (dB)", r.taperDb, raysBest.taperDb, best.taperDb, 4},
+      {"Cross-polarisation (dB)", NAN, raysBest.crosspolDb, best.crosspolDb, 4},
+      {"Surface, Ruze (dB)", r.ruzeDb, raysBest.ruzeDb, best.ruzeDb, 4},
+      {"Total (dB)", r.totalDb, raysBest.totalDb, best.totalDb, 4},
+      {"Gain (dBi)", r.gainDbi, raysBest.gainDbi, best.gainDbi, 3},
+  };
+  out +=
+      "<table><tr><th></th><th>best by ray optics</th><th>the same by "
+      "physical optics</th><th>best by physical optics</th></tr>\n";
+  for (const Row& row : rows) {
+    // Ray optics has no diffraction or cross-polarisation term.
+    auto cell = [&](double v) {
+      return std::isnan(v) ? std::string("&#8211;") : fixed(v, row.decimals);
+    };
+    out += "<tr><td>" + escapeXml(row.label) + "</td><td>" + cell(row.rays) +
+           "</td><td>" + cell(row.samePo) + "</td><td>" + cell(row.po) +
+           "</td></tr>\n";
+  }
+  out += "</table>\n";
+  if (pass.bestAnalysis) out += physicalOpticsPatterns(*pass.bestAnalysis);
+  for (const PoDesign* d : {&raysBest, &best}) {
+    if (d->subWavelengths < kSmallSubWavelengths) {
+      out += "<p><strong>A subreflector " + fixed(d->subWavelengths, 1) +
+             " wavelengths across: under 10, the analyses part.</strong></p>\n";
+      break;
+    }
+  }
+  return out;
+}
+
 std::string warningTable(const PageInput& in) {
   const GridOutcome& o = in.outcome;
   std::string out = "<table><tr><th>warning</th><th>designs</th></tr>\n";
@@ -480,6 +583,7 @@ std::string studyPage(const PageInput& in) {
     out += crossSection(in, state);
     out += budgetTable(in);
   }
+  if (in.physicalOptics && in.refinement) out += physicalOpticsSection(in);
   out += "<h2>Warnings</h2>\n" + warningTable(in);
   out += "</body>\n</html>\n";
   return out;

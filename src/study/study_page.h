@@ -8,6 +8,7 @@
 
 #include "study/design_evaluation.h"
 #include "study/grid_run.h"
+#include "study/physical_optics_pass.h"
 #include "study/refinement.h"
 #include "study/study_grid.h"
 
@@ -21,8 +22,9 @@ struct PageInput {
   const DesignEvaluator& evaluator;
   const StudyGrid& grid;
   const GridOutcome& outcome;
-  const Refinement* refinement;  // null when there is no best
-  std::string name;              // the study's stem
+  const Refinement* refinement;            // null when there is no best
+  std::string name;                        // the study's stem
+  const PoPass* physicalOptics = nullptr;  // null for ray optics alone
 };
 
 std::string studyPage(const PageInput& in);

@@ -6,6 +6,7 @@
 #include "study/best_answers.h"
 #include "study/design_rows.h"
 #include "study/grid_run.h"
+#include "study/physical_optics_pass.h"
 #include "study/progress_line.h"
 #include "study/refinement.h"
 #include "study/study_json.h"
@@ -66,13 +67,28 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
   if (outcome.best) {
     refinement = refineBest(evaluator, grid, *outcome.best, outcome.bestIndex);
   }
+  const std::optional<PoPass> physicalOptics = runPhysicalOpticsPass(
+      evaluator, grid, outcome, refinement ? &*refinement : nullptr,
+      settings.workers);
+  std::optional<std::string> poObject;
+  if (physicalOptics) poObject = poJson(*physicalOptics);
   files.write(json, jsonText);
-  files.write(json, jsonTail(outcome, refinement ? &*refinement : nullptr));
+  files.write(json, jsonTail(outcome, refinement ? &*refinement : nullptr,
+                             poObject ? &*poObject : nullptr));
   files.finish(json);
+  if (physicalOptics) {
+    const std::size_t poFile = files.add(target("-physical-optics.csv"));
+    files.write(poFile, poCsv(*physicalOptics));
+    files.finish(poFile);
+  }
 
-  PageInput page{
-      study, evaluator, grid, outcome, refinement ? &*refinement : nullptr,
-      name};
+  PageInput page{study,
+                 evaluator,
+                 grid,
+                 outcome,
+                 refinement ? &*refinement : nullptr,
+                 name,
+                 physicalOptics ? &*physicalOptics : nullptr};
   files.write(html, studyPage(page));
   files.finish(html);
   if (refinement) {
@@ -87,6 +103,7 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
         << target(".json") << '\n'
         << target(".html") << '\n';
   if (refinement) names << target("-best.txt") << '\n';
+  if (physicalOptics) names << target("-physical-optics.csv") << '\n';
 }
 
 }  // namespace ringfocus::study

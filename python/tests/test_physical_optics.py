@@ -1,0 +1,77 @@
+"""Illumination by physical optics: the fractions of the feed's power, the
+gain against geometrical optics, the pattern cuts and what is refused."""
+import numpy as np
+import pytest
+
+import ringfocus
+
+
+@pytest.fixture(scope="module")
+def typical():
+    """The typical design at 2 GHz, where Ds is 20 wavelengths."""
+    design = ringfocus.Design(8, 20, 3, effective_f_over_d=0.6)
+    feed = ringfocus.CosineFeed(60, 10)
+    return (design.illuminate(feed),
+            design.illuminate(feed, analysis="physical-optics",
+                              frequency_ghz=2, unit="m"))
+
+
+def test_fractions_are_the_feed_power(typical):
+    go, po = typical
+    f = po.fractions
+    assert set(f) == {"missed_subreflector", "past_main_rim", "into_hole",
+                      "on_aperture"}
+    assert sum(f.values()) == pytest.approx(1.0, abs=5e-3)
+    assert all(value > 0 for value in f.values())
+    # The power outside the subreflector's cone is the closed form the
+    # dialog's spillover prints, up to the rim's diffraction.
+    missed_by_rays = 1 - 10 ** (go.spillover_db / 10)
+    assert f["missed_subreflector"] == pytest.approx(missed_by_rays, abs=5e-3)
+
+
+def test_gain_is_near_geometrical_optics_less_diffraction(typical):
+    go, po = typical
+    assert po.analysis == "physical-optics" and go.analysis == (
+        "geometrical-optics")
+    assert -0.5 < po.diffraction_db < 0
+    assert -0.01 < po.crosspol_db <= 0
+    assert po.directivity_db(2) == pytest.approx(
+        go.directivity_db(2, "m"), abs=0.5)
+    assert po.directivity_db(2) < go.directivity_db(2, "m")
+    with pytest.raises(ValueError, match="one frequency"):
+        po.directivity_db(3)
+
+
+def test_cuts_are_relative_to_boresight(typical):
+    _, po = typical
+    angles = np.array([[0.0, 0.1], [0.2, 0.4]])
+    for plane in ("E", "H", "45"):
+        levels = po.cut(plane, angles)
+        assert levels.shape == angles.shape
+        assert levels[0, 0] == pytest.approx(0.0, abs=1e-9)
+        assert np.all(np.diff(levels.ravel()) < 0)
+    cross = po.cut("45", [0.1, 0.3], crosspol=True)
+    assert np.all(cross < -30)
+    with pytest.raises(ValueError, match="45"):
+        po.cut("E", [0.1], crosspol=True)
+    with pytest.raises(ValueError, match="plane"):
+        po.cut("X", [0.1])
+
+
+def test_what_is_refused(typical):
+    go, _ = typical
+    design = ringfocus.Design(8, 20, 3, effective_f_over_d=0.6)
+    feed = ringfocus.CosineFeed(60, 10)
+    with pytest.raises(ValueError, match="frequency_ghz"):
+        design.illuminate(feed, analysis="physical-optics")
+    with pytest.raises(ValueError, match="analysis"):
+        design.illuminate(feed, analysis="moment-method", frequency_ghz=2)
+    with pytest.raises(ValueError):
+        design.illuminate(feed, analysis="physical-optics", frequency_ghz=-1)
+    with pytest.raises(ValueError, match="3000 wavelengths"):
+        design.illuminate(feed, analysis="physical-optics",
+                          frequency_ghz=1e6)
+    with pytest.raises(ValueError, match="physical optics"):
+        go.diffraction_db
+    with pytest.raises(ValueError, match="physical optics"):
+        go.cut("E", [0.0])

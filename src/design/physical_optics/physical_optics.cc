@@ -1,0 +1,507 @@
+#include "design/physical_optics/physical_optics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+#include "workers/table_workers.h"
+
+namespace ringfocus {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+const Complex kJ{0.0, 1.0};
+
+// One quadrature node of a curve: its point, the unit normal in the
+// meridian (the direction flux is counted in) and rho dl times the weight.
+struct CurveNode {
+  double rho;
+  double z;
+  double normalRho;
+  double normalZ;
+  double weight;
+  double parameter;  // the curve's own parameter at the node
+};
+
+// Composite Gauss-Legendre nodes of [a, b] in `panels` panels.
+template <typename Node>
+void panelNodes(double a, double b, int panels, Node node) {
+  std::vector<double> x, w;
+  gaussLegendre(kPanelOrder, x, w);
+  const double h = (b - a) / panels;
+  for (int p = 0; p < panels; ++p) {
+    const double mid = a + (p + 0.5) * h;
+    for (int i = 0; i < kPanelOrder; ++i)
+      node(mid + 0.5 * h * x[i], 0.5 * h * w[i]);
+  }
+}
+
+// The feed's field and its normalisation to one watt radiated.
+struct FeedField {
+  const PoFeed* feed;
+  double amplitude;  // C in E = C e^{-jkr}/r [...]
+  double k;
+  double height;  // z of the phase centre
+};
+
+double feedPowerIntegral(const PoFeed& feed) {
+  // (pi / 2 eta) int (E_E^2 + E_H^2) sin(theta) dtheta, on 64 panels.
+  double sum = 0;
+  panelNodes(0.0, kPi, 64, [&](double t, double w) {
+    const double e = feed.ePlane(t);
+    const double h = feed.hPlane(t);
+    sum += w * (e * e + h * h) * std::sin(t);
+  });
+  return kPi / (2.0 * kFreeSpaceImpedance) * sum;
+}
+
+// The feed's field at (rho, z) as azimuthal harmonics.
+RingField feedFieldAt(const FeedField& f, double rho, double z) {
+  const double dz = z - f.height;
+  const double r = std::hypot(rho, dz);
+  const double theta = std::atan2(rho, dz);
+  const Complex psi = f.amplitude * std::polar(1.0 / r, -f.k * r);
+  const double eE = f.feed->ePlane(theta);
+  const double eH = f.feed->hPlane(theta);
+  const double ct = std::cos(theta);
+  const double st = std::sin(theta);
+  RingField out;
+  out.eRho = psi * (eE * ct);
+  out.eZ = psi * (-eE * st);
+  out.ePhi = psi * (-eH);
+  out.hRho = psi * (eH * ct / kFreeSpaceImpedance);
+  out.hZ = psi * (-eH * st / kFreeSpaceImpedance);
+  out.hPhi = psi * (eE / kFreeSpaceImpedance);
+  return out;
+}
+
+RingField operator+(const RingField& a, const RingField& b) {
+  return {a.eRho + b.eRho, a.ePhi + b.ePhi, a.eZ + b.eZ,
+          a.hRho + b.hRho, a.hPhi + b.hPhi, a.hZ + b.hZ};
+}
+
+// Power through a surface of revolution, its harmonics integrated over phi:
+// pi/2 Re[(ePhi hZ* - eZ hPhi*) n_rho + (eRho hPhi* - ePhi hRho*) n_z].
+double fluxDensity(const RingField& f, double nRho, double nZ) {
+  const Complex sRho = f.ePhi * std::conj(f.hZ) - f.eZ * std::conj(f.hPhi);
+  const Complex sZ = f.eRho * std::conj(f.hPhi) - f.ePhi * std::conj(f.hRho);
+  return 0.5 * kPi * (sRho.real() * nRho + sZ.real() * nZ);
+}
+
+// Evaluates fn(i) for i in [0, count) on up to `threads` threads in fixed
+// blocks; each i writes only its own result, so the order of completion
+// never shows.
+template <typename Fn>
+void forEachNode(std::int64_t count, int threads, Fn fn) {
+  constexpr std::int64_t kBlock = 16;
+  const std::int64_t blocks = (count + kBlock - 1) / kBlock;
+  runBlocks(
+      std::max(1, std::min<int>(threads, static_cast<int>(blocks))), blocks,
+      [&](std::int64_t block, std::size_t) {
+        const std::int64_t last = std::min(count, (block + 1) * kBlock);
+        for (std::int64_t i = block * kBlock; i < last; ++i) fn(i);
+      },
+      [](std::int64_t, std::size_t) {});
+}
+
+// Points around a ring of bandwidth k rho' in alpha: the trapezoidal rule
+// converges geometrically once past the bandwidth.
+int azimuthPointsFor(double band, double density) {
+  return static_cast<int>(std::ceil(density * (1.25 * band + 24.0)));
+}
+
+int panelsFor(double length, double wavelength, double pointsPerWavelength,
+              double density) {
+  const double points = pointsPerWavelength * density * length / wavelength;
+  return std::max(3, static_cast<int>(std::ceil(points / kPanelOrder)));
+}
+
+}  // namespace
+
+void gaussLegendre(int n, std::vector<double>& nodes,
+                   std::vector<double>& weights) {
+  nodes.assign(n, 0.0);
+  weights.assign(n, 0.0);
+  for (int i = 0; i < (n + 1) / 2; ++i) {
+    double x = std::cos(kPi * (i + 0.75) / (n + 0.5));
+    double dp = 0;
+    for (int it = 0; it < 100; ++it) {
+      double p0 = 1.0, p1 = x;
+      for (int j = 2; j <= n; ++j) {
+        const double p2 = ((2.0 * j - 1.0) * x * p1 - (j - 1.0) * p0) / j;
+        p0 = p1;
+        p1 = p2;
+      }
+      if (n == 1) p0 = 1.0;
+      dp = n * (x * p1 - p0) / (x * x - 1.0);
+      const double dx = p1 / dp;
+      x -= dx;
+      if (std::abs(dx) < 1e-16) break;
+    }
+    nodes[i] = -x;
+    nodes[n - 1 - i] = x;
+    weights[i] = weights[n - 1 - i] = 2.0 / ((1.0 - x * x) * dp * dp);
+  }
+}
+
+PoFeed cosineHalfAngleFeed(double n) {
+  auto pattern = [n](double t) { return std::pow(std::cos(0.5 * t), n); };
+  return {pattern, pattern};
+}
+
+double cosineHalfAngleExponent(double angle, double levelDb) {
+  return std::log(std::pow(10.0, -levelDb / 20.0)) /
+         std::log(std::cos(0.5 * angle));
+}
+
+namespace {
+
+// Rings with their azimuthal rules: ring i uses the half-range nodes
+// begin[i] .. begin[i+1]-1 of the shared tables (cos, sin, weight over
+// 4 pi).
+struct PreparedRings {
+  std::span<const CurrentRing> rings;
+  std::vector<std::size_t> begin;
+  std::vector<double> cosines, sines, weights;
+};
+
+// The trapezoidal rule of `points` (even) points around a ring, folded onto
+// [0, pi]: every coefficient is even in the ring angle alpha, so the inner
+// points count twice.
+void appendRule(PreparedRings& p, int points) {
+  const int half = std::max(1, points / 2);
+  const double step = kPi / half;
+  for (int j = 0; j <= half; ++j) {
+    p.cosines.push_back(std::cos(j * step));
+    p.sines.push_back(std::sin(j * step));
+    p.weights.push_back((j == 0 || j == half ? 1.0 : 2.0) * step / (4.0 * kPi));
+  }
+}
+
+template <typename PointsOf>
+PreparedRings prepareRings(std::span<const CurrentRing> rings,
+                           PointsOf pointsOf) {
+  PreparedRings p;
+  p.rings = rings;
+  for (std::size_t i = 0; i < rings.size(); ++i) {
+    p.begin.push_back(p.cosines.size());
+    appendRule(p, pointsOf(i));
+  }
+  p.begin.push_back(p.cosines.size());
+  return p;
+}
+
+RingField radiatePrepared(const PreparedRings& prepared, double k, double rho,
+                          double z) {
+  const double keta = k * kFreeSpaceImpedance;
+  // The output components per unit jRho, jPhi, jZ: E_x, E_z, H_y at phi = 0
+  // and E_y, H_x, H_z at phi = 90 deg, in the observer's own frame.
+  enum { kEx, kEz, kHy, kEy2, kHx2, kHz2, kOutputs };
+  Complex total[kOutputs] = {};
+  for (std::size_t n = 0; n < prepared.rings.size(); ++n) {
+    const CurrentRing& ring = prepared.rings[n];
+    // Real and imaginary parts of the 3 x kOutputs coefficients.
+    double re[kOutputs][3] = {}, im[kOutputs][3] = {};
+    const double dz = z - ring.z;
+    const double fixed = rho * rho + ring.rho * ring.rho + dz * dz;
+    for (std::size_t j = prepared.begin[n]; j < prepared.begin[n + 1]; ++j) {
+      const double c = prepared.cosines[j];
+      const double s = prepared.sines[j];
+      const double rx = rho - ring.rho * c;
+      const double ry = -ring.rho * s;
+      const double r = std::sqrt(fixed - 2.0 * rho * ring.rho * c);
+      const double ux = rx / r, uy = ry / r, uz = dz / r;
+      const double kr = k * r;
+      const double inv = 1.0 / kr;
+      const double inv2 = inv * inv;
+      // G = e^{-jkR} / (4 pi R) with the step; a = -jk eta G.
+      const double g = prepared.weights[j] / r;
+      const double gRe = g * std::cos(kr);
+      const double gIm = -g * std::sin(kr);
+      const double aRe = keta * gIm, aIm = -keta * gRe;
+      // g1 = a f1, f1 = (1 - 1/kR^2) - j/kR; g2 = a f2, f2 = (-1 + 3/kR^2)
+      // + 3j/kR; gh = jk G (1 - j/kR).
+      const double f1Re = 1.0 - inv2, f1Im = -inv;
+      const double f2Re = -1.0 + 3.0 * inv2, f2Im = 3.0 * inv;
+      const double g1Re = aRe * f1Re - aIm * f1Im;
+      const double g1Im = aRe * f1Im + aIm * f1Re;
+      const double g2Re = aRe * f2Re - aIm * f2Im;
+      const double g2Im = aRe * f2Im + aIm * f2Re;
+      const double bRe = -k * gIm, bIm = k * gRe;  // jk G
+      const double ghRe = bRe + bIm * inv;
+      const double ghIm = bIm - bRe * inv;
+      const double c2 = c * c, s2 = s * s, cs = c * s;
+      const double dRho = ux * c2 + uy * cs;    // R.J at phi = 0, per jRho
+      const double dPhi = -ux * s2 + uy * cs;   // per jPhi
+      const double dRho2 = -ux * cs - uy * s2;  // R.J at phi = 90, per jRho
+      const double dPhi2 = -ux * cs + uy * c2;  // per jPhi
+      // Each coefficient as (g1 part, g2 part) or gh part.
+      auto both = [&](int out, int in, double p1, double p2) {
+        re[out][in] += g1Re * p1 + g2Re * p2;
+        im[out][in] += g1Im * p1 + g2Im * p2;
+      };
+      auto magnetic = [&](int out, int in, double p) {
+        re[out][in] += ghRe * p;
+        im[out][in] += ghIm * p;
+      };
+      both(kEx, 0, c2, ux * dRho);
+      both(kEx, 1, -s2, ux * dPhi);
+      both(kEx, 2, 0.0, ux * uz * c);
+      both(kEz, 0, 0.0, uz * dRho);
+      both(kEz, 1, 0.0, uz * dPhi);
+      both(kEz, 2, c, uz * uz * c);
+      magnetic(kHy, 0, -c2 * uz);
+      magnetic(kHy, 1, s2 * uz);
+      magnetic(kHy, 2, c * ux);
+      both(kEy2, 0, -s2, uy * dRho2);
+      both(kEy2, 1, c2, uy * dPhi2);
+      both(kEy2, 2, 0.0, -uy * uz * s);
+      magnetic(kHx2, 0, -s2 * uz);
+      magnetic(kHx2, 1, c2 * uz);
+      magnetic(kHx2, 2, s * uy);
+      magnetic(kHz2, 0, -cs * uy + s2 * ux);
+      magnetic(kHz2, 1, -cs * uy - c2 * ux);
+    }
+    const Complex currents[3] = {ring.jRho * ring.weight,
+                                 ring.jPhi * ring.weight,
+                                 ring.jZ * ring.weight};
+    for (int out = 0; out < kOutputs; ++out)
+      for (int in = 0; in < 3; ++in)
+        total[out] += Complex(re[out][in], im[out][in]) * currents[in];
+  }
+  RingField out;
+  out.eRho = total[kEx];
+  out.eZ = total[kEz];
+  out.hPhi = total[kHy];
+  out.ePhi = total[kEy2];
+  out.hRho = total[kHx2];
+  out.hZ = total[kHz2];
+  return out;
+}
+
+}  // namespace
+
+RingField radiateRings(std::span<const CurrentRing> rings, int azimuthPoints,
+                       double k, double rho, double z) {
+  return radiatePrepared(
+      prepareRings(rings, [&](std::size_t) { return azimuthPoints; }), k, rho,
+      z);
+}
+
+FarField farFieldOfRings(std::span<const CurrentRing> rings, double k,
+                         double theta) {
+  // With u = k rho sin(theta), the azimuthal integrals of e^{ju cos} times
+  // 1, cos(phi), cos(2 phi) are 2 pi J0, 2 pi j J1 cos, -2 pi J2 cos 2phi.
+  const double st = std::sin(theta);
+  const double ct = std::cos(theta);
+  Complex p = 0, q = 0, s = 0;
+  for (const CurrentRing& ring : rings) {
+    const double u = k * ring.rho * st;
+    const double j0 = std::cyl_bessel_j(0.0, u);
+    const double j1 = std::cyl_bessel_j(1.0, u);
+    const double j2 = u > 1e-3 ? 2.0 * j1 / u - j0 : u * u / 8.0;
+    const Complex phase = std::polar(ring.weight, k * ring.z * ct);
+    p += phase * (0.5 * (ring.jRho - ring.jPhi)) * j0;
+    q += phase * (0.5 * (ring.jRho + ring.jPhi)) * j2;
+    s += phase * kJ * ring.jZ * j1;
+  }
+  const Complex scale =
+      2.0 * kPi * Complex(0.0, -k * kFreeSpaceImpedance / (4.0 * kPi));
+  return {scale * (ct * (p - q) - st * s), scale * (p + q)};
+}
+
+bool withinPhysicalOpticsReach(double wavelength, double mainDiameter,
+                               double subDiameter) {
+  return wavelength > 0 && mainDiameter / wavelength <= kMostMainWavelengths &&
+         subDiameter / wavelength <= kMostSubWavelengths;
+}
+
+PoSampling poSamplingFor(double wavelength, double mainDiameter,
+                         double subDiameter, double focalLength,
+                         double density) {
+  PoSampling s{};
+  const double sphere = std::hypot(0.5 * mainDiameter, focalLength);
+  s.subPanels = panelsFor(0.75 * subDiameter, wavelength, 2.5, density);
+  s.mainPanels = panelsFor(0.6 * mainDiameter, wavelength, 1.5, density);
+  s.holePanels = panelsFor(0.5 * subDiameter, wavelength, 3.0, density);
+  s.zonePanels = panelsFor(0.5 * kPi * sphere, wavelength, 0.5, density);
+  s.capPanels = panelsFor(0.5 * kPi * sphere, wavelength, 0.6, density);
+  const int points = azimuthPointsFor(kPi * subDiameter / wavelength, density);
+  s.azimuthPoints = points + (points % 2);
+  s.density = density;
+  return s;
+}
+
+PoAnalysis analysePhysicalOptics(const ExactDesign& g, const PoFeed& feed,
+                                 double wavelength, const PoSampling& sampling,
+                                 int threads) {
+  const double k = 2.0 * kPi / wavelength;
+  const double eta = kFreeSpaceImpedance;
+  const double feedPower = feedPowerIntegral(feed);
+  if (!(feedPower > 0) || !std::isfinite(feedPower)) {
+    const double nan = std::nan("");
+    PoAnalysis none{};
+    none.wavelength = wavelength;
+    none.mainDiameter = g.inputs.mainDiameter;
+    none.fractions = {nan, nan, nan, nan};
+    none.spillover = none.diffraction = none.crossPolarisation = nan;
+    none.illumination = none.apertureEfficiency = none.gainDb = nan;
+    none.surface = 1.0;
+    return none;
+  }
+  const FeedField source{&feed, 1.0 / std::sqrt(feedPower), k, g.feedHeight};
+  const double mainRadius = 0.5 * g.inputs.mainDiameter;
+  const double holeRadius = 0.5 * g.inputs.subDiameter;
+
+  // The subreflector's currents, J = 2 n x H_inc on its lit side, at Gauss
+  // nodes in the feed angle.
+  std::vector<CurrentRing> sub;
+  panelNodes(
+      0.0, g.inputs.feedHalfAngle, sampling.subPanels, [&](double t, double w) {
+        const SubreflectorHit hit = subreflectorAt(g, t);
+        const double h = 1e-6;
+        const double dr = (subreflectorAt(g, t + h).pathFromFeed -
+                           subreflectorAt(g, t - h).pathFromFeed) /
+                          (2.0 * h);
+        const double r = hit.pathFromFeed;
+        const double dl = std::hypot(r, dr);
+        const MeridianPoint& p = hit.point;
+        const Complex psi = source.amplitude * std::polar(1.0 / r, -k * r);
+        const double eE = feed.ePlane(t);
+        const double eH = feed.hPlane(t);
+        const Complex c = 2.0 / eta * psi;
+        sub.push_back(
+            {p.rho, p.z, p.rho * dl * w, c * (-p.normalZ * eE),
+             c * (eH * (p.normalZ * std::cos(t) + p.normalRho * std::sin(t))),
+             c * (p.normalRho * eE)});
+      });
+
+  // Each ring's integrand in alpha has a bandwidth of at most k rho', so
+  // the rings near the axis need fewer points than the rim's; the margin
+  // keeps the rule's error far below anything printed, so the counts'
+  // steps with the design never show.
+  const PreparedRings prepared = prepareRings(sub, [&](std::size_t i) {
+    const int points = azimuthPointsFor(k * sub[i].rho, sampling.density);
+    return std::min(sampling.azimuthPoints, points + points % 2);
+  });
+  auto totalField = [&](double rho, double z) {
+    return radiatePrepared(prepared, k, rho, z) + feedFieldAt(source, rho, z);
+  };
+
+  // The closed surface: main reflector (flux into it), the hole's disc
+  // (downward), the sphere about the feed through the main rim (outward).
+  std::vector<CurveNode> mainNodes, holeNodes, zoneNodes, capNodes;
+  panelNodes(
+      holeRadius, mainRadius, sampling.mainPanels, [&](double rho, double w) {
+        const MeridianPoint p = mainReflectorAt(g, rho);
+        // dl = drho / n_z on the main reflector.
+        mainNodes.push_back(
+            {p.rho, p.z, -p.normalRho, -p.normalZ, rho * w / p.normalZ, rho});
+      });
+  panelNodes(0.0, holeRadius, sampling.holePanels, [&](double rho, double w) {
+    holeNodes.push_back({rho, 0.0, 0.0, -1.0, rho * w, rho});
+  });
+  const MeridianPoint rim = mainReflectorAt(g, mainRadius);
+  const double dzRim = rim.z - g.feedHeight;
+  const double radius = std::hypot(mainRadius, dzRim);
+  const double rimAngle = std::atan2(mainRadius, dzRim);
+  const double horizon = std::min(0.5 * kPi, rimAngle);
+  auto sphereNode = [&](std::vector<CurveNode>& nodes) {
+    return [&](double t, double w) {
+      const double rho = radius * std::sin(t);
+      nodes.push_back({rho, g.feedHeight + radius * std::cos(t), std::sin(t),
+                       std::cos(t), rho * radius * w, t});
+    };
+  };
+  if (rimAngle > horizon)
+    panelNodes(horizon, rimAngle, sampling.zonePanels, sphereNode(zoneNodes));
+  panelNodes(0.0, horizon, sampling.capPanels, sphereNode(capNodes));
+
+  // Fields at every node, on the workers.
+  std::vector<const CurveNode*> all;
+  for (auto* list : {&mainNodes, &holeNodes, &zoneNodes, &capNodes})
+    for (const CurveNode& n : *list) all.push_back(&n);
+  std::vector<RingField> fields(all.size());
+  forEachNode(
+      static_cast<std::int64_t>(all.size()), threads,
+      [&](std::int64_t i) { fields[i] = totalField(all[i]->rho, all[i]->z); });
+
+  std::size_t index = 0;
+  auto flux = [&](const std::vector<CurveNode>& nodes) {
+    double sum = 0;
+    for (const CurveNode& n : nodes)
+      sum += n.weight * fluxDensity(fields[index++], n.normalRho, n.normalZ);
+    return sum;
+  };
+  PoAnalysis a{};
+  a.wavelength = wavelength;
+  a.mainDiameter = g.inputs.mainDiameter;
+  a.fractions.onAperture = flux(mainNodes);
+  a.fractions.intoHole = flux(holeNodes);
+  a.fractions.pastMainRim = flux(zoneNodes);
+  a.fractions.missedSubreflector = flux(capNodes);
+
+  // The main reflector's currents J = 2 n x H with n toward the
+  // subreflector, and their aperture power: for a locally plane reflected
+  // wave the aperture field is eta J_t / (2 n_z).
+  double coPower = 0, crossPower = 0;
+  Complex onAxis = 0;
+  for (std::size_t i = 0; i < mainNodes.size(); ++i) {
+    const CurveNode& n = mainNodes[i];
+    const RingField& f = fields[i];
+    const double nRho = -n.normalRho, nZ = -n.normalZ;
+    CurrentRing ring{n.rho,
+                     n.z,
+                     n.weight,
+                     -2.0 * nZ * f.hPhi,
+                     2.0 * (nZ * f.hRho - nRho * f.hZ),
+                     2.0 * nRho * f.hPhi};
+    const Complex uniform = 0.5 * (ring.jRho - ring.jPhi);
+    const Complex twice = 0.5 * (ring.jRho + ring.jPhi);
+    coPower += n.weight / nZ *
+               (2.0 * kPi * std::norm(uniform) + kPi * std::norm(twice));
+    crossPower += n.weight / nZ * kPi * std::norm(twice);
+    onAxis += 2.0 * kPi * n.weight * uniform * std::polar(1.0, k * n.z);
+    a.mainCurrents.push_back(ring);
+  }
+  const double area = kPi * mainRadius * mainRadius;
+  a.spillover = 1.0 - a.fractions.missedSubreflector;
+  a.diffraction = a.fractions.onAperture / a.spillover;
+  a.crossPolarisation = coPower / (coPower + crossPower);
+  a.illumination = std::norm(onAxis) / (area * coPower);
+  a.surface = 1.0;
+  const FarField axis = farFieldOfRings(a.mainCurrents, k, 0.0);
+  const double gain = 4.0 * kPi * std::norm(axis.e) / (2.0 * eta);
+  a.apertureEfficiency = gain / (k * k * area / kPi);
+  a.gainDb = 10.0 * std::log10(gain);
+  return a;
+}
+
+std::vector<double> patternCut(const PoAnalysis& a, CutPlane plane,
+                               std::span<const double> angles,
+                               bool crossPolar) {
+  const double k = 2.0 * kPi / a.wavelength;
+  const FarField axis = farFieldOfRings(a.mainCurrents, k, 0.0);
+  const double reference = std::abs(axis.e);
+  std::vector<double> out;
+  out.reserve(angles.size());
+  for (double theta : angles) {
+    const FarField f = farFieldOfRings(a.mainCurrents, k, theta);
+    Complex value;
+    if (crossPolar)
+      value = 0.5 * (f.e - f.h);
+    else if (plane == CutPlane::E)
+      value = f.e;
+    else if (plane == CutPlane::H)
+      value = f.h;
+    else
+      value = 0.5 * (f.e + f.h);
+    if (crossPolar && plane != CutPlane::Diagonal) value = 0;
+    out.push_back(20.0 *
+                  std::log10(std::max(std::abs(value) / reference, 1e-300)));
+  }
+  return out;
+}
+
+}  // namespace ringfocus

@@ -1,0 +1,163 @@
+// Physical optics of a ring-focus antenna: the feed illuminates the
+// subreflector, whose surface currents J = 2 n x H_inc radiate the exact
+// free-space field onto the main reflector; the main reflector's own
+// currents, driven by that field, give the far field. Where geometrical
+// optics lands every ray of the subreflector on the annulus, this counts the
+// power that the subreflector's finite size diffracts past the main rim and
+// into the central hole.
+//
+// The feed is a linearly polarised source with E-plane and H-plane
+// patterns, so every current and field varies as cos(phi) or sin(phi)
+// around the axis: a surface integral reduces to a sum along the generating
+// curve of rings, each ring's azimuthal integral of the exact Green's
+// function done by the trapezoidal rule (exact for band-limited periodic
+// integrands). Frame: z from the main reflector toward the subreflector, x
+// along the feed's E-field, phi = 0 the E-plane. Lengths in the design's
+// unit; the wavelength is given in the same unit.
+#pragma once
+
+#include <complex>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "design/geometry/exact_design.h"
+
+namespace ringfocus {
+
+using Complex = std::complex<double>;
+
+// The impedance of free space, ohms.
+inline constexpr double kFreeSpaceImpedance = 376.730313668;
+
+// The feed's far-field amplitude (not power) in its two principal planes as
+// functions of the angle from its axis, 0 .. pi. The radiated field is
+//   E = e^{-jkr}/r [E_E(theta) cos(phi) theta^ - E_H(theta) sin(phi) phi^].
+struct PoFeed {
+  std::function<double(double)> ePlane;
+  std::function<double(double)> hPlane;
+};
+
+// The cos^n(theta/2) feed, equal in both planes.
+PoFeed cosineHalfAngleFeed(double exponent);
+// The exponent n that puts cos^n(theta/2) `levelDb` (> 0) down at `angle`.
+double cosineHalfAngleExponent(double angle, double levelDb);
+
+// A ring of surface current of an x-polarised problem, with the ring's
+// surface weight folded in (rho dl times the quadrature weight along the
+// generating curve):
+//   J(phi) = cos(phi) (jRho rho^ + jZ z^) + sin(phi) jPhi phi^.
+struct CurrentRing {
+  double rho;
+  double z;
+  double weight;
+  Complex jRho;
+  Complex jPhi;
+  Complex jZ;
+};
+
+// The field of such currents at a point of the meridian, as its azimuthal
+// harmonics: E = (eRho cos, ePhi sin, eZ cos), H = (hRho sin, hPhi cos,
+// hZ sin) in cylindrical components at azimuth phi.
+struct RingField {
+  Complex eRho, ePhi, eZ;
+  Complex hRho, hPhi, hZ;
+};
+
+// The exact (near and far) field of `rings` at (rho, z), each ring's
+// azimuthal integral taken by the trapezoidal rule on `azimuthPoints`
+// (even) points around the ring.
+RingField radiateRings(std::span<const CurrentRing> rings, int azimuthPoints,
+                       double k, double rho, double z);
+
+// The far field of `rings` toward theta (from +z), as
+//   r e^{jkr} E = cos(phi) e theta^ - sin(phi) h phi^.
+struct FarField {
+  Complex e;
+  Complex h;
+};
+FarField farFieldOfRings(std::span<const CurrentRing> rings, double k,
+                         double theta);
+
+// Quadrature along each curve: Gauss-Legendre panels of fixed order, their
+// number fixed by the largest sizes of a study at its frequency, so that the
+// same sampling serves every design and no sampling change ripples a map.
+struct PoSampling {
+  int subPanels;      // along the subreflector, axis to rim
+  int mainPanels;     // along the main reflector, inner edge to rim
+  int holePanels;     // across the central hole
+  int zonePanels;     // the sphere about the feed, main rim to horizontal
+  int capPanels;      // the sphere about the feed, horizontal to the axis
+  int azimuthPoints;  // around the largest subreflector ring (even)
+  double density;     // the factor on every count
+};
+inline constexpr int kPanelOrder = 8;
+
+// The largest antenna this analysis takes, in wavelengths across the main
+// reflector and the subreflector: beyond, its time (growing as the cube of
+// the frequency) and memory would run away.
+inline constexpr double kMostMainWavelengths = 3000.0;
+inline constexpr double kMostSubWavelengths = 450.0;
+bool withinPhysicalOpticsReach(double wavelength, double mainDiameter,
+                               double subDiameter);
+
+// Sampling for designs up to these sizes at this wavelength; `density`
+// scales every count (2 doubles them, for convergence checks).
+PoSampling poSamplingFor(double wavelength, double largestMainDiameter,
+                         double largestSubDiameter, double largestFocalLength,
+                         double density = 1.0);
+
+// The four destinations of the feed's power (fractions of it, each its own
+// flux integral of the total field through one part of a closed surface:
+// the sphere about the feed through the main rim above the horizontal, the
+// same sphere from the horizontal down to the main rim, the main reflector,
+// the hole's plane disc). They sum to 1 up to the error of physical optics.
+struct PoFractions {
+  double missedSubreflector;
+  double pastMainRim;
+  double intoHole;
+  double onAperture;
+};
+
+struct PoAnalysis {
+  double wavelength;
+  double mainDiameter;
+  PoFractions fractions;
+  // Budget, each a ratio (<= 1): spillover past the subreflector
+  // (1 - missed), diffraction (the intercepted power that misses the
+  // annulus), cross-polarisation and illumination (amplitude and phase)
+  // over the aperture; surface is 1 for a perfect surface.
+  double spillover;
+  double diffraction;
+  double crossPolarisation;
+  double illumination;
+  double surface;
+  // Aperture efficiency from the far field on axis, against pi D^2 / 4,
+  // and the gain in dB.
+  double apertureEfficiency;
+  double gainDb;
+  // The main reflector's currents, for patterns.
+  std::vector<CurrentRing> mainCurrents;
+};
+
+// The whole analysis of one design, one feed and one wavelength, computed on
+// up to `threads` threads; the result does not depend on `threads`. The
+// design must be within reach; a feed that radiates nothing gives NaN.
+PoAnalysis analysePhysicalOptics(const ExactDesign& design, const PoFeed& feed,
+                                 double wavelength, const PoSampling& sampling,
+                                 int threads = 1);
+
+// Pattern cuts of the main reflector's field: co-polar (Ludwig 3, x
+// reference) in the E (phi = 0), H (phi = 90 deg) and 45 deg planes and the
+// cross-polar field in the 45 deg plane, in dB relative to the co-polar
+// field on axis. Angles in radians from the axis.
+enum class CutPlane { E, H, Diagonal };
+std::vector<double> patternCut(const PoAnalysis& analysis, CutPlane plane,
+                               std::span<const double> angles,
+                               bool crossPolar = false);
+
+// Gauss-Legendre nodes and weights on [-1, 1].
+void gaussLegendre(int order, std::vector<double>& nodes,
+                   std::vector<double>& weights);
+
+}  // namespace ringfocus

@@ -1,0 +1,305 @@
+#include "design/physical_optics/physical_optics.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace ringfocus {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+const Complex kJ{0.0, 1.0};
+
+// A flat ring-sampled surface z = 0, rho in [a, b], carrying the uniform
+// current K x^ (jRho = K, jPhi = -K).
+std::vector<CurrentRing> uniformSheet(double a, double b, int panels,
+                                      Complex current) {
+  std::vector<double> x, w;
+  gaussLegendre(kPanelOrder, x, w);
+  std::vector<CurrentRing> rings;
+  const double h = (b - a) / panels;
+  for (int p = 0; p < panels; ++p)
+    for (int i = 0; i < kPanelOrder; ++i) {
+      const double rho = a + (p + 0.5) * h + 0.5 * h * x[i];
+      rings.push_back({rho, 0.0, rho * 0.5 * h * w[i], current, -current, 0});
+    }
+  return rings;
+}
+
+// The on-axis field of a disc of radius a carrying the physical-optics
+// current K = 2 E0 / eta x^ of a normally incident plane wave, in closed
+// form (the radial integral of the dipole field done exactly):
+//   E_x = -(eta K / 2) e^{-jkz}
+//         + (eta K / 2) [(1 + z^2/R^2)/2 + j (1 - z^2/R^2)/(2kR)] e^{-jkR},
+//   H_y = (K / 2) [(z/R) e^{-jkR} - e^{-jkz}],   R = sqrt(z^2 + a^2).
+TEST(PhysicalOpticsTest, FlatDiscOnAxisNearFieldHasItsClosedForm) {
+  const double k = 2.0 * kPi;  // unit wavelength
+  const double a = 10.0;
+  const Complex K = 2.0 / kFreeSpaceImpedance;
+  const auto disc = uniformSheet(0.0, a, 200, K);
+  const double eta = kFreeSpaceImpedance;
+  for (double z : {0.7, 3.0, 20.0, 150.0}) {
+    SCOPED_TRACE(z);
+    const double R = std::hypot(a, z);
+    const double q = z * z / (R * R);
+    const Complex eX = -0.5 * eta * K * std::exp(-kJ * k * z) +
+                       0.5 * eta * K *
+                           (0.5 * (1.0 + q) + kJ * (1.0 - q) / (2.0 * k * R)) *
+                           std::exp(-kJ * k * R);
+    const Complex hY =
+        0.5 * K * ((z / R) * std::exp(-kJ * k * R) - std::exp(-kJ * k * z));
+    const RingField f = radiateRings(disc, 16, k, 0.0, z);
+    EXPECT_NEAR(std::abs(f.eRho - eX), 0.0, 1e-6 * std::abs(eX));
+    EXPECT_NEAR(std::abs(f.hPhi - hY), 0.0, 1e-6 * std::abs(hY));
+    EXPECT_NEAR(std::abs(f.eZ), 0.0, 1e-9);
+  }
+}
+
+// The far-field stage fed a flat uniform annulus a < rho < b: its pattern is
+// proportional to b J1(kb sin) - a J1(ka sin), over k sin, times cos(theta)
+// in the E-plane.
+TEST(PhysicalOpticsTest, FarFieldOfUniformAnnulusHasItsClosedForm) {
+  const double k = 2.0 * kPi;
+  const double a = 3.0, b = 20.0;
+  const auto annulus = uniformSheet(a, b, 80, 1.0);
+  auto closed = [&](double theta) {
+    const double u = k * std::sin(theta);
+    if (u == 0) return 0.5 * (b * b - a * a);
+    return (b * std::cyl_bessel_j(1.0, u * b) -
+            a * std::cyl_bessel_j(1.0, u * a)) /
+           u;
+  };
+  const double reference = closed(0.0);
+  const FarField axis = farFieldOfRings(annulus, k, 0.0);
+  int compared = 0;
+  for (int i = 0; i <= 400; ++i) {
+    const double theta = i * 0.05 * kPi / 180.0;
+    const double expected =
+        20.0 * std::log10(std::abs(closed(theta)) / reference);
+    if (expected < -30.0) continue;
+    const FarField f = farFieldOfRings(annulus, k, theta);
+    SCOPED_TRACE(theta);
+    EXPECT_NEAR(20.0 * std::log10(std::abs(f.h) / std::abs(axis.h)), expected,
+                0.01);
+    EXPECT_NEAR(20.0 * std::log10(std::abs(f.e) / std::abs(axis.e)),
+                expected + 20.0 * std::log10(std::cos(theta)), 0.01);
+    ++compared;
+  }
+  EXPECT_GT(compared, 50);
+}
+
+// The exact kernel far from the currents agrees with the far-field stage,
+// off the axis and in both field harmonics: r e^{jkr} E_theta at phi = 0 is
+// e, r e^{jkr} E_phi at phi = 90 deg is -h, and H = r x E / eta.
+TEST(PhysicalOpticsTest, NearFieldKernelTendsToTheFarField) {
+  const double k = 2.0 * kPi;
+  // A curved ring set with all three current components.
+  std::vector<CurrentRing> rings;
+  for (int i = 0; i < 40; ++i) {
+    const double rho = 0.1 + 0.1 * i;
+    rings.push_back({rho, 0.05 * rho * rho, rho * 0.1, Complex(1.0, 0.2 * i),
+                     Complex(-0.7, 0.1), Complex(0.1 * i, -0.3)});
+  }
+  const double r = 2e6;
+  const double eta = kFreeSpaceImpedance;
+  for (double theta : {0.0, 0.15, 0.6, 1.3, 2.4}) {
+    SCOPED_TRACE(theta);
+    const RingField f =
+        radiateRings(rings, 200, k, r * std::sin(theta), r * std::cos(theta));
+    const FarField far = farFieldOfRings(rings, k, theta);
+    const Complex scale = r * std::exp(Complex(0.0, k * r));
+    const Complex eTheta =
+        scale * (f.eRho * std::cos(theta) - f.eZ * std::sin(theta));
+    const Complex ePhi = scale * f.ePhi;
+    const double size = std::abs(far.e) + std::abs(far.h);
+    EXPECT_LT(std::abs(eTheta - far.e), 1e-4 * size);
+    EXPECT_LT(std::abs(ePhi + far.h), 1e-4 * size);
+    // H_phi = E_theta / eta in the far zone.
+    EXPECT_LT(std::abs(scale * f.hPhi * eta - eTheta), 1e-4 * size);
+  }
+}
+
+constexpr double kDegree = kPi / 180.0;
+constexpr double kLight = 0.299792458;  // metres per nanosecond
+
+// The typical design, F 8, D 20, Ds 3, f/D 0.6 (metres), with a feed 60 degrees
+// wide at 10 dB down (10 dB down at 30 degrees from its axis).
+struct Typical {
+  ExactDesign design;
+  PoFeed feed;
+  double exponent;
+};
+Typical typical() {
+  const double n = cosineHalfAngleExponent(30.0 * kDegree, 10.0);
+  return {*solveExactDesign({8.0, 20.0, 3.0, feedHalfAngleOfFD(0.6)}),
+          cosineHalfAngleFeed(n), n};
+}
+
+PoAnalysis analyseAt(const Typical& t, double ghz, double density = 1.0,
+                     int threads = 4) {
+  const double wavelength = kLight / ghz;
+  return analysePhysicalOptics(
+      t.design, t.feed, wavelength,
+      poSamplingFor(wavelength, 20.0, 3.0, 8.0, density), threads);
+}
+
+// Geometrical optics of the same design from the exact ray mapping: the
+// power the cos^n(theta/2) feed puts inside the half-angle in closed form,
+// 1 - cos^{2n+2}(theta_e/2), and the illumination efficiency of the
+// aperture field F(theta) sqrt(sin theta / (rho drho/dtheta)), against the
+// full area.
+struct GeometricalOptics {
+  double intercepted;
+  double illumination;
+};
+GeometricalOptics geometricalOptics(const Typical& t) {
+  const double edge = t.design.inputs.feedHalfAngle;
+  GeometricalOptics go;
+  go.intercepted = 1.0 - std::pow(std::cos(0.5 * edge), 2.0 * t.exponent + 2.0);
+  double field = 0, power = 0;
+  const int steps = 4000;
+  for (int i = 0; i < steps; ++i) {
+    const double theta = (i + 0.5) * edge / steps;
+    const double amplitude = std::pow(std::cos(0.5 * theta), t.exponent);
+    const double rho = apertureRadiusOf(t.design, theta);
+    const double slope = apertureRadiusSlope(t.design, theta);
+    field += amplitude * std::sqrt(std::sin(theta) * rho * std::abs(slope));
+    power += amplitude * amplitude * std::sin(theta);
+  }
+  field *= edge / steps;
+  power *= edge / steps;
+  go.illumination = 2.0 * field * field / (100.0 * power);
+  return go;
+}
+
+// Each fraction is its own flux; the power the subreflector sends down
+// (onto the annulus, past the rim, into the hole) is the power geometrical
+// optics says it intercepts, and the four add up to the feed's watt.
+TEST(PhysicalOpticsSlowTest, FractionsAreTheFeedPowerAtFiftyWavelengths) {
+  const Typical t = typical();
+  const GeometricalOptics go = geometricalOptics(t);
+  const PoAnalysis a = analyseAt(t, 5.0);  // Ds = 50 wavelengths
+  const PoFractions& f = a.fractions;
+  EXPECT_NEAR(f.onAperture + f.pastMainRim + f.intoHole, go.intercepted, 1e-3);
+  EXPECT_NEAR(f.missedSubreflector, 1.0 - go.intercepted, 1e-3);
+  EXPECT_NEAR(f.missedSubreflector + f.pastMainRim + f.intoHole + f.onAperture,
+              1.0, 1e-3);
+  for (double part : {f.pastMainRim, f.intoHole}) EXPECT_GT(part, 0.0);
+}
+
+// As the subreflector grows in wavelengths the diffraction loss falls toward
+// zero and the illumination approaches its geometrical-optics value.
+TEST(PhysicalOpticsSlowTest, ApproachesGeometricalOpticsAsFrequencyGrows) {
+  const Typical t = typical();
+  const GeometricalOptics go = geometricalOptics(t);
+  double previousDiffraction = 1.0;
+  double previousGap = 1.0;
+  for (double ghz : {2.0, 5.0, 10.0}) {  // Ds = 20, 50, 100 wavelengths
+    SCOPED_TRACE(ghz);
+    const PoAnalysis a = analyseAt(t, ghz, 1.0, 8);
+    const double diffraction = -10.0 * std::log10(a.diffraction);
+    const double gap =
+        std::abs(10.0 * std::log10(a.illumination / go.illumination));
+    EXPECT_LT(diffraction, previousDiffraction);
+    EXPECT_LT(gap, previousGap);
+    previousDiffraction = diffraction;
+    previousGap = gap;
+  }
+  // The illumination's gap closes slowly (about as the 0.3 power of the
+  // wavelength): the rim's and the vertex's diffraction ripple the aperture
+  // field.
+  EXPECT_LT(previousDiffraction, 0.05);
+  EXPECT_LT(previousGap, 0.1);
+}
+
+// Doubling every sampling count changes the gain by less than 0.005 dB and
+// each fraction by less than 1e-4.
+TEST(PhysicalOpticsTest, DoublingTheSamplingChangesLittle) {
+  const Typical t = typical();
+  const PoAnalysis once = analyseAt(t, 2.0);
+  const PoAnalysis twice = analyseAt(t, 2.0, 2.0);
+  EXPECT_NEAR(once.gainDb, twice.gainDb, 0.005);
+  EXPECT_NEAR(once.fractions.onAperture, twice.fractions.onAperture, 1e-4);
+  EXPECT_NEAR(once.fractions.pastMainRim, twice.fractions.pastMainRim, 1e-4);
+  EXPECT_NEAR(once.fractions.intoHole, twice.fractions.intoHole, 1e-4);
+  EXPECT_NEAR(once.fractions.missedSubreflector,
+              twice.fractions.missedSubreflector, 1e-4);
+}
+
+// The budget's terms, computed from the aperture currents, multiply to the
+// gain computed from the far field on axis.
+TEST(PhysicalOpticsSlowTest, BudgetMultipliesToTheGain) {
+  const Typical t = typical();
+  for (double ghz : {2.0, 5.0}) {
+    const PoAnalysis a = analyseAt(t, ghz);
+    const double product = a.spillover * a.diffraction * a.crossPolarisation *
+                           a.illumination * a.surface;
+    EXPECT_NEAR(10.0 * std::log10(product / a.apertureEfficiency), 0.0, 0.01);
+  }
+}
+
+// An equal-plane feed on a symmetric antenna gives E- and H-plane main beams
+// equal within 0.05 dB down to -20 dB, and the 45 degree co-polar cut lies
+// between them; the E- and H-planes carry no cross-polar field.
+TEST(PhysicalOpticsTest, EqualPlaneFeedGivesEqualPrincipalPlanes) {
+  const Typical t = typical();
+  const PoAnalysis a = analyseAt(t, 2.0);
+  std::vector<double> angles;
+  for (int i = 0; i <= 40; ++i) angles.push_back(i * 0.01 * kDegree);
+  const auto e = patternCut(a, CutPlane::E, angles);
+  const auto h = patternCut(a, CutPlane::H, angles);
+  const auto d = patternCut(a, CutPlane::Diagonal, angles);
+  const auto x = patternCut(a, CutPlane::Diagonal, angles, true);
+  const auto xe = patternCut(a, CutPlane::E, angles, true);
+  EXPECT_NEAR(e[0], 0.0, 1e-9);
+  for (std::size_t i = 0; i < angles.size(); ++i) {
+    if (e[i] < -20.0) break;
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(e[i], h[i], 0.05);
+    EXPECT_LE(d[i], std::max(e[i], h[i]) + 1e-6);
+    EXPECT_GE(d[i], std::min(e[i], h[i]) - 1e-3);
+    EXPECT_LT(x[i], -30.0);
+    EXPECT_LT(xe[i], -200.0);
+  }
+}
+
+// The analysis is the same to the last bit on one thread and on seven.
+TEST(PhysicalOpticsTest, ThreadCountChangesNothing) {
+  const Typical t = typical();
+  const PoAnalysis one = analyseAt(t, 2.0, 1.0, 1);
+  const PoAnalysis seven = analyseAt(t, 2.0, 1.0, 7);
+  EXPECT_EQ(one.gainDb, seven.gainDb);
+  EXPECT_EQ(one.fractions.onAperture, seven.fractions.onAperture);
+  EXPECT_EQ(one.fractions.missedSubreflector,
+            seven.fractions.missedSubreflector);
+  ASSERT_EQ(one.mainCurrents.size(), seven.mainCurrents.size());
+  for (std::size_t i = 0; i < one.mainCurrents.size(); ++i)
+    EXPECT_EQ(one.mainCurrents[i].jRho, seven.mainCurrents[i].jRho);
+}
+
+// The example study's best design (F 8, D 20, Ds 2.454 m, f/D 0.880, the
+// same feed) at 10 GHz, Ds about 82 wavelengths, against an independent
+// physical-optics estimate: of the power the subreflector intercepts, 0.83 %
+// past the main rim and 0.27 % into the hole, a diffraction loss of
+// 0.052 dB. That estimate's own fractions sum to 99.90 %, so it is held to
+// a tenth of a per cent.
+TEST(PhysicalOpticsSlowTest, StudyBestAgreesWithAnIndependentEstimate) {
+  const auto design =
+      solveExactDesign({8.0, 20.0, 2.454, feedHalfAngleOfFD(0.880)});
+  ASSERT_TRUE(design);
+  const PoFeed feed =
+      cosineHalfAngleFeed(cosineHalfAngleExponent(30.0 * kDegree, 10.0));
+  const double wavelength = kLight / 10.0;
+  const PoAnalysis a =
+      analysePhysicalOptics(*design, feed, wavelength,
+                            poSamplingFor(wavelength, 20.0, 2.454, 8.0), 8);
+  const PoFractions& f = a.fractions;
+  const double intercepted = f.onAperture + f.pastMainRim + f.intoHole;
+  EXPECT_NEAR(100.0 * f.pastMainRim / intercepted, 0.83, 0.1);
+  EXPECT_NEAR(100.0 * f.intoHole / intercepted, 0.27, 0.1);
+  EXPECT_NEAR(10.0 * std::log10(a.diffraction), -0.052, 0.005);
+}
+
+}  // namespace
+}  // namespace ringfocus

@@ -1,0 +1,193 @@
+#include "study/physical_optics_pass.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "design/geometry/exact_design.h"
+#include "design/physical_optics/physical_optics.h"
+#include "study/design_rows.h"
+#include "study/number_text.h"
+
+namespace ringfocus::study {
+namespace {
+
+double largest(const StudyAxis& axis) { return std::max(axis.from, axis.to); }
+
+float decibels(double ratio) {
+  return static_cast<float>(10.0 * std::log10(ratio));
+}
+
+PoDesign evaluateByPhysicalOptics(const DesignEvaluator& evaluator,
+                                  const PoSampling& sampling,
+                                  const DesignPoint& point, std::int64_t index,
+                                  int workers,
+                                  std::optional<PoAnalysis>& analysis) {
+  DesignState state;
+  const DesignResult rays = evaluator.evaluate(point, state);
+  PoDesign d{};
+  d.index = index;
+  d.point = point;
+  d.effectiveFD = rays.effectiveFD;
+  d.geometricalTotalDb = rays.totalDb;
+  d.ruzeDb = rays.ruzeDb;
+  d.subWavelengths = state.subDiameter / evaluator.wavelength();
+  const std::optional<ExactDesign> exact =
+      solveExactDesign({state.focalLength, state.mainDiameter,
+                        state.subDiameter, state.feedHalfAngle});
+  const float nan = std::nanf("");
+  if (!exact) {
+    d.spilloverDb = d.diffractionDb = d.taperDb = d.crosspolDb = nan;
+    d.totalDb = d.efficiencyPercent = d.gainDbi = nan;
+    return d;
+  }
+  const FeedPattern pattern = evaluator.feed().on(state.feedHalfAngle);
+  auto amplitude = [pattern](double theta) {
+    return static_cast<double>(pattern.amplitude(static_cast<float>(theta)));
+  };
+  analysis = analysePhysicalOptics(*exact, PoFeed{amplitude, amplitude},
+                                   evaluator.wavelength(), sampling, workers);
+  const PoAnalysis& a = *analysis;
+  d.spilloverDb = decibels(a.spillover);
+  d.diffractionDb = decibels(a.diffraction);
+  d.taperDb = decibels(a.illumination);
+  d.crosspolDb = decibels(a.crossPolarisation);
+  d.totalDb = decibels(a.apertureEfficiency) + d.ruzeDb;
+  d.efficiencyPercent = 100.0f * std::pow(10.0f, d.totalDb / 10.0f);
+  d.gainDbi = static_cast<float>(a.gainDb) + d.ruzeDb;
+  return d;
+}
+
+}  // namespace
+
+std::optional<PoPass> runPhysicalOpticsPass(const DesignEvaluator& evaluator,
+                                            const StudyGrid& grid,
+                                            const GridOutcome& outcome,
+                                            const Refinement* refinement,
+                                            int workers) {
+  const StudyFile& study = evaluator.study();
+  if (study.analysis == "geometrical-optics" || !outcome.best) {
+    return std::nullopt;
+  }
+  PoPass pass;
+  pass.analysis = study.analysis;
+  const bool all = study.analysis == "physical-optics";
+  const float bestTotal =
+      refinement ? refinement->best.totalDb : outcome.best->totalDb;
+  std::vector<std::int64_t> chosen;
+  for (std::int64_t i = 0; i < static_cast<std::int64_t>(outcome.cells.size());
+       ++i) {
+    const CellSummary& c = outcome.cells[i];
+    if (c.warned || std::isnan(c.totalDb)) continue;
+    if (all || c.totalDb >= bestTotal - kNearBestWindowDb) chosen.push_back(i);
+  }
+  // Best first by ray optics, ties by grid order; the refined best takes
+  // one of the places.
+  std::stable_sort(chosen.begin(), chosen.end(),
+                   [&](std::int64_t a, std::int64_t b) {
+                     return outcome.cells[a].totalDb > outcome.cells[b].totalDb;
+                   });
+  if (!all && chosen.size() > kMostNearBestDesigns - (refinement ? 1 : 0)) {
+    chosen.resize(kMostNearBestDesigns - (refinement ? 1 : 0));
+  }
+  const double wavelength = evaluator.wavelength();
+  const PoSampling sampling = poSamplingFor(
+      wavelength, study.diameter, largest(study.axis(AxisKind::kSubDiameter)),
+      largest(study.axis(AxisKind::kFocalLength)));
+  // One design after another, each on every worker; the best's currents
+  // are kept for its patterns.
+  auto add = [&](const DesignPoint& point, std::int64_t index) {
+    std::optional<PoAnalysis> analysis;
+    pass.designs.push_back(evaluateByPhysicalOptics(evaluator, sampling, point,
+                                                    index, workers, analysis));
+    const float total = pass.designs.back().totalDb;
+    if (!std::isnan(total) &&
+        (!pass.best || total > pass.designs[*pass.best].totalDb)) {
+      pass.best = pass.designs.size() - 1;
+      pass.bestAnalysis = std::move(analysis);
+    }
+  };
+  if (refinement) add(refinement->best.point, -1);
+  for (std::int64_t index : chosen) add(grid.point(index), index);
+  return pass;
+}
+
+namespace {
+
+constexpr const char* kPoColumns[] = {"grid_index",
+                                      "focal_length",
+                                      "subreflector_diameter",
+                                      "effective_f_over_d",
+                                      "spillover_db",
+                                      "diffraction_db",
+                                      "taper_db",
+                                      "crosspol_db",
+                                      "ruze_db",
+                                      "total_db",
+                                      "efficiency_percent",
+                                      "gain_dbi",
+                                      "geometrical_optics_total_db",
+                                      "subreflector_wavelengths",
+                                      "small_subreflector"};
+
+void appendValues(std::string& out, const PoDesign& d, const char* separator,
+                  bool json) {
+  const float values[] = {
+      d.point[0],      d.point[1],          d.effectiveFD, d.spilloverDb,
+      d.diffractionDb, d.taperDb,           d.crosspolDb,  d.ruzeDb,
+      d.totalDb,       d.efficiencyPercent, d.gainDbi,     d.geometricalTotalDb,
+      d.subWavelengths};
+  out += d.index < 0 ? (json ? "null" : "") : std::to_string(d.index);
+  for (float v : values) {
+    out += separator;
+    if (json && !std::isfinite(v))
+      out += "null";
+    else
+      appendNumber(out, v);
+  }
+  out += separator;
+  out += d.subWavelengths < kSmallSubWavelengths ? "true" : "false";
+}
+
+}  // namespace
+
+std::string poCsv(const PoPass& pass) {
+  std::string out;
+  for (std::size_t k = 0; k < std::size(kPoColumns); ++k) {
+    if (k) out += ',';
+    out += kPoColumns[k];
+  }
+  out += '\n';
+  for (const PoDesign& d : pass.designs) {
+    appendValues(out, d, ",", false);
+    out += '\n';
+  }
+  return out;
+}
+
+std::string poJson(const PoPass& pass) {
+  std::string out = "{\"analysis\": " + jsonString(pass.analysis) +
+                    ", \"evaluated\": " + std::to_string(pass.designs.size()) +
+                    ",\n \"columns\": [";
+  for (std::size_t k = 0; k < std::size(kPoColumns); ++k) {
+    if (k) out += ", ";
+    out += jsonString(kPoColumns[k]);
+  }
+  out += "],\n \"designs\": [";
+  for (std::size_t i = 0; i < pass.designs.size(); ++i) {
+    out += i ? ",\n  [" : "\n  [";
+    appendValues(out, pass.designs[i], ", ", true);
+    out += "]";
+  }
+  out += "],\n \"best\": ";
+  if (pass.best) {
+    out += "[";
+    appendValues(out, pass.designs[*pass.best], ", ", true);
+    out += "]";
+  } else {
+    out += "null";
+  }
+  out += "}";
+  return out;
+}
+
+}  // namespace ringfocus::study

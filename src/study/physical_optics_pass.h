@@ -1,0 +1,56 @@
+// The study's second look at its best designs by physical optics, which
+// counts what the subreflector's finite size diffracts past the main rim
+// and into the hole: with analysis "physical-optics-near-best" the designs
+// within 0.5 dB of the best (at most 60, the refined best among them), with
+// "physical-optics" every usable design. The sampling is fixed once for the
+// study's largest sizes, so no design sees a sampling of its own.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "design/physical_optics/physical_optics.h"
+#include "study/design_evaluation.h"
+#include "study/grid_run.h"
+#include "study/refinement.h"
+#include "study/study_file.h"
+#include "study/study_grid.h"
+
+namespace ringfocus::study {
+
+inline constexpr float kNearBestWindowDb = 0.5f;
+inline constexpr std::size_t kMostNearBestDesigns = 60;
+// Below this many wavelengths across, a subreflector is marked.
+inline constexpr float kSmallSubWavelengths = 10.0f;
+
+struct PoDesign {
+  std::int64_t index;  // grid index, or -1 for the refined best
+  DesignPoint point;
+  float effectiveFD;
+  float geometricalTotalDb;  // the same design's total by ray optics
+  float spilloverDb, diffractionDb, taperDb, crosspolDb, ruzeDb;
+  float totalDb, efficiencyPercent, gainDbi;
+  float subWavelengths;  // Ds / wavelength
+};
+
+struct PoPass {
+  std::string analysis;
+  std::vector<PoDesign> designs;           // best geometrical optics first
+  std::optional<std::size_t> best;         // by physical optics
+  std::optional<PoAnalysis> bestAnalysis;  // its currents, for patterns
+};
+
+// Nothing for the default analysis.
+std::optional<PoPass> runPhysicalOpticsPass(const DesignEvaluator& evaluator,
+                                            const StudyGrid& grid,
+                                            const GridOutcome& outcome,
+                                            const Refinement* refinement,
+                                            int workers);
+
+// NAME-physical-optics.csv and the JSON object of the pass.
+std::string poCsv(const PoPass& pass);
+std::string poJson(const PoPass& pass);
+
+}  // namespace ringfocus::study
