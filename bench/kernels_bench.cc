@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "bench_dialog.h"
+#include "design/aperture/accurate_illumination.h"
+#include "design/geometry/exact_design.h"
 #include "design/geometry/sub_profile.h"
 #include "design/pattern/pattern_kernels.h"
 #include "design/pattern/radiation_integral.h"
@@ -91,6 +93,18 @@ void BM_MapAperture(benchmark::State& state) {
 BENCHMARK(BM_MapAperture);
 
 // buildSubProfile: 233 profile points and their SPLIN fit.
+// One design's accurate losses: the exact solution and the Gauss-Legendre
+// integrals over its ray map (F 8, D 20, Ds 3, f/D 0.6, 60 degrees at 10 dB).
+void BM_AccurateLosses(benchmark::State& state) {
+  const ExactInputs inputs{8.0, 20.0, 3.0, feedHalfAngleOfFD(0.6)};
+  const FeedPattern feed = FeedPattern::cosHalfAngle(60.0f, 10.0f);
+  for (auto _ : state) {
+    const auto design = solveExactDesign(inputs);
+    benchmark::DoNotOptimize(accurateFeedLosses(*design, feed));
+  }
+}
+BENCHMARK(BM_AccurateLosses);
+
 void BM_BuildSubProfile(benchmark::State& state) {
   DesignState design = typicalMemory().design;
   for (auto _ : state) {

@@ -38,6 +38,7 @@ install(FILES
   docs/architecture.md
   docs/python.md
   docs/typical-design.png
+  docs/typical-cad.png
   DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 install(FILES bench/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/bench)
 install(FILES fuzz/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/fuzz)

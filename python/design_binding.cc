@@ -2,7 +2,10 @@
 
 #include <pybind11/stl.h>
 
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <numbers>
 
 #include "design/geometry/design_check.h"
 #include "design/geometry/design_solution.h"
@@ -46,12 +49,31 @@ float feedAnswer(std::optional<double> effectiveFD,
   return -angle;
 }
 
+// A float as the shortest text that reads back to it: 0.6f is "0.6".
+std::string floatText(float value) {
+  std::array<char, 32> text{};
+  const auto end = std::to_chars(text.data(), text.data() + text.size(), value);
+  return std::string(text.data(), end.ptr);
+}
+
+constexpr double kRadianPerDegree = std::numbers::pi / 180.0;
+
+// The exact geometry's value where there is one, else the dialog's.
+template <class Exact>
+double either(const ModuleDesign& d, float dialog, Exact exact) {
+  return d.exact ? exact(*d.exact) : static_cast<double>(dialog);
+}
+
 }  // namespace
 
 ModuleDesign solveDesignInputs(double focalLength, double diameter,
                                double subDiameter,
                                std::optional<double> effectiveFD,
-                               std::optional<double> subtendedAngle) {
+                               std::optional<double> subtendedAngle,
+                               const std::string& numbers) {
+  if (numbers != "accurate" && numbers != "dialog") {
+    throw py::value_error("numbers must be \"accurate\" or \"dialog\"");
+  }
   DesignInputs inputs{};
   inputs.focalLength =
       positiveLength(focalLength, "Focal length must be positive");
@@ -65,11 +87,21 @@ ModuleDesign solveDesignInputs(double focalLength, double diameter,
 
   ModuleDesign design;
   const bool found = solveInputs(design.state, inputs);
-  const char* warning = report::designWarning(checkDesign(design.state, found));
+  const DesignFault fault = checkDesign(design.state, found);
+  const char* warning = report::designWarning(fault);
   if (warning == nullptr) {
     warning = report::feedWarning(feedHazardOf(design.state));
   }
   if (warning != nullptr) design.warning = std::string(warning + 1);
+  // A design with a warning keeps the dialog's numbers, of which the
+  // warning speaks.
+  if (numbers == "accurate" && warning == nullptr) {
+    const double halfAngle = inputs.feedAnswer > 0
+                                 ? feedHalfAngleOfFD(inputs.feedAnswer)
+                                 : -0.5 * inputs.feedAnswer * kRadianPerDegree;
+    design.exact = solveExactDesign({inputs.focalLength, inputs.mainDiameter,
+                                     inputs.subDiameter, halfAngle});
+  }
   return design;
 }
 
@@ -79,13 +111,23 @@ py::class_<ModuleDesign> bindDesign(py::module_& module) {
 A solved ring-focus design: a displaced-axis dual-offset Gregorian pair.
 
 Design(focal_length, diameter, subreflector_diameter, effective_f_over_d=None,
-       subtended_angle=None)
+       subtended_angle=None, numbers="accurate")
 
 Lengths are in the user's unit (any unit, as in the dialog); angles in
 degrees. Give exactly one of effective_f_over_d (the feed's effective f/D)
 and subtended_angle (the full angle the subreflector subtends at the feed,
-the dialog's negative answer). Every value is the single-precision number
-the dialog prints in its dimension block, widened to a Python float.
+the dialog's negative answer).
+
+numbers="accurate" (the default) gives the design solved in double
+precision: axis_offset, main_vertex_to_feed, feed_to_subreflector,
+main_depth, axis_tilt, ellipse_2c, eccentricity and feed_half_angle from
+the exact geometry, and illuminate() losses integrated on it without the
+dialog's aperture sampling. numbers="dialog" gives every value as the
+single-precision number the dialog prints in its dimension block, widened
+to a Python float, and the dialog's losses. The profiles, machining depths
+and vertex_to_subreflector_top are the dialog's in both, and so is every
+number of a design with a warning. ValueError for another value of
+numbers.
 
 Raises ValueError with the dialog's refusal text for an input that means
 nothing ("Diameter must be positive", "Effective f/D must not be zero", ...):
@@ -102,7 +144,7 @@ line.
   design
       .def(py::init(&solveDesignInputs), arg("focal_length"), arg("diameter"),
            arg("subreflector_diameter"), arg("effective_f_over_d") = py::none(),
-           arg("subtended_angle") = py::none())
+           arg("subtended_angle") = py::none(), arg("numbers") = "accurate")
       .def_property_readonly(
           "focal_length",
           [](const ModuleDesign& d) { return d.state.focalLength; },
@@ -117,7 +159,10 @@ line.
           "Subreflector diameter Ds, as given (length).")
       .def_property_readonly(
           "axis_offset",
-          [](const ModuleDesign& d) { return d.state.axisOffset; },
+          [](const ModuleDesign& d) {
+            return either(d, d.state.axisOffset,
+                          [](const ExactDesign& g) { return g.axisOffset; });
+          },
           "Axis offset d, the radius of the focal ring (length; report line "
           "'Axis offset d').")
       .def_property_readonly(
@@ -127,17 +172,28 @@ line.
           "subtended_angle when that was given.")
       .def_property_readonly(
           "main_vertex_to_feed",
-          [](const ModuleDesign& d) { return d.state.mainVertexToFeed; },
+          [](const ModuleDesign& d) {
+            return either(d, d.state.mainVertexToFeed,
+                          [](const ExactDesign& g) { return g.feedHeight; });
+          },
           "From the main-vertex plane (normal to the axis through the main "
           "reflector's inner edge, at radius Ds/2) up to the feed (length; "
           "negative for a feed behind that plane).")
       .def_property_readonly(
           "feed_to_subreflector",
-          [](const ModuleDesign& d) { return d.state.feedToSubVertex; },
+          [](const ModuleDesign& d) {
+            return either(d, d.state.feedToSubVertex, [](const ExactDesign& g) {
+              return g.subVertexHeight - g.feedHeight;
+            });
+          },
           "From the feed up to the subreflector's point on the axis (length; "
           "report line 'Feed to subreflect.').")
       .def_property_readonly(
-          "main_depth", [](const ModuleDesign& d) { return d.state.mainDepth; },
+          "main_depth",
+          [](const ModuleDesign& d) {
+            return either(d, d.state.mainDepth,
+                          [](const ExactDesign& g) { return g.mainDepth; });
+          },
           "Axial distance from the main reflector's inner edge to its outer "
           "rim (length).")
       .def_property_readonly(
@@ -147,18 +203,31 @@ line.
           "(length; report line 'Vertex to subr. Top').")
       .def_property_readonly(
           "axis_tilt",
-          [](const ModuleDesign& d) { return d.state.axisTilt / kDegree; },
+          [](const ModuleDesign& d) {
+            return d.exact ? d.exact->axisTilt / kRadianPerDegree
+                           : d.state.axisTilt / kDegree;
+          },
           "Tilt of the ellipse's axis from the symmetry axis (degrees).")
       .def_property_readonly(
-          "ellipse_2c", [](const ModuleDesign& d) { return d.state.ellipse2c; },
+          "ellipse_2c",
+          [](const ModuleDesign& d) {
+            return either(d, d.state.ellipse2c,
+                          [](const ExactDesign& g) { return g.feedToRing; });
+          },
           "Distance 2c between the ellipse's foci (length).")
       .def_property_readonly(
           "eccentricity",
-          [](const ModuleDesign& d) { return d.state.eccentricity; },
+          [](const ModuleDesign& d) {
+            return either(d, d.state.eccentricity,
+                          [](const ExactDesign& g) { return g.eccentricity; });
+          },
           "Eccentricity e = 2c/2a of the subreflector's ellipse.")
       .def_property_readonly(
           "feed_half_angle",
-          [](const ModuleDesign& d) { return d.state.feedHalfAngle / kDegree; },
+          [](const ModuleDesign& d) {
+            return d.exact ? d.exact->inputs.feedHalfAngle / kRadianPerDegree
+                           : d.state.feedHalfAngle / kDegree;
+          },
           "Half-angle at which the feed sees the subreflector rim (degrees); "
           "the dialog's 'Subreflector subtended angle' is twice it.")
       .def_property_readonly(
@@ -212,10 +281,11 @@ main-vertex plane. The CHAMP file's heights are these less
 ValueError for a value that is not finite.
 )")
       .def("__repr__", [](const ModuleDesign& d) {
-        return py::str("<ringfocus.Design F={} D={} Ds={} f/D={}{}>")
-            .format(d.state.focalLength, d.state.mainDiameter,
-                    d.state.subDiameter, d.state.effectiveFD,
-                    d.warning ? ", not a design" : "");
+        return "<ringfocus.Design F=" + floatText(d.state.focalLength) +
+               " D=" + floatText(d.state.mainDiameter) +
+               " Ds=" + floatText(d.state.subDiameter) +
+               " f/D=" + floatText(d.state.effectiveFD) +
+               (d.warning ? ", not a design>" : ">");
       });
   return design;
 }

@@ -7,13 +7,18 @@
 #include <string>
 
 #include "design/design_state.h"
+#include "design/geometry/exact_design.h"
 
 namespace ringfocus::python {
 
-// The solved design as the dialog holds it after its dimension block.
+// The solved design as the dialog holds it after its dimension block, and
+// the same design in double precision.
 struct ModuleDesign {
   DesignState state;
   std::optional<std::string> warning;  // without its leading blank
+  // The exact geometry, absent for the dialog's numbers and where the
+  // path-length condition has no root.
+  std::optional<ExactDesign> exact;
 };
 
 // Solves from the four inputs; ValueError with the dialog's refusal text for
@@ -21,7 +26,8 @@ struct ModuleDesign {
 ModuleDesign solveDesignInputs(double focalLength, double diameter,
                                double subDiameter,
                                std::optional<double> effectiveFD,
-                               std::optional<double> subtendedAngle);
+                               std::optional<double> subtendedAngle,
+                               const std::string& numbers = "accurate");
 
 pybind11::class_<ModuleDesign> bindDesign(pybind11::module_& module);
 

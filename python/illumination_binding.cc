@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "design/aperture/accurate_illumination.h"
 #include "design/aperture/aperture_mapping.h"
 #include "design/aperture/illumination.h"
 #include "design/geometry/exact_design.h"
@@ -19,6 +20,7 @@
 #include "design_binding.h"
 #include "feed_binding.h"
 #include "float_arrays.h"
+#include "study/design_evaluation.h"
 #include "workers/table_workers.h"
 
 namespace ringfocus::python {
@@ -40,8 +42,6 @@ int analysisWorkers() {
   return tableWorkers(std::getenv("RINGFOCUS_THREADS"), notes);
 }
 
-const LengthUnit& unitNamed(const std::string& name);
-
 Illumination illuminateDesign(const ModuleDesign& design, py::handle feed,
                               const std::string& analysis,
                               std::optional<double> frequencyGHz,
@@ -50,6 +50,12 @@ Illumination illuminateDesign(const ModuleDesign& design, py::handle feed,
   Illumination lit{design.state, 0.0f, nullptr, 0.0};
   mapApertureGrid(lit.state);
   evaluateFeedLosses(lit.state, pattern);
+  if (design.exact) {
+    const AccurateLosses losses =
+        accurateFeedLosses(*design.exact, pattern.on(lit.state.feedHalfAngle));
+    lit.state.spilloverLossDb = static_cast<float>(losses.spilloverDb);
+    lit.state.taperLossDb = static_cast<float>(losses.taperDb);
+  }
   lit.edgeTaperDb = pattern.rimLevelDb(lit.state.feedHalfAngle);
   if (analysis == "geometrical-optics") return lit;
   if (analysis != "physical-optics")
@@ -64,13 +70,16 @@ Illumination illuminateDesign(const ModuleDesign& design, py::handle feed,
   const std::optional<ExactDesign> exact = solveExactDesign(
       {s.focalLength, s.mainDiameter, s.subDiameter, s.feedHalfAngle});
   if (!exact) throw py::value_error("the design has no exact geometry");
-  // The feed's single pattern serves both planes, an edge taper resolved
-  // at this design's rim.
+  // Each principal plane as the feed gives it (a two-plane table's E- and
+  // H-plane apart), an edge taper resolved at this design's rim.
   const FeedPattern resolved = pattern.on(s.feedHalfAngle);
-  auto amplitude = [resolved](double theta) {
-    return static_cast<double>(resolved.amplitude(static_cast<float>(theta)));
+  auto plane = [resolved](int k) {
+    return [resolved, k](double theta) {
+      return static_cast<double>(
+          resolved.planeAmplitude(k, static_cast<float>(theta)));
+    };
   };
-  const PoFeed poFeed{amplitude, amplitude};
+  const PoFeed poFeed{plane(0), plane(1)};
   const double wavelength = 0.299792458 / *frequencyGHz / unit.metres;
   if (!withinPhysicalOpticsReach(wavelength, s.mainDiameter, s.subDiameter))
     throw py::value_error(
@@ -103,13 +112,6 @@ py::array_t<double> tableArray(const ApertureTable& table) {
   double* values = out.mutable_data();
   for (std::size_t i = 0; i < table.size(); ++i) values[i] = table[i];
   return out;
-}
-
-// The length unit by its name as the dialog labels it: in, ft, mm or m.
-const LengthUnit& unitNamed(const std::string& name) {
-  const std::int32_t code = unitCodeNamed(name);
-  if (code == 0) throw py::value_error(kUnitRefusal);
-  return *lengthUnit(code);
 }
 
 // The illumination at a frequency: wavelength and directivity as the
@@ -163,6 +165,13 @@ py::array_t<double> mapOnWorkers(const DoubleArray& values, const char* what,
 
 }  // namespace
 
+// The length unit by its name as the dialog labels it: in, ft, mm or m.
+const LengthUnit& unitNamed(const std::string& name) {
+  const std::int32_t code = unitCodeNamed(name);
+  if (code == 0) throw py::value_error(kUnitRefusal);
+  return *lengthUnit(code);
+}
+
 void bindIllumination(py::module_& module, py::class_<ModuleDesign>& design) {
   using py::arg;
   bindFeeds(module);
@@ -179,9 +188,11 @@ patterns. Made by Design.illuminate(feed).
                        ? decibels(lit.physicalOptics->spillover)
                        : static_cast<double>(lit.state.spilloverLossDb);
           },
-          "Spillover loss past the subreflector rim (dB, negative); the "
-          "dialog's 'Spillover Loss dB'. By physical optics, the flux of "
-          "the total field that passes the subreflector.")
+          "Spillover loss past the subreflector rim (dB, negative): at the "
+          "exact geometry's rim half-angle for an accurate Design, the "
+          "dialog's 'Spillover Loss dB' for numbers=\"dialog\". By "
+          "physical optics, the flux of the total field that passes the "
+          "subreflector.")
       .def_property_readonly(
           "taper_db",
           [](const Illumination& lit) {
@@ -190,8 +201,10 @@ patterns. Made by Design.illuminate(feed).
                        : static_cast<double>(lit.state.taperLossDb);
           },
           "Amplitude taper loss of the aperture distribution (dB, "
-          "negative; it counts the unlit centre inside Ds/2); the dialog's "
-          "'Amplitude Taper'. By physical optics, the illumination loss "
+          "negative; it counts the unlit centre inside Ds/2): integrated on "
+          "the exact ray map for an accurate Design, the dialog's "
+          "'Amplitude Taper' from its aperture samples for "
+          "numbers=\"dialog\". By physical optics, the illumination loss "
           "(amplitude and phase) of the main reflector's currents.")
       .def_property_readonly(
           "analysis",
@@ -347,6 +360,26 @@ dialog prints it: 10 log10((pi D / wavelength)^2) plus the spillover and
 taper losses, without diffraction loss. By physical optics, the gain of the
 main reflector's field on the axis at the illumination's own frequency
 (any other is a ValueError), every loss in it.
+)")
+      .def(
+          "gain_dbi",
+          [](const Illumination& lit, double frequencyGHz, double surfaceRms,
+             const std::string& unit) {
+            if (!(surfaceRms >= 0) || !std::isfinite(surfaceRms)) {
+              throw py::value_error("surface_rms must not be negative");
+            }
+            const DesignState state = atFrequency(lit, frequencyGHz, unit);
+            return state.directivityDb +
+                   study::ruzeLossDb(static_cast<float>(surfaceRms),
+                                     state.wavelength);
+          },
+          arg("frequency_ghz"), arg("surface_rms") = 0.0, arg("unit") = "m",
+          R"(
+The gain in dBi at frequency_ghz: directivity_db plus the surface loss
+10 log10(exp(-(4 pi surface_rms / wavelength)^2)) of a reflector surface
+whose rms error is surface_rms (in `unit`), as ringfocus-study's gain_dbi.
+ValueError for a negative or not finite surface_rms, and as
+directivity_db.
 )");
 
   design.def("illuminate", &illuminateDesign, arg("feed"),

@@ -4,9 +4,17 @@
 
 #include <pybind11/pybind11.h>
 
+#include <string>
+
+#include "design/units.h"
+
 namespace ringfocus::python {
 
 struct ModuleDesign;
+
+// The length unit by its name as the dialog labels it: in, ft, mm or m;
+// ValueError for any other name.
+const LengthUnit& unitNamed(const std::string& name);
 
 // Binds the feed classes, the Illumination class and Design.illuminate
 // onto `design`.

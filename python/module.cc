@@ -2,37 +2,52 @@
 // numpy arrays in and out.
 #include <pybind11/pybind11.h>
 
+#include "cad_binding.h"
 #include "design_binding.h"
 #include "export_binding.h"
 #include "illumination_binding.h"
+#include "io/version.h"
+#include "perturbed_binding.h"
 #include "study_binding.h"
 
 PYBIND11_MODULE(ringfocus, module) {
   module.doc() = R"(
 Ring-focus (displaced-axis dual-offset Gregorian) reflector antenna design.
 
-The same computation as the ringfocus dialog, in single precision: every
-number equals what the dialog prints for the same input. Lengths are in the
+The same computation as the ringfocus dialog. A Design solves in double
+precision and its illumination integrates its losses on the exact geometry
+(numbers="accurate", the default); with numbers="dialog" every number
+equals what the dialog prints for the same input. Lengths are in the
 user's unit, angles in degrees.
 
   Design(focal_length, diameter, subreflector_diameter,
-         effective_f_over_d=None, subtended_angle=None)
+         effective_f_over_d=None, subtended_angle=None, numbers="accurate")
       the solved geometry, its dimensions and warning; machining(),
       subreflector_profile() and main_profile() as numpy arrays;
-      write_ticra() and write_champ() write the dialog's export files.
+      write_ticra() and write_champ() write the dialog's export files;
+      write_step(), write_stl() and write_dxf() both reflectors for CAD.
   CosineFeed(beamwidth, level), EdgeTaperFeed(edge_taper), CosQFeed(q),
   TabulatedFeed(angles, levels, second_plane=None)
       the feeds: the dialog's cos^n(theta/2) by beamwidth and level or by
       its edge taper, cos^q(theta), and a measured pattern.
   Design.illuminate(feed) -> Illumination
       spillover and taper losses, the aperture distribution, u_pattern(),
-      angular_pattern() and directivity_db().
+      angular_pattern(), directivity_db() and gain_dbi().
+  Design.perturbed(feed, frequency_ghz, unit="m", feed_offset=(x, y, z),
+                   subreflector_offset=(x, y, z),
+                   subreflector_tilt=(about_x, about_y),
+                   struts=(count, width, foot_radius)) -> PerturbedDesign
+      the design built imperfectly, in 3-D and double precision: gain,
+      squint, blockage, cut(), pattern() and write_cut() (Ticra or CSV).
   study(feed, **keys)
       a family of designs on a grid, as ringfocus-study computes it: numpy
       arrays per column, the grid, the best and the refined best.
 )";
+  module.attr("__version__") = ringfocus::programVersion();
   auto design = ringfocus::python::bindDesign(module);
   ringfocus::python::bindExports(design);
+  ringfocus::python::bindCad(design);
   ringfocus::python::bindIllumination(module, design);
+  ringfocus::python::bindPerturbed(module, design);
   ringfocus::python::bindStudy(module);
 }

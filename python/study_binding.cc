@@ -56,13 +56,26 @@ float number(py::handle value, const std::string& key) {
   return single;
 }
 
-// A number, or a range given as (from, to, step).
+// A number, or a range given as (from, to, step) in a tuple, a list or a
+// numpy array, or as a dict with exactly the keys "from", "to" and "step".
 study::StudyAxis axisOf(py::handle value, const std::string& key) {
-  if (py::isinstance<py::tuple>(value) || py::isinstance<py::list>(value)) {
-    const py::sequence range = py::reinterpret_borrow<py::sequence>(value);
-    if (range.size() != 3) {
-      throw py::value_error(key + " must be a number or (from, to, step)");
+  const std::string refusal =
+      key +
+      " must be a number, (from, to, step) or {\"from\", \"to\", \"step\"}";
+  if (py::isinstance<py::dict>(value)) {
+    const py::dict range = py::reinterpret_borrow<py::dict>(value);
+    if (range.size() != 3 || !range.contains("from") || !range.contains("to") ||
+        !range.contains("step")) {
+      throw py::value_error(refusal);
     }
+    return study::StudyAxis::range(number(range["from"], key + ".from"),
+                                   number(range["to"], key + ".to"),
+                                   number(range["step"], key + ".step"));
+  }
+  if (py::isinstance<py::tuple>(value) || py::isinstance<py::list>(value) ||
+      py::isinstance<py::array>(value)) {
+    const py::list range(py::reinterpret_borrow<py::object>(value));
+    if (range.size() != 3) throw py::value_error(refusal);
     return study::StudyAxis::range(number(range[0], key + ".from"),
                                    number(range[1], key + ".to"),
                                    number(range[2], key + ".step"));
@@ -128,7 +141,7 @@ study::StudyDefinition studyOf(const py::kwargs& keys,
 // Every design's numbers by column, filled on the calling thread in grid
 // order while the workers compute.
 struct Columns {
-  std::array<std::vector<float>, 11> numbers;
+  std::array<std::vector<float>, study::kDesignNumbers> numbers;
   std::vector<std::string> warnings;
 
   void add(const DesignResult& r) {
@@ -271,7 +284,9 @@ per design in grid order (x-major: index = i * ny + j), "focal_length",
 "subreflector_diameter", "effective_f_over_d", "subtended_angle_deg",
 "warning" (an object array: the warning line without its leading blank, or
 None), "spillover_db", "taper_db", "ruze_db", "total_db",
-"efficiency_percent", "gain_dbi", "edge_taper_db"; "grid" (a dict: "axes",
+"efficiency_percent", "gain_dbi", "edge_taper_db" (the losses integrated
+on the exact geometry and what follows from them), "dialog_spillover_db",
+"dialog_taper_db" (the dialog's own); "grid" (a dict: "axes",
 the names of the ranged quantities, x first; "shape"; "values", each axis's
 values); "best" (the grid's best design as a dict of the same columns, with
 its "index") and "refined_best" (the best found between the grid points,

@@ -92,31 +92,91 @@ TEST_F(StudySessionTest, GridPointsHaveTheDialogsLosses) {
   const StudyGrid grid(study);
   ASSERT_EQ(grid.size(), 25);
   int compared = 0;
-  runGrid(
-      evaluator, grid, 3,
-      [&](std::int64_t index, const DesignResult& r) {
-        if (index % 5 != index / 5) return;  // five along the diagonal
-        SCOPED_TRACE(index);
-        const float ds = r.point[1], fd = r.point[2];
-        const auto session = runSession(dialogAnswers(ds, fd));
-        ASSERT_EQ(session.exitStatus, 0) << session.errors;
-        EXPECT_TRUE(
-            sameFloat(session.memory.design.spilloverLossDb, r.spilloverDb));
-        EXPECT_TRUE(sameFloat(session.memory.design.taperLossDb, r.taperDb));
-        const auto report = fileLines(session.files.content("r.txt"));
-        const auto spill = valuesAfter(report, " Spillover Loss dB =");
-        const auto taper = valuesAfter(report, " Amplitude Taper   =");
-        ASSERT_EQ(spill.size(), 1u);
-        ASSERT_EQ(taper.size(), 1u);
-        // Printed with three decimals (a NaN as the dialog prints it).
-        if (std::isfinite(r.taperDb)) {
-          EXPECT_NEAR(spill[0], r.spilloverDb, 0.0005);
-          EXPECT_NEAR(taper[0], r.taperDb, 0.0005);
-        }
-        ++compared;
-      },
-      {});
+  runGrid(evaluator, grid, 3,
+          [&](std::int64_t index, const DesignResult& r) {
+            if (index % 5 != index / 5) return;  // five along the diagonal
+            SCOPED_TRACE(index);
+            const float ds = r.point[1], fd = r.point[2];
+            const auto session = runSession(dialogAnswers(ds, fd));
+            ASSERT_EQ(session.exitStatus, 0) << session.errors;
+            EXPECT_TRUE(sameFloat(session.memory.design.spilloverLossDb,
+                                  r.dialogSpilloverDb));
+            EXPECT_TRUE(
+                sameFloat(session.memory.design.taperLossDb, r.dialogTaperDb));
+            const auto report = fileLines(session.files.content("r.txt"));
+            const auto spill = valuesAfter(report, " Spillover Loss dB =");
+            const auto taper = valuesAfter(report, " Amplitude Taper   =");
+            ASSERT_EQ(spill.size(), 1u);
+            ASSERT_EQ(taper.size(), 1u);
+            // Printed with three decimals (a NaN as the dialog prints it).
+            if (std::isfinite(r.dialogTaperDb)) {
+              EXPECT_NEAR(spill[0], r.dialogSpilloverDb, 0.0005);
+              EXPECT_NEAR(taper[0], r.dialogTaperDb, 0.0005);
+              // The numbers that choose: the same physics without the dialog's
+              // aperture sampling, whose error grows at small f/D where the
+              // illumination changes fastest across the aperture.
+              EXPECT_NEAR(r.spilloverDb, r.dialogSpilloverDb, 1e-4);
+              EXPECT_NEAR(r.taperDb, r.dialogTaperDb,
+                          fd >= 0.3f ? 0.003 : 0.020);
+            }
+            ++compared;
+          },
+          {});
   EXPECT_EQ(compared, 5);
+}
+
+// One study in metres, millimetres and inches: the same designs solve (the
+// float search alone stalls on 941, 2421 and 2368 designs of this range in
+// the three units), with the same solved dimensions to the float search's
+// own convergence error and the same losses. (Dimensions the dialog derives
+// by differences of larger numbers, such as the feed's height, carry a few
+// hundred float roundings more.)
+TEST_F(StudySessionTest, TheLengthUnitChangesNoDesign) {
+  struct Unit {
+    const char* name;
+    double perMetre;
+  };
+  const Unit kUnits[] = {{"m", 1.0}, {"mm", 1000.0}, {"in", 1.0 / 0.0254}};
+  std::vector<StudyFile> studies;
+  for (const Unit& u : kUnits) {
+    std::ostringstream text;
+    text.precision(9);
+    const double k = u.perMetre;
+    text << "units = \"" << u.name << "\"\nfocal_length = " << 6 * k
+         << "\ndiameter = " << 16 * k
+         << "\nsubreflector_diameter = { from = " << 1 * k << ", to = " << 8 * k
+         << ", step = " << 0.2 * k
+         << " }\neffective_f_over_d = { from = 0.1, to = 1, step = 0.05 }"
+         << "\nfrequency_ghz = 10\nsurface_rms = " << 0.0003 * k
+         << "\n[feed]\nbeamwidth = 60\nlevel = 10\n";
+    const std::string path =
+        write(std::string("units-") + u.name + ".toml", text.str());
+    studies.push_back(parseStudyFile(read(path), path));
+  }
+  std::vector<DesignEvaluator> evaluators(studies.begin(), studies.end());
+  const StudyGrid grid(studies[0]);
+  ASSERT_EQ(grid.size(), 36 * 19);
+  int solved = 0;
+  for (std::int64_t i = 0; i < grid.size(); ++i) {
+    DesignState metres;
+    const DesignResult m = evaluators[0].evaluate(grid.point(i), metres);
+    const double ds = m.point[1];
+    if (m.fault != DesignFault::kNoAxisOffset) ++solved;
+    for (std::size_t u = 1; u < std::size(kUnits); ++u) {
+      SCOPED_TRACE(::testing::Message()
+                   << kUnits[u].name << " Ds " << ds << " f/D " << m.point[2]);
+      const StudyGrid scaled(studies[u]);
+      DesignState state;
+      const DesignResult r = evaluators[u].evaluate(scaled.point(i), state);
+      ASSERT_EQ(r.fault, m.fault);
+      if (m.fault != DesignFault::kNone) continue;
+      const double k = kUnits[u].perMetre;
+      EXPECT_NEAR(state.axisOffset / k, metres.axisOffset, 3e-5 * ds);
+      EXPECT_NEAR(state.ellipse2a / k, metres.ellipse2a, 3e-5 * ds);
+      EXPECT_NEAR(r.totalDb, m.totalDb, 1e-5);
+    }
+  }
+  EXPECT_GT(solved, grid.size() * 9 / 10);
 }
 
 TEST_F(StudySessionTest, RefinementFindsTheFineGridsOptimum) {
@@ -161,6 +221,27 @@ TEST_F(StudySessionTest, RefinementFindsTheFineGridsOptimum) {
   EXPECT_GE(refined.best.totalDb, fineOutcome.best->totalDb - 1e-4f);
 }
 
+// The example study (F 8, D 20, a cos^n(theta/2) feed 60 degrees wide at
+// 10 dB): an independent integration of its losses puts the optimum at
+// Ds 2.316, f/D 0.8816, -0.88197 dB. The objective is flat in Ds (less than
+// 0.0003 dB over 2.2-2.45), so Ds is held to the region within 0.001 dB.
+TEST_F(StudySessionTest, TheExampleStudysBestIsTheOptimumOfItsLosses) {
+  const std::string path = write(
+      "example.toml", studyText("{ from = 1.0, to = 5.0, step = 0.1 }",
+                                "{ from = 0.15, to = 1.2, step = 0.025 }"));
+  const StudyFile study = parseStudyFile(read(path), path);
+  const DesignEvaluator evaluator(study);
+  const StudyGrid grid(study);
+  const GridOutcome outcome =
+      runGrid(evaluator, grid, 4, [](std::int64_t, const DesignResult&) {}, {});
+  ASSERT_TRUE(outcome.best);
+  const Refinement refined =
+      refineBest(evaluator, grid, *outcome.best, outcome.bestIndex);
+  EXPECT_NEAR(refined.best.totalDb, -0.88197, 0.5e-5);
+  EXPECT_NEAR(refined.best.point[2], 0.8816, 0.002);
+  EXPECT_NEAR(refined.best.point[1], 2.316, 0.12);
+}
+
 TEST_F(StudySessionTest, AnswersFileReproducesTheRefinedBestInTheDialog) {
   for (const char* feed : {"beamwidth = 60\nlevel = 10", "edge_taper = -11"}) {
     SCOPED_TRACE(feed);
@@ -182,9 +263,83 @@ TEST_F(StudySessionTest, AnswersFileReproducesTheRefinedBestInTheDialog) {
     const auto ds = valuesAfter(report, " Subreflector diameter:");
     ASSERT_EQ(ds.size(), 1u);
     EXPECT_NEAR(ds[0], field("subreflector_diameter"), 0.00005);  // F9.4
-    EXPECT_EQ(session.memory.design.spilloverLossDb, field("spillover_db"));
-    EXPECT_EQ(session.memory.design.taperLossDb, field("taper_db"));
+    EXPECT_EQ(session.memory.design.spilloverLossDb,
+              field("dialog_spillover_db"));
+    EXPECT_EQ(session.memory.design.taperLossDb, field("dialog_taper_db"));
   }
+}
+
+// The JSON's best design is what the dialog's report of the answers file
+// prints, within its printed digits and its single-precision errors.
+TEST_F(StudySessionTest, BestDesignIsWhatTheDialogBuilds) {
+  const std::string path =
+      write("build.toml", studyText("{ from = 1.5, to = 4, step = 0.25 }",
+                                    "{ from = 0.5, to = 1.2, step = 0.05 }"));
+  ASSERT_EQ(run({path}), 0);
+  const auto session = runSession(read(dir_ / "build-best.txt"));
+  ASSERT_EQ(session.exitStatus, 0) << session.errors;
+  const auto report = fileLines(session.files.content("build-best-report.txt"));
+  const std::string json = read(dir_ / "build.json");
+  const auto at = json.find("\"best_design\"");
+  ASSERT_NE(at, std::string::npos);
+  auto field = [&](const std::string& name) {
+    const auto p = json.find("\"" + name + "\": ", at);
+    return std::stod(json.substr(p + name.size() + 4));
+  };
+  const struct {
+    const char* key;
+    const char* label;
+    double tolerance;  // half the printed last digit and the float errors
+  } kDimensions[] = {
+      {"axis_offset", " Axis offset d:", 0.5e-5 + 3e-5 * 4},
+      {"effective_f_over_d", " Effective f/D:", 0.5e-5},
+      {"main_vertex_to_feed", " Main Vertex to feed:", 0.5e-4 + 2e-4},
+      {"feed_to_subreflector", " Feed to subreflect.:", 0.5e-4 + 2e-4},
+      {"main_depth", " Main reflector depth:", 0.5e-4 + 2e-4},
+      {"vertex_to_subreflector_top", " Vertex to subr. Top:", 0.5e-4 + 2e-4},
+      {"axis_tilt", " Axis tilt:", 0.005 + 0.005},
+      {"ellipse_2c", " Ellipse 2*C:", 0.5e-4 + 2e-4},
+      {"eccentricity", " Eccentricity:", 0.5e-5 + 3e-5},
+  };
+  for (const auto& d : kDimensions) {
+    const auto printed = valuesAfter(report, d.label);
+    ASSERT_FALSE(printed.empty()) << d.label;
+    EXPECT_NEAR(field(d.key), printed[0], d.tolerance) << d.key;
+  }
+  // The feed stands on the axis at the main vertex-to-feed height, and the
+  // main reflector starts at the main-vertex plane.
+  EXPECT_NE(json.find("\"feed\": [0, ", at), std::string::npos);
+  const auto main = json.find("\"main_profile\": [[", at);
+  ASSERT_NE(main, std::string::npos);
+  const double innerRho = std::stod(json.substr(main + 18));
+  const auto ds = valuesAfter(report, " Subreflector diameter:");
+  ASSERT_EQ(ds.size(), 1u);
+  EXPECT_NEAR(innerRho, ds[0] / 2, 0.5e-4);
+}
+
+// A study that asks for the machining table and both exports gets an
+// answers file with which the dialog writes them.
+TEST_F(StudySessionTest, AnswersFileWritesTheOutputsAsked) {
+  const std::string path =
+      write("make.toml",
+            studyText("{ from = 1.5, to = 4, step = 0.25 }",
+                      "{ from = 0.5, to = 1.2, step = 0.05 }") +
+                "[outputs]\nmachining = true\nticra = true\nchamp = true\n");
+  ASSERT_EQ(run({path}), 0);
+  const auto session = runSession(read(dir_ / "make-best.txt"));
+  ASSERT_EQ(session.exitStatus, 0) << session.errors;
+  for (const char* name :
+       {"make-best-sub-ticra.txt", "make-best-sub-champ.txt",
+        "make-best-main-ticra.txt", "make-best-main-champ.txt"}) {
+    EXPECT_FALSE(session.files.content(name).empty()) << name;
+  }
+  // The machining table: 13 rows from the axis to the rim.
+  const auto report = fileLines(session.files.content("make-best-report.txt"));
+  const auto header =
+      std::find(report.begin(), report.end(), " Subreflector dimensions");
+  ASSERT_NE(header, report.end());
+  EXPECT_EQ(header + 15 <= report.end(), true);
+  EXPECT_EQ(*(header + 2), "     0.000    0.000");
 }
 
 // The dialog keeps an f/D answer as the float strtof reads, even one a
@@ -434,6 +589,43 @@ TEST_F(StudySessionTest, AFailedOutputLeavesNoFileBehind) {
   std::string errors;
   EXPECT_EQ(run({path}, &errors), 2);
   EXPECT_EQ(listing(dir_), (std::vector<std::string>{"x.html", "x.toml"}));
+}
+
+// The refined best's build tolerances and struts, at 2 GHz to keep it
+// short; the same page on any number of workers, and nothing of either
+// without their sections.
+TEST_F(StudySessionTest, SlowPageShowsToleranceAndStrutsWhenAsked) {
+  std::string text = studyText("{ from = 2, to = 4, step = 1 }", "0.6");
+  text.replace(text.find("frequency_ghz = 10"), 18, "frequency_ghz = 2");
+  const std::string plainPath = write("plain.toml", text);
+  const std::string path =
+      write("t.toml", text +
+                          "[tolerance]\n[struts]\ncount = 4\nwidth = 0.1\n"
+                          "foot_radius = 6\n");
+  const StudyFile study = parseStudyFile(read(path), path);
+  std::string first;
+  for (int workers : {1, 3}) {
+    const fs::path out = dir_ / std::to_string(workers);
+    fs::create_directories(out);
+    RunSettings settings;
+    settings.outputDir = out.string();
+    settings.workers = workers;
+    std::ostringstream names;
+    runStudyFile(study, settings, names);
+    const std::string page = read(out / "t.html");
+    if (first.empty()) first = page;
+    EXPECT_EQ(page, first);
+  }
+  for (const char* part :
+       {"<h2>Build tolerances</h2>", "<td>feed lateral</td>",
+        "<td>subreflector tilt</td>", "0.1 dB at", "<h2>Struts</h2>",
+        "4 struts 0.1 m wide", "Gain loss against displacement",
+        "Cuts with the struts"})
+    EXPECT_NE(first.find(part), std::string::npos) << part;
+  ASSERT_EQ(run({plainPath}), 0);
+  const std::string plain = read(dir_ / "plain.html");
+  EXPECT_EQ(plain.find("Build tolerances"), std::string::npos);
+  EXPECT_EQ(plain.find("<h2>Struts"), std::string::npos);
 }
 
 }  // namespace

@@ -25,6 +25,13 @@ cmake           configures the build (3.25 or later)
 g++             compiles the programs
 make            runs the build
 libtomlplusplus-dev  reads ringfocus-study's study files (header-only)
+libocct-data-exchange-dev  writes STEP (Open CASCADE's STEP translator)
+libocct-modeling-algorithms-dev  builds the reflectors' solids of revolution
+libocct-modeling-data-dev  the solids' geometry and topology
+libocct-foundation-dev  Open CASCADE's kernel and mathematics
+libocct-visualization-dev  named by Open CASCADE's CMake targets (not linked)
+libocct-ocaf-dev  named by Open CASCADE's CMake targets (not linked)
+libtbb-dev      named by Open CASCADE's CMake targets (libtbb.so)
 EOF
   [ "$1" = run ] && return
   cat <<'EOF'
@@ -38,6 +45,7 @@ pybind11-dev    builds the Python module
 python3-dev     the Python module's headers
 python3-numpy   the Python module's arrays
 python3-pytest  the Python module's tests
+python3-ezdxf   reads the DXF profiles back in their test
 EOF
   [ "$1" = test ] && return
   cat <<'EOF'

@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """Checks the library's floors from the #include lines of src/.
 
-Floors, from the bottom: io and workers side by side; design and svg; report
-and drawing; then dialog, view and study side by side; then the programs
+Floors, from the bottom: io and workers side by side; design and svg; report,
+drawing and cad; then dialog, view and study side by side; then the programs
 (files directly in src/). A file may include headers of its own floor and of
 the floors below; folders side by side on one floor may not include each
 other (svg/ draws without knowing designs, drawing/ draws designs without
-reports).
+reports, cad/ makes solids of designs without reports).
 No file under src/ other than a *_test.cc includes gtest or test support
 from tests/. Folders must not include each other in a cycle.
 The Python module (python/) stands on top beside the programs, and takes
@@ -21,7 +21,7 @@ import re
 import sys
 
 RANKS = {"io": 0, "workers": 0, "design": 1, "svg": 1, "report": 2,
-         "drawing": 2, "dialog": 3, "view": 3, "study": 3, "": 4}
+         "drawing": 2, "cad": 2, "dialog": 3, "view": 3, "study": 3, "": 4}
 # folders of src/ the Python module may not include
 MODULE_BARS = ("dialog",)
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')

@@ -2,9 +2,11 @@
 # Regenerates the example reports, exports and studies in examples/ from
 # their answers and study files, or checks that the committed ones are what
 # the programs write now.
-#   tools/update_examples.sh [PROGRAM [STUDY]]           rewrite them
-#   tools/update_examples.sh --check [PROGRAM [STUDY]]   compare; exit 1 on a difference
-# PROGRAM defaults to build/ringfocus, STUDY to ringfocus-study beside it.
+#   tools/update_examples.sh [PROGRAM [STUDY [VIEW]]]           rewrite them
+#   tools/update_examples.sh --check [PROGRAM [STUDY [VIEW]]]   compare; exit 1 on a difference
+# PROGRAM defaults to build/ringfocus, STUDY and VIEW to ringfocus-study and
+# ringfocus-view beside it. The viewer's CAD files of the typical report
+# are kept in examples/cad-typical/.
 # Each answers file examples/NAME.txt names its files NAME-*.txt; each study
 # examples/NAME.toml writes NAME.csv, NAME.json, NAME.html and NAME-best.txt,
 # and the dialog run on NAME-best.txt writes NAME-best-report.txt. Each runs
@@ -24,6 +26,9 @@ program=$(realpath "${1:-$root/build/ringfocus}")
 [ -x "$program" ] || { echo "update_examples: no program $program" >&2; exit 2; }
 study=$(realpath "${2:-$(dirname "$program")/ringfocus-study}")
 [ -x "$study" ] || { echo "update_examples: no program $study" >&2; exit 2; }
+
+view=$(realpath "${3:-$(dirname "$program")/ringfocus-view}")
+[ -x "$view" ] || { echo "update_examples: no program $view" >&2; exit 2; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -81,6 +86,22 @@ for name in "${studies[@]}"; do
   settle "$name" "$name.toml" "$(cd "$root/examples" &&
     ls -- "$name".csv "$name".html "$name".json "$name"-* 2>/dev/null || true)" "$run"
 done
+
+# The typical design's STEP, STL and DXF files, as the viewer writes them.
+cad="$work/cad-typical"
+if ! "$view" "$root/examples/typical-report.txt" -o "$work/typical.html" \
+  --cad "$cad" >/dev/null; then
+  echo "update_examples: ringfocus-view --cad did not end normally" >&2
+  failed=1
+elif ! $check; then
+  rm -rf -- "$root/examples/cad-typical"
+  cp -r -- "$cad" "$root/examples/cad-typical"
+  echo "examples/typical-report.txt: wrote cad-typical/ $(cd "$cad" && echo *)"
+elif ! diff -r "$root/examples/cad-typical" "$cad" >/dev/null; then
+  echo "examples/cad-typical/ differs from what ringfocus-view --cad writes now:" >&2
+  diff -r "$root/examples/cad-typical" "$cad" | head -n 20 >&2 || true
+  failed=1
+fi
 
 if $check; then
   if [ $failed -eq 0 ]; then

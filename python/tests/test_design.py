@@ -1,6 +1,8 @@
 """Design: its dimensions, warning and refusals against the dialog's report,
 and its profile arrays against the machining table and the Ticra files."""
 import math
+import os
+import subprocess
 
 import numpy as np
 import pytest
@@ -40,7 +42,8 @@ def dimension_block(lines, design):
     ("wide-feed-report.txt", (6, 16, 4, 0.35)),
 ])
 def test_dimensions_print_as_the_examples(report, inputs):
-    design = ringfocus.Design(*inputs)  # the f/D fourth, as in the dialog
+    # The f/D fourth, as in the dialog.
+    design = ringfocus.Design(*inputs, numbers="dialog")
     reported, ours = dimension_block(example_lines(report), design)
     assert ours == reported
     # The design warns as its report does (the wide feed's rays cross the
@@ -54,7 +57,7 @@ def test_dimensions_print_as_the_examples(report, inputs):
 
 
 def test_subtended_angle_is_the_negative_answer(run_dialog):
-    design = ringfocus.Design(10, 40, 4, subtended_angle=60)
+    design = ringfocus.Design(10, 40, 4, subtended_angle=60, numbers="dialog")
     lines = run_dialog([10, 40, 4, -60, *NO_OUTPUTS])
     reported, ours = dimension_block(lines, design)
     assert ours == reported
@@ -233,3 +236,61 @@ def test_help_reads_as_a_reference():
         assert "plane" in getattr(ringfocus.Design, name).__doc__
     for name, *_ in [(n,) for _, n, _, _ in DIMENSIONS] + [("warning",)]:
         assert getattr(ringfocus.Design, name).__doc__
+
+
+# F 6, D 16, f/D 0.4: the single-precision search alone stalls from Ds 5.4
+# to 6.0 (and in millimetres at 6.2 too); the path-length residual has one
+# clean root, d = 1.18122 at Ds 5.6.
+@pytest.mark.parametrize("numbers", ["accurate", "dialog"])
+@pytest.mark.parametrize("scale", [1, 1000])
+def test_every_design_that_exists_is_solved(numbers, scale):
+    for ds in (5.2, 5.4, 5.6, 5.8, 6.0, 6.2):
+        design = ringfocus.Design(6 * scale, 16 * scale, ds * scale,
+                                  effective_f_over_d=0.4, numbers=numbers)
+        # Solved; the feed may still be caught in its own rays.
+        assert "path-length" not in (design.warning or ""), ds
+        assert 0 < design.axis_offset / scale < ds / 2
+    design = ringfocus.Design(6 * scale, 16 * scale, 5.6 * scale,
+                              effective_f_over_d=0.4, numbers=numbers)
+    assert design.axis_offset / scale == pytest.approx(1.18122, abs=5e-6)
+
+
+# The accurate design is the dialog's, solved to the last bits of a double:
+# the dimensions agree within the dialog's solver and rounding errors.
+@pytest.mark.parametrize("inputs", [(8, 20, 3, 0.6), (6, 16, 4, 0.35),
+                                    (8, 20, 2.3, 0.88)])
+def test_accurate_dimensions_agree_with_the_dialogs(inputs):
+    accurate = ringfocus.Design(*inputs)
+    dialog = ringfocus.Design(*inputs, numbers="dialog")
+    ds = inputs[2]
+    for name in ("axis_offset", "main_vertex_to_feed", "feed_to_subreflector",
+                 "main_depth", "ellipse_2c"):
+        assert getattr(accurate, name) == pytest.approx(
+            getattr(dialog, name), abs=3e-5 * ds + 2e-6 * inputs[1]), name
+    # The dialog's 2c is the root of a difference of squares in floats.
+    assert accurate.eccentricity == pytest.approx(dialog.eccentricity,
+                                                  abs=3e-5)
+    assert accurate.axis_tilt == pytest.approx(dialog.axis_tilt, abs=0.01)
+    assert accurate.feed_half_angle == pytest.approx(dialog.feed_half_angle,
+                                                     abs=1e-5)
+
+
+def test_numbers_is_accurate_or_dialog():
+    with pytest.raises(ValueError, match="accurate"):
+        ringfocus.Design(8, 20, 3, effective_f_over_d=0.6, numbers="exact")
+
+
+def test_repr_prints_the_inputs_as_given():
+    assert repr(ringfocus.Design(8, 20, 3, effective_f_over_d=0.6)) == \
+        "<ringfocus.Design F=8 D=20 Ds=3 f/D=0.6>"
+    assert repr(ringfocus.Design(0.5, 5, 10, effective_f_over_d=0.1)) == \
+        "<ringfocus.Design F=0.5 D=5 Ds=10 f/D=0.1, not a design>"
+
+
+def test_version_is_the_programs():
+    program = os.environ.get("RINGFOCUS_PROGRAM")
+    if not program:
+        pytest.skip("RINGFOCUS_PROGRAM names no program to compare with")
+    done = subprocess.run([program, "--version"], capture_output=True,
+                          text=True, check=True)
+    assert done.stdout.split()[-1] == ringfocus.__version__

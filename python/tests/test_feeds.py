@@ -12,7 +12,7 @@ from conftest import fixed
 
 @pytest.fixture(scope="module")
 def typical():
-    return ringfocus.Design(8, 20, 3, effective_f_over_d=0.6)
+    return ringfocus.Design(8, 20, 3, effective_f_over_d=0.6, numbers="dialog")
 
 
 @pytest.mark.parametrize("taper", [-12, -8.5, -20])
@@ -104,13 +104,17 @@ def test_two_planes_give_the_studys_numbers(typical):
     e_plane = np.maximum(20 * 25 * np.log10(c), -300)
     h_plane = np.maximum(20 * 40 * np.log10(c), -300)
     feed = ringfocus.TabulatedFeed(angles, e_plane, h_plane)
-    lit = typical.illuminate(feed)
     study = ringfocus.study(feed, diameter=20, frequency_ghz=10,
                             focal_length=8, subreflector_diameter=3,
                             effective_f_over_d=0.6)
+    # The dialog's numbers, and those of the exact geometry.
+    lit = typical.illuminate(feed)
     assert (lit.spillover_db, lit.taper_db, lit.edge_taper_db) == (
-        study["spillover_db"][0], study["taper_db"][0],
+        study["dialog_spillover_db"][0], study["dialog_taper_db"][0],
         study["edge_taper_db"][0])
+    exact = ringfocus.Design(8, 20, 3, effective_f_over_d=0.6).illuminate(feed)
+    assert (exact.spillover_db, exact.taper_db) == (
+        study["spillover_db"][0], study["taper_db"][0])
 
 
 def test_a_table_may_stop_short_only_below_its_floor(typical):

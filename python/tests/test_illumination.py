@@ -41,7 +41,8 @@ EXAMPLES = [
 @pytest.fixture(params=EXAMPLES, ids=[e[0] for e in EXAMPLES])
 def example(request):
     report, (f, d, ds, fd), feed, u_range, at, angle_range = request.param
-    design = ringfocus.Design(f, d, ds, effective_f_over_d=fd)
+    design = ringfocus.Design(f, d, ds, effective_f_over_d=fd,
+                              numbers="dialog")
     lit = design.illuminate(ringfocus.CosineFeed(*feed))
     return example_lines(report), lit, u_range, at, angle_range
 
@@ -167,3 +168,38 @@ def test_refusals(typical, call, message):
 def test_feed_refusals(feed, message):
     with pytest.raises(ValueError, match=message):
         ringfocus.CosineFeed(*feed)
+
+
+# The accurate losses against the dialog's: the same physics without the
+# dialog's aperture sampling, whose taper error grows below f/D 0.3.
+@pytest.mark.parametrize("inputs, feed", [
+    ((8, 20, 3, 0.6), (60, 10)), ((6, 16, 4, 0.35), (140, 12)),
+    ((8, 20, 2.3, 0.88), (60, 10)), ((8, 20, 1.5, 0.2), (60, 10)),
+])
+def test_accurate_losses_agree_with_the_dialogs(inputs, feed):
+    accurate = ringfocus.Design(*inputs).illuminate(ringfocus.CosineFeed(*feed))
+    dialog = ringfocus.Design(*inputs, numbers="dialog").illuminate(
+        ringfocus.CosineFeed(*feed))
+    assert accurate.spillover_db == pytest.approx(dialog.spillover_db,
+                                                  abs=1e-4)
+    assert accurate.taper_db == pytest.approx(
+        dialog.taper_db, abs=0.003 if inputs[3] >= 0.3 else 0.020)
+
+
+# The gain is the directivity less the surface loss of Ruze's formula,
+# checked here at an rms of a twentieth of a wavelength: (4 pi / 20)^2
+# nepers of power, 1.7146 dB.
+def test_gain_includes_the_surface_loss():
+    lit = ringfocus.Design(8, 20, 3, effective_f_over_d=0.6).illuminate(
+        ringfocus.CosineFeed(60, 10))
+    wavelength = 299792458 / 10e9
+    assert lit.gain_dbi(10) == pytest.approx(lit.directivity_db(10), abs=1e-9)
+    loss = 10 * math.log10(math.e) * (4 * math.pi / 20) ** 2
+    assert lit.gain_dbi(10, wavelength / 20) == pytest.approx(
+        lit.directivity_db(10) - loss, abs=5e-5)
+    in_mm = ringfocus.Design(8000, 20000, 3000, effective_f_over_d=0.6)
+    lit_mm = in_mm.illuminate(ringfocus.CosineFeed(60, 10))
+    assert lit_mm.gain_dbi(10, 1000 * wavelength / 20, unit="mm") == \
+        pytest.approx(lit.directivity_db(10) - loss, abs=5e-5)
+    with pytest.raises(ValueError, match="surface_rms"):
+        lit.gain_dbi(10, -1e-3)

@@ -14,7 +14,7 @@ import ringfocus
 COLUMNS = ["focal_length", "subreflector_diameter", "effective_f_over_d",
            "subtended_angle_deg", "warning", "spillover_db", "taper_db",
            "ruze_db", "total_db", "efficiency_percent", "gain_dbi",
-           "edge_taper_db"]
+           "edge_taper_db", "dialog_spillover_db", "dialog_taper_db"]
 
 PATTERN_ANGLES = np.linspace(0, 180, 181)
 PATTERN_LEVELS = np.maximum(
@@ -175,6 +175,35 @@ def test_wrong_types_name_the_argument(change, message):
     keys.update(change)
     with pytest.raises(TypeError, match=message):
         ringfocus.study(ringfocus.CosineFeed(60, 10), **keys)
+
+
+# A range in any of the forms Python holds three numbers in, or by name.
+@pytest.mark.parametrize("form", [
+    lambda f, t, s: [f, t, s],
+    lambda f, t, s: np.array([f, t, s]),
+    lambda f, t, s: {"from": f, "to": t, "step": s},
+])
+def test_ranges_in_every_form(form):
+    keys = dict(diameter=20, frequency_ghz=12, focal_length=8)
+    tuples = ringfocus.study(ringfocus.CosineFeed(60, 10),
+                             subreflector_diameter=(2, 4, 0.5),
+                             effective_f_over_d=(0.4, 0.8, 0.1), **keys)
+    other = ringfocus.study(ringfocus.CosineFeed(60, 10),
+                            subreflector_diameter=form(2, 4, 0.5),
+                            effective_f_over_d=form(0.4, 0.8, 0.1), **keys)
+    assert other["grid"]["shape"] == (5, 5)
+    assert np.array_equal(tuples["total_db"], other["total_db"])
+
+
+@pytest.mark.parametrize("value", [
+    (2, 4), [2, 4, 0.5, 1], np.array([2, 4]), {"from": 2, "to": 4},
+    {"from": 2, "to": 4, "step": 0.5, "by": 1}, {"start": 2, "to": 4, "step": 1},
+])
+def test_a_range_has_from_to_and_step(value):
+    with pytest.raises(ValueError, match="from, to, step"):
+        ringfocus.study(ringfocus.CosineFeed(60, 10), diameter=20,
+                        frequency_ghz=12, focal_length=8,
+                        subreflector_diameter=value, effective_f_over_d=0.6)
 
 
 def test_aperture_diameter_judges_rays_near_the_feed():

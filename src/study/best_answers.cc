@@ -1,5 +1,7 @@
 #include "study/best_answers.h"
 
+#include <string_view>
+
 #include "study/number_text.h"
 
 namespace ringfocus::study {
@@ -10,6 +12,20 @@ namespace {
 constexpr float kBeamwidthFactor = 70.0f;
 constexpr float kBeamwidths = 3.0f;
 constexpr float kPatternSteps = 60.0f;
+// The machining table's rows and the exports' points across a reflector.
+constexpr int kMachiningRows = 12;
+constexpr int kSubPoints = 13;
+constexpr int kMainPoints = 21;
+
+std::string stemOf(const std::string& reportName) {
+  constexpr std::string_view kSuffix = "-report.txt";
+  if (reportName.size() > kSuffix.size() &&
+      reportName.compare(reportName.size() - kSuffix.size(), kSuffix.size(),
+                         kSuffix) == 0) {
+    return reportName.substr(0, reportName.size() - kSuffix.size());
+  }
+  return reportName + "-";
+}
 
 }  // namespace
 
@@ -24,7 +40,40 @@ std::string bestAnswers(const StudyFile& study, const FeedPattern& feed,
   line(numberText(study.diameter));
   line(numberText(best.point[static_cast<int>(AxisKind::kSubDiameter)]));
   line(numberText(study.fdIsAngle ? -feedValue : feedValue));
-  for (int k = 0; k < 5; ++k) line("n");  // machining table, four exports
+  const float ds = best.point[static_cast<int>(AxisKind::kSubDiameter)];
+  const std::string stem = stemOf(reportName);
+  const std::string subSpan = "0 " + numberText(ds) + " ";
+  const std::string mainSpan =
+      numberText(ds) + " " + numberText(study.diameter) + " ";
+  const OutputsSpec& out = study.outputs;
+  if (out.machining) {
+    line("y");
+    line(subSpan + numberText(ds / kMachiningRows));
+  } else {
+    line("n");
+  }
+  // The subreflector's exports, then the main reflector's; CHAMP asks for
+  // its unit before the points.
+  auto exports = [&](const std::string& which, const std::string& span,
+                     int points) {
+    if (out.ticra) {
+      line("y");
+      line(stem + "-" + which + "-ticra.txt");
+      line(span + std::to_string(points));
+    } else {
+      line("n");
+    }
+    if (out.champ) {
+      line("y");
+      line(stem + "-" + which + "-champ.txt");
+      line(std::to_string(study.unitCode));
+      line(span + std::to_string(points));
+    } else {
+      line("n");
+    }
+  };
+  exports("sub", subSpan, kSubPoints);
+  exports("main", mainSpan, kMainPoints);
   if (feed.dialogExpressible()) {
     line("y");  // aperture distribution with feed
     line(numberText(best.feed.beamwidth) + " " + numberText(best.feed.level));

@@ -1,5 +1,6 @@
 // The answers file that runs a study's best design in the ringfocus
-// dialog: its four numbers, every table and export declined, and for a
+// dialog: its four numbers, the machining table and the exports the study
+// asks for (the others declined), and for a
 // feed the dialog can take, that feed and a normalised angular pattern
 // over three beamwidths of the main beam.
 #pragma once
@@ -11,7 +12,9 @@
 
 namespace ringfocus::study {
 
-// `reportName` is the report the dialog is to write; lines end in LF.
+// `reportName` is the report the dialog is to write, NAME-report.txt; the
+// exports are NAME-sub-ticra.txt, NAME-sub-champ.txt, NAME-main-ticra.txt
+// and NAME-main-champ.txt beside it. Lines end in LF.
 std::string bestAnswers(const StudyFile& study, const FeedPattern& feed,
                         const DesignResult& best, const std::string& reportName,
                         float wavelength);

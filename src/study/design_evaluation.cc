@@ -2,11 +2,14 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
+#include "design/aperture/accurate_illumination.h"
 #include "design/aperture/aperture_mapping.h"
 #include "design/aperture/illumination.h"
 #include "design/geometry/design_solution.h"
 #include "design/geometry/design_verdict.h"
+#include "design/geometry/exact_design.h"
 #include "design/geometry/path_check.h"
 #include "design/pattern/pattern_rows.h"
 #include "report/design_lines.h"
@@ -31,6 +34,17 @@ DesignEvaluator::DesignEvaluator(const StudyFile& study)
       wavelength_(
           wavelengthOf(study.frequencyGHz, lengthUnit(study.unitCode)->metres)),
       ruzeDb_(ruzeLossDb(study.surfaceRms, wavelength_)) {}
+
+std::optional<ExactDesign> DesignEvaluator::exactDesign(
+    const DesignPoint& point) const {
+  const double feedValue = point[static_cast<int>(AxisKind::kFeedAngle)];
+  const double halfAngle = study_.fdIsAngle
+                               ? 0.5 * feedValue * (std::numbers::pi / 180.0)
+                               : feedHalfAngleOfFD(feedValue);
+  return solveExactDesign(
+      {point[static_cast<int>(AxisKind::kFocalLength)], study_.diameter,
+       point[static_cast<int>(AxisKind::kSubDiameter)], halfAngle});
+}
 
 DesignResult DesignEvaluator::evaluate(const DesignPoint& point,
                                        DesignState& state) const {
@@ -61,13 +75,24 @@ DesignResult DesignEvaluator::evaluate(const DesignPoint& point,
   mapApertureGrid(state);
 
   r.feed = feedLosses(state, study_.feed, state.apertureAmplitude);
-  state.spilloverLossDb = r.feed.spillover;
-  state.taperLossDb = r.feed.taper;
+  r.dialogSpilloverDb = r.feed.spillover;
+  r.dialogTaperDb = r.feed.taper;
+  r.spilloverDb = r.feed.spillover;
+  r.taperDb = r.feed.taper;
+  if (found) {
+    const std::optional<ExactDesign> exact = exactDesign(point);
+    if (exact) {
+      const AccurateLosses losses =
+          accurateFeedLosses(*exact, study_.feed.on(state.feedHalfAngle));
+      r.spilloverDb = static_cast<float>(losses.spilloverDb);
+      r.taperDb = static_cast<float>(losses.taperDb);
+    }
+  }
+  state.spilloverLossDb = r.spilloverDb;
+  state.taperLossDb = r.taperDb;
   state.wavelength = wavelength_;
   state.directivityDb = directivityDb(state);
 
-  r.spilloverDb = r.feed.spillover;
-  r.taperDb = r.feed.taper;
   r.edgeTaperDb = r.feed.rimLevelDb;
   r.ruzeDb = ruzeDb_;
   r.totalDb = r.spilloverDb + r.taperDb + r.ruzeDb;

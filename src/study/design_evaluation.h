@@ -1,14 +1,20 @@
-// One design of a study, computed as the dialog computes it: the geometry
-// and its check, the aperture mapping, the feed's losses and the
-// directivity, plus the surface-accuracy (Ruze) loss and what follows.
+// One design of a study: the geometry and its check, the aperture mapping
+// and the feed's losses computed as the dialog computes them, then the
+// losses that choose between designs from the exact geometry in double
+// precision (smooth in the design's numbers, so that the best of the grid
+// and its refinement are the optimum of the physics rather than of the
+// dialog's aperture sampling), plus the surface-accuracy (Ruze) loss and
+// what follows.
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "design/aperture/illumination.h"
 #include "design/design_state.h"
 #include "design/feed/feed_pattern.h"
 #include "design/geometry/design_check.h"
+#include "design/geometry/exact_design.h"
 #include "design/geometry/feed_clearance.h"
 #include "study/study_file.h"
 
@@ -23,11 +29,16 @@ struct DesignResult {
   float effectiveFD = 0;
   float subtendedAngleDeg = 0;  // full angle, as the dialog prints it
   DesignFault fault = DesignFault::kNone;
+  // Spillover and taper from the exact geometry (the dialog's where the
+  // design has no exact solution); the total, efficiency and gain follow
+  // from them.
   // Judged only where the design check passed: the full check on the
   // traced rays, and the feed caught in its own rays.
   bool unsound = false;
   FeedHazards hazards;
   float spilloverDb = 0, taperDb = 0, ruzeDb = 0, totalDb = 0;
+  // The same losses as the dialog computes and prints them.
+  float dialogSpilloverDb = 0, dialogTaperDb = 0;
   float efficiencyPercent = 0, gainDbi = 0, edgeTaperDb = 0;
   FeedLosses feed;
 };
@@ -41,6 +52,10 @@ class DesignEvaluator {
 
   // `state` is scratch (the solved design is left in it, for pictures).
   DesignResult evaluate(const DesignPoint& point, DesignState& state) const;
+
+  // The design at `point` in double precision, or nothing where the
+  // path-length condition has no root.
+  std::optional<ExactDesign> exactDesign(const DesignPoint& point) const;
 
   const StudyFile& study() const { return study_; }
   const FeedPattern& feed() const { return study_.feed; }

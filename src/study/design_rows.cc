@@ -8,7 +8,7 @@
 
 namespace ringfocus::study {
 
-std::array<float, 11> designNumbers(const DesignResult& r) {
+std::array<float, kDesignNumbers> designNumbers(const DesignResult& r) {
   return {r.point[static_cast<int>(AxisKind::kFocalLength)],
           r.point[static_cast<int>(AxisKind::kSubDiameter)],
           r.effectiveFD,
@@ -19,7 +19,9 @@ std::array<float, 11> designNumbers(const DesignResult& r) {
           r.totalDb,
           r.efficiencyPercent,
           r.gainDbi,
-          r.edgeTaperDb};
+          r.edgeTaperDb,
+          r.dialogSpilloverDb,
+          r.dialogTaperDb};
 }
 
 std::string warningText(const DesignResult& r) {

@@ -21,12 +21,15 @@ inline constexpr std::string_view kDesignColumns[] = {"focal_length",
                                                       "total_db",
                                                       "efficiency_percent",
                                                       "gain_dbi",
-                                                      "edge_taper_db"};
+                                                      "edge_taper_db",
+                                                      "dialog_spillover_db",
+                                                      "dialog_taper_db"};
 
 inline constexpr std::size_t kWarningColumn = 4;
+inline constexpr std::size_t kDesignNumbers = std::size(kDesignColumns) - 1;
 
 // A design's numbers in column order, the warning left out.
-std::array<float, 11> designNumbers(const DesignResult& r);
+std::array<float, kDesignNumbers> designNumbers(const DesignResult& r);
 
 // The warning of a design without its leading blank, or empty.
 std::string warningText(DesignFault fault);

@@ -41,10 +41,13 @@ PoDesign evaluateByPhysicalOptics(const DesignEvaluator& evaluator,
     return d;
   }
   const FeedPattern pattern = evaluator.feed().on(state.feedHalfAngle);
-  auto amplitude = [pattern](double theta) {
-    return static_cast<double>(pattern.amplitude(static_cast<float>(theta)));
+  auto plane = [pattern](int k) {
+    return [pattern, k](double theta) {
+      return static_cast<double>(
+          pattern.planeAmplitude(k, static_cast<float>(theta)));
+    };
   };
-  analysis = analysePhysicalOptics(*exact, PoFeed{amplitude, amplitude},
+  analysis = analysePhysicalOptics(*exact, PoFeed{plane(0), plane(1)},
                                    evaluator.wavelength(), sampling, workers);
   const PoAnalysis& a = *analysis;
   d.spilloverDb = decibels(a.spillover);

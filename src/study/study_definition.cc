@@ -1,8 +1,10 @@
 #include "study/study_definition.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "design/pattern/pattern_rows.h"
+#include "design/physical_optics/physical_optics.h"
 #include "design/table_range.h"
 
 namespace ringfocus::study {
@@ -36,6 +38,27 @@ std::optional<StudyFault> axisFault(const StudyAxis& axis,
     }
   }
   return std::nullopt;
+}
+
+std::optional<StudyFault> feedFault(const FeedPattern& feed) {
+  return feed.visit(FeedForms{
+      [](const CosHalfAngleFeed& f) -> std::optional<StudyFault> {
+        if (const char* why = beamwidthFault(f.beamwidth))
+          return StudyFault{"feed.beamwidth",
+                            std::string("feed.beamwidth ") + why};
+        return std::nullopt;
+      },
+      [](const EdgeTaperFeed&) -> std::optional<StudyFault> {
+        return std::nullopt;
+      },
+      [](const CosThetaFeed& f) -> std::optional<StudyFault> {
+        if (!(f.q >= 0))
+          return StudyFault{"feed.cos_q", "feed.cos_q must not be negative"};
+        return std::nullopt;
+      },
+      [](const TabulatedFeed&) -> std::optional<StudyFault> {
+        return std::nullopt;
+      }});
 }
 
 }  // namespace
@@ -115,24 +138,34 @@ std::optional<StudyFault> checkStudy(const StudyDefinition& s) {
     return StudyFault{"feed.aperture_diameter",
                       "feed.aperture_diameter must be positive"};
   }
-  return s.feed.visit(FeedForms{
-      [](const CosHalfAngleFeed& f) -> std::optional<StudyFault> {
-        if (const char* why = beamwidthFault(f.beamwidth))
-          return StudyFault{"feed.beamwidth",
-                            std::string("feed.beamwidth ") + why};
-        return std::nullopt;
-      },
-      [](const EdgeTaperFeed&) -> std::optional<StudyFault> {
-        return std::nullopt;
-      },
-      [](const CosThetaFeed& f) -> std::optional<StudyFault> {
-        if (!(f.q >= 0))
-          return StudyFault{"feed.cos_q", "feed.cos_q must not be negative"};
-        return std::nullopt;
-      },
-      [](const TabulatedFeed&) -> std::optional<StudyFault> {
-        return std::nullopt;
-      }});
+  if (auto fault = feedFault(s.feed)) return fault;
+  if (s.analysis != "geometrical-optics" && s.analysis != "physical-optics" &&
+      s.analysis != "physical-optics-near-best") {
+    return StudyFault{"analysis",
+                      "analysis must be \"geometrical-optics\", "
+                      "\"physical-optics-near-best\" or \"physical-optics\""};
+  }
+  const StudyAxis& ds = s.axes[1];
+  if (s.analysis != "geometrical-optics" &&
+      !withinPhysicalOpticsReach(wavelength, s.diameter,
+                                 std::max(ds.from, ds.to))) {
+    return StudyFault{"analysis",
+                      "physical optics takes at most 3000 wavelengths across "
+                      "the main reflector and 450 across the subreflector"};
+  }
+  if (s.struts) {
+    if (s.struts->count < 1 || s.struts->count > kMaxStruts) {
+      return StudyFault{"struts.count",
+                        "struts.count must be a whole number 1 to 64"};
+    }
+    if (const char* why = positive(s.struts->width))
+      return StudyFault{"struts.width", std::string("struts.width ") + why};
+    if (const char* why = positive(s.struts->footRadius)) {
+      return StudyFault{"struts.foot_radius",
+                        std::string("struts.foot_radius ") + why};
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace ringfocus::study

@@ -34,6 +34,25 @@ struct StudyAxis {
 enum class AxisKind { kFocalLength, kSubDiameter, kFeedAngle };
 inline constexpr int kAxisKinds = 3;
 
+// Radial struts in the aperture from the subreflector's rim to a foot
+// radius, the first at phi = 0 ([struts]).
+struct StrutSpec {
+  std::int32_t count = 0;  // 1 to kMaxStruts
+  float width = 0;         // in units
+  float footRadius = 0;    // in units
+};
+inline constexpr std::int32_t kMaxStruts = 64;
+
+// What the answers file asks the dialog for besides the report: the
+// subreflector's machining table, and both reflectors in Ticra's and in
+// CHAMP's format.
+struct OutputsSpec {
+  bool machining = false;
+  bool ticra = false;
+  bool champ = false;
+  bool cad = false;  // the refined best's CAD files
+};
+
 struct StudyDefinition {
   std::string path;           // of the study file
   std::string units = "m";    // in, ft, mm or m
@@ -53,6 +72,10 @@ struct StudyDefinition {
   // "geometrical-optics" (the default), "physical-optics-near-best" or
   // "physical-optics".
   std::string analysis = "geometrical-optics";
+  OutputsSpec outputs;
+  // [tolerance]: the refined best's build tolerances on the page.
+  bool tolerance = false;
+  std::optional<StrutSpec> struts;  // [struts]
 
   const StudyAxis& axis(AxisKind kind) const {
     return axes[static_cast<int>(kind)];
@@ -78,8 +101,8 @@ struct StudyFault {
 };
 
 // The first fault of `study` in the order of its keys (units, diameter,
-// frequency, surface rms, the three axes, the ranges' count, the feed), or
-// none.
+// frequency, surface rms, the three axes, the ranges' count, the feed, the
+// analysis, the struts), or none.
 std::optional<StudyFault> checkStudy(const StudyDefinition& study);
 
 }  // namespace ringfocus::study

@@ -115,6 +115,47 @@ class Reader {
     return *node;
   }
 
+  // [struts]: its numbers are checked with the rest of the study.
+  StrutSpec struts(const toml::node& node) {
+    const toml::table* table = node.as_table();
+    if (table == nullptr) fail(node, "struts must be a table");
+    onlyKnown(*table, {"count", "width", "foot_radius"}, "struts.");
+    const long line = static_cast<long>(node.source().begin.line);
+    StrutSpec s;
+    const toml::node& count = required(*table, "count", line, "struts.");
+    place(count, "struts.count");
+    const auto* whole = count.as_integer();
+    if (whole == nullptr || whole->get() < 1 || whole->get() > kMaxStruts) {
+      fail(count, "struts.count must be a whole number 1 to 64");
+    }
+    s.count = static_cast<std::int32_t>(whole->get());
+    s.width = keyed(required(*table, "width", line, "struts."), "struts.width");
+    s.footRadius = keyed(required(*table, "foot_radius", line, "struts."),
+                         "struts.foot_radius");
+    return s;
+  }
+
+  OutputsSpec outputs(const toml::node& node) {
+    const toml::table* table = node.as_table();
+    if (table == nullptr) fail(node, "outputs must be a table");
+    onlyKnown(*table, {"machining", "ticra", "champ", "cad"}, "outputs.");
+    OutputsSpec spec;
+    auto flag = [&](const char* key, bool& to) {
+      const toml::node* value = table->get(key);
+      if (value == nullptr) return;
+      const auto* b = value->as_boolean();
+      if (b == nullptr) {
+        fail(*value, std::string("outputs.") + key + " must be true or false");
+      }
+      to = b->get();
+    };
+    flag("machining", spec.machining);
+    flag("ticra", spec.ticra);
+    flag("champ", spec.champ);
+    flag("cad", spec.cad);
+    return spec;
+  }
+
   // The tabulated feed of the pattern file `name`, relative to the study.
   FeedPattern pattern(const std::string& name) const {
     const fs::path file = fs::path(path_).parent_path() / fs::path(name);
@@ -222,7 +263,7 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
       root,
       {"units", "focal_length", "diameter", "subreflector_diameter",
        "effective_f_over_d", "subtended_angle", "frequency_ghz", "surface_rms",
-       "feed", "analysis"},
+       "feed", "outputs", "analysis", "tolerance", "struts"},
       "");
   StudyFile study;
   study.path = path;
@@ -259,32 +300,26 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
                   axisKey(AxisKind::kFeedAngle, study.fdIsAngle), true);
   study.feed = reader.feed(reader.required(root, "feed", 1, ""),
                            study.patternPath, study.apertureDiameter);
+  if (const toml::node* outputs = root.get("outputs")) {
+    study.outputs = reader.outputs(*outputs);
+  }
+  if (const toml::node* analysis = root.get("analysis")) {
+    reader.place(*analysis, "analysis");
+    const auto* name = analysis->as_string();
+    study.analysis = name == nullptr ? std::string() : name->get();
+  }
+  if (const toml::node* t = root.get("tolerance")) {
+    const toml::table* table = t->as_table();
+    if (table == nullptr) reader.fail(*t, "tolerance must be a table");
+    reader.onlyKnown(*table, {}, "tolerance.");
+    study.tolerance = true;
+  }
+  if (const toml::node* s = root.get("struts"))
+    study.struts = reader.struts(*s);
   if (const std::optional<StudyFault> fault = checkStudy(study))
     reader.fail(reader.lineOf(study, fault->key), fault->what);
-  if (const toml::node* analysis = root.get("analysis")) {
-    const auto* name = analysis->as_string();
-    if (name == nullptr || (name->get() != "geometrical-optics" &&
-                            name->get() != "physical-optics" &&
-                            name->get() != "physical-optics-near-best")) {
-      reader.fail(*analysis,
-                  "analysis must be \"geometrical-optics\", "
-                  "\"physical-optics-near-best\" or \"physical-optics\"");
-    }
-    study.analysis = name->get();
-    const float wavelength =
-        wavelengthOf(study.frequencyGHz, lengthUnit(study.unitCode)->metres);
-    const StudyAxis& ds = study.axes[1];
-    if (study.analysis != "geometrical-optics" &&
-        !withinPhysicalOpticsReach(wavelength, study.diameter,
-                                   std::max(ds.from, ds.to))) {
-      reader.fail(*analysis,
-                  "physical optics takes at most 3000 wavelengths across the "
-                  "main reflector and 450 across the subreflector");
-    }
-  }
   if (!study.patternPath.empty())
     study.feed = reader.pattern(study.patternPath);
-
   return study;
 }
 

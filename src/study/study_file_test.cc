@@ -67,6 +67,17 @@ TEST_F(StudyFileTest, ReadsRangesWithTheDialogsRowCounts) {
   EXPECT_EQ(s.feed.cosHalfAngle()->beamwidth, 60.0f);
   EXPECT_EQ(s.feed.cosHalfAngle()->level, 10.0f);
   EXPECT_EQ(s.surfaceRms, 0.0003f);
+  EXPECT_FALSE(s.outputs.cad);
+}
+
+TEST_F(StudyFileTest, ReadsTheOutputsTable) {
+  const std::string base = std::string(kGeometry) +
+                           "subreflector_diameter = 3\n"
+                           "effective_f_over_d = 0.6\n"
+                           "[feed]\nbeamwidth = 60\nlevel = 10\n";
+  EXPECT_TRUE(parse(base + "[outputs]\ncad = true\n").outputs.cad);
+  EXPECT_FALSE(parse(base + "[outputs]\ncad = false\n").outputs.cad);
+  EXPECT_FALSE(parse(base + "[outputs]\n").outputs.cad);
 }
 
 TEST_F(StudyFileTest, ReadsEachFeedForm) {
@@ -192,6 +203,12 @@ const ErrorCase kErrorCases[] = {
      "focal_length = { from = 1, to = 2, step = 0.001 }\ndiameter = 20\n"
      "subreflector_diameter = { from = 1, to = 2, step = 0.001 }",
      4, "more than 1000000 designs"},
+    {"outputs not a table", "units = \"m\"", "units = \"m\"\noutputs = 1", 2,
+     "outputs must be a table"},
+    {"cad not true or false", "level = 10", "level = 10\n[outputs]\ncad = 1",
+     11, "outputs.cad must be true"},
+    {"unknown output", "level = 10", "level = 10\n[outputs]\nstl = true", 11,
+     "unknown key outputs.stl"},
     {"beamwidth of 360", "beamwidth = 60", "beamwidth = 360", 8,
      "between 0 and 360"},
     {"two feed forms", "beamwidth = 60", "cos_q = 3\nedge_taper = -10", 7,
@@ -205,6 +222,10 @@ const ErrorCase kErrorCases[] = {
      "pattern = \"absent.csv\"", 0, "cannot read"},
     {"pattern not a name", "beamwidth = 60\nlevel = 10", "pattern = 3", 8,
      "file name"},
+    {"output not a flag", "level = 10", "level = 10\n[outputs]\nticra = 1", 11,
+     "outputs.ticra must be true or false"},
+    {"unknown output", "level = 10", "level = 10\n[outputs]\ngerber = true", 11,
+     "unknown key outputs.gerber"},
     {"unknown analysis", "frequency_ghz = 10",
      "frequency_ghz = 10\nanalysis = \"ray-tracing\"", 7, "analysis must be"},
     {"analysis not a name", "frequency_ghz = 10",
@@ -212,7 +233,48 @@ const ErrorCase kErrorCases[] = {
     {"physical optics too large", "frequency_ghz = 10",
      "frequency_ghz = 100\nanalysis = \"physical-optics\"", 7,
      "at most 3000 wavelengths"},
+    {"tolerance not a table", "frequency_ghz = 10",
+     "frequency_ghz = 10\ntolerance = true", 7, "tolerance must be a table"},
+    {"tolerance key", "level = 10", "level = 10\n[tolerance]\nsteps = 3", 11,
+     "unknown key tolerance.steps"},
+    {"no struts", "level = 10",
+     "level = 10\n[struts]\ncount = 0\nwidth = 0.1\nfoot_radius = 6", 11,
+     "struts.count must be a whole number 1 to 64"},
+    {"half a strut", "level = 10",
+     "level = 10\n[struts]\ncount = 2.5\nwidth = 0.1\nfoot_radius = 6", 11,
+     "struts.count must be a whole number"},
+    {"struts without width", "level = 10",
+     "level = 10\n[struts]\ncount = 4\nwidth = 0\nfoot_radius = 6", 12,
+     "struts.width must be positive"},
+    {"struts without foot", "level = 10",
+     "level = 10\n[struts]\ncount = 4\nwidth = 0.1", 10,
+     "missing key struts.foot_radius"},
 };
+
+TEST_F(StudyFileTest, ReadsToleranceAndStruts) {
+  const StudyFile plain = parse(kValid);
+  EXPECT_FALSE(plain.tolerance);
+  EXPECT_FALSE(plain.struts);
+  const StudyFile s = parse(std::string(kValid) +
+                            "[tolerance]\n[struts]\ncount = 4\nwidth = 0.1\n"
+                            "foot_radius = 6\n");
+  EXPECT_TRUE(s.tolerance);
+  ASSERT_TRUE(s.struts);
+  EXPECT_EQ(s.struts->count, 4);
+  EXPECT_EQ(s.struts->width, 0.1f);
+  EXPECT_EQ(s.struts->footRadius, 6.0f);
+}
+
+TEST_F(StudyFileTest, ReadsTheOutputsAsked) {
+  const StudyFile none = parse(kValid);
+  EXPECT_FALSE(none.outputs.machining || none.outputs.ticra ||
+               none.outputs.champ);
+  const StudyFile some = parse(std::string(kValid) +
+                               "[outputs]\nmachining = true\nchamp = true\n");
+  EXPECT_TRUE(some.outputs.machining);
+  EXPECT_FALSE(some.outputs.ticra);
+  EXPECT_TRUE(some.outputs.champ);
+}
 
 TEST_F(StudyFileTest, RefusesEachFaultWithItsLine) {
   for (const ErrorCase& c : kErrorCases) {

@@ -1,7 +1,9 @@
 #include "study/study_json.h"
 
+#include "study/best_geometry.h"
 #include "study/design_rows.h"
 #include "study/number_text.h"
+#include "study/optimum_region.h"
 
 namespace ringfocus::study {
 namespace {
@@ -92,8 +94,79 @@ void appendJsonDesign(std::string& out, std::int64_t index,
   appendJsonRow(out, r);
 }
 
-std::string jsonTail(const GridOutcome& outcome, const Refinement* refinement,
+namespace {
+
+std::string axisName(const StudyFile& study, AxisKind kind) {
+  const int k = static_cast<int>(kind);
+  return k == 2 && study.fdIsAngle ? "subtended_angle" : kAxisNames[k];
+}
+
+// {"designs": n, "subreflector_diameter": [lo, hi], ...}
+constexpr int kProfilePoints = 21;
+
+std::string pointJson(const ProfilePoint& p) {
+  std::string out = "[";
+  out += number(static_cast<float>(p.rho));
+  out += ", ";
+  out += number(static_cast<float>(p.z));
+  out += "]";
+  return out;
+}
+
+std::string curveJson(const std::vector<ProfilePoint>& curve) {
+  std::string out = "[";
+  for (std::size_t k = 0; k < curve.size(); ++k) {
+    if (k > 0) out += ", ";
+    out += pointJson(curve[k]);
+  }
+  out += "]";
+  return out;
+}
+
+// The nine dimensions, the feed's phase centre and both profiles as
+// [rho, z] pairs, in doubles.
+std::string geometryJson(const BestGeometry& g) {
+  std::string out = "{";
+  for (const NamedDimension& d : g.dimensions) {
+    out += jsonString(d.key);
+    out += ": ";
+    out += number(static_cast<float>(d.value));
+    out += ", ";
+  }
+  out += "\"feed\": " + pointJson(g.feed);
+  out += ", \"main_profile\": " + curveJson(g.main);
+  out += ", \"subreflector_profile\": " + curveJson(g.sub);
+  out += "}";
+  return out;
+}
+
+std::string regionJson(const StudyFile& study, const OptimumRegion& region) {
+  std::string out = "{\"designs\": ";
+  out += std::to_string(region.designs);
+  for (const AxisExtent& a : region.axes) {
+    out += ", ";
+    out += jsonString(axisName(study, a.kind));
+    out += ": ";
+    if (region.designs > 0) {
+      out += "[";
+      out += number(static_cast<float>(a.lo));
+      out += ", ";
+      out += number(static_cast<float>(a.hi));
+      out += "]";
+    } else {
+      out += "null";
+    }
+  }
+  out += "}";
+  return out;
+}
+
+}  // namespace
+
+std::string jsonTail(const DesignEvaluator& evaluator, const StudyGrid& grid,
+                     const GridOutcome& outcome, const Refinement* refinement,
                      const std::string* physicalOptics) {
+  const StudyFile& study = evaluator.study();
   std::string out = "\n],\n\"grid_best\": ";
   out += outcome.best ? designJson(*outcome.best) : "null";
   out += ",\n\"refined_best\": ";
@@ -102,6 +175,35 @@ std::string jsonTail(const GridOutcome& outcome, const Refinement* refinement,
   out += refinement && outcome.best
              ? number(refinement->best.totalDb - outcome.best->totalDb)
              : "null";
+  if (refinement) {
+    const double best = refinement->best.totalDb;
+    out += ",\n\"within_0_1_db\": " +
+           regionJson(study, regionWithin(grid, outcome, best, 0.1));
+    out += ",\n\"within_0_5_db\": " +
+           regionJson(study, regionWithin(grid, outcome, best, 0.5));
+  } else {
+    out += ",\n\"within_0_1_db\": null,\n\"within_0_5_db\": null";
+  }
+  out += ",\n\"best_design\": ";
+  const std::optional<ExactDesign> exact =
+      refinement ? evaluator.exactDesign(refinement->best.point) : std::nullopt;
+  out += exact ? geometryJson(bestGeometry(*exact, kProfilePoints))
+               : std::string("null");
+  out += ",\n\"best_on_edge\": [";
+  bool firstEdge = true;
+  for (const EdgeOfRange& e : bestOnEdges(grid, outcome.bestIndex)) {
+    out += firstEdge ? "" : ", ";
+    firstEdge = false;
+    out += "{\"range\": " + jsonString(axisName(study, e.kind)) +
+           ", \"edge\": " + (e.side < 0 ? "\"lower\"" : "\"upper\"") + "}";
+  }
+  out += "],\n\"ten_best\": [";
+  const std::vector<std::int64_t> ranked = rankedDesigns(outcome, 10);
+  for (std::size_t k = 0; k < ranked.size(); ++k) {
+    if (k > 0) out += ", ";
+    out += std::to_string(ranked[k]);
+  }
+  out += "]";
   out += ",\n\"warning_counts\": {";
   bool first = true;
   for (int f = 1; f < kDesignFaults; ++f) {

@@ -8,6 +8,7 @@
 #include "study/grid_run.h"
 #include "study/refinement.h"
 #include "study/study_file.h"
+#include "study/study_grid.h"
 
 namespace ringfocus::study {
 
@@ -16,10 +17,14 @@ std::string jsonHead(const StudyFile& study, bool feedInAnswers);
 // The separator before design `index` (from 0) and the design.
 void appendJsonDesign(std::string& out, std::int64_t index,
                       const DesignResult& r);
-// The bests (null when every design has a warning) and the warning counts.
+// The bests (null when every design has a warning), the regions within 0.1
+// and 0.5 dB of the refined best, the ranges whose edge holds the grid
+// best, the indices of the ten best designs, with the refined best its
+// geometry to build from ("best_design"), and the warning counts.
 // `physicalOptics`, when given, is the JSON object of the physical-optics
 // pass.
-std::string jsonTail(const GridOutcome& outcome, const Refinement* refinement,
+std::string jsonTail(const DesignEvaluator& evaluator, const StudyGrid& grid,
+                     const GridOutcome& outcome, const Refinement* refinement,
                      const std::string* physicalOptics = nullptr);
 
 }  // namespace ringfocus::study

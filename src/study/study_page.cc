@@ -5,7 +5,10 @@
 #include <cstdio>
 
 #include "drawing/cross_section_drawing.h"
+#include "study/best_geometry.h"
 #include "study/design_rows.h"
+#include "study/optimum_region.h"
+#include "study/tolerance_section.h"
 #include "svg/chart.h"
 
 namespace ringfocus::study {
@@ -126,8 +129,7 @@ void markBests(Chart& chart, const PageInput& in, AxisKind x,
 // Marching squares on the map's efficiency: the segments of one level.
 void contour(Chart& chart, const std::vector<double>& field,
              const std::vector<Point>& at, std::int64_t mx, std::int64_t my,
-             double level) {
-  const Stroke stroke{"#ffffff", 0.8, {}};
+             double level, const Stroke& stroke = {"#ffffff", 0.8, {}}) {
   for (std::int64_t a = 0; a + 1 < mx; ++a) {
     for (std::int64_t b = 0; b + 1 < my; ++b) {
       const std::int64_t idx[4] = {a * my + b, (a + 1) * my + b,
@@ -235,7 +237,19 @@ std::string efficiencyMap(const PageInput& in) {
       "contours every " + tickLabel(levels.step, levels.decimals) + " %",
       {"#ffffff", 1.5, {}});
   chart.legendEntry("designs with a warning", {kWarningFill, 8, {}});
-  if (in.refinement) markBests(chart, in, xk, &yk);
+  if (in.refinement) {
+    // The regions that lose less than 0.1 and 0.5 dB against the best.
+    const double best = in.refinement->best.totalDb;
+    const Stroke tenth{"#d62728", 1.6, {}};
+    const Stroke half{"#d62728", 1.2, "5 3"};
+    contour(chart, field, centres, m.mx, m.my,
+            100.0 * std::pow(10.0, (best - 0.1) / 10.0), tenth);
+    contour(chart, field, centres, m.mx, m.my,
+            100.0 * std::pow(10.0, (best - 0.5) / 10.0), half);
+    chart.legendEntry("within 0.1 dB of the best", tenth);
+    chart.legendEntry("within 0.5 dB of the best", half);
+    markBests(chart, in, xk, &yk);
+  }
   return chart.finish() + colourBar(scale);
 }
 
@@ -357,6 +371,123 @@ std::string budgetTable(const PageInput& in) {
          std::to_string(in.refinement->evaluations) +
          " designs evaluated).</p>\n";
   return out;
+}
+
+std::string quantityName(const StudyFile& s, AxisKind kind) {
+  switch (kind) {
+    case AxisKind::kFocalLength:
+      return "F";
+    case AxisKind::kSubDiameter:
+      return "Ds";
+    case AxisKind::kFeedAngle:
+      return s.fdIsAngle ? "the subtended angle" : "f/D";
+  }
+  return {};
+}
+
+std::string unitOf(const StudyFile& s, AxisKind kind) {
+  if (kind == AxisKind::kFeedAngle) return s.fdIsAngle ? "&#176;" : "";
+  return " " + s.units;
+}
+
+// "Ds 2.2–2.45 m and f/D 0.87–0.89".
+std::string extentWords(const StudyFile& s, const OptimumRegion& region) {
+  std::string out;
+  for (std::size_t k = 0; k < region.axes.size(); ++k) {
+    const AxisExtent& a = region.axes[k];
+    const int digits = a.decimals + 1;
+    if (k > 0) out += " and ";
+    out += quantityName(s, a.kind) + " " + fixed(a.lo, digits);
+    if (a.hi > a.lo) out += "&#8211;" + fixed(a.hi, digits);
+    out += unitOf(s, a.kind);
+  }
+  return out;
+}
+
+// The best's sharpness in words: the 0.1 and 0.5 dB regions, the best to
+// the digits the first justifies, an edge of a range, an edge taper's horn.
+std::string optimumWords(const PageInput& in) {
+  const StudyFile& s = in.study;
+  const DesignResult& best = in.refinement->best;
+  const OptimumRegion tenth =
+      regionWithin(in.grid, in.outcome, best.totalDb, 0.1);
+  const OptimumRegion half =
+      regionWithin(in.grid, in.outcome, best.totalDb, 0.5);
+  std::string out = "<p>";
+  if (tenth.designs > 0) {
+    out += extentWords(s, tenth) + " lose less than 0.1 dB against the best (" +
+           std::to_string(tenth.designs) + " designs of the grid); ";
+  }
+  if (half.designs > 0) {
+    out += extentWords(s, half) + " less than 0.5 dB. ";
+  }
+  out += "To the digits this justifies, the best is ";
+  for (std::size_t k = 0; k < tenth.axes.size(); ++k) {
+    const AxisExtent& a = tenth.axes[k];
+    out += (k > 0 ? ", " : "") + quantityName(s, a.kind) + " " +
+           fixed(best.point[static_cast<int>(a.kind)], a.decimals) +
+           unitOf(s, a.kind);
+  }
+  out += " at " + fixed(best.totalDb, 2) + " dB.</p>\n";
+  for (const EdgeOfRange& e : bestOnEdges(in.grid, in.outcome.bestIndex)) {
+    const StudyAxis& a = in.grid.axis(e.kind);
+    out +=
+        "<p><strong>The best lies on the " +
+        std::string(e.side < 0 ? "lower" : "upper") + " edge of the " +
+        quantityName(s, e.kind) + " range (" +
+        fixed(e.side < 0 ? std::min(a.from, a.to) : std::max(a.from, a.to), 4) +
+        unitOf(s, e.kind) +
+        "): the optimum may lie beyond it; widen the range.</strong></p>\n";
+  }
+  if (s.feed.perDesign()) {
+    out +=
+        "<p>With an edge taper every design has its own horn, chosen for "
+        "its rim, so the study compares horns as well as reflectors and "
+        "its best need not be an optimum of the reflectors alone. The "
+        "best design's horn is cos^n(&#952;/2), " +
+        fixed(best.feed.level, 2) + " dB down at a " +
+        fixed(best.feed.beamwidth, 2) + "&#176; beamwidth.</p>\n";
+  }
+  return out;
+}
+
+// The ten best designs of the grid.
+std::string rankingTable(const PageInput& in) {
+  const std::vector<std::int64_t> ranked = rankedDesigns(in.outcome, 10);
+  std::vector<AxisKind> kinds;
+  if (in.grid.dimensions() >= 1) kinds.push_back(in.grid.xKind());
+  if (in.grid.dimensions() >= 2) kinds.push_back(in.grid.yKind());
+  std::string out = "<table><tr><th>rank</th>";
+  for (AxisKind k : kinds)
+    out += "<th>" + escapeXml(axisLabel(in.study, k)) + "</th>";
+  out += "<th>total (dB)</th><th>efficiency (%)</th></tr>\n";
+  for (std::size_t r = 0; r < ranked.size(); ++r) {
+    const CellSummary& c =
+        in.outcome.cells[static_cast<std::size_t>(ranked[r])];
+    const DesignPoint p = in.grid.point(ranked[r]);
+    out += "<tr><td>" + std::to_string(r + 1) + "</td>";
+    for (AxisKind k : kinds) {
+      out += "<td>" + fixed(p[static_cast<int>(k)], 4) + "</td>";
+    }
+    out += "<td>" + fixed(c.totalDb, 4) + "</td><td>" +
+           fixed(c.efficiencyPercent, 3) + "</td></tr>\n";
+  }
+  return out + "</table>\n";
+}
+
+// The refined best's dimensions to build from, in the frame of the JSON's
+// profiles: heights above the main-vertex plane.
+std::string buildTable(const StudyFile& s, const BestGeometry& g) {
+  std::string out =
+      "<p>To build it (heights above the main-vertex plane, through the main "
+      "reflector's inner edge; the JSON holds both profiles):</p>\n<table>\n";
+  for (const NamedDimension& d : g.dimensions) {
+    out += "<tr><td>" + escapeXml(std::string(d.label)) + "</td><td>" +
+           fixed(d.value, 5) + "</td></tr>\n";
+  }
+  out += "<tr><td>Feed phase centre, height (" + s.units + ")</td><td>" +
+         fixed(g.feed.z, 5) + "</td></tr>\n";
+  return out + "</table>\n";
 }
 
 // The physical-optics patterns of the best: co-polar in the E-, H- and 45
@@ -572,6 +703,10 @@ std::string studyPage(const PageInput& in) {
   } else if (in.grid.dimensions() == 1) {
     out += cut(in, in.grid.xKind(), true);
   }
+  if (in.refinement && in.grid.dimensions() >= 1) {
+    out += optimumWords(in);
+    out += "<h2>The ten best designs of the grid</h2>\n" + rankingTable(in);
+  }
   if (in.refinement) {
     out += "<h2>Losses through the best</h2>\n";
     for (int d = 0; d < in.grid.dimensions(); ++d) {
@@ -582,6 +717,11 @@ std::string studyPage(const PageInput& in) {
     in.evaluator.evaluate(in.refinement->best.point, state);
     out += crossSection(in, state);
     out += budgetTable(in);
+    out += buildSections(in, state);
+    if (const auto exact =
+            in.evaluator.exactDesign(in.refinement->best.point)) {
+      out += buildTable(in.study, bestGeometry(*exact, 2));
+    }
   }
   if (in.physicalOptics && in.refinement) out += physicalOpticsSection(in);
   out += "<h2>Warnings</h2>\n" + warningTable(in);

@@ -25,6 +25,7 @@ struct PageInput {
   const Refinement* refinement;            // null when there is no best
   std::string name;                        // the study's stem
   const PoPass* physicalOptics = nullptr;  // null for ray optics alone
+  int workers = 1;                         // for the tolerance analysis
 };
 
 std::string studyPage(const PageInput& in);

@@ -82,6 +82,8 @@ const char* const kStudyHelp =
     "  NAME.json      the study, every design, the grid and refined bests\n"
     "  NAME.html      efficiency map, cuts, the best design and its budget\n"
     "  NAME-best.txt  answers that run the refined best in ringfocus\n"
+    "and, with [outputs] cad = true, the refined best for CAD:\n"
+    "  NAME-best.step, NAME-best-main.stl, NAME-best-sub.stl, NAME-best.dxf\n"
     "All or nothing: on a fault nothing is written. Exit status 0 when the\n"
     "files are written, 2 on a fault in the study, its pattern file, the\n"
     "command line or the outputs. RINGFOCUS_THREADS sets the worker count.\n"

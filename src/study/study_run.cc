@@ -1,7 +1,13 @@
 #include "study/study_run.h"
 
 #include <filesystem>
+#include <functional>
+#include <vector>
 
+#include "cad/step/cad_files.h"
+#include "cad/step/step_model.h"
+#include "design/geometry/exact_design.h"
+#include "io/fatal.h"
 #include "io/output_set.h"
 #include "study/best_answers.h"
 #include "study/design_rows.h"
@@ -18,6 +24,34 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kFlushBytes = 64 * 1024;
+
+// The refined best's CAD files, NAME-best.step, NAME-best-main.stl,
+// NAME-best-sub.stl and NAME-best.dxf, in the study's unit.
+std::vector<std::string> addCadFiles(
+    const StudyFile& study, const DesignResult& best, const std::string& name,
+    const std::function<std::string(const std::string&)>& target,
+    OutputSet& files) {
+  if (!stepAvailable()) throw FatalFault(kStepMissing);
+  const std::optional<ExactDesign> design =
+      solveExactDesign({best.point[0], study.diameter, best.point[1],
+                        feedHalfAngleOfFD(best.effectiveFD)});
+  if (!design) throw FatalFault("the best design has no exact solution");
+  CadRequest request;
+  request.unit = study.units;
+  request.name = name + "-best.step";
+  const CadFiles cad = cadFiles(*design, request);
+  std::vector<std::string> names;
+  for (const auto& [suffix, bytes] : {std::pair{"-best.step", &cad.step},
+                                      {"-best-main.stl", &cad.mainStl},
+                                      {"-best-sub.stl", &cad.subStl},
+                                      {"-best.dxf", &cad.dxf}}) {
+    names.push_back(target(suffix));
+    const std::size_t index = files.add(names.back());
+    files.write(index, *bytes);
+    files.finish(index);
+  }
+  return names;
+}
 
 }  // namespace
 
@@ -73,7 +107,8 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
   std::optional<std::string> poObject;
   if (physicalOptics) poObject = poJson(*physicalOptics);
   files.write(json, jsonText);
-  files.write(json, jsonTail(outcome, refinement ? &*refinement : nullptr,
+  files.write(json, jsonTail(evaluator, grid, outcome,
+                             refinement ? &*refinement : nullptr,
                              poObject ? &*poObject : nullptr));
   files.finish(json);
   if (physicalOptics) {
@@ -88,7 +123,8 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
                  outcome,
                  refinement ? &*refinement : nullptr,
                  name,
-                 physicalOptics ? &*physicalOptics : nullptr};
+                 physicalOptics ? &*physicalOptics : nullptr,
+                 settings.workers};
   files.write(html, studyPage(page));
   files.finish(html);
   if (refinement) {
@@ -98,12 +134,16 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
                             name + "-best-report.txt", evaluator.wavelength()));
     files.finish(best);
   }
+  std::vector<std::string> cadNames;
+  if (study.outputs.cad && refinement)
+    cadNames = addCadFiles(study, refinement->best, name, target, files);
   files.commit(names);
   names << target(".csv") << '\n'
         << target(".json") << '\n'
         << target(".html") << '\n';
   if (refinement) names << target("-best.txt") << '\n';
   if (physicalOptics) names << target("-physical-optics.csv") << '\n';
+  for (const std::string& cad : cadNames) names << cad << '\n';
 }
 
 }  // namespace ringfocus::study

@@ -4,6 +4,7 @@ namespace ringfocus::view {
 
 const char* const kViewHelp =
     R"(Usage: ringfocus-view REPORT [-o PAGE] [--svg DIR] [--csv DIR] [--json FILE]
+                      [--cad DIR]
 
 Reads a report written by the ringfocus dialog and shows every design in it:
 a page of figures (inputs and dimensions, a to-scale cross-section with a
@@ -19,6 +20,11 @@ Options:
   --csv DIR    also write each table as a CSV file into DIR
   --json FILE  also write every design and table as JSON (- for standard
                output)
+  --cad DIR    also write each design's reflectors for CAD into DIR: the
+               STEP model (designN.step), an STL mesh of each reflector
+               (designN-main.stl, designN-sub.stl) and the DXF profiles
+               (designN.dxf), in the unit the report's pattern tables name
+               (metres when none does)
   --help       show this help and exit
   --version    show the version and exit
 
@@ -50,8 +56,8 @@ std::optional<ViewOptions> parseViewOptions(
       options.action = ViewOptions::Action::kVersion;
       return options;
     }
-    const bool takesValue =
-        a == "-o" || a == "--svg" || a == "--csv" || a == "--json";
+    const bool takesValue = a == "-o" || a == "--svg" || a == "--csv" ||
+                            a == "--json" || a == "--cad";
     if (takesValue) {
       if (i + 1 >= args.size() || args[i + 1].empty()) {
         error = "option " + a + " needs a value";
@@ -62,6 +68,7 @@ std::optional<ViewOptions> parseViewOptions(
       if (a == "--svg") options.svgDir = value;
       if (a == "--csv") options.csvDir = value;
       if (a == "--json") options.json = value;
+      if (a == "--cad") options.cadDir = value;
       continue;
     }
     if (a.size() > 1 && a[0] == '-') {

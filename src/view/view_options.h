@@ -1,5 +1,5 @@
 // The viewer's command line: REPORT [-o PAGE] [--svg DIR] [--csv DIR]
-// [--json FILE], --help, --version.
+// [--json FILE] [--cad DIR], --help, --version.
 #pragma once
 
 #include <optional>
@@ -13,6 +13,7 @@ struct ViewOptions {
   std::string report;
   std::string page;  // empty: beside the report, extension .html; "-" stdout
   std::optional<std::string> svgDir, csvDir, json;  // json "-" for stdout
+  std::optional<std::string> cadDir;
 };
 
 // The options, or the reason they are wrong in `error`.

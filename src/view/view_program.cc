@@ -13,6 +13,10 @@
 #include <system_error>
 #include <variant>
 
+#include "cad/reflector_profiles.h"
+#include "cad/step/cad_files.h"
+#include "cad/step/step_model.h"
+#include "design/geometry/exact_design.h"
 #include "io/console.h"
 #include "io/disk_files.h"
 #include "io/fatal.h"
@@ -139,13 +143,13 @@ class ViewOutputs {
   void commit(std::ostream& out, std::ostream& err) {
     set_.commit(out);
     std::ostream& shown = toStandardOutput_ ? err : out;
-    for (const auto* list : {&page, &svg, &csv, &json}) {
+    for (const auto* list : {&page, &svg, &csv, &json, &cad}) {
       for (const std::string& name : *list)
         shown << withControlsEscaped(name) << '\n';
     }
   }
 
-  std::vector<std::string> page, svg, csv, json;
+  std::vector<std::string> page, svg, csv, json, cad;
 
  private:
   const std::string& report_;
@@ -153,10 +157,44 @@ class ViewOutputs {
   bool toStandardOutput_ = false;
 };
 
+// The CAD files of a design that can be drawn, named designN.step,
+// designN-main.stl, designN-sub.stl and designN.dxf.
+void writeCad(const std::string& dir, const DesignView& view,
+              ViewOutputs& outputs, std::ostream& err) {
+  if (!view.solved) return;
+  const DesignState& s = view.solved->state;
+  const std::optional<ExactDesign> design =
+      solveExactDesign({s.focalLength, s.mainDiameter, s.subDiameter,
+                        feedHalfAngleOfFD(s.effectiveFD)});
+  const std::string stem = "design" + std::to_string(view.number);
+  if (!design || !cadModel(*design, defaultThickness(*design))) {
+    err << kProgram << stem
+        << ": no CAD files: its dimensions describe no pair of solids\n";
+    return;
+  }
+  CadRequest request;
+  request.unit = view.unit.empty() ? "m" : view.unit;
+  request.name = stem + ".step";
+  request.step = stepAvailable();
+  const CadFiles files = cadFiles(*design, request);
+  const fs::path folder(dir);
+  if (request.step) {
+    outputs.whole((folder / (stem + ".step")).string(), files.step,
+                  outputs.cad);
+  } else if (view.number == 1) {
+    err << kProgram << kStepMissing << '\n';
+  }
+  outputs.whole((folder / (stem + "-main.stl")).string(), files.mainStl,
+                outputs.cad);
+  outputs.whole((folder / (stem + "-sub.stl")).string(), files.subStl,
+                outputs.cad);
+  outputs.whole((folder / (stem + ".dxf")).string(), files.dxf, outputs.cad);
+}
+
 // The report read again: each design as the outputs show it.
 void writeDesigns(const ViewOptions& o, ReportSource& source,
                   const Report& summary, ViewOutputs& outputs, std::size_t page,
-                  std::optional<std::size_t> json) {
+                  std::optional<std::size_t> json, std::ostream& err) {
   if (summary.designCount > 1) {
     int number = 0;
     source.read([&](Design& design) {
@@ -188,6 +226,7 @@ void writeDesigns(const ViewOptions& o, ReportSource& source,
       }
     }
     if (json) outputs.write(*json, jsonDesign(view));
+    if (o.cadDir) writeCad(*o.cadDir, view, outputs, err);
   });
   const Report* read = std::get_if<Report>(&again);
   if (!read || read->designCount != summary.designCount ||
@@ -217,7 +256,7 @@ int view(const ViewOptions& o, std::ostream& out, std::ostream& err) {
   if (o.json) json = outputs.add(*o.json, outputs.json);
   outputs.write(page, pageHead(summary, name));
   if (json) outputs.write(*json, jsonHead(summary, name));
-  writeDesigns(o, source, summary, outputs, page, json);
+  writeDesigns(o, source, summary, outputs, page, json, err);
   outputs.write(page, pageTail());
   if (json) outputs.write(*json, jsonTail());
   outputs.commit(out, err);

@@ -63,6 +63,12 @@ float FeedPattern::amplitude(float theta) const {
                 [theta](const auto& form) { return form.amplitude(theta); }});
 }
 
+float FeedPattern::planeAmplitude(int plane, float theta) const {
+  if (const FeedTable* t = table(); t != nullptr && t->planes() == 2)
+    return t->planeAmplitude(plane, theta);
+  return amplitude(theta);
+}
+
 float FeedPattern::spilloverDb(float thetaE) const {
   return on(thetaE).visit(FeedForms{
       [](const EdgeTaperFeed&) { return kNaN; },

@@ -96,6 +96,11 @@ class FeedPattern {
   // feed of two planes, the symmetric pattern of FeedTable::amplitude. NaN
   // for the edge-taper form until it is resolved with `on`.
   float amplitude(float theta) const;
+  // Amplitude in one principal plane (0 the E-plane, 1 the H-plane) at theta:
+  // each plane as given for a tabulated feed of two planes, the symmetric
+  // amplitude for every other form. For analyses that light the
+  // subreflector with the planes apart.
+  float planeAmplitude(int plane, float theta) const;
   // Spillover loss in dB (0 or less): the feed's power inside the cone of
   // half-angle thetaE (radians) relative to all it radiates. The edge-taper
   // form is resolved at thetaE.

@@ -74,6 +74,8 @@ class FeedTable {
   // to 180 degrees).
   std::size_t givenRows() const { return given_; }
   std::size_t size() const { return angle_.size(); }
+  // The rows' angles in radians, 0 to pi: the amplitude has a kink at each.
+  const std::vector<double>& angles() const { return angle_; }
   int planes() const { return planes_; }
   // The largest mean level of a row as given (dB), taken off every level.
   double peakDb() const { return peakDb_; }

@@ -1,8 +1,10 @@
 #include "design/geometry/design_solution.h"
 
 #include <cmath>
+#include <optional>
 
 #include "design/geometry/dagrp.h"
+#include "design/geometry/exact_design.h"
 #include "design/geometry/ray_trace.h"
 #include "design/geometry/root_finder.h"
 #include "design/geometry/sub_profile.h"
@@ -59,7 +61,19 @@ bool solveAxisOffset(DesignState& state) {
   state.axisOffset =
       RTFLSP(RAYTRAC, 0.0f, upperEnd, params, RayTraceParams::kTrialOffset,
              kOffsetAccuracy, &status);
-  return status == RootStatus::kConverged;
+  if (status == RootStatus::kConverged) return true;
+  if (status != RootStatus::kNotConverged) return false;
+  // The float search can stall short of its absolute tolerance (large
+  // numbers in the user's unit, a flat residual): the same residual in
+  // double precision, bisected over the same bracket, still finds the root
+  // when there is one, and the rest of the design goes on from it rounded.
+  const ExactInputs exact{state.focalLength, state.mainDiameter,
+                          state.subDiameter,
+                          params.at(RayTraceParams::kFeedHalfAngle)};
+  const std::optional<double> root = bisectAxisOffset(exact, 0.0, upperEnd);
+  if (!root) return false;
+  state.axisOffset = static_cast<float>(*root);
+  return true;
 }
 
 void computeDimensions(DesignState& state) {

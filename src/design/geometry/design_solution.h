@@ -18,8 +18,11 @@ void applyFeedAnswer(DesignState& state, float answer);
 //
 // solveAxisOffset reads focalLength, mainDiameter, subDiameter and rayParams
 // position 5, scans for a bracket and solves the path-length condition for
-// axisOffset. False when no axis offset was found (no sign change, or no
-// convergence); axisOffset then holds the root finder's stand-in value.
+// axisOffset. Where the float search runs out of steps, the root of the
+// same residual in double precision over the same bracket (bisection),
+// rounded to float. False when no axis offset was found (no sign change, or
+// no root in double precision either); axisOffset then holds the root
+// finder's stand-in value.
 bool solveAxisOffset(DesignState& state);
 
 // computeDimensions goes on from axisOffset and effectiveFD: feedHalfAngle,

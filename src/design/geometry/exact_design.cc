@@ -209,6 +209,30 @@ double apertureRadiusSlope(const ExactDesign& g, double theta) {
          (2.0 * h);
 }
 
+ApertureRay apertureRayOf(const ExactDesign& g, double theta) {
+  const Point feed = feedOf(g);
+  const double ux = -std::sin(theta);
+  const double uy = std::cos(theta);
+  const double dux = -uy;  // du/dtheta
+  const double duy = ux;
+  const double cx = -feed.x;
+  const double cy = -feed.y;
+  const double S = g.ellipse2a;
+  const double C2 = cx * cx + cy * cy;
+  const double denominator = S - (ux * cx + uy * cy);
+  const double r = (S * S - C2) / (2.0 * denominator);
+  const double dr = r * (dux * cx + duy * cy) / denominator;
+  const double px = feed.x + r * ux;
+  const double py = feed.y + r * uy;
+  const double dpx = dr * ux + r * dux;
+  const double dpy = dr * uy + r * duy;
+  // psi = atan2(-px, py), the reflected ray's angle from -z at the ring.
+  const double psi = std::atan2(-px, py);
+  const double dpsi = (px * dpy - py * dpx) / (px * px + py * py);
+  const double fromFocus = 2.0 * g.inputs.focalLength / (1.0 + std::cos(psi));
+  return {fromFocus * std::sin(psi) + g.axisOffset, fromFocus * dpsi};
+}
+
 double subreflectorHeightAt(const ExactDesign& g, double rho) {
   if (rho <= 0) return g.subVertexHeight;
   double low = 0.0;

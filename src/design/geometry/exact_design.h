@@ -105,9 +105,20 @@ struct MainHit {
 };
 MainHit mainHitOfFeedRay(const ExactDesign& design, double theta);
 
-// Aperture radius of the feed ray at theta, and d rho / d theta.
+// Aperture radius of the feed ray at theta, and d rho / d theta (by a
+// central difference).
 double apertureRadiusOf(const ExactDesign& design, double theta);
 double apertureRadiusSlope(const ExactDesign& design, double theta);
+
+// The aperture radius of the feed ray at theta with d rho / d theta in
+// closed form, differentiating the ray's path: the ellipse's polar radius
+// from the feed, the reflected direction's angle psi at the ring point, and
+// rho = 2F tan(psi/2) + d.
+struct ApertureRay {
+  double rho;
+  double slope;
+};
+ApertureRay apertureRayOf(const ExactDesign& design, double theta);
 
 // The subreflector's height at radius rho (0 .. the rim and beyond), found
 // on the curve parametrised by the feed angle.

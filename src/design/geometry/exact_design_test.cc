@@ -102,3 +102,39 @@ TEST(ExactDesignTest, SubreflectorHeightIsTheInverseOfItsRadius) {
 
 }  // namespace
 }  // namespace ringfocus
+
+namespace ringfocus {
+namespace {
+
+// The closed-form slope of the ray map against central differences of the
+// map itself, across the feed angles of designs from f/D 0.15 to 1.2.
+TEST(ExactDesignTest, ApertureRaySlopeIsTheMapsDerivative) {
+  const ExactInputs kDesigns[] = {{8.0, 20.0, 3.0, feedHalfAngleOfFD(0.6)},
+                                  {8.0, 20.0, 1.0, feedHalfAngleOfFD(0.15)},
+                                  {8.0, 20.0, 5.0, feedHalfAngleOfFD(1.2)},
+                                  {6.0, 16.0, 5.6, feedHalfAngleOfFD(0.4)}};
+  for (const ExactInputs& in : kDesigns) {
+    const auto g = solveExactDesign(in);
+    ASSERT_TRUE(g);
+    for (double t : {0.0, 0.1, 0.5, 0.9, 1.0}) {
+      const double theta = t * in.feedHalfAngle;
+      SCOPED_TRACE(::testing::Message()
+                   << "Ds " << in.subDiameter << " theta " << theta);
+      const ApertureRay ray = apertureRayOf(*g, theta);
+      EXPECT_NEAR(ray.rho, apertureRadiusOf(*g, theta),
+                  1e-12 * in.mainDiameter);
+      const double h = 1e-4;
+      const double numeric =
+          (apertureRadiusOf(*g, theta + h) - apertureRadiusOf(*g, theta - h)) /
+          (2 * h);
+      EXPECT_NEAR(ray.slope, numeric, 1e-6 * std::abs(numeric));
+    }
+    // The map runs from the inner edge to the rim.
+    EXPECT_NEAR(apertureRayOf(*g, 0.0).rho, in.subDiameter / 2, 1e-9);
+    EXPECT_NEAR(apertureRayOf(*g, in.feedHalfAngle).rho, in.mainDiameter / 2,
+                1e-9);
+  }
+}
+
+}  // namespace
+}  // namespace ringfocus

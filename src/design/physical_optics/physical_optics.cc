@@ -289,8 +289,8 @@ RingField radiateRings(std::span<const CurrentRing> rings, int azimuthPoints,
       z);
 }
 
-FarField farFieldOfRings(std::span<const CurrentRing> rings, double k,
-                         double theta) {
+RingFarField farFieldOfRings(std::span<const CurrentRing> rings, double k,
+                             double theta) {
   // With u = k rho sin(theta), the azimuthal integrals of e^{ju cos} times
   // 1, cos(phi), cos(2 phi) are 2 pi J0, 2 pi j J1 cos, -2 pi J2 cos 2phi.
   const double st = std::sin(theta);
@@ -471,7 +471,7 @@ PoAnalysis analysePhysicalOptics(const ExactDesign& g, const PoFeed& feed,
   a.crossPolarisation = coPower / (coPower + crossPower);
   a.illumination = std::norm(onAxis) / (area * coPower);
   a.surface = 1.0;
-  const FarField axis = farFieldOfRings(a.mainCurrents, k, 0.0);
+  const RingFarField axis = farFieldOfRings(a.mainCurrents, k, 0.0);
   const double gain = 4.0 * kPi * std::norm(axis.e) / (2.0 * eta);
   a.apertureEfficiency = gain / (k * k * area / kPi);
   a.gainDb = 10.0 * std::log10(gain);
@@ -482,12 +482,12 @@ std::vector<double> patternCut(const PoAnalysis& a, CutPlane plane,
                                std::span<const double> angles,
                                bool crossPolar) {
   const double k = 2.0 * kPi / a.wavelength;
-  const FarField axis = farFieldOfRings(a.mainCurrents, k, 0.0);
+  const RingFarField axis = farFieldOfRings(a.mainCurrents, k, 0.0);
   const double reference = std::abs(axis.e);
   std::vector<double> out;
   out.reserve(angles.size());
   for (double theta : angles) {
-    const FarField f = farFieldOfRings(a.mainCurrents, k, theta);
+    const RingFarField f = farFieldOfRings(a.mainCurrents, k, theta);
     Complex value;
     if (crossPolar)
       value = 0.5 * (f.e - f.h);

@@ -72,12 +72,12 @@ RingField radiateRings(std::span<const CurrentRing> rings, int azimuthPoints,
 
 // The far field of `rings` toward theta (from +z), as
 //   r e^{jkr} E = cos(phi) e theta^ - sin(phi) h phi^.
-struct FarField {
+struct RingFarField {
   Complex e;
   Complex h;
 };
-FarField farFieldOfRings(std::span<const CurrentRing> rings, double k,
-                         double theta);
+RingFarField farFieldOfRings(std::span<const CurrentRing> rings, double k,
+                             double theta);
 
 // Quadrature along each curve: Gauss-Legendre panels of fixed order, their
 // number fixed by the largest sizes of a study at its frequency, so that the

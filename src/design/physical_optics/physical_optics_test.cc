@@ -71,14 +71,14 @@ TEST(PhysicalOpticsTest, FarFieldOfUniformAnnulusHasItsClosedForm) {
            u;
   };
   const double reference = closed(0.0);
-  const FarField axis = farFieldOfRings(annulus, k, 0.0);
+  const RingFarField axis = farFieldOfRings(annulus, k, 0.0);
   int compared = 0;
   for (int i = 0; i <= 400; ++i) {
     const double theta = i * 0.05 * kPi / 180.0;
     const double expected =
         20.0 * std::log10(std::abs(closed(theta)) / reference);
     if (expected < -30.0) continue;
-    const FarField f = farFieldOfRings(annulus, k, theta);
+    const RingFarField f = farFieldOfRings(annulus, k, theta);
     SCOPED_TRACE(theta);
     EXPECT_NEAR(20.0 * std::log10(std::abs(f.h) / std::abs(axis.h)), expected,
                 0.01);
@@ -107,7 +107,7 @@ TEST(PhysicalOpticsTest, NearFieldKernelTendsToTheFarField) {
     SCOPED_TRACE(theta);
     const RingField f =
         radiateRings(rings, 200, k, r * std::sin(theta), r * std::cos(theta));
-    const FarField far = farFieldOfRings(rings, k, theta);
+    const RingFarField far = farFieldOfRings(rings, k, theta);
     const Complex scale = r * std::exp(Complex(0.0, k * r));
     const Complex eTheta =
         scale * (f.eRho * std::cos(theta) - f.eZ * std::sin(theta));

@@ -1,0 +1,139 @@
+#include "cad_binding.h"
+
+#include <pybind11/stl.h>
+
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "cad/step/cad_files.h"
+#include "design/geometry/exact_design.h"
+#include "io/fatal.h"
+#include "io/output_set.h"
+
+namespace ringfocus::python {
+namespace {
+
+namespace py = pybind11;
+
+std::string checkedUnit(const std::string& unit) {
+  if (unit == "m" || unit == "mm" || unit == "in" || unit == "ft") return unit;
+  throw py::value_error("unit must be \"m\", \"mm\", \"in\" or \"ft\"");
+}
+
+// The four files of the design, made without the interpreter's lock, the
+// chosen one written all or nothing: staged beside `path` and renamed over
+// it once complete. ValueError for a design, thickness or tolerance that
+// gives no solid; OSError with the fault's text for the file.
+void writeCad(const ModuleDesign& d, const py::object& path,
+              std::optional<double> thickness, std::optional<double> tolerance,
+              const std::string& unit, bool step,
+              std::string CadFiles::*which) {
+  const std::string name =
+      py::module_::import("os").attr("fspath")(path).cast<std::string>();
+  if (thickness && !(*thickness > 0))
+    throw py::value_error("thickness must be positive");
+  if (tolerance && !(*tolerance > 0))
+    throw py::value_error("tolerance must be positive");
+  CadRequest request;
+  request.unit = checkedUnit(unit);
+  request.thickness = thickness.value_or(0);
+  request.tolerance = tolerance.value_or(0);
+  request.name = py::module_::import("os")
+                     .attr("path")
+                     .attr("basename")(name)
+                     .cast<std::string>();
+  request.step = step;
+  std::string fault;
+  bool ofFile = false;
+  {
+    py::gil_scoped_release unlocked;
+    try {
+      const DesignState& s = d.state;
+      const std::optional<ExactDesign> design =
+          solveExactDesign({s.focalLength, s.mainDiameter, s.subDiameter,
+                            feedHalfAngleOfFD(s.effectiveFD)});
+      if (!design) throw FatalFault("the design has no exact solution");
+      const CadFiles files = cadFiles(*design, request);
+      ofFile = true;
+      OutputSet set;
+      const std::size_t index = set.add(name);
+      set.write(index, files.*which);
+      set.finish(index);
+      std::ostringstream none;
+      set.commit(none);
+    } catch (const FatalFault& error) {
+      fault = error.fault();
+      if (!error.fileName().empty()) fault += ": " + error.fileName();
+    }
+  }
+  if (fault.empty()) return;
+  if (!ofFile) throw py::value_error(fault);
+  PyErr_SetString(PyExc_OSError, fault.c_str());
+  throw py::error_already_set();
+}
+
+constexpr std::string CadFiles::*kStep = &CadFiles::step;
+
+}  // namespace
+
+void bindCad(py::class_<ModuleDesign>& design) {
+  using py::arg;
+  design.def(
+      "write_step",
+      [](const ModuleDesign& d, const py::object& path,
+         std::optional<double> thickness, const std::string& unit) {
+        writeCad(d, path, thickness, std::nullopt, unit, true, kStep);
+      },
+      arg("path"), arg("thickness") = py::none(), arg("unit") = "m", R"doc(
+Writes both reflectors as a STEP file (AP214) to `path`: each a solid of
+revolution about z, its reflecting surface a surface of revolution of the
+exact conic (a rational B-spline; the fit's largest error is stated in the
+file's description), its back the same surface moved `thickness` along the
+axis (down behind the main reflector, up behind the subreflector; default
+D/200), in one frame: z = 0 the main-vertex plane, up toward the
+subreflector, the feed's phase centre a named point on the axis. The
+geometry is solved again in double precision from the design's F, D, Ds
+and f/D. Lengths are the design's; `unit` ("m", "mm", "in", "ft") is the
+file's length unit. The file is replaced only when complete. OSError when
+it cannot be written or this build has no STEP (it needs Open CASCADE);
+ValueError for a thickness that is not positive or above D, or a unit not
+named.
+)doc");
+  design.def(
+      "write_stl",
+      [](const ModuleDesign& d, const py::object& path,
+         const std::string& which, std::optional<double> thickness,
+         std::optional<double> tolerance, const std::string& unit) {
+        if (which != "main" && which != "sub")
+          throw py::value_error("which must be \"sub\" or \"main\"");
+        writeCad(d, path, thickness, tolerance, unit, false,
+                 which == "main" ? &CadFiles::mainStl : &CadFiles::subStl);
+      },
+      arg("path"), arg("which"), arg("thickness") = py::none(),
+      arg("tolerance") = py::none(), arg("unit") = "m", R"doc(
+Writes one reflector's solid (which="main" or "sub", as write_step builds
+it) as a closed binary STL mesh to `path`, its corners on the exact surface
+and no point of a triangle farther than `tolerance` from it (default
+D/10,000; from D/1,000,000 to D/100), in the frame of write_step. `unit`
+is named in the 80-byte header. ValueError for a tolerance or thickness out
+of range; OSError when the file cannot be written.
+)doc");
+  design.def(
+      "write_dxf",
+      [](const ModuleDesign& d, const py::object& path,
+         std::optional<double> tolerance, const std::string& unit) {
+        writeCad(d, path, std::nullopt, tolerance, unit, false, &CadFiles::dxf);
+      },
+      arg("path"), arg("tolerance") = py::none(), arg("unit") = "m", R"doc(
+Writes the two generating curves and the feed's phase centre as a DXF
+drawing (release 12) to `path`: x the distance from the axis, y the height
+in the frame of write_step; each curve a polyline of points on the exact
+profile within `tolerance` (default D/10,000) on layer MAIN or SUB, the
+feed a POINT on layer FEED, the axis a LINE on layer AXIS; $INSUNITS names
+`unit`. ValueError for a tolerance out of range; OSError when the file
+cannot be written.
+)doc");
+}
+
+}  // namespace ringfocus::python

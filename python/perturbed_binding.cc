@@ -1,0 +1,340 @@
+#include "perturbed_binding.h"
+
+#include <pybind11/numpy.h>
+#include <pybind11/stl.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "design/input_rules.h"
+#include "design/pattern/pattern_rows.h"
+#include "design/perturbed/aperture_field.h"
+#include "design_binding.h"
+#include "feed_binding.h"
+#include "float_arrays.h"
+#include "illumination_binding.h"
+#include "io/disk_files.h"
+#include "io/fatal.h"
+#include "report/cut_file.h"
+#include "workers/table_workers.h"
+
+namespace ringfocus::python {
+namespace {
+
+constexpr double kDegree = std::numbers::pi / 180.0;
+// A far-field angle costs a sum over some 12,000 aperture samples: the
+// files and grids are bounded to keep a call within seconds.
+constexpr py::ssize_t kMostAngles = 1000000;
+
+struct PerturbedDesign {
+  ReflectorSystem system;
+  ApertureField field;
+  double frequencyGHz;
+  double referenceGainDb;  // the unperturbed antenna at boresight
+  double beamwidthDeg;     // the unperturbed antenna's, phi = 0 cut
+  BeamPeak peak;
+  double blockageDb;
+};
+
+int workers() {
+  std::ostringstream notes;
+  return tableWorkers(std::getenv("RINGFOCUS_THREADS"), notes);
+}
+
+double finiteValue(double value, const char* what) {
+  if (!std::isfinite(value))
+    throw py::value_error(std::string(what) + " must be finite");
+  return value;
+}
+
+Vec3 offsetOf(const std::array<double, 3>& v, const char* what) {
+  return {finiteValue(v[0], what), finiteValue(v[1], what),
+          finiteValue(v[2], what)};
+}
+
+PerturbedDesign perturbDesign(const ModuleDesign& design, py::handle feed,
+                              double frequencyGHz, const std::string& unitName,
+                              const std::array<double, 3>& feedOffset,
+                              const std::array<double, 3>& subOffset,
+                              const std::array<double, 2>& subTilt,
+                              const std::array<double, 3>& struts,
+                              const std::array<double, 2>& feedTilt) {
+  const LengthUnit& unit = unitNamed(unitName);
+  if (const char* message = refuseFrequency(static_cast<float>(frequencyGHz)))
+    throw py::value_error(message + 1);
+  const DesignState& s = design.state;
+  const std::optional<ExactDesign> exact = solveExactDesign(
+      {s.focalLength, s.mainDiameter, s.subDiameter, s.feedHalfAngle});
+  if (!exact) throw py::value_error("The design has no solution to perturb");
+  Perturbation p;
+  p.feedOffset = offsetOf(feedOffset, "feed_offset");
+  p.subreflectorOffset = offsetOf(subOffset, "subreflector_offset");
+  p.subreflectorTiltX = finiteValue(subTilt[0], "subreflector_tilt") * kDegree;
+  p.subreflectorTiltY = finiteValue(subTilt[1], "subreflector_tilt") * kDegree;
+  p.feedTiltX = finiteValue(feedTilt[0], "feed_tilt") * kDegree;
+  p.feedTiltY = finiteValue(feedTilt[1], "feed_tilt") * kDegree;
+  const double count = finiteValue(struts[0], "struts");
+  if (count < 0 || count > 64 || count != std::floor(count))
+    throw py::value_error("The strut count must be a whole number 0 to 64");
+  if (!(finiteValue(struts[1], "struts") >= 0) ||
+      !(finiteValue(struts[2], "struts") >= 0))
+    throw py::value_error("Strut width and foot radius must not be negative");
+  p.struts = {static_cast<int>(count), struts[1], struts[2]};
+  // Beyond a tenth of the main diameter the rays no longer find both
+  // reflectors in the way the trace assumes.
+  const double limit = 0.1 * s.mainDiameter;
+  for (const Vec3& v : {p.feedOffset, p.subreflectorOffset})
+    if (std::hypot(v.x, v.y, v.z) > limit)
+      throw py::value_error(
+          "Offsets must be within a tenth of the main diameter");
+  if (std::abs(p.subreflectorTiltX) > 10 * kDegree ||
+      std::abs(p.subreflectorTiltY) > 10 * kDegree ||
+      std::abs(p.feedTiltX) > 10 * kDegree ||
+      std::abs(p.feedTiltY) > 10 * kDegree)
+    throw py::value_error("Tilts must be within 10 degrees");
+
+  // Each principal plane as the feed gives it, an edge taper resolved at
+  // this design's rim.
+  const FeedPattern pattern = feedOf(feed, "feed").on(s.feedHalfAngle);
+  auto plane = [pattern](int k) {
+    return [pattern, k](double theta) {
+      return static_cast<double>(
+          pattern.planeAmplitude(k, static_cast<float>(theta)));
+    };
+  };
+  const FeedPlanes planes{plane(0), plane(1)};
+  const double wavelength = static_cast<double>(
+      wavelengthOf(static_cast<float>(frequencyGHz), unit.metres));
+  const int n = workers();
+  py::gil_scoped_release unlocked;
+  const ApertureSampling sampling{};
+  const ApertureField clear = illuminateAperture(
+      ringFocusSystem(*exact, {}), planes, wavelength, sampling, n);
+  PerturbedDesign out{
+      ringFocusSystem(*exact, p), {}, frequencyGHz, 0, 0, {}, 0};
+  out.field = illuminateAperture(out.system, planes, wavelength, sampling, n);
+  out.referenceGainDb = gainDb(farField(clear, 0, 0));
+  out.beamwidthDeg = halfPowerBeamwidth(clear, 0) / kDegree;
+  out.peak = beamPeak(out.field, n);
+  if (p.struts.count > 0) {
+    Perturbation open = p;
+    open.struts = {};
+    const ApertureField unblocked = illuminateAperture(
+        ringFocusSystem(*exact, open), planes, wavelength, sampling, n);
+    out.blockageDb = out.peak.gainDb - beamPeak(unblocked, n).gainDb;
+  }
+  return out;
+}
+
+std::vector<double> radians(const DoubleArray& degrees, const char* what) {
+  requireFinite(degrees, what);
+  std::vector<double> out(static_cast<std::size_t>(degrees.size()));
+  for (py::ssize_t i = 0; i < degrees.size(); ++i)
+    out[static_cast<std::size_t>(i)] = degrees.data()[i] * kDegree;
+  return out;
+}
+
+py::array_t<double> cutDb(const PerturbedDesign& d, double phiDeg,
+                          const DoubleArray& thetaDeg) {
+  const std::vector<double> thetas = radians(thetaDeg, "theta_deg");
+  finiteValue(phiDeg, "phi_deg");
+  py::array_t<double> out(shapeOf(thetaDeg));
+  double* values = out.mutable_data();
+  {
+    py::gil_scoped_release unlocked;
+    const std::vector<FarField> cut =
+        farFieldCut(d.field, phiDeg * kDegree, thetas, workers());
+    for (std::size_t i = 0; i < cut.size(); ++i)
+      values[i] = gainDb(cut[i]) - d.referenceGainDb;
+  }
+  return out;
+}
+
+py::array_t<double> patternDb(const PerturbedDesign& d,
+                              const DoubleArray& thetaDeg,
+                              const DoubleArray& phiDeg) {
+  if (thetaDeg.ndim() != 1 || phiDeg.ndim() != 1 ||
+      thetaDeg.size() * phiDeg.size() > kMostAngles)
+    throw py::value_error(
+        "theta_deg and phi_deg must be 1-D arrays of at most 1000000 angles "
+        "in all");
+  const std::vector<double> thetas = radians(thetaDeg, "theta_deg");
+  const std::vector<double> phis = radians(phiDeg, "phi_deg");
+  py::array_t<double> out({thetaDeg.size(), phiDeg.size()});
+  double* values = out.mutable_data();
+  {
+    py::gil_scoped_release unlocked;
+    const int n = workers();
+    for (std::size_t j = 0; j < phis.size(); ++j) {
+      const std::vector<FarField> cut =
+          farFieldCut(d.field, phis[j], thetas, n);
+      for (std::size_t i = 0; i < cut.size(); ++i)
+        values[i * phis.size() + j] = gainDb(cut[i]) - d.referenceGainDb;
+    }
+  }
+  return out;
+}
+
+// The first sidelobe of the cut phi through the peak's neighbourhood: eight
+// of the perfect antenna's beamwidths either side of the axis, in steps of
+// a fortieth.
+std::optional<double> firstSidelobe(const PerturbedDesign& d, double phiDeg) {
+  finiteValue(phiDeg, "phi_deg");
+  py::gil_scoped_release unlocked;
+  const double beam = d.beamwidthDeg * kDegree;
+  std::vector<double> thetas;
+  for (int i = -320; i <= 320; ++i) thetas.push_back(i * beam / 40.0);
+  const std::vector<FarField> cut =
+      farFieldCut(d.field, phiDeg * kDegree, thetas, workers());
+  std::vector<double> db;
+  for (const FarField& f : cut) db.push_back(gainDb(f));
+  return firstSidelobeDb(db);
+}
+
+void writeCut(const PerturbedDesign& d, const py::object& path,
+              const DoubleArray& phisDeg, double thetaStart, double thetaStep,
+              std::int64_t count, const std::optional<std::string>& format) {
+  const std::string name =
+      py::module_::import("os").attr("fspath")(path).cast<std::string>();
+  const bool csv = format ? *format == "csv"
+                          : name.size() >= 4 &&
+                                name.compare(name.size() - 4, 4, ".csv") == 0;
+  if (format && *format != "csv" && *format != "ticra")
+    throw py::value_error("format must be \"ticra\" or \"csv\"");
+  if (count < 1 || count > kMostAngles)
+    throw py::value_error("count must be 1 to 1000000");
+  if (phisDeg.ndim() != 1 || phisDeg.size() < 1 ||
+      phisDeg.size() * count > kMostAngles)
+    throw py::value_error(
+        "phis_deg must be a 1-D array, with at most 1000000 angles in all");
+  finiteValue(thetaStart, "theta_start");
+  finiteValue(thetaStep, "theta_step");
+  const std::vector<double> phis = radians(phisDeg, "phis_deg");
+  std::string fault;
+  try {
+    py::gil_scoped_release unlocked;
+    std::vector<double> thetas(static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < thetas.size(); ++i)
+      thetas[i] = (thetaStart + static_cast<double>(i) * thetaStep) * kDegree;
+    std::vector<PolarCut> cuts;
+    for (std::size_t j = 0; j < phis.size(); ++j) {
+      cuts.push_back({phisDeg.data()[j], thetaStart, thetaStep,
+                      farFieldCut(d.field, phis[j], thetas, workers())});
+    }
+    DiskFileSystem files;
+    std::unique_ptr<LineFile> file = files.open(name);
+    if (csv) {
+      writeCutCsv(*file, cuts);
+    } else {
+      std::ostringstream title;
+      title << "ringfocus perturbed design, " << d.frequencyGHz << " GHz";
+      writeTicraCut(*file, title.str(), cuts);
+    }
+    file->close();
+    return;
+  } catch (const FatalFault& error) {
+    fault = error.fault() + ": " + error.fileName();
+  }
+  PyErr_SetString(PyExc_OSError, fault.c_str());
+  throw py::error_already_set();
+}
+
+}  // namespace
+
+void bindPerturbed(py::module_& module, py::class_<ModuleDesign>& design) {
+  using py::arg;
+  py::class_<PerturbedDesign>(module, "PerturbedDesign", R"doc(
+A design built with displacements, a tilt and struts, analysed in 3-D: rays
+from the feed's phase centre traced exactly through both reflectors, the
+aperture field integrated to the far field. Gains are over isotropic, of
+all the feed radiates (spillover and blockage included).
+)doc")
+      .def_property_readonly(
+          "directivity_db",
+          [](const PerturbedDesign& d) { return d.peak.gainDb; },
+          "The gain at the beam's peak, dBi.")
+      .def_property_readonly(
+          "unperturbed_directivity_db",
+          [](const PerturbedDesign& d) { return d.referenceGainDb; },
+          "The perfect antenna's gain at boresight, dBi.")
+      .def_property_readonly(
+          "gain_loss_db",
+          [](const PerturbedDesign& d) {
+            return d.peak.gainDb - d.referenceGainDb;
+          },
+          "directivity_db minus unperturbed_directivity_db (0 or less).")
+      .def_property_readonly(
+          "squint_deg",
+          [](const PerturbedDesign& d) { return d.peak.theta / kDegree; },
+          "The beam peak's angle from the axis, degrees.")
+      .def_property_readonly(
+          "squint_phi_deg",
+          [](const PerturbedDesign& d) { return d.peak.phi / kDegree; },
+          "The azimuth of the beam's peak, degrees from x.")
+      .def_property_readonly(
+          "beamwidth_deg",
+          [](const PerturbedDesign& d) { return d.beamwidthDeg; },
+          "The perfect antenna's half-power beamwidth (phi = 0), degrees.")
+      .def_property_readonly(
+          "blockage_db", [](const PerturbedDesign& d) { return d.blockageDb; },
+          "The struts' cost at the peak, dB (0 or less; 0 without struts).")
+      .def_property_readonly(
+          "spillover_db",
+          [](const PerturbedDesign& d) {
+            return 10 *
+                   std::log10(1 - d.field.spilloverPower / d.field.feedPower);
+          },
+          "The power missing either reflector, as a loss in dB.")
+      .def("cut", &cutDb, arg("phi_deg"), arg("theta_deg"), R"doc(
+The pattern in the cut at azimuth phi_deg, at each theta_deg (degrees,
+negative on the far side of the axis), in dB relative to the perfect
+antenna's boresight gain: an array of theta_deg's shape.
+)doc")
+      .def("first_sidelobe_db", &firstSidelobe, arg("phi_deg"), R"doc(
+The highest first sidelobe of the cut at azimuth phi_deg, in dB below the
+cut's peak, looked for within eight beamwidths of the axis; None when the
+cut has none there.
+)doc")
+      .def("pattern", &patternDb, arg("theta_deg"), arg("phi_deg"), R"doc(
+The 2-D pattern on the grid theta_deg x phi_deg (1-D arrays, degrees), dB
+relative to the perfect antenna's boresight gain: an array of shape
+(len(theta_deg), len(phi_deg)).
+)doc")
+      .def("write_cut", &writeCut, arg("path"), arg("phis_deg"),
+           arg("theta_start"), arg("theta_step"), arg("count"),
+           arg("format") = py::none(), R"doc(
+Writes the cuts at each of phis_deg, theta from theta_start in count steps
+of theta_step (degrees), as a Ticra polar cut file (Ludwig's third
+definition, co- and cross-polar components, |co|^2 + |cross|^2 the gain
+over isotropic) or, with format="csv" or a path ending in .csv, as CSV.
+Phases refer to the aperture plane's centre with time factor exp(+j w t).
+OSError with the program's fault text when the file cannot be written.
+)doc");
+
+  design.def("perturbed", &perturbDesign, arg("feed"), arg("frequency_ghz"),
+             arg("unit") = "m",
+             arg("feed_offset") = std::array<double, 3>{0, 0, 0},
+             arg("subreflector_offset") = std::array<double, 3>{0, 0, 0},
+             arg("subreflector_tilt") = std::array<double, 2>{0, 0},
+             arg("struts") = std::array<double, 3>{0, 0, 0},
+             arg("feed_tilt") = std::array<double, 2>{0, 0}, R"doc(
+The design built imperfectly, analysed in 3-D (a PerturbedDesign).
+
+feed_offset moves the feed's phase centre (x, y, z) (its boresight stays
+along +z); subreflector_offset moves the whole subreflector;
+subreflector_tilt = (about_x, about_y) turns it in degrees about axes
+through its vertex (a positive angle about y turns its axis from +z toward
++x); struts = (count, width, foot_radius) are radial struts from the
+subreflector's rim to foot_radius, the first at phi = 0, shadowing the
+aperture in plane projection; feed_tilt = (about_x, about_y) turns the feed
+about its phase centre, in degrees. Lengths in `unit`; z runs from the main
+reflector's vertex toward the subreflector, x lies in the phi = 0 plane.
+)doc");
+}
+
+}  // namespace ringfocus::python

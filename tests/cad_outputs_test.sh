@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The CAD files as the programs write them, all or nothing: the viewer's
+# --cad DIR and the study's [outputs] cad = true, into a new folder and into
+# a folder that may not be written (run as another user through setpriv;
+# skipped when not root).
+#   cad_outputs_test.sh VIEW STUDY EXAMPLES
+set -euo pipefail
+view=$1 study=$2 examples=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "cad_outputs: $*" >&2; exit 1; }
+
+# The viewer: page and four files, named on standard output in order.
+"$view" "$examples/typical-report.txt" -o "$work/page.html" --cad "$work/cad" \
+  >"$work/names"
+printf '%s\n' "$work/page.html" "$work/cad/design1.step" \
+  "$work/cad/design1-main.stl" "$work/cad/design1-sub.stl" \
+  "$work/cad/design1.dxf" | cmp -s - "$work/names" ||
+  fail "viewer named $(cat "$work/names")"
+grep -q "SI_UNIT(\$,.METRE.)" "$work/cad/design1.step" ||
+  fail "viewer's STEP is not in metres"
+diff -r "$examples/cad-typical" "$work/cad" >/dev/null ||
+  fail "viewer's CAD files differ from examples/cad-typical"
+
+# The study: its refined best's four files beside the others.
+sed -e 's/step = 0.1 }/step = 1.0 }/' -e 's/step = 0.025 }/step = 0.25 }/' \
+  "$examples/study.toml" >"$work/coarse.toml"
+printf '\n[outputs]\ncad = true\n' >>"$work/coarse.toml"
+"$study" "$work/coarse.toml" -o "$work/study" >"$work/names"
+for suffix in .csv .json .html -best.txt -best.step -best-main.stl \
+  -best-sub.stl -best.dxf; do
+  grep -qx -- "$work/study/coarse$suffix" "$work/names" ||
+    fail "study did not name coarse$suffix"
+  [ -s "$work/study/coarse$suffix" ] || fail "study wrote no coarse$suffix"
+done
+head -c 5 "$work/study/coarse-best-main.stl" | grep -qv solid ||
+  fail "binary STL header begins with solid"
+grep -q "SI_UNIT(\$,.METRE.)" "$work/study/coarse-best.step" ||
+  fail "study's STEP is not in metres"
+
+if [ "$(id -u)" != 0 ] || ! command -v setpriv >/dev/null; then
+  echo "cad_outputs: not root or no setpriv; the unwritable folder is not tried"
+  exit 0
+fi
+# As nobody: the page's folder may be written, the CAD folder not; nothing
+# at all is written, and the run says why.
+chmod 755 "$work"
+mkdir -m 777 "$work/open"
+mkdir -m 755 "$work/closed"
+as_nobody() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
+if as_nobody "$view" "$examples/typical-report.txt" -o "$work/open/page.html" \
+  --cad "$work/closed" >/dev/null 2>"$work/err"; then
+  fail "viewer wrote into a folder it may not write"
+fi
+grep -q "Permission denied" "$work/err" || fail "viewer said $(cat "$work/err")"
+[ -z "$(ls -A "$work/open" "$work/closed" | grep -v :)" ] ||
+  fail "viewer left files: $(ls -A "$work/open" "$work/closed")"
+
+# The study's earlier outputs stay as they were when its folder is closed.
+cp "$work/coarse.toml" "$work/open/coarse.toml"
+chmod 755 "$work/study"
+sum=$(cat "$work"/study/* | md5sum)
+if as_nobody "$study" "$work/open/coarse.toml" -o "$work/study" \
+  >/dev/null 2>"$work/err"; then
+  fail "study wrote into a folder it may not write"
+fi
+grep -q "Permission denied" "$work/err" || fail "study said $(cat "$work/err")"
+[ "$(cat "$work"/study/* | md5sum)" = "$sum" ] || fail "study changed files"
+echo "cad_outputs: passed"
