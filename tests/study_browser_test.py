@@ -28,7 +28,7 @@ WIDTH, HEIGHT = 1000, 1600
 # Figures of a study over two ranges, by the start of their titles.
 EXPECTED = ["Efficiency over the grid", "Efficiency colour scale",
             "Losses through the best along", "Losses through the best along",
-            "The refined best design"]
+            "The refined best design", "Both reflectors in one frame"]
 # Boxes may touch: glyph boxes of neighbouring ticks share an edge.
 MEASURE = """<script>
 (function () {
@@ -44,8 +44,10 @@ MEASURE = """<script>
       labels.push({text: t.textContent, l: r.left, t: r.top, r: r.right,
                    b: r.bottom});
     });
+    const values = new Set(labels.map(l => l.text)
+                           .filter(t => /^[0-9.]+ %$/.test(t)));
     out.figures.push({title: title, width: box.width, height: box.height,
-                      labels: labels.length});
+                      labels: labels.length, contourLabels: values.size});
     labels.forEach(function (a, i) {
       if (a.l < box.left - slack || a.r > box.right + slack ||
           a.t < box.top - slack || a.b > box.bottom + slack) {
@@ -53,6 +55,9 @@ MEASURE = """<script>
       }
       for (let j = i + 1; j < labels.length; ++j) {
         const b = labels[j];
+        // A label's halo is a copy of it in the same place.
+        if (a.text === b.text && Math.abs(a.l - b.l) <= slack &&
+            Math.abs(a.t - b.t) <= slack) continue;
         const w = Math.min(a.r, b.r) - Math.max(a.l, b.l);
         const h = Math.min(a.b, b.b) - Math.max(a.t, b.t);
         if (w > slack && h > slack) {
@@ -109,6 +114,12 @@ def main():
                   f"{f['labels']} labels")
             if f["width"] < 100 or f["height"] < 20 or f["labels"] == 0:
                 problems.append(f"{f['title']}: not drawn")
+        # The map's contours carry their values (the example's run from 40
+        # to 80 % in steps of 10).
+        contours = [f["contourLabels"] for f in layout["figures"]
+                    if f["title"].startswith("Efficiency over the grid")]
+        if not contours or contours[0] < 3:
+            problems.append(f"the map's contours are not labelled: {contours}")
         if len(titles) != len(EXPECTED) or not all(
                 t.startswith(e) for t, e in zip(titles, EXPECTED)):
             problems.append(f"figures {titles}, expected {EXPECTED}")

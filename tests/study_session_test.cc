@@ -342,6 +342,41 @@ TEST_F(StudySessionTest, AnswersFileWritesTheOutputsAsked) {
   EXPECT_EQ(*(header + 2), "     0.000    0.000");
 }
 
+// Only the outputs the study asks for: each of machining, ticra and champ
+// alone, and none, each written or declined as asked.
+TEST_F(StudySessionTest, AnswersFileDeclinesWhatIsNotAsked) {
+  const char* exports[] = {
+      "best-best-sub-ticra.txt", "best-best-main-ticra.txt",
+      "best-best-sub-champ.txt", "best-best-main-champ.txt"};
+  struct Case {
+    const char* outputs;
+    bool machining, ticra, champ;
+  };
+  const Case cases[] = {
+      {"", false, false, false},
+      {"[outputs]\nmachining = true\n", true, false, false},
+      {"[outputs]\nticra = true\nchamp = false\n", false, true, false},
+      {"[outputs]\nchamp = true\n", false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.outputs);
+    const std::string path =
+        write("best.toml", studyText("{ from = 2, to = 3, step = 0.5 }",
+                                     "{ from = 0.6, to = 0.8, step = 0.1 }") +
+                               c.outputs);
+    ASSERT_EQ(run({path}), 0);
+    const auto session = runSession(read(dir_ / "best-best.txt"));
+    ASSERT_EQ(session.exitStatus, 0) << session.errors;
+    const std::string& report = session.files.content("best-best-report.txt");
+    EXPECT_EQ(report.find(" Subreflector dimensions") != std::string::npos,
+              c.machining);
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_EQ(session.files.exists(exports[k]), k < 2 ? c.ticra : c.champ)
+          << exports[k];
+    }
+  }
+}
+
 // The dialog keeps an f/D answer as the float strtof reads, even one a
 // single step above a short decimal ("0.70000005" is not 0.7f); so the
 // answers file, whose numbers are the shortest that read back, gives the

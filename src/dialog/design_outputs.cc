@@ -6,15 +6,35 @@
 #include "io/number_answers.h"
 
 namespace ringfocus {
+namespace {
+
+void (*writerOf(DesignOutputKind kind))(Dialog&) {
+  switch (kind) {
+    case DesignOutputKind::kMachining:
+      return machiningTable;
+    case DesignOutputKind::kTicraSub:
+      return ticraSubreflector;
+    case DesignOutputKind::kChampSub:
+      return champSubreflector;
+    case DesignOutputKind::kTicraMain:
+      return ticraMainReflector;
+    case DesignOutputKind::kChampMain:
+      return champMainReflector;
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 std::span<const DesignOutput> designOutputs() {
-  static constexpr DesignOutput kOutputs[] = {
-      {" Output subreflector machining dimensions? ", machiningTable},
-      {" Ticra output of subreflector? ", ticraSubreflector},
-      {" CHAMP subreflector spline w/ variable Z? ", champSubreflector},
-      {" Ticra output of main reflector? ", ticraMainReflector},
-      {" CHAMP main reflector spline w/ variable Z? ", champMainReflector},
-  };
+  static const auto kOutputs = [] {
+    std::array<DesignOutput, kDesignOutputQuestions.size()> outputs{};
+    for (std::size_t k = 0; k < outputs.size(); ++k) {
+      outputs[k] = {kDesignOutputQuestions[k].question,
+                    writerOf(kDesignOutputQuestions[k].kind)};
+    }
+    return outputs;
+  }();
   return kOutputs;
 }
 

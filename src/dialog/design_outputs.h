@@ -6,6 +6,7 @@
 #include <span>
 
 #include "dialog/dialog.h"
+#include "report/design_output_questions.h"
 
 namespace ringfocus {
 
@@ -14,7 +15,7 @@ struct DesignOutput {
   void (*write)(Dialog& dialog);  // on yes: asks the rest and writes
 };
 
-// The outputs in the order they are offered.
+// The outputs in the order kDesignOutputQuestions offers them.
 std::span<const DesignOutput> designOutputs();
 
 // Asks the output's question and, on yes, writes it.

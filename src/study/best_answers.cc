@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "report/design_output_questions.h"
 #include "study/number_text.h"
 
 namespace ringfocus::study {
@@ -46,34 +47,42 @@ std::string bestAnswers(const StudyFile& study, const FeedPattern& feed,
   const std::string mainSpan =
       numberText(ds) + " " + numberText(study.diameter) + " ";
   const OutputsSpec& out = study.outputs;
-  if (out.machining) {
+  // Each output the dialog offers, in its order: yes with what it asks
+  // next where the study asks for it, else no. CHAMP asks for its unit
+  // before the points.
+  auto exportFile = [&](const std::string& which, const char* format, bool unit,
+                        const std::string& span, int points) {
     line("y");
-    line(subSpan + numberText(ds / kMachiningRows));
-  } else {
+    line(stem + "-" + which + "-" + format + ".txt");
+    if (unit) line(std::to_string(study.unitCode));
+    line(span + std::to_string(points));
+  };
+  for (const DesignOutputQuestion& q : kDesignOutputQuestions) {
+    switch (q.kind) {
+      case DesignOutputKind::kMachining:
+        if (!out.machining) break;
+        line("y");
+        line(subSpan + numberText(ds / kMachiningRows));
+        continue;
+      case DesignOutputKind::kTicraSub:
+        if (!out.ticra) break;
+        exportFile("sub", "ticra", false, subSpan, kSubPoints);
+        continue;
+      case DesignOutputKind::kChampSub:
+        if (!out.champ) break;
+        exportFile("sub", "champ", true, subSpan, kSubPoints);
+        continue;
+      case DesignOutputKind::kTicraMain:
+        if (!out.ticra) break;
+        exportFile("main", "ticra", false, mainSpan, kMainPoints);
+        continue;
+      case DesignOutputKind::kChampMain:
+        if (!out.champ) break;
+        exportFile("main", "champ", true, mainSpan, kMainPoints);
+        continue;
+    }
     line("n");
   }
-  // The subreflector's exports, then the main reflector's; CHAMP asks for
-  // its unit before the points.
-  auto exports = [&](const std::string& which, const std::string& span,
-                     int points) {
-    if (out.ticra) {
-      line("y");
-      line(stem + "-" + which + "-ticra.txt");
-      line(span + std::to_string(points));
-    } else {
-      line("n");
-    }
-    if (out.champ) {
-      line("y");
-      line(stem + "-" + which + "-champ.txt");
-      line(std::to_string(study.unitCode));
-      line(span + std::to_string(points));
-    } else {
-      line("n");
-    }
-  };
-  exports("sub", subSpan, kSubPoints);
-  exports("main", mainSpan, kMainPoints);
   if (feed.dialogExpressible()) {
     line("y");  // aperture distribution with feed
     line(numberText(best.feed.beamwidth) + " " + numberText(best.feed.level));

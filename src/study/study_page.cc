@@ -33,6 +33,7 @@ using view::tickLabel;
 
 constexpr const char* kWarningFill = "#c8c8c8";
 constexpr int kColourLevels = 32;
+constexpr int kProfileFigurePoints = 41;  // along each reflector's curve
 
 std::string fixed(double v, int decimals) {
   if (!std::isfinite(v)) return "&#8211;";
@@ -119,17 +120,23 @@ void markBests(Chart& chart, const PageInput& in, AxisKind x,
   };
   const DesignResult& grid = *in.outcome.best;
   const DesignResult& refined = in.refinement->best;
-  chart.mark(at(grid, grid.efficiencyPercent), MarkerShape::kCircle, "#d62728");
+  // The refined best's diamond reaches past the grid best's circle drawn
+  // over it, so that both show where the two meet.
   chart.mark(at(refined, refined.efficiencyPercent), MarkerShape::kDiamond,
              "#ff7f0e");
+  chart.mark(at(grid, grid.efficiencyPercent), MarkerShape::kCircle, "#d62728");
   chart.legendMarker("grid best", MarkerShape::kCircle, "#d62728");
   chart.legendMarker("refined best", MarkerShape::kDiamond, "#ff7f0e");
 }
 
-// Marching squares on the map's efficiency: the segments of one level.
-void contour(Chart& chart, const std::vector<double>& field,
-             const std::vector<Point>& at, std::int64_t mx, std::int64_t my,
-             double level, const Stroke& stroke = {"#ffffff", 0.8, {}}) {
+// Marching squares on the map's efficiency: the segments of one level,
+// drawn as curves (so that the legend keeps clear of them); returns their
+// midpoints, where a label may go.
+std::vector<Point> contour(Chart& chart, const std::vector<double>& field,
+                           const std::vector<Point>& at, std::int64_t mx,
+                           std::int64_t my, double level,
+                           const Stroke& stroke = {"#ffffff", 0.8, {}}) {
+  std::vector<Point> middles;
   for (std::int64_t a = 0; a + 1 < mx; ++a) {
     for (std::int64_t b = 0; b + 1 < my; ++b) {
       const std::int64_t idx[4] = {a * my + b, (a + 1) * my + b,
@@ -152,9 +159,52 @@ void contour(Chart& chart, const std::vector<double>& field,
             {p0.x + u * (p1.x - p0.x), p0.y + u * (p1.y - p0.y)});
       }
       for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) {
-        chart.segment(crossings[k], crossings[k + 1], stroke);
+        chart.curve({"", {crossings[k], crossings[k + 1]}, stroke});
+        middles.push_back({(crossings[k].x + crossings[k + 1].x) / 2,
+                           (crossings[k].y + crossings[k + 1].y) / 2});
       }
     }
+  }
+  return middles;
+}
+
+// One label per contour level, each at the point of its line with the most
+// room (in the view) from the plot's edges, the labels placed before and
+// the bests; away from the corners, one of which the legend takes.
+void labelContours(
+    Chart& chart,
+    const std::vector<std::pair<std::string, std::vector<Point>>>& lines,
+    std::vector<Point> keepClear) {
+  // About the size of the map's legend, in view units; text is wide and
+  // low, so room across is counted at 2.5 to 1.
+  constexpr double kLegendWidth = 210, kLegendHeight = 115, kAspect = 2.5;
+  const ChartAxes& a = chart.axes();
+  const Point corner0 = chart.toView({a.x.lo, a.y.hi});
+  const Point corner1 = chart.toView({a.x.hi, a.y.lo});
+  for (const auto& [text, points] : lines) {
+    if (points.empty()) continue;
+    double bestRoom = -INFINITY;
+    Point best{};
+    for (const Point& p : points) {
+      const Point v = chart.toView(p);
+      double room =
+          std::min({(v.x - corner0.x) / kAspect, (corner1.x - v.x) / kAspect,
+                    v.y - corner0.y, corner1.y - v.y});
+      for (const Point& q : keepClear) {
+        room = std::min(room, std::hypot((v.x - q.x) / kAspect, v.y - q.y));
+      }
+      const bool nearSide =
+          v.x - corner0.x < kLegendWidth || corner1.x - v.x < kLegendWidth;
+      const bool nearEnd =
+          v.y - corner0.y < kLegendHeight || corner1.y - v.y < kLegendHeight;
+      if (nearSide && nearEnd) room -= 1000;  // only where nowhere else
+      if (room > bestRoom) {
+        bestRoom = room;
+        best = p;
+      }
+    }
+    chart.label(best, text, {10, Anchor::kMiddle, "#111", true}, {0, 3.5});
+    keepClear.push_back(chart.toView(best));
   }
 }
 
@@ -230,13 +280,14 @@ std::string efficiencyMap(const PageInput& in) {
     flush(m.my);
   }
   const view::Ticks levels = roundTicks({scale.lo, scale.hi}, 6);
+  std::vector<std::pair<std::string, std::vector<Point>>> lines;
   for (int k = 0; k < levels.count; ++k) {
-    contour(chart, field, centres, m.mx, m.my, levels.at(k));
+    lines.push_back({tickLabel(levels.at(k), levels.decimals) + " %",
+                     contour(chart, field, centres, m.mx, m.my, levels.at(k))});
   }
-  chart.legendEntry(
-      "contours every " + tickLabel(levels.step, levels.decimals) + " %",
-      {"#ffffff", 1.5, {}});
+  // Each contour carries its value, so the legend need not give the step.
   chart.legendEntry("designs with a warning", {kWarningFill, 8, {}});
+  std::vector<Point> keepClear;
   if (in.refinement) {
     // The regions that lose less than 0.1 and 0.5 dB against the best.
     const double best = in.refinement->best.totalDb;
@@ -249,7 +300,12 @@ std::string efficiencyMap(const PageInput& in) {
     chart.legendEntry("within 0.1 dB of the best", tenth);
     chart.legendEntry("within 0.5 dB of the best", half);
     markBests(chart, in, xk, &yk);
+    for (const DesignResult* r : {&*in.outcome.best, &in.refinement->best}) {
+      keepClear.push_back(
+          chart.toView({coordinate(*r, xk), coordinate(*r, yk)}));
+    }
   }
+  labelContours(chart, lines, keepClear);
   return chart.finish() + colourBar(scale);
 }
 
@@ -490,6 +546,33 @@ std::string buildTable(const StudyFile& s, const BestGeometry& g) {
   return out + "</table>\n";
 }
 
+// Both generating curves and the feed's phase centre in the frame of the
+// table above.
+std::string profilesFigure(const StudyFile& s, const BestGeometry& g) {
+  Series main{"main reflector", {}, {"#111", 2, {}}};
+  Series sub{"subreflector", {}, {"#1f77b4", 2, {}}};
+  for (const ProfilePoint& p : g.main) main.points.push_back({p.rho, p.z});
+  for (const ProfilePoint& p : g.sub) sub.points.push_back({p.rho, p.z});
+  Range y = view::dataRangeY({main, sub});
+  y.lo = std::min(y.lo, g.feed.z);
+  y.hi = std::max(y.hi, g.feed.z);
+  ChartAxes axes{"profiles",
+                 "Both reflectors in one frame",
+                 "radius (" + s.units + ")",
+                 "height above the main-vertex plane (" + s.units + ")",
+                 roundRange({0, s.diameter / 2.0}),
+                 roundRange(y),
+                 720,
+                 420,
+                 false};
+  Chart chart(axes);
+  chart.curve(main);
+  chart.curve(sub);
+  chart.mark({g.feed.rho, g.feed.z}, MarkerShape::kTriangle, "#d62728");
+  chart.legendMarker("feed phase centre", MarkerShape::kTriangle, "#d62728");
+  return chart.finish();
+}
+
 // The physical-optics patterns of the best: co-polar in the E-, H- and 45
 // degree planes and the cross-polar field of the 45 degree plane, out to
 // 30 beamwidths (lambda / D each).
@@ -720,7 +803,9 @@ std::string studyPage(const PageInput& in) {
     out += buildSections(in, state);
     if (const auto exact =
             in.evaluator.exactDesign(in.refinement->best.point)) {
-      out += buildTable(in.study, bestGeometry(*exact, 2));
+      const BestGeometry geometry = bestGeometry(*exact, kProfileFigurePoints);
+      out += buildTable(in.study, geometry);
+      out += profilesFigure(in.study, geometry);
     }
   }
   if (in.physicalOptics && in.refinement) out += physicalOpticsSection(in);

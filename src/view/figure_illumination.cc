@@ -24,6 +24,31 @@ std::optional<Figure> illuminationFigure(int n, int feedNumber,
   Range y = roundRange(dataRangeY({level}));
   y.hi = std::max(y.hi, 0.0);
   y.lo = std::max(y.lo, -40.0);
+  // Near the subreflector's shadow the level falls without bound: the curve
+  // ends where it meets the floor instead of running on below the plot
+  // (where only the clip would keep it off the radius labels).
+  std::vector<Point> kept;
+  for (std::size_t i = 0; i < level.points.size(); ++i) {
+    const Point p = level.points[i];
+    if (!(p.y < y.lo)) {
+      kept.push_back(p);
+      continue;
+    }
+    for (const std::size_t k : {i - 1, i + 1}) {
+      if (k >= level.points.size() || !(level.points[k].y >= y.lo)) continue;
+      const Point q = level.points[k];
+      const double u = (y.lo - p.y) / (q.y - p.y);
+      const Point edge{p.x + u * (q.x - p.x), y.lo};
+      if (k == i - 1) {
+        kept.push_back(edge);
+        kept.push_back({NAN, NAN});
+      } else {
+        if (!kept.empty()) kept.push_back({NAN, NAN});
+        kept.push_back(edge);
+      }
+    }
+  }
+  level.points = kept;
   const double D = state.mainDiameter, Ds = state.subDiameter;
   Chart chart({figureId(n, "illumination", feedNumber),
                "Aperture illumination, feed " + std::to_string(feedNumber),
