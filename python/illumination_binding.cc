@@ -20,6 +20,7 @@
 #include "design_binding.h"
 #include "feed_binding.h"
 #include "float_arrays.h"
+#include "interrupt_poll.h"
 #include "study/design_evaluation.h"
 #include "workers/table_workers.h"
 
@@ -149,8 +150,9 @@ py::array_t<double> mapOnWorkers(const DoubleArray& values, const char* what,
   double* result = out.mutable_data();
   const py::ssize_t n = values.size();
   struct NoBlock {};
-  {
+  try {
     py::gil_scoped_release unlocked;
+    InterruptPoll poll(16384);  // points between polls
     tableInBlocks<NoBlock>(
         patternWorkers(n), n, kPatternBlockRows,
         [&](std::int64_t first, std::int64_t last, NoBlock&) {
@@ -158,7 +160,11 @@ py::array_t<double> mapOnWorkers(const DoubleArray& values, const char* what,
             result[i] = f(static_cast<float>(in[i]));
           }
         },
-        [](std::int64_t, std::int64_t, NoBlock&) {});
+        [&](std::int64_t first, std::int64_t last, NoBlock&) {
+          poll.count(last - first + 1);
+        });
+  } catch (const InterruptRaised&) {
+    throw py::error_already_set();
   }
   return out;
 }

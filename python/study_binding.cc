@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "feed_binding.h"
+#include "interrupt_poll.h"
 #include "study/design_rows.h"
 #include "study/grid_run.h"
 #include "study/refinement.h"
@@ -209,8 +210,11 @@ py::dict runStudy(py::handle feed, std::optional<int> workers,
   Columns columns;
   study::GridOutcome outcome;
   std::optional<study::Refinement> refinement;
-  {
+  try {
     py::gil_scoped_release unlocked;
+    // A few thousand designs between polls: far below the half second a
+    // person waits for Ctrl-C, and the lock is taken rarely.
+    InterruptPoll poll(4096);
     std::ostringstream notes;
     const int threads =
         workers ? *workers
@@ -219,12 +223,17 @@ py::dict runStudy(py::handle feed, std::optional<int> workers,
     const study::StudyGrid grid(file);
     outcome = study::runGrid(
         evaluator, grid, std::max(threads, 1),
-        [&](std::int64_t, const DesignResult& r) { columns.add(r); },
+        [&](std::int64_t, const DesignResult& r) {
+          columns.add(r);
+          poll.count(1);
+        },
         [](std::int64_t, std::int64_t) {});
     if (outcome.best) {
       refinement =
           study::refineBest(evaluator, grid, *outcome.best, outcome.bestIndex);
     }
+  } catch (const InterruptRaised&) {
+    throw py::error_already_set();
   }
 
   py::dict result;

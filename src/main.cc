@@ -13,18 +13,13 @@
 #include "dialog/design_dialog.h"
 #include "dialog/dialog_memory.h"
 #include "io/disk_files.h"
+#include "io/program_shell.h"
 #include "workers/table_workers.h"
 
 namespace {
 
-// Writes --help or --version; a write that fails (a full disk, a closed
-// pipe) is a fault.
-int printText(std::string_view text) {
-  std::cout << text << std::flush;
-  if (std::cout) return 0;
-  std::cerr << "ringfocus: write failure: standard output" << std::endl;
-  return 1;
-}
+// The dialog keeps its documented status 1 for every fault.
+const ringfocus::ProgramShell kShell{"ringfocus", 1, ringfocus::helpText()};
 
 }  // namespace
 
@@ -34,9 +29,11 @@ int main(int argc, char** argv) {
       std::vector<std::string>(argv + 1, argv + argc));
   switch (commandLine.request) {
     case ringfocus::CommandLineRequest::kHelp:
-      return printText(ringfocus::helpText());
+      return ringfocus::writeProgramText(kShell, ringfocus::helpText(),
+                                         std::cout, std::cerr);
     case ringfocus::CommandLineRequest::kVersion:
-      return printText(ringfocus::versionText());
+      return ringfocus::writeProgramText(kShell, ringfocus::versionText(),
+                                         std::cout, std::cerr);
     case ringfocus::CommandLineRequest::kRunDialog:
       break;
   }

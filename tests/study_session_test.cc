@@ -1,6 +1,8 @@
 // The study against the dialog on the same designs, its refinement, its
 // answers file, its thread independence and its faults as a whole program.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -511,8 +513,8 @@ TEST_F(StudySessionTest, WithEveryDesignWarnedThereIsNoBest) {
       write("none.toml", studyText("{ from = 21, to = 25, step = 1 }", "0.6"));
   ASSERT_EQ(run({path}), 0);
   EXPECT_EQ(listing(dir_),
-            (std::vector<std::string>{"none.csv", "none.html", "none.json",
-                                      "none.toml"}));
+            (std::vector<std::string>{".ringfocus-manifest", "none.csv",
+                                      "none.html", "none.json", "none.toml"}));
   EXPECT_NE(read(dir_ / "none.json").find("\"grid_best\": null"),
             std::string::npos);
   EXPECT_NE(read(dir_ / "none.html").find("there is no best design"),
@@ -624,6 +626,182 @@ TEST_F(StudySessionTest, AFailedOutputLeavesNoFileBehind) {
   std::string errors;
   EXPECT_EQ(run({path}, &errors), 2);
   EXPECT_EQ(listing(dir_), (std::vector<std::string>{"x.html", "x.toml"}));
+}
+
+// No output may replace a file the study reads: the pattern beside it
+// under the CSV's name, a study file named like an output, a hard link to
+// the pattern under the CSV's name. Each is refused before anything is
+// written, naming both files, and the input keeps its bytes.
+TEST_F(StudySessionTest, AnOutputThatIsAnInputIsRefused) {
+  const std::string pattern = "0 0\n60 -10\n120 -40\n180 -70\n";
+  struct Case {
+    const char* name;
+    const char* study;  // file name
+    const char* input;  // the input that an output would replace
+    const char* feed;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"pattern named as the CSV", "horn.toml", "horn.csv",
+       "pattern = \"horn.csv\"", "horn.csv: refused: it is the pattern file"},
+      {"study named as the CSV", "s.csv", "s.csv", nullptr,
+       "s.csv: refused: it is the study file"},
+      {"study named as the JSON", "s.json", "s.json", nullptr,
+       "s.json: refused: it is the study file"},
+      {"study named as the page", "s.html", "s.html", nullptr,
+       "s.html: refused: it is the study file"},
+      {"pattern linked under the CSV's name", "link.toml", "link.csv",
+       "pattern = \"measured.csv\"",
+       "link.csv: refused: it is the pattern file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    std::string inputText;
+    if (c.feed == nullptr) {
+      inputText = studyText("3", "0.6");
+      write(c.study, inputText);
+    } else {
+      write(c.study, studyText("3", "0.6", c.feed));
+      inputText = pattern;
+      if (std::string(c.feed).find("measured") != std::string::npos) {
+        write("measured.csv", pattern);
+        fs::create_hard_link(dir_ / "measured.csv", dir_ / c.input);
+      } else {
+        write(c.input, pattern);
+      }
+    }
+    const auto before = listing(dir_);
+    std::string errors;
+    EXPECT_EQ(run({(dir_ / c.study).string()}, &errors), 2);
+    EXPECT_NE(errors.find(c.expected), std::string::npos) << errors;
+    EXPECT_NE(errors.find(std::string("(") + (dir_ / "").string()),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(read(dir_ / c.input), inputText);
+    EXPECT_EQ(listing(dir_), before);
+  }
+}
+
+// An earlier run's answers file goes when the study of that name has no
+// best any more, but only while it is the file that run wrote: one edited
+// since, or another file of that name, stays.
+TEST_F(StudySessionTest, AnAnswersFileOfAnEarlierRunIsRemovedOnlyIfUnchanged) {
+  const std::string best = studyText("3", "0.6");
+  const std::string none = studyText("{ from = 21, to = 25, step = 1 }", "0.6");
+  for (const bool edited : {false, true}) {
+    SCOPED_TRACE(edited ? "edited since" : "unchanged");
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    const std::string path = write("s.toml", best);
+    ASSERT_EQ(run({path}), 0);
+    ASSERT_TRUE(fs::exists(dir_ / "s-best.txt"));
+    if (edited) write("s-best.txt", "my own answers\n");
+    write("s.toml", none);
+    std::ostringstream out, err;
+    ASSERT_EQ(runStudy({path}, out, err), 0) << err.str();
+    EXPECT_EQ(fs::exists(dir_ / "s-best.txt"), edited);
+    EXPECT_EQ(out.str().find("removed " + (dir_ / "s-best.txt").string()) !=
+                  std::string::npos,
+              !edited)
+        << out.str();
+  }
+  // A file that only has the name was never listed: it stays.
+  fs::remove_all(dir_);
+  fs::create_directories(dir_);
+  write("t-best.txt", "not from a study\n");
+  ASSERT_EQ(run({write("t.toml", none)}), 0);
+  EXPECT_EQ(read(dir_ / "t-best.txt"), "not from a study\n");
+  // Another study's files in the same folder are not this study's.
+  ASSERT_EQ(run({write("a.toml", best)}), 0);
+  ASSERT_EQ(run({write("b.toml", none)}), 0);
+  EXPECT_TRUE(fs::exists(dir_ / "a-best.txt"));
+}
+
+// While one run holds its output folder, a second into the same folder is
+// refused and writes nothing.
+TEST_F(StudySessionTest, ASecondRunIntoAHeldFolderIsRefused) {
+  const std::string path = write("s.toml", studyText("3", "0.6"));
+  fs::create_directories(dir_ / "out");
+  const int held = ::open((dir_ / "out").c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  std::string errors;
+  EXPECT_EQ(run({path, "-o", (dir_ / "out").string()}, &errors), 2);
+  EXPECT_NE(errors.find("out: file already open"), std::string::npos) << errors;
+  EXPECT_TRUE(fs::is_empty(dir_ / "out"));
+  ::close(held);
+  EXPECT_EQ(run({path, "-o", (dir_ / "out").string()}, &errors), 0) << errors;
+}
+
+// The longest keys and table headers a line can hold reach the parser and
+// give an ordinary fault; longer ones and strings glued to a value are
+// refused at their line before it (they overflowed its stack or reached an
+// unreachable branch).
+TEST_F(StudySessionTest, KeysAtTheLineBoundGiveOrdinaryFaults) {
+  // Built by appending: a key, optionally in brackets, then "= 1" or the
+  // line end.
+  auto parts = [](int n, bool header = false) {
+    std::string key = header ? "[a" : "a";
+    for (int i = 1; i < n; ++i) key.append(".a");
+    key.append(header ? "]\n" : " = 1\n");
+    return key;
+  };
+  const struct {
+    const char* name;
+    std::string text;
+    const char* expected;
+  } cases[] = {
+      {"a key of 2,046 parts", studyText("3", "0.6").append(parts(2046)),
+       ":11: unknown key feed.a"},
+      {"a header of 2,047 parts",
+       studyText("3", "0.6").append(parts(2047, true)), ":11: "},
+      {"a key of 200,000 parts", parts(200000),
+       ":1: line longer than 4096 bytes"},
+      {"a header of 200,000 parts", parts(200000, true),
+       ":1: line longer than 4096 bytes"},
+      {"a string after a number", "x = 1\"\xce\xb8\"\n",
+       ":1: not TOML: a string directly after a value"},
+      {"a string after a date", "a = 1\nx = 1979-05-27T07:32:00Z'\xce\xb8'\n",
+       ":2: not TOML: a string directly after a value"},
+      {"a string after a stray character", "x = 1&=\"\xce\xb8\"\n",
+       ":1: not TOML: "},
+      {"a string of bytes that are not UTF-8", "units = \"m\xff\"\n",
+       ":1: not UTF-8"},
+      {"a pattern name beyond ASCII",
+       studyText("3", "0.6", "pattern = \"h\xc3\xb3rn.csv\""),
+       "/h\xc3\xb3rn.csv: cannot read: file not found"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string errors;
+    EXPECT_EQ(run({write("k.toml", c.text)}, &errors), 2);
+    std::string expected = c.expected[0] == '/' ? "" : "k.toml";
+    expected.append(c.expected);
+    EXPECT_NE(errors.find(expected), std::string::npos)
+        << errors.substr(0, 200);
+  }
+}
+
+// A range longer than the cut chart has room for is sampled for drawing,
+// so the page is about as large for 30,000 designs as for 3,000, while the
+// CSV keeps a row for every design.
+TEST_F(StudySessionTest, ALongRangeIsThinnedOnThePageNotInTheCsv) {
+  std::vector<std::size_t> pageBytes;
+  for (const auto& [step, designs] :
+       {std::pair{"0.001", 3001}, std::pair{"0.0001", 30001}}) {
+    SCOPED_TRACE(designs);
+    const std::string path = write(
+        "long.toml",
+        studyText(std::string("{ from = 2, to = 5, step = ") + step + " }",
+                  "0.6"));
+    ASSERT_EQ(run({path}), 0);
+    const std::string csv = read(dir_ / "long.csv");
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), designs + 1);
+    pageBytes.push_back(read(dir_ / "long.html").size());
+  }
+  EXPECT_LT(pageBytes[1], pageBytes[0] * 11 / 10);
 }
 
 // The refined best's build tolerances and struts, at 2 GHz to keep it

@@ -1,6 +1,8 @@
 """write_ticra and write_champ: the bytes of the dialog's export files."""
 import math
 import os
+import subprocess
+import sys
 
 import pytest
 
@@ -98,3 +100,25 @@ def test_refused_arguments_write_nothing(typical, tmp_path, call, error,
     with pytest.raises(error, match=message):
         call(typical, path)
     assert not path.exists()
+
+
+def test_a_write_that_fails_keeps_the_previous_file(tmp_path):
+    # In a child limited to 4 KiB files, as a full disk stops a write: the
+    # export fails with OSError and the file keeps its previous bytes.
+    path = tmp_path / "sub.txt"
+    path.write_bytes(b"the previous table\r\n")
+    code = ("import resource, signal, sys, ringfocus\n"
+            "signal.signal(signal.SIGXFSZ, signal.SIG_IGN)\n"
+            "resource.setrlimit(resource.RLIMIT_FSIZE, (4096, 4096))\n"
+            "d = ringfocus.Design(8, 20, 3, effective_f_over_d=0.6)\n"
+            "try:\n"
+            "    d.write_ticra(sys.argv[1], 'sub', 0, 3, 5000)\n"
+            "except OSError as e:\n"
+            "    print('refused')\n")
+    child = subprocess.run([sys.executable, "-c", code, str(path)],
+                           capture_output=True, text=True, timeout=60,
+                           env=os.environ)
+    assert child.returncode == 0, child.stderr[-500:]
+    assert child.stdout == "refused\n"
+    assert path.read_bytes() == b"the previous table\r\n"
+    assert sorted(p.name for p in tmp_path.iterdir()) == ["sub.txt"]

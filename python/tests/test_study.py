@@ -4,7 +4,10 @@ import csv
 import json
 import math
 import os
+import signal
 import subprocess
+import sys
+import threading
 
 import numpy as np
 import pytest
@@ -153,6 +156,10 @@ def test_threads_give_the_same_study():
     # A quarter of the 0.02498 m wavelength at 12 GHz.
     (dict(surface_rms=0.0063),
      r"surface_rms must be less than a quarter wavelength \(0.006246 m\)"),
+    # Floats near 8 lie 2^-20 apart: a step of 1e-7 repeats values.
+    (dict(focal_length=(8, 8.00001, 1e-7)),
+     r"focal_length.step 1e-07 is below the float resolution of its values: "
+     r"the smallest step that gives distinct values is 9.536743e-07"),
 ])
 def test_refusals_are_the_programs(change, message):
     keys = dict(diameter=20, frequency_ghz=12, focal_length=8,
@@ -175,6 +182,38 @@ def test_wrong_types_name_the_argument(change, message):
     keys.update(change)
     with pytest.raises(TypeError, match=message):
         ringfocus.study(ringfocus.CosineFeed(60, 10), **keys)
+
+
+def test_a_key_of_300000_parts_is_refused_not_fatal():
+    # In a child interpreter: a parser that overflowed its stack would end
+    # it, not raise.
+    code = ("import ringfocus\n"
+            "try:\n"
+            "    ringfocus.study(ringfocus.CosineFeed(60, 10), diameter=20,\n"
+            "        frequency_ghz=12, focal_length=8,\n"
+            "        subreflector_diameter=3, effective_f_over_d=0.6,\n"
+            "        **{'.'.join(['a'] * 300000): 1})\n"
+            "except ValueError:\n"
+            "    print('refused')\n")
+    child = subprocess.run([sys.executable, "-c", code], capture_output=True,
+                           text=True, timeout=60, env=os.environ)
+    assert child.returncode == 0, child.stderr[-500:]
+    assert child.stdout == "refused\n"
+
+
+def test_ctrl_c_interrupts_a_long_study():
+    # A million designs on one worker; SIGINT from a timer thread, as
+    # Ctrl-C would send it, raises KeyboardInterrupt out of the call.
+    keys = dict(diameter=20, frequency_ghz=12, focal_length=(6, 10, 0.00401),
+                subreflector_diameter=(2, 4, 0.00201),
+                effective_f_over_d=0.6)
+    timer = threading.Timer(0.2, os.kill, (os.getpid(), signal.SIGINT))
+    timer.start()
+    try:
+        with pytest.raises(KeyboardInterrupt):
+            ringfocus.study(ringfocus.CosineFeed(60, 10), workers=1, **keys)
+    finally:
+        timer.cancel()
 
 
 # A range in any of the forms Python holds three numbers in, or by name.

@@ -14,10 +14,6 @@ namespace ringfocus {
 inline constexpr int kProfileKnots = 233;     // subreflector profile table
 inline constexpr int kApertureSamples = 201;  // aperture radii and the mapping
 
-// Single-precision constants shared by every section.
-inline constexpr float kPi = 3.1415927f;
-inline constexpr float kDegree = 0.01745329f;  // pi/180, radians per degree
-
 // A natural cubic spline of up to kProfileKnots knots (fitted by SPLIN,
 // evaluated by SPEVL). Index 0 holds knot 1: the routines count knots from 1.
 struct SplineTable {

@@ -3,9 +3,21 @@
 #pragma once
 
 #include <cstdint>
+#include <numbers>
 #include <string_view>
 
 namespace ringfocus {
+
+// Pi in the precision each computation uses.
+inline constexpr float kPi = std::numbers::pi_v<float>;
+inline constexpr double kPiDouble = std::numbers::pi;
+
+// Radians per degree as every angle the dialog has printed was converted:
+// pi/180 to seven significant digits. It is not the float nearest pi/180
+// (0.017453292f); changing it would change the last digit of printed
+// angles.
+inline constexpr float kDegree = 0.01745329f;
+static_assert(kDegree != std::numbers::pi_v<float> / 180);
 
 // The speed of light in vacuum, metres per nanosecond: a wavelength in
 // metres is this over the frequency in GHz.

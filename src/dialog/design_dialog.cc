@@ -16,6 +16,7 @@
 #include "io/fatal.h"
 #include "io/file_name_answers.h"
 #include "io/number_answers.h"
+#include "io/program_shell.h"
 
 namespace ringfocus {
 
@@ -108,7 +109,7 @@ int runProgram(const ProgramEnvironment& environment, DialogMemory& memory) {
     fault = faultText(error);
     place = error.inputPlace();
   } catch (const std::bad_alloc&) {
-    fault = "out of memory";
+    fault = kOutOfMemory;
   } catch (const std::exception& error) {
     fault = std::string("internal error: ") + error.what();
   } catch (...) {
@@ -117,10 +118,10 @@ int runProgram(const ProgramEnvironment& environment, DialogMemory& memory) {
   // Every line already written reaches its file before the message.
   console.finish();
   closeAfterFault(report);
-  environment.errors << "ringfocus: " << fault << '\n';
-  if (!place.empty()) environment.errors << "ringfocus: " << place << '\n';
-  environment.errors.flush();
-  return 1;
+  const ProgramShell shell{"ringfocus", 1, {}};
+  writeFaultLine(shell, environment.errors, fault);
+  if (!place.empty()) writeFaultLine(shell, environment.errors, place);
+  return shell.faultStatus;
 }
 
 }  // namespace ringfocus

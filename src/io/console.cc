@@ -138,18 +138,94 @@ void Console::locate(FatalFault& fault) const {
   if (!atTerminal()) fault.setInputPlace(answerPlace());
 }
 
+namespace {
+
+// The length of the UTF-8 sequence at the start of `text` and the code
+// point it encodes, or 0 when it is not a well-formed one (an overlong
+// form, a surrogate, a stray continuation byte, a cut sequence).
+std::size_t utf8Sequence(std::string_view text, char32_t& point) {
+  const auto byte = [&](std::size_t i) {
+    return static_cast<unsigned char>(text[i]);
+  };
+  const unsigned char lead = byte(0);
+  std::size_t length = 0;
+  char32_t least = 0;
+  if (lead >= 0xc2 && lead <= 0xdf) {
+    length = 2, point = lead & 0x1f, least = 0x80;
+  } else if (lead >= 0xe0 && lead <= 0xef) {
+    length = 3, point = lead & 0x0f, least = 0x800;
+  } else if (lead >= 0xf0 && lead <= 0xf4) {
+    length = 4, point = lead & 0x07, least = 0x10000;
+  } else {
+    return 0;
+  }
+  if (text.size() < length) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xc0) != 0x80) return 0;
+    point = (point << 6) | (byte(i) & 0x3f);
+  }
+  if (point < least || point > 0x10ffff || (point >= 0xd800 && point <= 0xdfff))
+    return 0;
+  return length;
+}
+
+// The C1 controls and the characters that reorder the text around them.
+bool isControlPoint(char32_t c) {
+  return (c >= 0x80 && c <= 0x9f) || c == 0x061c || c == 0x200e ||
+         c == 0x200f || (c >= 0x202a && c <= 0x202e) ||
+         (c >= 0x2066 && c <= 0x2069);
+}
+
+}  // namespace
+
+std::size_t firstMalformedUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    char32_t point = 0;
+    const std::size_t length = utf8Sequence(text.substr(i), point);
+    if (length == 0) return i;
+    i += length;
+  }
+  return std::string_view::npos;
+}
+
 std::string withControlsEscaped(std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::string shown;
   shown.reserve(text.size());
-  for (const char c : text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
     const auto byte = static_cast<unsigned char>(c);
-    if ((byte < 0x20 && c != '\t') || byte == 0x7f) {
+    if (byte < 0x80) {
+      if ((byte < 0x20 && c != '\t') || byte == 0x7f) {
+        shown += "\\x";
+        shown += kHex[byte >> 4];
+        shown += kHex[byte & 0xf];
+      } else {
+        shown += c;
+      }
+      ++i;
+      continue;
+    }
+    char32_t point = 0;
+    const std::size_t length = utf8Sequence(text.substr(i), point);
+    if (length == 0) {
+      // Not UTF-8: the byte as a number, so the line stays valid UTF-8.
       shown += "\\x";
       shown += kHex[byte >> 4];
       shown += kHex[byte & 0xf];
+      ++i;
+    } else if (isControlPoint(point)) {
+      shown += "\\u";
+      for (int shift = 12; shift >= 0; shift -= 4)
+        shown += kHex[(point >> shift) & 0xf];
+      i += length;
     } else {
-      shown += c;
+      shown.append(text.substr(i, length));
+      i += length;
     }
   }
   return shown;

@@ -81,10 +81,20 @@ class Console : public LineSink {
   bool inputEnded_ = false;
 };
 
-// Text as the console shows it safely: each control character but the tab
-// (bytes 0 to 31 and 127) as \xHH with two lower-case hex digits, so that
-// an answer cannot move the cursor, retitle or clear the terminal.
+// Text as the console shows it safely, so that an answer or a file name
+// cannot move the cursor, retitle or clear the terminal, nor turn the rest
+// of the line around: each control character but the tab (bytes 0 to 31
+// and 127) and each byte that is not part of well-formed UTF-8 as \xHH,
+// the C1 controls (U+0080 to U+009F) and the bidirectional controls
+// (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069) as \uHHHH,
+// all with lower-case hex digits. The result is valid UTF-8. Every fault
+// line of the three programs goes through it.
 std::string withControlsEscaped(std::string_view text);
+
+// The offset of the first byte of `text` that is not part of well-formed
+// UTF-8 (an overlong form, a surrogate, a stray or missing continuation
+// byte), or npos when it is all well-formed.
+std::size_t firstMalformedUtf8(std::string_view text);
 
 // A fault as the tools beside the dialog report it: "FILE: fault", or the
 // fault alone when no file is involved, both shown escaped.

@@ -160,6 +160,38 @@ TEST(ConsoleTest, EchoedAnswersShowControlCharactersEscaped) {
             "r\\x1b]0;title\\x07\\x1b[2J\tx\\x7f\\x0dz\\x01\n");
 }
 
+// What a fault line shows of a name: C0, DEL, the C1 controls and the
+// bidirectional controls escaped, other characters beyond ASCII kept, and
+// bytes that are not UTF-8 as numbers.
+TEST(ConsoleTest, ControlsOfEveryKindAreEscaped) {
+  const struct {
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      {"a\x1b[31mRED\x07", "a\\x1b[31mRED\\x07"},
+      {"csi \xc2\x9b"
+       "2J",
+       "csi \\u009b2J"},
+      {"nel \xc2\x85, pad \xc2\x80", "nel \\u0085, pad \\u0080"},
+      {"abc\xe2\x80\xaetxt.exe", "abc\\u202etxt.exe"},
+      {"\xe2\x81\xa6x\xe2\x81\xa9 \xd8\x9c \xe2\x80\x8f",
+       "\\u2066x\\u2069 \\u061c \\u200f"},
+      {"\xce\xb8 = 1 \xc2\xa0 \xf0\x9f\x93\xa1",
+       "\xce\xb8 = 1 \xc2\xa0 \xf0\x9f\x93\xa1"},
+      {"raw \x9b and \xff\xfe, cut \xe2\x80",
+       "raw \\x9b and \\xff\\xfe, cut \\xe2\\x80"},
+      {"overlong \xc0\xaf, surrogate \xed\xa0\x80",
+       "overlong \\xc0\\xaf, surrogate \\xed\\xa0\\x80"},
+      {"tab\tstays", "tab\tstays"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(withControlsEscaped(c.text), c.shown);
+  }
+  EXPECT_EQ(withControlsEscaped(std::string_view("nul\0end", 7)),
+            "nul\\x00end");
+}
+
 // A display that notes what the file holds each time it is flushed.
 class WatchingDisplay : public std::stringbuf {
  public:

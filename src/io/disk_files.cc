@@ -116,12 +116,27 @@ class DiskFile : public BufferedLineFile {
   }
 
   void store(std::string_view bytes) override {
+    // Where this write starts, after whole lines only: a write that fails
+    // part-way (a full disk) is cut back to its last whole line, so the
+    // file ends on a line end. A pipe or device has no offset; it keeps
+    // what it took.
+    const off_t start = ::lseek(fd_, 0, SEEK_CUR);
     const char* next = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
       ssize_t done = ::write(fd_, next, left);
       if (done < 0 && errno == EINTR) continue;
-      if (done <= 0) writeFailure(done < 0 ? errno : EIO);
+      if (done <= 0) {
+        const int error = done < 0 ? errno : EIO;
+        if (start >= 0) {
+          const std::string_view taken = bytes.substr(0, bytes.size() - left);
+          const std::size_t end = taken.rfind('\n');
+          const off_t whole =
+              start + static_cast<off_t>(end == taken.npos ? 0 : end + 1);
+          if (::ftruncate(fd_, whole) == 0) ::lseek(fd_, whole, SEEK_SET);
+        }
+        writeFailure(error);
+      }
       next += done;
       left -= static_cast<std::size_t>(done);
     }

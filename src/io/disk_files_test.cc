@@ -1,10 +1,13 @@
 #include "io/disk_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -176,6 +179,40 @@ TEST_F(DiskFilesTest, LongNamesAreUsedWholeUpToThePathLimit) {
   EXPECT_EQ(read(name), "whole\r\n");
   EXPECT_EQ(faultOf(files_, path(std::string(PATH_MAX, 'p'))),
             "file name specification error");
+}
+
+// A report that grows until the disk is full ends on a whole line: the
+// write the system takes only part of is cut back to its last line end. A
+// file size limit stops the write as a full disk would, in a child.
+TEST_F(DiskFilesTest, AWriteCutShortEndsTheFileOnAWholeLine) {
+  const std::string name = path("grown.txt");
+  for (const long limit : {10050L, 65536L + 50, 150001L}) {
+    SCOPED_TRACE(limit);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      const struct rlimit size {
+        static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)
+      };
+      ::setrlimit(RLIMIT_FSIZE, &size);
+      DiskFileSystem files;
+      try {
+        std::unique_ptr<LineFile> file = files.open(name);
+        for (int i = 0; i < 5000; ++i) file->line(std::string(98, 'x'));
+        file->close();
+      } catch (const FatalFault&) {
+        ::_exit(0);
+      }
+      ::_exit(1);  // the limit was not met
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const auto size = static_cast<long>(fs::file_size(name));
+    // Lines of 98 characters and CR LF: the last whole line below the limit.
+    EXPECT_EQ(size, limit / 100 * 100);
+  }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "io/output_set.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -168,6 +170,83 @@ TEST_F(OutputSetTest, AFailedRenameNamesWhatWasAlreadyReplaced) {
                 "replaced: " + path("a.html"));
   EXPECT_EQ(read("a.html"), "new a");
   EXPECT_FALSE(fs::exists(path("c.csv")));
+}
+
+// A staged file has no name until the commit (where the file system allows
+// unnamed files, as /tmp does), so a run killed outright leaves nothing.
+TEST_F(OutputSetTest, StagedFilesAreInvisibleUntilTheCommit) {
+  OutputSet set;
+  const std::size_t a = set.add(path("a.csv"));
+  set.write(a, "a");
+  set.finish(a);
+  EXPECT_EQ(entries(), std::vector<std::string>{});
+  std::ostringstream none;
+  set.commit(none);
+  EXPECT_EQ(entries(), std::vector<std::string>{"a.csv"});
+}
+
+// Each signal that ends a run removes what it staged under a name and the
+// folders it created, then ends the process as the signal would. Seventy
+// outputs are more than are kept open without a name, so most are named.
+TEST_F(OutputSetTest, ASignalRemovesTheStagingAndTheCreatedFolders) {
+  for (const int signal : kCleanupSignals) {
+    SCOPED_TRACE(signal);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const struct rlimit noCore { 0, 0 };
+      ::setrlimit(RLIMIT_CORE, &noCore);
+      installStagingCleanup();
+      OutputSet set;
+      for (int i = 0; i < 70; ++i) {
+        const std::size_t n =
+            set.add(path("new/deep/f" + std::to_string(i) + ".csv"));
+        set.write(n, std::string(100, 'x'));
+        set.finish(n);
+      }
+      ::raise(signal);
+      ::_exit(0);  // not reached
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    if (WIFSIGNALED(status)) {
+      EXPECT_EQ(WTERMSIG(status), signal);
+    }
+    EXPECT_EQ(entries(), std::vector<std::string>{});
+  }
+}
+
+// The files of a group that a later commit does not write are removed
+// while they are the files the manifest lists; a file changed since, a
+// file of another group and a file the run reads stay.
+TEST_F(OutputSetTest, ACommitRemovesOnlyItsGroupsUnchangedStaleFiles) {
+  std::ostringstream none;
+  auto run = [&](const std::vector<std::string>& names,
+                 const std::string& group) {
+    OutputSet set;
+    // Read by every run after the first, which wrote it.
+    if (fs::exists(path("read.csv")))
+      set.addInput(path("read.csv"), "the input");
+    set.claim(folder_.string(), group);
+    for (const std::string& n : names) {
+      const std::size_t i = set.add(path(n), group);
+      set.write(i, n + " of " + group);
+    }
+    set.commit(none);
+    return set.removed();
+  };
+  run({"d1-p1.csv", "d1-p2.csv", "d2-p1.csv", "edited.csv", "read.csv"}, "csv");
+  run({"other.csv"}, "svg");
+  put("edited.csv", "changed by hand");
+  EXPECT_EQ(run({"d1-p1.csv"}, "csv"),
+            (std::vector<std::string>{path("d1-p2.csv"), path("d2-p1.csv")}));
+  EXPECT_EQ(entries(),
+            (std::vector<std::string>{".ringfocus-manifest", "d1-p1.csv",
+                                      "edited.csv", "other.csv", "read.csv"}));
+  // A group with no file this time removes all of its own.
+  EXPECT_EQ(run({}, "csv"), std::vector<std::string>{path("d1-p1.csv")});
+  EXPECT_EQ(run({}, "svg"), std::vector<std::string>{path("other.csv")});
 }
 
 }  // namespace

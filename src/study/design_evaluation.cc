@@ -12,6 +12,7 @@
 #include "design/geometry/exact_design.h"
 #include "design/geometry/path_check.h"
 #include "design/pattern/pattern_rows.h"
+#include "design/units.h"
 #include "report/design_lines.h"
 
 namespace ringfocus::study {
@@ -25,7 +26,7 @@ constexpr int kJudgedRays = 41;
 float ruzeLossDb(float sigma, float wavelength) {
   // 10 log10(exp(-x^2)) = -10 x^2 / ln 10, without the exponential's
   // underflow for a very rough surface.
-  const double x = 4.0 * 3.14159265358979323846 * sigma / wavelength;
+  const double x = 4.0 * kPiDouble * sigma / wavelength;
   return static_cast<float>(-10.0 * x * x / std::log(10.0));
 }
 

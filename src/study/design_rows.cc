@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "io/console.h"
 #include "report/design_lines.h"
 #include "study/number_text.h"
 

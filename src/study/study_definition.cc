@@ -1,11 +1,13 @@
 #include "study/study_definition.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "design/pattern/pattern_rows.h"
 #include "design/physical_optics/physical_optics.h"
 #include "design/table_range.h"
+#include "study/number_text.h"
 
 namespace ringfocus::study {
 namespace {
@@ -18,6 +20,28 @@ std::string quarterWavelength(float wavelength, const std::string& units) {
   std::snprintf(text, sizeof text, " (%.4g %s)", 0.25 * wavelength,
                 units.c_str());
   return text;
+}
+
+// Whether two consecutive values of a range round to the same float.
+bool repeatsAValue(const StudyAxis& axis) {
+  for (std::int64_t k = 1; k < axis.rows; ++k) {
+    if (axis.at(k) == axis.at(k - 1)) return true;
+  }
+  return false;
+}
+
+// The float spacing at the range's largest magnitude, raised until the
+// range it gives has no repeated value.
+float smallestDistinctStep(StudyAxis axis) {
+  const float largest = std::max(std::fabs(axis.from), std::fabs(axis.to));
+  float step = std::nextafter(largest, HUGE_VALF) - largest;
+  for (int tries = 0; tries < 64; ++tries) {
+    axis.step = step;
+    axis.rows = tableRows(axis.from, axis.to, step, kTableRowOffset);
+    if (!repeatsAValue(axis)) break;
+    step = std::nextafter(step, HUGE_VALF);
+  }
+  return step;
 }
 
 std::optional<StudyFault> axisFault(const StudyAxis& axis,
@@ -36,6 +60,13 @@ std::optional<StudyFault> axisFault(const StudyAxis& axis,
       return StudyFault{key, key + " " + why + " (the range reaches " +
                                  std::to_string(axis.at(k)) + ")"};
     }
+  }
+  if (repeatsAValue(axis)) {
+    return StudyFault{key, key + ".step " + numberText(axis.step) +
+                               " is below the float resolution of its "
+                               "values: the smallest step that gives "
+                               "distinct values is " +
+                               numberText(smallestDistinctStep(axis))};
   }
   return std::nullopt;
 }

@@ -20,6 +20,7 @@
 #include "design/units.h"
 #include "io/disk_files.h"
 #include "io/fatal.h"
+#include "study/number_text.h"
 #include "study/study_error.h"
 #include "study/toml_text_check.h"
 
@@ -247,13 +248,13 @@ std::string readWholeFile(const std::string& path, std::size_t maxBytes) {
 
 StudyFile parseStudyFile(std::string_view text, const std::string& path) {
   Reader reader(path);
-  if (const long line = strayNonAsciiLine(text)) {
-    throw StudyError(path, line,
-                     "not TOML: a character beyond ASCII outside a string or "
-                     "comment");
-  }
+  // What the parser cannot be given safely is refused before it sees it.
+  if (const TomlTextFault fault = tomlTextFault(text); fault.line > 0)
+    throw StudyError(path, fault.line, fault.what);
   toml::table root;
   try {
+    // Faults are found in the stand-in, whose reports meet ASCII only.
+    (void)toml::parse(asciiStandIn(text), path);
     root = toml::parse(text, path);
   } catch (const toml::parse_error& e) {
     throw StudyError(path, static_cast<long>(e.source().begin.line),

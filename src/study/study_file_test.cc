@@ -294,6 +294,38 @@ TEST_F(StudyFileTest, RefusesEachFaultWithItsLine) {
   }
 }
 
+// A step below the float spacing of the range's values gives designs that
+// repeat; it is refused with the smallest step that would not. Between 8
+// and 16 a float's spacing is 2^-20.
+TEST_F(StudyFileTest, RefusesAStepBelowTheValuesResolution) {
+  const std::string tail =
+      "subreflector_diameter = 3\neffective_f_over_d = 0.6\n"
+      "[feed]\nbeamwidth = 60\nlevel = 10\n";
+  auto study = [&](const std::string& step) {
+    return "units = \"m\"\ndiameter = 20\nfrequency_ghz = 10\n"
+           "focal_length = { from = 8, to = 8.0001, step = " +
+           step + " }\n" + tail;
+  };
+  try {
+    parse(study("1e-9"));
+    ADD_FAILURE() << "accepted";
+  } catch (const StudyError& e) {
+    EXPECT_EQ(e.line(), 4);
+    const std::string m = e.message();
+    const std::string said = "smallest step that gives distinct values is ";
+    const std::size_t at = m.find(said);
+    ASSERT_NE(at, std::string::npos) << m;
+    EXPECT_EQ(std::stof(m.substr(at + said.size())), std::ldexp(1.0f, -20))
+        << m;
+  }
+  // That step itself gives distinct designs, each a float apart.
+  const StudyFile s = parse(study("9.5367431640625e-07"));
+  const StudyAxis& f = s.axis(AxisKind::kFocalLength);
+  ASSERT_GT(f.rows, 100);
+  for (std::int64_t k = 1; k < f.rows; ++k)
+    ASSERT_EQ(f.at(k), std::nextafter(f.at(k - 1), 100.0f)) << k;
+}
+
 TEST_F(StudyFileTest, NamesThePatternFileInItsFaults) {
   write("horn.csv", "0, 0\n30, -3\n");
   std::string text = kValid;

@@ -322,12 +322,44 @@ std::string cut(const PageInput& in, AxisKind along, bool efficiency) {
   Series total{efficiency ? "efficiency" : "total", {}, {"#111", 2, {}}};
   std::vector<std::pair<double, double>> warned;
   const double half = g.axis(along).step / 2.0;
-  for (std::int64_t k = 0; k < n; ++k) {
+  // More designs than the chart has room for are drawn by a sample of
+  // them, one per bucket of the range as the map samples its grid, and
+  // their warnings as runs no narrower than a bucket; the CSV keeps every
+  // design.
+  const bool thinned = n > kCutPoints;
+  const double bucket =
+      thinned
+          ? (axisRange(g.axis(along), n).hi - axisRange(g.axis(along), n).lo) /
+                static_cast<double>(kCutPoints)
+          : 0;
+  auto cellAt = [&](std::int64_t k) -> const CellSummary& {
     const std::int64_t index = alongX ? k * g.ny() + bj : bi * g.ny() + k;
-    const CellSummary& c = in.outcome.cells[static_cast<std::size_t>(index)];
-    const double x = g.point(index)[static_cast<int>(along)];
+    return in.outcome.cells[static_cast<std::size_t>(index)];
+  };
+  auto xAt = [&](std::int64_t k) {
+    const std::int64_t index = alongX ? k * g.ny() + bj : bi * g.ny() + k;
+    return static_cast<double>(g.point(index)[static_cast<int>(along)]);
+  };
+  if (thinned) {
+    for (std::int64_t k = 0; k < n; ++k) {
+      if (!cellAt(k).warned) continue;
+      const double lo = xAt(k) - half, hi = xAt(k) + half;
+      if (!warned.empty() && lo - warned.back().second < bucket) {
+        warned.back().second = hi;
+      } else {
+        warned.push_back({lo, hi});
+      }
+    }
+  }
+  const std::int64_t drawn = thinned ? kCutPoints + 1 : n;
+  for (std::int64_t d = 0; d < drawn; ++d) {
+    // The sample: each bucket's first design, and the last design.
+    const std::int64_t k =
+        !thinned ? d : (d == kCutPoints ? n - 1 : d * n / kCutPoints);
+    const CellSummary& c = cellAt(k);
+    const double x = xAt(k);
     const bool ok = !c.warned;
-    if (!ok) warned.push_back({x - half, x + half});
+    if (!ok && !thinned) warned.push_back({x - half, x + half});
     auto v = [&](float value) { return ok ? value : NAN; };
     if (efficiency) {
       total.points.push_back({x, v(c.efficiencyPercent)});
@@ -778,7 +810,8 @@ std::string studyPage(const PageInput& in) {
   if (!in.refinement) {
     out +=
         "<p><strong>Every design has a warning: there is no best design, "
-        "and no answers file is written.</strong></p>\n";
+        "and no answers file is written; one that an earlier run of this "
+        "study left in this folder is removed.</strong></p>\n";
   }
   out += "<h2>The grid</h2>\n";
   if (in.grid.dimensions() == 2) {

@@ -16,6 +16,9 @@ namespace ringfocus::study {
 
 // Maps larger than this many cells a side are drawn at this resolution.
 inline constexpr std::int64_t kMapCells = 400;
+// A cut along a range draws at most this many designs and one more (two a
+// pixel of its 720-pixel plot); a longer range is sampled.
+inline constexpr std::int64_t kCutPoints = 1440;
 
 struct PageInput {
   const StudyFile& study;

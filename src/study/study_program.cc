@@ -6,9 +6,7 @@
 #include <iostream>
 #include <optional>
 
-#include "io/console.h"
-#include "io/fatal.h"
-#include "io/version.h"
+#include "io/program_shell.h"
 #include "study/progress_line.h"
 #include "study/study_error.h"
 #include "study/study_file.h"
@@ -17,8 +15,6 @@
 
 namespace ringfocus::study {
 namespace {
-
-constexpr const char* kProgram = "ringfocus-study: ";
 
 struct Options {
   enum class Action { kRun, kHelp, kVersion } action = Action::kRun;
@@ -91,44 +87,45 @@ const char* const kStudyHelp =
 
 int runStudy(const std::vector<std::string>& args, std::ostream& out,
              std::ostream& err) {
-  std::string error;
-  const std::optional<Options> options = parseOptions(args, error);
-  if (!options) {
-    err << kProgram << withControlsEscaped(error)
-        << " (ringfocus-study --help for usage)\n";
-    return 2;
-  }
-  if (options->action == Options::Action::kHelp) {
-    out << kStudyHelp;
+  const ProgramShell shell{"ringfocus-study", 2, kStudyHelp};
+  return runGuarded(shell, err, [&] {
+    if (const std::optional<int> answered =
+            answerHelpOrVersion(shell, args, out, err))
+      return *answered;
+    std::string error;
+    const std::optional<Options> options = parseOptions(args, error);
+    if (!options) {
+      writeFaultLine(shell, err, error + " (ringfocus-study --help for usage)");
+      return 2;
+    }
+    try {
+      const StudyFile study = parseStudyFile(
+          readWholeFile(options->study, kMaxStudyBytes), options->study);
+      RunSettings settings;
+      settings.outputDir = options->outputDir;
+      settings.workers = tableWorkers(std::getenv("RINGFOCUS_THREADS"), err);
+      // A progress line only for a person watching the real standard error.
+      if (&err == &std::cerr && ::isatty(STDERR_FILENO))
+        settings.progress = &err;
+      settings.progressDelay =
+          progressDelay(std::getenv("RINGFOCUS_PROGRESS_DELAY"));
+      runStudyFile(study, settings, out);
+    } catch (const StudyError& e) {
+      // A key, a file name or an option may hold control characters: the
+      // line stays one line and cannot drive the terminal.
+      writeFaultLine(shell, err, e.text());
+      return 2;
+    }
+    // The files are in place; their names are what a script reads next.
+    out.flush();
+    if (!out) {
+      writeFaultLine(shell, err,
+                     "cannot write: standard output (the names of the "
+                     "files written)");
+      return 2;
+    }
     return 0;
-  }
-  if (options->action == Options::Action::kVersion) {
-    out << "ringfocus-study " << programVersion() << '\n';
-    return 0;
-  }
-  try {
-    const StudyFile study = parseStudyFile(
-        readWholeFile(options->study, kMaxStudyBytes), options->study);
-    RunSettings settings;
-    settings.outputDir = options->outputDir;
-    settings.workers = tableWorkers(std::getenv("RINGFOCUS_THREADS"), err);
-    // A progress line only for a person watching the real standard error.
-    if (&err == &std::cerr && ::isatty(STDERR_FILENO)) settings.progress = &err;
-    settings.progressDelay =
-        progressDelay(std::getenv("RINGFOCUS_PROGRESS_DELAY"));
-    runStudyFile(study, settings, out);
-  } catch (const StudyError& e) {
-    // A key, a file name or an option may hold control characters: the
-    // line stays one line and cannot drive the terminal.
-    err << kProgram << withControlsEscaped(e.text()) << '\n';
-    return 2;
-  } catch (const FatalFault& fault) {
-    // An output that cannot be staged, written or renamed: nothing of the
-    // study replaced anything.
-    err << kProgram << escapedFaultText(fault) << '\n';
-    return 2;
-  }
-  return 0;
+  });
 }
 
 }  // namespace ringfocus::study

@@ -1,5 +1,6 @@
 #include "study/study_run.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "study/physical_optics_pass.h"
 #include "study/progress_line.h"
 #include "study/refinement.h"
+#include "study/study_error.h"
 #include "study/study_json.h"
 #include "study/study_page.h"
 
@@ -46,7 +48,8 @@ std::vector<std::string> addCadFiles(
                                       {"-best-sub.stl", &cad.subStl},
                                       {"-best.dxf", &cad.dxf}}) {
     names.push_back(target(suffix));
-    const std::size_t index = files.add(names.back());
+    // In the study's group: a later run without them removes them.
+    const std::size_t index = files.add(names.back(), "study " + name);
     files.write(index, *bytes);
     files.finish(index);
   }
@@ -65,14 +68,36 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
     return (dir / (name + suffix)).string();
   };
 
+  // The answers file gives the dialog NAME-best-report.txt as one answer
+  // line, so the name can hold no line end nor any other control.
+  if (std::any_of(name.begin(), name.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7f;
+      })) {
+    throw StudyError(study.path, 0,
+                     "the study's name holds a control character, which the "
+                     "answers file cannot give the dialog as a file name");
+  }
+
   const DesignEvaluator evaluator(study);
   const StudyGrid grid(study);
   const bool feedInAnswers = evaluator.feed().dialogExpressible();
 
   OutputSet files;
-  const std::size_t csv = files.add(target(".csv"));
-  const std::size_t json = files.add(target(".json"));
-  const std::size_t html = files.add(target(".html"));
+  // No output may replace what this run reads.
+  files.addInput(study.path, "the study file");
+  if (!study.patternPath.empty()) {
+    files.addInput((studyPath.parent_path() / study.patternPath).string(),
+                   "the pattern file");
+  }
+  // Every output is named before anything is written; the answers file
+  // only when there is a best, and an earlier run's one is removed at the
+  // commit otherwise (the manifest's group is the study's name).
+  const std::string group = "study " + name;
+  const std::size_t csv = files.add(target(".csv"), group);
+  const std::size_t json = files.add(target(".json"), group);
+  const std::size_t html = files.add(target(".html"), group);
+  files.claim(dir.empty() ? "." : dir.string(), group);
   std::string csvText = csvHeader();
   std::string jsonText = jsonHead(study, feedInAnswers);
   ProgressLine progress(settings.progress, settings.progressDelay);
@@ -112,7 +137,7 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
                              poObject ? &*poObject : nullptr));
   files.finish(json);
   if (physicalOptics) {
-    const std::size_t poFile = files.add(target("-physical-optics.csv"));
+    const std::size_t poFile = files.add(target("-physical-optics.csv"), group);
     files.write(poFile, poCsv(*physicalOptics));
     files.finish(poFile);
   }
@@ -128,7 +153,7 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
   files.write(html, studyPage(page));
   files.finish(html);
   if (refinement) {
-    const std::size_t best = files.add(target("-best.txt"));
+    const std::size_t best = files.add(target("-best.txt"), group);
     files.write(best,
                 bestAnswers(study, evaluator.feed(), refinement->best,
                             name + "-best-report.txt", evaluator.wavelength()));
@@ -144,6 +169,8 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
   if (refinement) names << target("-best.txt") << '\n';
   if (physicalOptics) names << target("-physical-optics.csv") << '\n';
   for (const std::string& cad : cadNames) names << cad << '\n';
+  for (const std::string& stale : files.removed())
+    names << "removed " << stale << '\n';
 }
 
 }  // namespace ringfocus::study

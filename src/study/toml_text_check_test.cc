@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace ringfocus::study {
 namespace {
 
@@ -38,6 +40,50 @@ TEST(TomlTextCheckTest, FindsCharactersBeyondAsciiOutsideStringsAndComments) {
   for (const ScreenCase& c : kScreenCases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(strayNonAsciiLine(c.text), c.line);
+  }
+}
+
+// Each reproducer the parser fails on is refused first, at its line; TOML
+// that holds quotes where values may be quoted passes.
+TEST(TomlTextCheckTest, RefusesWhatTheParserCannotBeGiven) {
+  std::string longKey = "a";
+  for (int i = 1; i < 200000; ++i) longKey += ".a";
+  std::string parts2046 = "a";
+  for (int i = 1; i < 2046; ++i) parts2046 += ".a";
+  const struct {
+    const char* name;
+    std::string text;
+    long line;
+    const char* what;
+  } cases[] = {
+      {"an integer then a string", "x = 1\"\xce\xb8\"\n", 1, "directly after"},
+      {"a literal string", "a = 1\nx = 1'\xce\xb8'\n", 2, "directly after"},
+      {"in an array", "x = [1\"\xce\xb8\"]\n", 1, "directly after"},
+      {"a float", "x = 1.5\"\xce\xb8\"\n", 1, "directly after"},
+      {"a date", "x = 1979-05-27\"\xce\xb8\"\n", 1, "directly after"},
+      {"a time", "x = 07:32:00'\xce\xb8'\n", 1, "directly after"},
+      {"a boolean", "x = true\"a\"\n", 1, "directly after"},
+      {"a dotted key of 200,000 parts", longKey + " = 1\n", 1,
+       "line longer than 4096 bytes"},
+      {"a table header of as many", "a = 1\n[" + longKey + "]\n", 2,
+       "line longer than 4096 bytes"},
+      {"a line of 4097 bytes", "x = \"" + std::string(4091, 'b') + "\"\r\n", 1,
+       "line longer than 4096 bytes"},
+      {"a line of 4096 bytes and CR LF",
+       "x = \"" + std::string(4090, 'b') + "\"\r\n", 0, ""},
+      {"2,046 parts", parts2046 + " = 1\n", 0, ""},
+      {"quoted keys and values",
+       "\"a\".'b' = \"x\"\n[\"t\".u]\nv = [\"1\",'2']\n"
+       "w = { \"k\" = \"\" }\n",
+       0, ""},
+      {"a stray character", "x = 1 \xce\xb8\n", 1, "beyond ASCII"},
+      {"a quote in a comment", "x = 1 # 1\"a\"\n", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TomlTextFault fault = tomlTextFault(c.text);
+    EXPECT_EQ(fault.line, c.line);
+    EXPECT_NE(fault.what.find(c.what), std::string::npos) << fault.what;
   }
 }
 

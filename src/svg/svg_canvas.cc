@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "io/console.h"
 #include "svg/text_metrics.h"
 
 namespace ringfocus::view {
@@ -10,6 +11,21 @@ namespace ringfocus::view {
 std::string escapeXml(std::string_view text) {
   std::string out;
   out.reserve(text.size());
+  // A byte that is not part of well-formed UTF-8 (a file name's) becomes
+  // the Latin-1 character of its code, as in the JSON files, so that the
+  // page stays valid UTF-8.
+  std::string wellFormed;
+  for (std::size_t bad; (bad = firstMalformedUtf8(text)) != text.npos;) {
+    const auto byte = static_cast<unsigned char>(text[bad]);
+    wellFormed.append(text.substr(0, bad))
+        .append(1, static_cast<char>(0xc0 | (byte >> 6)))
+        .append(1, static_cast<char>(0x80 | (byte & 0x3f)));
+    text.remove_prefix(bad + 1);
+  }
+  if (!wellFormed.empty()) {
+    wellFormed.append(text);
+    text = wellFormed;
+  }
   for (char c : text) {
     switch (c) {
       case '&':

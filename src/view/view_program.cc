@@ -21,6 +21,7 @@
 #include "io/disk_files.h"
 #include "io/fatal.h"
 #include "io/output_set.h"
+#include "io/program_shell.h"
 #include "io/version.h"
 #include "view/data_tables.h"
 #include "view/design_units.h"
@@ -34,7 +35,9 @@ namespace ringfocus::view {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr std::string_view kProgram = "ringfocus-view: ";
+const ProgramShell kShell{"ringfocus-view", 2, kViewHelp};
+const std::string kSvgGroup = "ringfocus-view svg";
+const std::string kCsvGroup = "ringfocus-view csv";
 
 // A report that is not a regular file (a pipe, a terminal) cannot be read
 // again, so it is held in memory up to this size.
@@ -110,30 +113,31 @@ class ReportSource {
   std::unique_ptr<std::string> held_;
 };
 
-bool samePath(const std::string& a, const std::string& b) {
-  std::error_code ec;
-  if (fs::equivalent(a, b, ec)) return true;
-  return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
-}
-
 // The outputs of one run, all or nothing; the names to show once they are
 // written, page first, then the SVG, CSV and JSON files.
 class ViewOutputs {
  public:
-  explicit ViewOutputs(const std::string& report) : report_(report) {}
+  explicit ViewOutputs(const std::string& report) {
+    set_.addInput(report, "the report itself");
+  }
 
-  std::size_t add(const std::string& path, std::vector<std::string>& names) {
-    if (path != OutputSet::kStandardOutput && samePath(path, report_))
-      throw FatalFault("refused: it is the report itself", path);
-    const std::size_t index = set_.add(path);
+  // The per-design files of --svg and --csv are a group in their folder:
+  // those of an earlier run that this one does not write are removed.
+  void claim(const std::string& folder, const std::string& group) {
+    set_.claim(folder, group);
+  }
+
+  std::size_t add(const std::string& path, std::vector<std::string>& names,
+                  const std::string& group = {}) {
+    const std::size_t index = set_.add(path, group);
     if (path != OutputSet::kStandardOutput) names.push_back(path);
     toStandardOutput_ = toStandardOutput_ || path == OutputSet::kStandardOutput;
     return index;
   }
   // One whole file, written and released at once.
   void whole(const std::string& path, std::string_view text,
-             std::vector<std::string>& names) {
-    const std::size_t index = add(path, names);
+             std::vector<std::string>& names, const std::string& group) {
+    const std::size_t index = add(path, names, group);
     set_.write(index, text);
     set_.finish(index);
   }
@@ -147,12 +151,13 @@ class ViewOutputs {
       for (const std::string& name : *list)
         shown << withControlsEscaped(name) << '\n';
     }
+    for (const std::string& name : set_.removed())
+      shown << "removed " << withControlsEscaped(name) << '\n';
   }
 
   std::vector<std::string> page, svg, csv, json, cad;
 
  private:
-  const std::string& report_;
   OutputSet set_;
   bool toStandardOutput_ = false;
 };
@@ -168,7 +173,7 @@ void writeCad(const std::string& dir, const DesignView& view,
                         feedHalfAngleOfFD(s.effectiveFD)});
   const std::string stem = "design" + std::to_string(view.number);
   if (!design || !cadModel(*design, defaultThickness(*design))) {
-    err << kProgram << stem
+    err << kShell.name << ": " << stem
         << ": no CAD files: its dimensions describe no pair of solids\n";
     return;
   }
@@ -179,16 +184,17 @@ void writeCad(const std::string& dir, const DesignView& view,
   const CadFiles files = cadFiles(*design, request);
   const fs::path folder(dir);
   if (request.step) {
-    outputs.whole((folder / (stem + ".step")).string(), files.step,
-                  outputs.cad);
+    outputs.whole((folder / (stem + ".step")).string(), files.step, outputs.cad,
+                  {});
   } else if (view.number == 1) {
-    err << kProgram << kStepMissing << '\n';
+    err << kShell.name << ": " << kStepMissing << '\n';
   }
   outputs.whole((folder / (stem + "-main.stl")).string(), files.mainStl,
-                outputs.cad);
+                outputs.cad, {});
   outputs.whole((folder / (stem + "-sub.stl")).string(), files.subStl,
-                outputs.cad);
-  outputs.whole((folder / (stem + ".dxf")).string(), files.dxf, outputs.cad);
+                outputs.cad, {});
+  outputs.whole((folder / (stem + ".dxf")).string(), files.dxf, outputs.cad,
+                {});
 }
 
 // The report read again: each design as the outputs show it.
@@ -216,13 +222,13 @@ void writeDesigns(const ViewOptions& o, ReportSource& source,
       for (const Figure* f : view.figures()) {
         outputs.whole((fs::path(*o.svgDir) / (f->name + ".svg")).string(),
                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + f->svg,
-                      outputs.svg);
+                      outputs.svg, kSvgGroup);
       }
     }
     if (o.csvDir) {
       for (const DataTable& t : dataTables(one)) {
         outputs.whole((fs::path(*o.csvDir) / (t.name + ".csv")).string(),
-                      csvText(t), outputs.csv);
+                      csvText(t), outputs.csv, kCsvGroup);
       }
     }
     if (json) outputs.write(*json, jsonDesign(view));
@@ -239,9 +245,10 @@ int view(const ViewOptions& o, std::ostream& out, std::ostream& err) {
   ReportSource source(o.report);
   auto first = source.read([](Design&) {});
   if (const ReportFault* fault = std::get_if<ReportFault>(&first)) {
-    err << kProgram << withControlsEscaped(o.report);
-    if (fault->line > 0) err << ':' << fault->line;
-    err << ": not a report: " << withControlsEscaped(fault->message) << '\n';
+    std::string text = o.report;
+    if (fault->line > 0) text.append(":").append(std::to_string(fault->line));
+    text.append(": not a report: ").append(fault->message);
+    writeFaultLine(kShell, err, text);
     return 2;
   }
   const Report& summary = std::get<Report>(first);
@@ -260,6 +267,12 @@ int view(const ViewOptions& o, std::ostream& out, std::ostream& err) {
   outputs.write(page, pageTail());
   if (json) outputs.write(*json, jsonTail());
   outputs.commit(out, err);
+  out.flush();
+  if (!out) {
+    writeFaultLine(kShell, err,
+                   "cannot write: standard output (the files are written)");
+    return 2;
+  }
   return 0;
 }
 
@@ -267,29 +280,23 @@ int view(const ViewOptions& o, std::ostream& out, std::ostream& err) {
 
 int runViewer(const std::vector<std::string>& args, std::ostream& out,
               std::ostream& err) {
-  std::string error;
-  const std::optional<ViewOptions> options = parseViewOptions(args, error);
-  if (!options) {
-    err << kProgram << withControlsEscaped(error)
-        << " (ringfocus-view --help for usage)\n";
-    return 2;
-  }
-  if (options->action == ViewOptions::Action::kHelp) {
-    out << kViewHelp;
-    return 0;
-  }
-  if (options->action == ViewOptions::Action::kVersion) {
-    out << "ringfocus-view " << programVersion() << '\n';
-    return 0;
-  }
-  try {
+  const ProgramShell& shell = kShell;
+  return runGuarded(shell, err, [&] {
+    std::string error;
+    const std::optional<ViewOptions> options = parseViewOptions(args, error);
+    if (!options) {
+      writeFaultLine(shell, err, error + " (ringfocus-view --help for usage)");
+      return 2;
+    }
+    if (options->action == ViewOptions::Action::kHelp)
+      return writeProgramText(shell, kViewHelp, out, err);
+    if (options->action == ViewOptions::Action::kVersion) {
+      return writeProgramText(
+          shell, std::string("ringfocus-view ") + programVersion() + "\n", out,
+          err);
+    }
     return view(*options, out, err);
-  } catch (const FatalFault& fault) {
-    err << kProgram << escapedFaultText(fault) << '\n';
-  } catch (const std::bad_alloc&) {
-    err << kProgram << "out of memory\n";
-  }
-  return 2;
+  });
 }
 
 }  // namespace ringfocus::view

@@ -255,6 +255,48 @@ TEST_F(ViewSessionTest, RefusesAnOutputThatIsTheReport) {
   EXPECT_FALSE(fs::exists(dir_ / "session.html"));
 }
 
+// A --csv folder holds one run's files: those of an earlier report that
+// this run does not write are removed, unless changed since; the names of
+// those removed follow the files written.
+TEST_F(ViewSessionTest, CsvFilesOfAnEarlierRunThatAreNotWrittenAgainGo) {
+  const fs::path csv = dir_ / "csv";
+  ASSERT_EQ(view({reportPath_, "--csv", csv.string()}).status, 0);
+  std::vector<std::string> before;
+  for (const auto& e : fs::directory_iterator(csv))
+    before.push_back(e.path().filename().string());
+  std::sort(before.begin(), before.end());
+  // A file of a later design, changed by hand since.
+  const auto later = std::find_if(
+      before.begin(), before.end(),
+      [](const std::string& n) { return !n.starts_with("design1-"); });
+  ASSERT_NE(later, before.end());
+  const std::string edited = *later;
+  std::ofstream(csv / edited, std::ios::app) << "my note\n";
+  const std::string one = (dir_ / "typical.rep").string();
+  fs::copy_file(fs::path(RINGFOCUS_SOURCE_DIR) / "examples/typical-report.txt",
+                one);
+  const ViewRun run = view({one, "--csv", csv.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> written, removed;
+  for (const std::string& line : lines(run.out)) {
+    if (line.starts_with("removed ")) {
+      removed.push_back(line.substr(8));
+    } else if (line.find("/csv/") != std::string::npos) {
+      written.push_back(fs::path(line).filename().string());
+    }
+  }
+  EXPECT_FALSE(removed.empty());
+  for (const std::string& name : before) {
+    SCOPED_TRACE(name);
+    const bool rewritten =
+        std::find(written.begin(), written.end(), name) != written.end();
+    const bool kept = name == edited;
+    EXPECT_EQ(fs::exists(csv / name), rewritten || kept);
+    EXPECT_EQ(std::count(removed.begin(), removed.end(), (csv / name).string()),
+              rewritten || kept ? 0 : 1);
+  }
+}
+
 TEST_F(ViewSessionTest, FaultsNameTheFileAndWriteNothing) {
   const std::string notReport = (dir_ / "notes.txt").string();
   std::ofstream(notReport) << "\nShopping list\n";

@@ -5,6 +5,7 @@
 
 #include "design/geometry/sub_profile.h"
 #include "design/profile/reflector_height.h"
+#include "design/units.h"
 
 namespace ringfocus {
 namespace {
@@ -77,8 +78,9 @@ ProfileAccuracy profileAccuracy(const DesignState& s, int samplesPerInterval) {
   int last = std::min(kRimProfilePoint, p.n);  // knots compared, 1-based
   for (int i = 1; i < p.n; ++i) {
     if (p.x[i] < p.x[i - 1]) {
-      out.fold = ProfileFold{i + 1, p.x[i - 1], (i - 1) * step * 180 / M_PI,
-                             i + 1 <= kRimProfilePoint};
+      out.fold =
+          ProfileFold{i + 1, p.x[i - 1], (i - 1) * step * 180 / kPiDouble,
+                      i + 1 <= kRimProfilePoint};
       last = std::min(last, i);
       break;
     }
