@@ -1,6 +1,7 @@
 // Physical optics of one design: the typical design (F 8, D 20, Ds 3 m,
-// f/D 0.6, a feed 60 degrees wide at 10 dB) at 2.5, 5 and 10 GHz, on one
-// thread and on all of the machine's, so that the cost per core and its
+// f/D 0.6, a feed 60 degrees wide at 10 dB) at 2.5, 5 and 10 GHz (at 10 GHz
+// Ds is 100 and D 667 wavelengths), on one thread, on four and on all of
+// the machine's, so that the cost per core and its
 // growth with frequency (about the cube of it: points on the observing
 // curves, on the subreflector and around each ring) can be read off.
 #include <benchmark/benchmark.h>
@@ -38,6 +39,8 @@ BENCHMARK(BM_PhysicalOpticsTypical)
     ->Args({25, 1})
     ->Args({50, 1})
     ->Args({50, 0})
+    ->Args({100, 1})
+    ->Args({100, 4})
     ->Args({100, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -473,11 +474,32 @@ TEST_F(StudySessionTest, PhysicalOpticsNearTheBest) {
     std::ostringstream names;
     runStudyFile(study, settings, names);
     std::vector<std::string> files;
-    for (const char* n : {"p-physical-optics.csv", "p.json", "p.html"})
+    for (const char* n : {"p-physical-optics.csv", "p.json", "p.html", "p.csv"})
       files.push_back(read(out / n));
     if (first.empty()) first = files;
     EXPECT_EQ(files, first);
   }
+  // The study's own rows: the last three cells of each, its diffraction
+  // and cross-polar terms and the small-subreflector mark, filled exactly
+  // for the grid designs the pass evaluated and with the pass's values.
+  std::vector<std::array<std::string, 3>> lastThree;
+  {
+    std::istringstream main(first[3]);
+    std::string row;
+    std::getline(main, row);
+    EXPECT_EQ(row.substr(row.size() - 46),
+              ",diffraction_db,crosspol_db,small_subreflector");
+    while (std::getline(main, row)) {
+      const std::size_t third = row.rfind(',');
+      const std::size_t second = row.rfind(',', third - 1);
+      const std::size_t before = row.rfind(',', second - 1);
+      lastThree.push_back({row.substr(before + 1, second - before - 1),
+                           row.substr(second + 1, third - second - 1),
+                           row.substr(third + 1)});
+    }
+  }
+  ASSERT_EQ(lastThree.size(), 4u * 6u);
+  std::vector<bool> evaluated(lastThree.size(), false);
   std::istringstream csv(first[0]);
   std::string line;
   std::getline(csv, line);
@@ -496,7 +518,19 @@ TEST_F(StudySessionTest, PhysicalOpticsNearTheBest) {
     EXPECT_NEAR(std::stod(cells[13]), wavelengths, 1e-4 * wavelengths);
     EXPECT_EQ(cells[14], wavelengths < 10 ? "true" : "false") << line;
     EXPECT_LT(std::stod(cells[5]), 0.0) << line;  // diffraction
+    if (!cells[0].empty()) {
+      const std::size_t index = std::stoul(cells[0]);
+      ASSERT_LT(index, lastThree.size());
+      evaluated[index] = true;
+      EXPECT_EQ(lastThree[index][0], cells[5]) << line;
+      EXPECT_EQ(lastThree[index][1], cells[7]) << line;
+      EXPECT_EQ(lastThree[index][2], cells[14]) << line;
+    }
     ++rows;
+  }
+  for (std::size_t i = 0; i < lastThree.size(); ++i) {
+    if (evaluated[i]) continue;
+    EXPECT_EQ(lastThree[i], (std::array<std::string, 3>{})) << i;
   }
   EXPECT_GT(rows, 1);
   EXPECT_LE(rows, 60);
@@ -505,6 +539,73 @@ TEST_F(StudySessionTest, PhysicalOpticsNearTheBest) {
             std::string::npos);
   EXPECT_NE(first[2].find("<h2>Physical optics</h2>"), std::string::npos);
   EXPECT_NE(first[2].find("Patterns of the best by physical optics"),
+            std::string::npos);
+}
+
+// Every design by physical optics: each usable grid design is evaluated
+// and its row filled, the best by physical optics (refined between the grid
+// points) is at least every evaluated design, and the answers to build are
+// that design's, not the ray-optics best's.
+TEST_F(StudySessionTest, PhysicalOpticsEverywhereChoosesItsOwnBest) {
+  const std::string path =
+      write("q.toml",
+            "units = \"m\"\nfocal_length = 8\ndiameter = 20\n"
+            "subreflector_diameter = { from = 1.5, to = 3, step = 0.5 }\n"
+            "effective_f_over_d = { from = 0.5, to = 1.0, step = 0.1 }\n"
+            "frequency_ghz = 1.5\nanalysis = \"physical-optics\"\n"
+            "[feed]\nbeamwidth = 60\nlevel = 10\n");
+  const StudyFile study = parseStudyFile(read(path), path);
+  RunSettings settings;
+  settings.outputDir = dir_.string();
+  settings.workers = 2;
+  std::ostringstream names;
+  runStudyFile(study, settings, names);
+  auto cellsOf = [](const std::string& line) {
+    std::vector<std::string> cells;
+    std::istringstream fields(line);
+    for (std::string cell; std::getline(fields, cell, ',');)
+      cells.push_back(cell);
+    if (!line.empty() && line.back() == ',') cells.emplace_back();
+    return cells;
+  };
+  // The usable rows of the study's CSV (a warning is quoted) all carry a
+  // diffraction term.
+  std::istringstream main(read(dir_ / "q.csv"));
+  std::string line;
+  std::getline(main, line);
+  std::size_t usable = 0;
+  while (std::getline(main, line)) {
+    if (line.find('"') != std::string::npos) continue;
+    ++usable;
+    const std::vector<std::string> cells = cellsOf(line);
+    EXPECT_FALSE(cells[cells.size() - 3].empty()) << line;
+  }
+  ASSERT_GT(usable, 1u);
+  std::istringstream po(read(dir_ / "q-physical-optics.csv"));
+  std::getline(po, line);
+  std::size_t indexed = 0;
+  double bestTotal = -1e30, bestDs = 0, bestFD = 0;
+  while (std::getline(po, line)) {
+    const std::vector<std::string> cells = cellsOf(line);
+    ASSERT_EQ(cells.size(), 15u) << line;
+    if (!cells[0].empty()) ++indexed;
+    if (cells[9].empty()) continue;
+    const double total = std::stod(cells[9]);
+    if (total > bestTotal) {
+      bestTotal = total;
+      bestDs = std::stod(cells[2]);
+      bestFD = std::stod(cells[3]);
+    }
+  }
+  EXPECT_EQ(indexed, usable);
+  // The answers give Ds and f/D on their fourth and fifth lines.
+  std::istringstream answers(read(dir_ / "q-best.txt"));
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(answers, l);) lines.push_back(l);
+  ASSERT_GT(lines.size(), 5u);
+  EXPECT_NEAR(std::stod(lines[3]), bestDs, 5e-6 * bestDs);
+  EXPECT_NEAR(std::stod(lines[4]), bestFD, 5e-6 * bestFD);
+  EXPECT_NE(read(dir_ / "q.html").find("is the design to build"),
             std::string::npos);
 }
 

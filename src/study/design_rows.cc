@@ -1,6 +1,7 @@
 #include "study/design_rows.h"
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 
 #include "io/console.h"
@@ -8,6 +9,24 @@
 #include "study/number_text.h"
 
 namespace ringfocus::study {
+namespace {
+
+// NaN, written as an empty cell or null, for a design physical optics did
+// not evaluate.
+std::array<float, 2> physicalOpticsNumbers(const PhysicalOpticsRow* po) {
+  if (po == nullptr) return {std::nanf(""), std::nanf("")};
+  return {po->diffractionDb, po->crosspolDb};
+}
+
+void appendJsonNumber(std::string& out, float v) {
+  if (std::isfinite(v)) {
+    appendNumber(out, v);
+  } else {
+    out += "null";
+  }
+}
+
+}  // namespace
 
 std::array<float, kDesignNumbers> designNumbers(const DesignResult& r) {
   return {r.point[static_cast<int>(AxisKind::kFocalLength)],
@@ -44,11 +63,13 @@ std::string csvHeader() {
     if (!out.empty()) out += ',';
     out += c;
   }
+  for (std::string_view c : kPhysicalOpticsColumns) out.append(",").append(c);
   out += '\n';
   return out;
 }
 
-void appendCsvRow(std::string& out, const DesignResult& r) {
+void appendCsvRow(std::string& out, const DesignResult& r,
+                  const PhysicalOpticsRow* po) {
   const auto numbers = designNumbers(r);
   for (std::size_t k = 0, n = 0; k < std::size(kDesignColumns); ++k) {
     if (k > 0) out += ',';
@@ -60,10 +81,17 @@ void appendCsvRow(std::string& out, const DesignResult& r) {
     }
     appendNumber(out, numbers[n++]);
   }
+  for (float v : physicalOpticsNumbers(po)) {
+    out += ',';
+    appendNumber(out, v);
+  }
+  out += ',';
+  if (po) out += po->smallSubreflector ? "true" : "false";
   out += '\n';
 }
 
-void appendJsonRow(std::string& out, const DesignResult& r) {
+void appendJsonRow(std::string& out, const DesignResult& r,
+                   const PhysicalOpticsRow* po) {
   const auto numbers = designNumbers(r);
   out += '[';
   for (std::size_t k = 0, n = 0; k < std::size(kDesignColumns); ++k) {
@@ -73,13 +101,13 @@ void appendJsonRow(std::string& out, const DesignResult& r) {
       out += w.empty() ? std::string("null") : studyJsonString(w);
       continue;
     }
-    const float v = numbers[n++];
-    if (std::isfinite(v)) {
-      appendNumber(out, v);
-    } else {
-      out += "null";
-    }
+    appendJsonNumber(out, numbers[n++]);
   }
+  for (float v : physicalOpticsNumbers(po)) {
+    out += ',';
+    appendJsonNumber(out, v);
+  }
+  out += po ? (po->smallSubreflector ? ",true" : ",false") : ",null";
   out += ']';
 }
 

@@ -24,9 +24,20 @@ inline constexpr std::string_view kDesignColumns[] = {"focal_length",
                                                       "edge_taper_db",
                                                       "dialog_spillover_db",
                                                       "dialog_taper_db"};
+// After the ray-optics columns, what only physical optics gives: its two
+// terms and whether the subreflector is under 10 wavelengths across (true
+// or false), empty for a design it did not evaluate.
+inline constexpr std::string_view kPhysicalOpticsColumns[] = {
+    "diffraction_db", "crosspol_db", "small_subreflector"};
 
 inline constexpr std::size_t kWarningColumn = 4;
 inline constexpr std::size_t kDesignNumbers = std::size(kDesignColumns) - 1;
+
+// A design's physical-optics numbers, in the order of kPhysicalOpticsColumns.
+struct PhysicalOpticsRow {
+  float diffractionDb, crosspolDb;
+  bool smallSubreflector;
+};
 
 // A design's numbers in column order, the warning left out.
 std::array<float, kDesignNumbers> designNumbers(const DesignResult& r);
@@ -39,12 +50,14 @@ std::string warningText(const DesignResult& r);
 
 // The CSV header line and one design's line, each ending in '\n'; numbers
 // in their shortest form, the warning quoted, empty cells for a value that
-// is not finite and for no warning.
+// is not finite, for no warning and for a design without `po`.
 std::string csvHeader();
-void appendCsvRow(std::string& out, const DesignResult& r);
+void appendCsvRow(std::string& out, const DesignResult& r,
+                  const PhysicalOpticsRow* po = nullptr);
 
 // The same values as a JSON array (null for a missing value).
-void appendJsonRow(std::string& out, const DesignResult& r);
+void appendJsonRow(std::string& out, const DesignResult& r,
+                   const PhysicalOpticsRow* po = nullptr);
 
 // A JSON string literal as the study's files write it: valid UTF-8, every
 // control character as \u00XX.

@@ -31,6 +31,7 @@ PoDesign evaluateByPhysicalOptics(const DesignEvaluator& evaluator,
   d.geometricalTotalDb = rays.totalDb;
   d.ruzeDb = rays.ruzeDb;
   d.subWavelengths = state.subDiameter / evaluator.wavelength();
+  d.usable = usableDesign(rays);
   const std::optional<ExactDesign> exact =
       solveExactDesign({state.focalLength, state.mainDiameter,
                         state.subDiameter, state.feedHalfAngle});
@@ -58,6 +59,73 @@ PoDesign evaluateByPhysicalOptics(const DesignEvaluator& evaluator,
   d.efficiencyPercent = 100.0f * std::pow(10.0f, d.totalDb / 10.0f);
   d.gainDbi = static_cast<float>(a.gainDb) + d.ruzeDb;
   return d;
+}
+
+bool betterPo(const PoDesign& a, const PoDesign& b) {
+  return a.usable && !std::isnan(a.totalDb) && a.totalDb > b.totalDb;
+}
+
+// A compass search from the best grid design by physical optics, as the
+// ray-optics refinement does but bounded (each step costs a full
+// evaluation) and stopping at a sixteenth of a grid step; its best, when
+// better than the grid's, joins the designs last and becomes the best.
+void refineByPhysicalOptics(const DesignEvaluator& evaluator,
+                            const StudyGrid& grid, const PoSampling& sampling,
+                            int workers, PoPass& pass) {
+  const int dims = grid.dimensions();
+  std::optional<std::size_t> gridBest;
+  for (std::size_t k = 0; k < pass.designs.size(); ++k) {
+    const PoDesign& d = pass.designs[k];
+    if (d.index < 0) continue;
+    if (!gridBest || betterPo(d, pass.designs[*gridBest])) gridBest = k;
+  }
+  if (dims == 0 || !gridBest || !pass.designs[*gridBest].usable) return;
+  PoDesign best = pass.designs[*gridBest];
+  std::optional<PoAnalysis> bestAnalysis;
+  double ci = static_cast<double>(best.index / grid.ny());
+  double cj = static_cast<double>(best.index % grid.ny());
+  const double hiI = static_cast<double>(grid.nx() - 1);
+  const double hiJ = static_cast<double>(grid.ny() - 1);
+  static constexpr int kMoves[8][2] = {{1, 0}, {-1, 0}, {0, 1},  {0, -1},
+                                       {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+  const int moves = dims == 2 ? 8 : 2;
+  bool improved = false;
+  double h = 0.5;
+  while (h >= 1.0 / 16 && pass.refinementEvaluations < kMostPoRefinement) {
+    bool moved = false;
+    double bestI = ci, bestJ = cj;
+    for (int m = 0; m < moves && pass.refinementEvaluations < kMostPoRefinement;
+         ++m) {
+      const double i = std::clamp(ci + kMoves[m][0] * h, 0.0, hiI);
+      const double j = std::clamp(cj + kMoves[m][1] * h, 0.0, hiJ);
+      if (i == ci && j == cj) continue;
+      std::optional<PoAnalysis> analysis;
+      const PoDesign d = evaluateByPhysicalOptics(
+          evaluator, sampling, grid.pointBetween(i, j), -1, workers, analysis);
+      ++pass.refinementEvaluations;
+      if (betterPo(d, best)) {
+        best = d;
+        bestAnalysis = std::move(analysis);
+        bestI = i;
+        bestJ = j;
+        moved = improved = true;
+      }
+    }
+    if (moved) {
+      ci = bestI;
+      cj = bestJ;
+    } else {
+      h /= 2;
+    }
+  }
+  if (!improved) return;
+  best.index = -1;
+  pass.designs.push_back(best);
+  // The ray-optics refined best, evaluated first, may still be better.
+  if (!pass.best || betterPo(best, pass.designs[*pass.best])) {
+    pass.best = pass.designs.size() - 1;
+    pass.bestAnalysis = std::move(bestAnalysis);
+  }
 }
 
 }  // namespace
@@ -111,6 +179,7 @@ std::optional<PoPass> runPhysicalOpticsPass(const DesignEvaluator& evaluator,
   };
   if (refinement) add(refinement->best.point, -1);
   for (std::int64_t index : chosen) add(grid.point(index), index);
+  if (all) refineByPhysicalOptics(evaluator, grid, sampling, workers, pass);
   return pass;
 }
 

@@ -2,7 +2,9 @@
 // counts what the subreflector's finite size diffracts past the main rim
 // and into the hole: with analysis "physical-optics-near-best" the designs
 // within 0.5 dB of the best (at most 60, the refined best among them), with
-// "physical-optics" every usable design. The sampling is fixed once for the
+// "physical-optics" every usable design, its best then refined between
+// the grid points by physical optics and made the study's best to build.
+// The sampling is fixed once for the
 // study's largest sizes, so no design sees a sampling of its own.
 #pragma once
 
@@ -22,6 +24,10 @@ namespace ringfocus::study {
 
 inline constexpr float kNearBestWindowDb = 0.5f;
 inline constexpr std::size_t kMostNearBestDesigns = 60;
+// With every design by physical optics, the compass search from its grid
+// best stops at this many evaluations or at a sixteenth of a grid step:
+// the integrals' sampling noise, not the float kernels', bounds it.
+inline constexpr int kMostPoRefinement = 40;
 // Below this many wavelengths across, a subreflector is marked.
 inline constexpr float kSmallSubWavelengths = 10.0f;
 
@@ -33,13 +39,17 @@ struct PoDesign {
   float spilloverDb, diffractionDb, taperDb, crosspolDb, ruzeDb;
   float totalDb, efficiencyPercent, gainDbi;
   float subWavelengths;  // Ds / wavelength
+  bool usable;           // no warning by ray optics
 };
 
 struct PoPass {
   std::string analysis;
-  std::vector<PoDesign> designs;           // best geometrical optics first
+  // The refined best by ray optics first; with "physical-optics" the
+  // refined best by physical optics last.
+  std::vector<PoDesign> designs;
   std::optional<std::size_t> best;         // by physical optics
   std::optional<PoAnalysis> bestAnalysis;  // its currents, for patterns
+  int refinementEvaluations = 0;           // of the physical-optics search
 };
 
 // Nothing for the default analysis.

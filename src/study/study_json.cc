@@ -84,14 +84,17 @@ std::string jsonHead(const StudyFile& study, bool feedInAnswers) {
   for (std::size_t k = 0; k < std::size(kDesignColumns); ++k) {
     out += (k ? ", " : "") + studyJsonString(kDesignColumns[k]);
   }
+  for (std::string_view c : kPhysicalOpticsColumns) {
+    out += ", " + studyJsonString(c);
+  }
   out += "],\n\"designs\": [\n";
   return out;
 }
 
 void appendJsonDesign(std::string& out, std::int64_t index,
-                      const DesignResult& r) {
+                      const DesignResult& r, const PhysicalOpticsRow* po) {
   if (index > 0) out += ",\n";
-  appendJsonRow(out, r);
+  appendJsonRow(out, r, po);
 }
 
 namespace {

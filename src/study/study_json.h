@@ -5,6 +5,7 @@
 #include <string>
 
 #include "study/design_evaluation.h"
+#include "study/design_rows.h"
 #include "study/grid_run.h"
 #include "study/refinement.h"
 #include "study/study_file.h"
@@ -14,9 +15,11 @@ namespace ringfocus::study {
 
 // Up to and including the opening of the "designs" array.
 std::string jsonHead(const StudyFile& study, bool feedInAnswers);
-// The separator before design `index` (from 0) and the design.
+// The separator before design `index` (from 0) and the design, with its
+// physical-optics numbers when it has them.
 void appendJsonDesign(std::string& out, std::int64_t index,
-                      const DesignResult& r);
+                      const DesignResult& r,
+                      const PhysicalOpticsRow* po = nullptr);
 // The bests (null when every design has a warning), the regions within 0.1
 // and 0.5 dB of the refined best, the ranges whose edge holds the grid
 // best, the indices of the ten best designs, with the refined best its

@@ -697,6 +697,14 @@ std::string physicalOpticsSection(const PageInput& in) {
            "</td></tr>\n";
   }
   out += "</table>\n";
+  if (pass.analysis == "physical-optics") {
+    out += "<p>The best by physical optics, " +
+           std::string(best.index < 0 ? "refined between the grid points"
+                                      : "a grid design") +
+           " (" + std::to_string(pass.refinementEvaluations) +
+           " evaluations of the refinement), is the design to build: the "
+           "answers and solids are its.</p>\n";
+  }
   if (pass.bestAnalysis) out += physicalOpticsPatterns(*pass.bestAnalysis);
   for (const PoDesign* d : {&raysBest, &best}) {
     if (d->subWavelengths < kSmallSubWavelengths) {

@@ -100,27 +100,38 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
   files.claim(dir.empty() ? "." : dir.string(), group);
   std::string csvText = csvHeader();
   std::string jsonText = jsonHead(study, feedInAnswers);
+  // Ray optics alone streams its rows as the grid runs; with physical
+  // optics the rows wait for the pass, which picks its designs from the
+  // whole grid, so that each can carry its diffraction and cross-polar
+  // terms.
+  const bool rowsWait = study.analysis != "geometrical-optics";
+  std::vector<DesignResult> waiting;
+  auto flush = [&] {
+    if (csvText.size() > kFlushBytes) {
+      files.write(csv, csvText);
+      csvText.clear();
+    }
+    if (jsonText.size() > kFlushBytes) {
+      files.write(json, jsonText);
+      jsonText.clear();
+    }
+  };
   ProgressLine progress(settings.progress, settings.progressDelay);
   const GridOutcome outcome = runGrid(
       evaluator, grid, settings.workers,
       [&](std::int64_t index, const DesignResult& r) {
+        if (rowsWait) {
+          waiting.push_back(r);
+          return;
+        }
         appendCsvRow(csvText, r);
         appendJsonDesign(jsonText, index, r);
-        if (csvText.size() > kFlushBytes) {
-          files.write(csv, csvText);
-          csvText.clear();
-        }
-        if (jsonText.size() > kFlushBytes) {
-          files.write(json, jsonText);
-          jsonText.clear();
-        }
+        flush();
       },
       [&](std::int64_t done, std::int64_t total) {
         progress.update(done, total);
       });
   progress.finish();
-  files.write(csv, csvText);
-  files.finish(csv);
 
   std::optional<Refinement> refinement;
   if (outcome.best) {
@@ -129,6 +140,26 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
   const std::optional<PoPass> physicalOptics = runPhysicalOpticsPass(
       evaluator, grid, outcome, refinement ? &*refinement : nullptr,
       settings.workers);
+  if (rowsWait) {
+    std::vector<std::optional<PhysicalOpticsRow>> po(waiting.size());
+    if (physicalOptics) {
+      for (const PoDesign& d : physicalOptics->designs) {
+        if (d.index >= 0 && static_cast<std::size_t>(d.index) < po.size()) {
+          po[d.index] =
+              PhysicalOpticsRow{d.diffractionDb, d.crosspolDb,
+                                d.subWavelengths < kSmallSubWavelengths};
+        }
+      }
+    }
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+      const PhysicalOpticsRow* row = po[i] ? &*po[i] : nullptr;
+      appendCsvRow(csvText, waiting[i], row);
+      appendJsonDesign(jsonText, static_cast<std::int64_t>(i), waiting[i], row);
+      flush();
+    }
+  }
+  files.write(csv, csvText);
+  files.finish(csv);
   std::optional<std::string> poObject;
   if (physicalOptics) poObject = poJson(*physicalOptics);
   files.write(json, jsonText);
@@ -152,16 +183,25 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
                  settings.workers};
   files.write(html, studyPage(page));
   files.finish(html);
+  // The design to build: with every design by physical optics, its best.
+  std::optional<DesignResult> toBuild;
+  if (refinement) toBuild = refinement->best;
+  if (physicalOptics && physicalOptics->analysis == "physical-optics" &&
+      physicalOptics->best) {
+    DesignState state;
+    toBuild = evaluator.evaluate(
+        physicalOptics->designs[*physicalOptics->best].point, state);
+  }
   if (refinement) {
     const std::size_t best = files.add(target("-best.txt"), group);
     files.write(best,
-                bestAnswers(study, evaluator.feed(), refinement->best,
+                bestAnswers(study, evaluator.feed(), *toBuild,
                             name + "-best-report.txt", evaluator.wavelength()));
     files.finish(best);
   }
   std::vector<std::string> cadNames;
   if (study.outputs.cad && refinement)
-    cadNames = addCadFiles(study, refinement->best, name, target, files);
+    cadNames = addCadFiles(study, *toBuild, name, target, files);
   files.commit(names);
   names << target(".csv") << '\n'
         << target(".json") << '\n'
