@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "design/feed/pattern_file.h"
 #include "study/best_answers.h"
 #include "study/design_rows.h"
 #include "study/grid_run.h"
@@ -29,6 +30,7 @@
 
 namespace {
 
+using namespace ringfocus;
 using namespace ringfocus::study;
 
 // Studies of at most this many designs run whole: a design costs some
@@ -61,16 +63,15 @@ void checkRefusal(const StudyError& e) {
 }
 
 void checkTable(const FeedTable& t) {
-  if (t.angleDeg.size() < 2 || t.angleDeg.size() != t.levelDb.size() ||
-      t.angleDeg.size() > kMaxPatternRows) {
+  if (t.givenRows() < 2 || t.givenRows() > kMaxPatternRows ||
+      t.size() < t.givenRows()) {
     fault("a pattern table of a wrong size");
   }
-  if (t.angleDeg.front() != 0) fault("a pattern table not from 0 degrees");
-  for (std::size_t k = 0; k < t.angleDeg.size(); ++k) {
-    if (!std::isfinite(t.levelDb[k])) fault("a pattern level not finite");
-    if (t.angleDeg[k] > 180) fault("a pattern angle beyond 180 degrees");
-    if (k > 0 && !(t.angleDeg[k] > t.angleDeg[k - 1])) {
-      fault("pattern angles that do not rise");
+  if (t.amplitude(0) > 1) fault("a pattern amplitude above its peak");
+  for (float theta : {0.0f, 0.5f, 1.5f, 3.0f}) {
+    if (!std::isfinite(t.amplitude(theta)) ||
+        !std::isfinite(t.planeAmplitude(1, theta))) {
+      fault("a pattern amplitude not finite");
     }
   }
 }
@@ -143,10 +144,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     const std::string_view pattern = input.substr(mark + kPatternMark.size());
     std::ofstream(patternPath, std::ios::binary)
         .write(pattern.data(), static_cast<std::streamsize>(pattern.size()));
-    try {
-      checkTable(parseFeedTable(pattern, patternPath));
-    } catch (const StudyError& e) {
-      checkRefusal(e);
+    const auto read = readPatternFile(pattern);
+    if (const auto* feed = std::get_if<FeedPattern>(&read)) {
+      checkTable(*feed->table());
+    } else if (std::get<PatternFileFault>(read).what.empty()) {
+      fault("a pattern refusal without its reason");
     }
   }
   const std::string studyPath = folder() + "/fuzz.toml";

@@ -10,9 +10,8 @@
 #include "design/geometry/design_check.h"
 #include "design/geometry/design_solution.h"
 #include "design/geometry/feed_clearance.h"
+#include "design/input_rules.h"
 #include "design/profile/reflector_height.h"
-#include "dialog/design_dialog.h"
-#include "dialog/design_report.h"
 #include "float_arrays.h"
 #include "report/design_lines.h"
 

@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string>
 
+#include "design/input_rules.h"
 #include "design/table_range.h"
 #include "design_binding.h"
-#include "dialog/range_answers.h"
 #include "io/disk_files.h"
 #include "io/fatal.h"
 #include "io/output_set.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "design/feed/feed_table.h"
+#include "design/input_rules.h"
 #include "float_arrays.h"
 
 namespace ringfocus::python {
@@ -22,18 +23,18 @@ float finite(double value, const char* message) {
 }
 
 CosineFeed makeCosineFeed(double beamwidth, double level) {
-  const CosineFeed feed{static_cast<float>(beamwidth),
-                        finite(level, "level must be finite")};
-  if (!(feed.beamwidth > 0 && feed.beamwidth < 360)) {
-    throw py::value_error("Beamwidth must be between 0 and 360");
+  const float bw = static_cast<float>(beamwidth);
+  const float lv = finite(level, "level must be finite");
+  if (const char* refusal = refuseBeamwidth(bw)) {
+    throw py::value_error(refusal + 1);
   }
-  return feed;
+  return CosineFeed{FeedPattern::cosHalfAngle(bw, lv)};
 }
 
 CosQFeed makeCosQFeed(double q) {
-  const CosQFeed feed{finite(q, "q must be finite")};
-  if (feed.q < 0) throw py::value_error("q must not be negative");
-  return feed;
+  const float exponent = finite(q, "q must be finite");
+  if (exponent < 0) throw py::value_error("q must not be negative");
+  return CosQFeed{FeedPattern::cosTheta(exponent)};
 }
 
 PatternFeed makePatternFeed(const DoubleArray& angles,
@@ -44,6 +45,10 @@ PatternFeed makePatternFeed(const DoubleArray& angles,
       (secondPlane && (secondPlane->ndim() != 1 || secondPlane->size() != n))) {
     throw py::value_error(
         "angles, levels and second_plane must be 1-D arrays of one length");
+  }
+  if (static_cast<std::size_t>(n) > kMaxPatternRows) {
+    throw py::value_error("pattern row " + std::to_string(kMaxPatternRows + 1) +
+                          ": " + kTooManyPatternRows);
   }
   std::vector<FeedTableRow> rows(static_cast<std::size_t>(n));
   for (py::ssize_t i = 0; i < n; ++i) {
@@ -57,26 +62,27 @@ PatternFeed makePatternFeed(const DoubleArray& angles,
     throw py::value_error("pattern row " + std::to_string(refusal->row + 1) +
                           ": " + refusal->what);
   }
-  return PatternFeed{std::get<FeedPattern>(made), std::move(rows)};
+  return PatternFeed{std::get<FeedPattern>(std::move(made))};
+}
+
+const CosHalfAngleFeed& cosine(const CosineFeed& f) {
+  return *f.feed.cosHalfAngle();
 }
 
 }  // namespace
 
-FeedPattern feedPatternOn(const Feed& feed, const DesignState& state) {
-  struct Pattern {
-    const DesignState& state;
-    FeedPattern operator()(const CosineFeed& f) const {
-      return FeedPattern::cosHalfAngle(f.beamwidth, f.level);
-    }
-    FeedPattern operator()(const EdgeTaperFeed& f) const {
-      return FeedPattern::edgeTaper(f.edgeTaper, state.feedHalfAngle);
-    }
-    FeedPattern operator()(const CosQFeed& f) const {
-      return FeedPattern::cosTheta(f.q);
-    }
-    FeedPattern operator()(const PatternFeed& f) const { return f.pattern; }
-  };
-  return std::visit(Pattern{state}, feed);
+const FeedPattern& feedOf(py::handle object, const char* argument) {
+  if (py::isinstance<CosineFeed>(object))
+    return object.cast<const CosineFeed&>().feed;
+  if (py::isinstance<EdgeTaperFeed>(object))
+    return object.cast<const EdgeTaperFeed&>().feed;
+  if (py::isinstance<CosQFeed>(object))
+    return object.cast<const CosQFeed&>().feed;
+  if (py::isinstance<PatternFeed>(object))
+    return object.cast<const PatternFeed&>().feed;
+  throw py::type_error(std::string(argument) +
+                       " must be a CosineFeed, EdgeTaperFeed, CosQFeed or "
+                       "TabulatedFeed");
 }
 
 void bindFeeds(py::module_& module) {
@@ -90,13 +96,15 @@ CosineFeed(beamwidth, level): beamwidth in degrees, between 0 and 360
 its sign ignored.
 )doc")
       .def(py::init(&makeCosineFeed), arg("beamwidth"), arg("level"))
-      .def_readonly("beamwidth", &CosineFeed::beamwidth,
-                    "Full beamwidth (degrees).")
-      .def_readonly("level", &CosineFeed::level,
-                    "Level at half the beamwidth (dB, sign ignored).")
-      .def("__repr__", [](const CosineFeed& feed) {
+      .def_property_readonly(
+          "beamwidth", [](const CosineFeed& f) { return cosine(f).beamwidth; },
+          "Full beamwidth (degrees).")
+      .def_property_readonly(
+          "level", [](const CosineFeed& f) { return cosine(f).level; },
+          "Level at half the beamwidth (dB, sign ignored).")
+      .def("__repr__", [](const CosineFeed& f) {
         return py::str("CosineFeed(beamwidth={}, level={})")
-            .format(feed.beamwidth, feed.level);
+            .format(cosine(f).beamwidth, cosine(f).level);
       });
 
   py::class_<EdgeTaperFeed>(module, "EdgeTaperFeed", R"doc(
@@ -105,13 +113,23 @@ edge_taper dB: the dialog's feed with the design's full subtended angle as
 beamwidth and the taper as level. ValueError when it is not finite.
 )doc")
       .def(py::init([](double taper) {
-             return EdgeTaperFeed{finite(taper, "edge_taper must be finite")};
+             return EdgeTaperFeed{FeedPattern::edgeTaper(
+                 finite(taper, "edge_taper must be finite"))};
            }),
            arg("edge_taper"))
-      .def_readonly("edge_taper", &EdgeTaperFeed::edgeTaper,
-                    "Level at the rim half-angle (dB).")
-      .def("__repr__", [](const EdgeTaperFeed& feed) {
-        return py::str("EdgeTaperFeed(edge_taper={})").format(feed.edgeTaper);
+      .def_property_readonly(
+          "edge_taper",
+          [](const EdgeTaperFeed& f) {
+            return f.feed.visit(
+                FeedForms{[](const ringfocus::EdgeTaperFeed& form) {
+                            return form.taperDb;
+                          },
+                          [](const auto&) { return 0.0f; }});
+          },
+          "Level at the rim half-angle (dB).")
+      .def("__repr__", [](const python::EdgeTaperFeed& f) {
+        return py::str("EdgeTaperFeed(edge_taper={})")
+            .format(py::cast(f).attr("edge_taper"));
       });
 
   py::class_<CosQFeed>(module, "CosQFeed", R"doc(
@@ -120,25 +138,34 @@ convention of published horn data; its spillover is the closed form
 1 - cos^(2q+1)(theta_e). ValueError for a q that is negative or not finite.
 )doc")
       .def(py::init(&makeCosQFeed), arg("q"))
-      .def_readonly("q", &CosQFeed::q, "The exponent q.")
-      .def("__repr__", [](const CosQFeed& feed) {
-        return py::str("CosQFeed(q={})").format(feed.q);
+      .def_property_readonly(
+          "q",
+          [](const CosQFeed& f) {
+            return f.feed.visit(
+                FeedForms{[](const CosThetaFeed& form) { return form.q; },
+                          [](const auto&) { return 0.0f; }});
+          },
+          "The exponent q.")
+      .def("__repr__", [](const CosQFeed& f) {
+        return py::str("CosQFeed(q={})").format(py::cast(f).attr("q"));
       });
 
   py::class_<PatternFeed>(module, "TabulatedFeed", R"doc(
 A measured feed pattern: levels in dB at angles in degrees rising strictly
 from 0 to 180, in one plane or two (second_plane, the other plane's levels
-at the same angles). The amplitude is the square root of the planes' mean
-power, interpolated linearly in dB; levels more than 60 dB below the peak
-carry no power; the spillover comes from its power over the whole sphere.
+at the same angles). The losses are those of the symmetric feed whose power
+at each angle is the planes' mean power, 10 log10((P1 + P2) / 2),
+interpolated linearly in dB between angles; levels more than 60 dB below
+the peak carry no power, and a table may stop short of 180 degrees once it
+is that far down; the spillover comes from its power over the whole sphere.
 ValueError naming the row (from 1) for a table that is refused: fewer than
 two rows, a value that is not finite, a first angle other than 0, angles
-that do not rise, a last angle other than 180.
+that do not rise, a last angle short of 180 above -60 dB.
 )doc")
       .def(py::init(&makePatternFeed), arg("angles"), arg("levels"),
            arg("second_plane") = py::none())
       .def("__repr__", [](const PatternFeed& feed) {
-        return "TabulatedFeed(" + feed.pattern.description() + ")";
+        return "TabulatedFeed(" + feed.feed.description() + ")";
       });
 }
 

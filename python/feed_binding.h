@@ -1,43 +1,30 @@
 // The feeds a design can be lit by, as Python sees them: the dialog's
 // cos^n(theta/2) by beamwidth and level or by its edge taper, cos^q(theta),
-// and a measured pattern. Each becomes the program's FeedPattern for one
-// design.
+// and a measured pattern. Each class holds the design floor's FeedPattern.
 #pragma once
 
 #include <pybind11/pybind11.h>
 
-#include <variant>
-#include <vector>
-
-#include "design/design_state.h"
 #include "design/feed/feed_pattern.h"
-#include "design/feed/feed_table.h"
 
 namespace ringfocus::python {
 
 struct CosineFeed {
-  float beamwidth;  // degrees
-  float level;      // dB, sign ignored
+  FeedPattern feed;
 };
-
 struct EdgeTaperFeed {
-  float edgeTaper;  // dB at the design's rim half-angle
+  FeedPattern feed;
 };
-
 struct CosQFeed {
-  float q;
+  FeedPattern feed;
 };
-
 struct PatternFeed {
-  FeedPattern pattern;
-  std::vector<FeedTableRow> rows;  // as given, for a study's pattern file
+  FeedPattern feed;
 };
 
-using Feed = std::variant<CosineFeed, EdgeTaperFeed, CosQFeed, PatternFeed>;
-
-// The feed's pattern on a solved design (the edge taper is taken at its rim
-// half-angle, feedHalfAngle).
-FeedPattern feedPatternOn(const Feed& feed, const DesignState& state);
+// The feed of a CosineFeed, EdgeTaperFeed, CosQFeed or TabulatedFeed;
+// TypeError naming `argument` for anything else.
+const FeedPattern& feedOf(pybind11::handle object, const char* argument);
 
 void bindFeeds(pybind11::module_& module);
 

@@ -14,10 +14,10 @@
 #include "design/aperture/aperture_mapping.h"
 #include "design/aperture/illumination.h"
 #include "design/geometry/exact_design.h"
+#include "design/input_rules.h"
 #include "design/pattern/pattern_rows.h"
 #include "design/physical_optics/physical_optics.h"
 #include "design_binding.h"
-#include "dialog/pattern_dialog.h"
 #include "feed_binding.h"
 #include "float_arrays.h"
 #include "interrupt_poll.h"
@@ -43,21 +43,21 @@ int analysisWorkers() {
   return tableWorkers(std::getenv("RINGFOCUS_THREADS"), notes);
 }
 
-Illumination illuminateDesign(const ModuleDesign& design, const Feed& feed,
+Illumination illuminateDesign(const ModuleDesign& design, py::handle feed,
                               const std::string& analysis,
                               std::optional<double> frequencyGHz,
                               const std::string& unitName) {
+  const FeedPattern& pattern = feedOf(feed, "feed");
   Illumination lit{design.state, 0.0f, nullptr, 0.0};
   mapApertureGrid(lit.state);
-  const FeedPattern pattern = feedPatternOn(feed, lit.state);
   evaluateFeedLosses(lit.state, pattern);
   if (design.exact) {
-    const AccurateLosses losses = accurateFeedLosses(*design.exact, pattern);
+    const AccurateLosses losses =
+        accurateFeedLosses(*design.exact, pattern.on(lit.state.feedHalfAngle));
     lit.state.spilloverLossDb = static_cast<float>(losses.spilloverDb);
     lit.state.taperLossDb = static_cast<float>(losses.taperDb);
   }
-  lit.edgeTaperDb =
-      20.0f * std::log10(pattern.amplitude(lit.state.feedHalfAngle));
+  lit.edgeTaperDb = pattern.rimLevelDb(lit.state.feedHalfAngle);
   if (analysis == "geometrical-optics") return lit;
   if (analysis != "physical-optics")
     throw py::value_error(
@@ -71,11 +71,16 @@ Illumination illuminateDesign(const ModuleDesign& design, const Feed& feed,
   const std::optional<ExactDesign> exact = solveExactDesign(
       {s.focalLength, s.mainDiameter, s.subDiameter, s.feedHalfAngle});
   if (!exact) throw py::value_error("the design has no exact geometry");
-  // The feed's single pattern serves both planes.
-  auto amplitude = [pattern](double theta) {
-    return static_cast<double>(pattern.amplitude(static_cast<float>(theta)));
+  // Each principal plane as the feed gives it (a two-plane table's E- and
+  // H-plane apart), an edge taper resolved at this design's rim.
+  const FeedPattern resolved = pattern.on(s.feedHalfAngle);
+  auto plane = [resolved](int k) {
+    return [resolved, k](double theta) {
+      return static_cast<double>(
+          resolved.planeAmplitude(k, static_cast<float>(theta)));
+    };
   };
-  const PoFeed poFeed{amplitude, amplitude};
+  const PoFeed poFeed{plane(0), plane(1)};
   const double wavelength = 0.299792458 / *frequencyGHz / unit.metres;
   if (!withinPhysicalOpticsReach(wavelength, s.mainDiameter, s.subDiameter))
     throw py::value_error(
@@ -119,6 +124,9 @@ DesignState atFrequency(const Illumination& lit, double frequencyGHz,
   state.frequencyGHz = static_cast<float>(frequencyGHz);
   if (const char* message = refuseFrequency(state.frequencyGHz)) {
     throw py::value_error(message + 1);
+  }
+  if (const char* why = frequencyFault(state.frequencyGHz)) {
+    throw py::value_error(std::string("frequency_ghz ") + why);
   }
   state.wavelength = wavelengthOf(state.frequencyGHz, unit.metres);
   state.directivityDb = directivityDb(state);
@@ -165,14 +173,9 @@ py::array_t<double> mapOnWorkers(const DoubleArray& values, const char* what,
 
 // The length unit by its name as the dialog labels it: in, ft, mm or m.
 const LengthUnit& unitNamed(const std::string& name) {
-  for (std::int32_t code = 1; code <= 4; ++code) {
-    const LengthUnit& unit = *lengthUnit(code);
-    std::string label = unit.label;
-    label.erase(0, label.find_first_not_of(' '));
-    label.erase(label.find_last_not_of(' ') + 1);
-    if (label == name) return unit;
-  }
-  throw py::value_error("Unit must be in, ft, mm or m");
+  const std::int32_t code = unitCodeNamed(name);
+  if (code == 0) throw py::value_error(kUnitRefusal);
+  return *lengthUnit(code);
 }
 
 void bindIllumination(py::module_& module, py::class_<ModuleDesign>& design) {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "design/input_rules.h"
 #include "design/pattern/pattern_rows.h"
 #include "design/perturbed/aperture_field.h"
 #include "design_binding.h"
-#include "dialog/pattern_dialog.h"
 #include "feed_binding.h"
 #include "float_arrays.h"
 #include "illumination_binding.h"
@@ -57,7 +57,7 @@ Vec3 offsetOf(const std::array<double, 3>& v, const char* what) {
           finiteValue(v[2], what)};
 }
 
-PerturbedDesign perturbDesign(const ModuleDesign& design, const Feed& feed,
+PerturbedDesign perturbDesign(const ModuleDesign& design, py::handle feed,
                               double frequencyGHz, const std::string& unitName,
                               const std::array<double, 3>& feedOffset,
                               const std::array<double, 3>& subOffset,
@@ -98,11 +98,16 @@ PerturbedDesign perturbDesign(const ModuleDesign& design, const Feed& feed,
       std::abs(p.feedTiltY) > 10 * kDegree)
     throw py::value_error("Tilts must be within 10 degrees");
 
-  const FeedPattern pattern = feedPatternOn(feed, s);
-  auto amplitude = [pattern](double theta) {
-    return static_cast<double>(pattern.amplitude(static_cast<float>(theta)));
+  // Each principal plane as the feed gives it, an edge taper resolved at
+  // this design's rim.
+  const FeedPattern pattern = feedOf(feed, "feed").on(s.feedHalfAngle);
+  auto plane = [pattern](int k) {
+    return [pattern, k](double theta) {
+      return static_cast<double>(
+          pattern.planeAmplitude(k, static_cast<float>(theta)));
+    };
   };
-  const FeedPlanes planes{amplitude, amplitude};
+  const FeedPlanes planes{plane(0), plane(1)};
   const double wavelength = static_cast<double>(
       wavelengthOf(static_cast<float>(frequencyGHz), unit.metres));
   const int n = workers();

@@ -3,11 +3,12 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <array>
-#include <cctype>
-#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -16,10 +17,8 @@
 #include "feed_binding.h"
 #include "interrupt_poll.h"
 #include "study/design_rows.h"
-#include "study/feed_table.h"
 #include "study/grid_run.h"
 #include "study/refinement.h"
-#include "study/study_error.h"
 #include "study/study_file.h"
 #include "study/study_grid.h"
 #include "workers/table_workers.h"
@@ -31,38 +30,38 @@ namespace py = pybind11;
 using study::AxisKind;
 using study::DesignResult;
 
-// The name a study's arguments and faults use for each ranged quantity.
-const char* axisName(AxisKind kind, bool fdIsAngle) {
-  switch (kind) {
-    case AxisKind::kFocalLength:
-      return "focal_length";
-    case AxisKind::kSubDiameter:
-      return "subreflector_diameter";
-    case AxisKind::kFeedAngle:
-      return fdIsAngle ? "subtended_angle" : "effective_f_over_d";
+// The study's keys, as its file names them.
+constexpr const char* kStudyKeys[] = {"units",
+                                      "focal_length",
+                                      "diameter",
+                                      "subreflector_diameter",
+                                      "effective_f_over_d",
+                                      "subtended_angle",
+                                      "frequency_ghz",
+                                      "surface_rms",
+                                      "aperture_diameter"};
+
+// A number as the study file takes one: finite in single precision.
+// TypeError naming the argument for anything that is not a number.
+float number(py::handle value, const std::string& key) {
+  if (py::isinstance<py::bool_>(value) ||
+      !(py::isinstance<py::int_>(value) || py::isinstance<py::float_>(value) ||
+        py::hasattr(value, "__float__"))) {
+    throw py::type_error(key + " must be a number");
   }
-  return "";
+  const double v = value.cast<double>();
+  const float single = static_cast<float>(v);
+  if (!std::isfinite(v) || !std::isfinite(single)) {
+    throw py::value_error(key + " must be a finite number");
+  }
+  return single;
 }
 
-// A number as the study file would hold it: the shortest text that reads
-// back as the same double (nan and inf as TOML writes them).
-std::string numberText(double value) {
-  std::array<char, 32> text{};
-  const auto end = std::to_chars(text.data(), text.data() + text.size(), value);
-  return std::string(text.data(), end.ptr);
-}
-
-std::string rangeText(double from, double to, double step) {
-  return "{ from = " + numberText(from) + ", to = " + numberText(to) +
-         ", step = " + numberText(step) + " }";
-}
-
-// A keyword argument as a study file value: a number, or a range given as
-// (from, to, step) in a tuple, a list or a numpy array, or as a dict with
-// exactly the keys "from", "to" and "step".
-std::string valueText(const py::handle& value, const char* key) {
+// A number, or a range given as (from, to, step) in a tuple, a list or a
+// numpy array, or as a dict with exactly the keys "from", "to" and "step".
+study::StudyAxis axisOf(py::handle value, const std::string& key) {
   const std::string refusal =
-      std::string(key) +
+      key +
       " must be a number, (from, to, step) or {\"from\", \"to\", \"step\"}";
   if (py::isinstance<py::dict>(value)) {
     const py::dict range = py::reinterpret_borrow<py::dict>(value);
@@ -70,92 +69,74 @@ std::string valueText(const py::handle& value, const char* key) {
         !range.contains("step")) {
       throw py::value_error(refusal);
     }
-    return rangeText(range["from"].cast<double>(), range["to"].cast<double>(),
-                     range["step"].cast<double>());
+    return study::StudyAxis::range(number(range["from"], key + ".from"),
+                                   number(range["to"], key + ".to"),
+                                   number(range["step"], key + ".step"));
   }
   if (py::isinstance<py::tuple>(value) || py::isinstance<py::list>(value) ||
       py::isinstance<py::array>(value)) {
     const py::list range(py::reinterpret_borrow<py::object>(value));
     if (range.size() != 3) throw py::value_error(refusal);
-    return rangeText(range[0].cast<double>(), range[1].cast<double>(),
-                     range[2].cast<double>());
+    return study::StudyAxis::range(number(range[0], key + ".from"),
+                                   number(range[1], key + ".to"),
+                                   number(range[2], key + ".step"));
   }
-  return numberText(value.cast<double>());
+  if (py::isinstance<py::str>(value) || py::isinstance<py::bytes>(value)) {
+    throw py::type_error(key + " must be a number or (from, to, step)");
+  }
+  return study::StudyAxis::number(number(value, key));
 }
 
-// The feed as the study file's feed table; a measured pattern goes in as
-// the text of its pattern file, read by the study's own reader.
-std::string feedText(const Feed& feed, std::optional<std::string>& pattern) {
-  struct Text {
-    std::optional<std::string>& pattern;
-    std::string operator()(const CosineFeed& f) const {
-      return "{ beamwidth = " + numberText(f.beamwidth) +
-             ", level = " + numberText(f.level) + " }";
-    }
-    std::string operator()(const EdgeTaperFeed& f) const {
-      return "{ edge_taper = " + numberText(f.edgeTaper) + " }";
-    }
-    std::string operator()(const CosQFeed& f) const {
-      return "{ cos_q = " + numberText(f.q) + " }";
-    }
-    std::string operator()(const PatternFeed& f) const {
-      std::string text;
-      for (const FeedTableRow& row : f.rows) {
-        text += numberText(row.angleDeg) + ", " + numberText(row.levelDb);
-        if (row.secondLevelDb) text += ", " + numberText(*row.secondLevelDb);
-        text += '\n';
-      }
-      pattern = text;
-      return "{ cos_q = 0 }";  // replaced by the pattern once read
-    }
-  };
-  return std::visit(Text{pattern}, feed);
-}
-
-study::StudyFile studyOf(const py::kwargs& keys, const Feed& feed) {
-  std::string text;
-  std::optional<std::string> pattern;
-  std::optional<std::string> aperture;
-  bool units = false;
+// The study of the keyword arguments, filled as the study file's reader
+// fills it and checked by the same check.
+study::StudyDefinition studyOf(const py::kwargs& keys,
+                               const FeedPattern& feed) {
+  std::map<std::string, py::handle> given;
   for (const auto& [key, value] : keys) {
     const std::string name = key.cast<std::string>();
-    if (value.is_none()) continue;
-    if (name == "aperture_diameter") {
-      // The horn's, which the study reads in its feed table.
-      aperture = valueText(value, "feed.aperture_diameter");
-    } else if (name == "units") {
-      units = true;
-      // Letters only, so that no text of the caller's becomes TOML syntax;
-      // the reader refuses every name but its four.
-      std::string unit = value.cast<std::string>();
-      for (char& c : unit)
-        c = std::isalpha(static_cast<unsigned char>(c)) ? c : '?';
-      text += "units = \"" + unit + "\"\n";
-    } else {
-      text += name + " = " + valueText(value, name.c_str()) + "\n";
+    if (std::find(std::begin(kStudyKeys), std::end(kStudyKeys), name) ==
+        std::end(kStudyKeys)) {
+      throw py::value_error("unknown key " + name);
     }
+    if (!value.is_none()) given[name] = value;
   }
-  if (!units) text += "units = \"m\"\n";
-  std::string feedTable = feedText(feed, pattern);
-  if (aperture) {
-    feedTable.insert(feedTable.size() - 2,
-                     ", aperture_diameter = " + *aperture);
+  const auto required = [&](const char* key) {
+    const auto found = given.find(key);
+    if (found == given.end())
+      throw py::value_error(std::string("missing key ") + key);
+    return found->second;
+  };
+  study::StudyDefinition definition;
+  definition.path = "study";
+  if (const auto units = given.find("units"); units != given.end()) {
+    if (!py::isinstance<py::str>(units->second))
+      throw py::type_error("units must be a string: in, ft, mm or m");
+    definition.units = units->second.cast<std::string>();
+    definition.unitCode = unitCodeNamed(definition.units);
   }
-  text += "feed = " + feedTable + "\n";
-  try {
-    study::StudyFile file = study::parseStudyFile(text, "study");
-    if (pattern) {
-      const std::optional<float> apertureDiameter = file.feed.apertureDiameter;
-      file.feed = study::FeedSpec{};
-      file.feed.apertureDiameter = apertureDiameter;
-      file.feed.form = study::FeedForm::kPattern;
-      file.feed.patternPath = "pattern";
-      file.feed.table = study::parseFeedTable(*pattern, "pattern");
-    }
-    return file;
-  } catch (const study::StudyError& error) {
-    throw py::value_error(error.message());
+  definition.diameter = number(required("diameter"), "diameter");
+  definition.frequencyGHz = number(required("frequency_ghz"), "frequency_ghz");
+  if (const auto rms = given.find("surface_rms"); rms != given.end())
+    definition.surfaceRms = number(rms->second, "surface_rms");
+  // The horn's, which the study file gives in its feed table.
+  if (const auto a = given.find("aperture_diameter"); a != given.end())
+    definition.apertureDiameter = number(a->second, "feed.aperture_diameter");
+  const bool fd = given.count("effective_f_over_d") != 0;
+  const bool angle = given.count("subtended_angle") != 0;
+  if (fd && angle) throw py::value_error(study::kBothFeedAngles);
+  if (!fd && !angle) throw py::value_error(study::kNoFeedAngle);
+  definition.fdIsAngle = angle;
+  for (int k = 0; k < study::kAxisKinds; ++k) {
+    const char* key =
+        study::axisKey(static_cast<AxisKind>(k), definition.fdIsAngle);
+    definition.axes[k] = axisOf(required(key), key);
   }
+  definition.feed = feed;
+  if (feed.table()) definition.patternPath = "pattern";
+  if (const std::optional<study::StudyFault> fault =
+          study::checkStudy(definition))
+    throw py::value_error(fault->what);
+  return definition;
 }
 
 // Every design's numbers by column, filled on the calling thread in grid
@@ -210,7 +191,7 @@ py::dict gridDict(const study::StudyFile& file, const study::StudyGrid& grid) {
     for (std::int64_t row = 0; row < axis.rows; ++row) {
       at.push_back(axis.at(row));
     }
-    const char* name = axisName(kind, file.fdIsAngle);
+    const char* name = study::axisKey(kind, file.fdIsAngle);
     axes.append(name);
     values[name] = floatArray(at);
   }
@@ -223,9 +204,9 @@ py::dict gridDict(const study::StudyFile& file, const study::StudyGrid& grid) {
   return result;
 }
 
-py::dict runStudy(const Feed& feed, std::optional<int> workers,
+py::dict runStudy(py::handle feed, std::optional<int> workers,
                   const py::kwargs& keys) {
-  const study::StudyFile file = studyOf(keys, feed);
+  const study::StudyFile file = studyOf(keys, feedOf(feed, "feed"));
   Columns columns;
   study::GridOutcome outcome;
   std::optional<study::Refinement> refinement;
@@ -303,7 +284,8 @@ two of them ranges; feed is a CosineFeed, EdgeTaperFeed, CosQFeed or
 TabulatedFeed; surface_rms the surface's rms error (in units) for the Ruze
 loss; aperture_diameter the horn's (in units, the study file's [feed]
 aperture_diameter), which the rays from the subreflector must clear,
-estimated from the feed's beamwidth when not given. Everything the study program refuses raises ValueError with its
+estimated from the feed's beamwidth when not given. Everything the study
+program refuses raises ValueError with its
 message ("focal_length.step must be positive", ...).
 
 Returns a dict: one numpy array per column of the study's CSV, one element

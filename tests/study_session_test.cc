@@ -629,7 +629,15 @@ TEST_F(StudySessionTest, AFaultPrintsOneLineAndWritesNothing) {
     std::string expected;  // the start of the one line
   };
   write("short.csv", "0, 0\n30, -3\n");
+  std::string inHz = studyText("3", "0.6");
+  inHz.replace(inHz.find("frequency_ghz = 10"), 18, "frequency_ghz = 12e9");
   const Case cases[] = {
+      {"frequency in Hz", inHz,
+       "ringfocus-study: " + (dir_ / "bad.toml").string() +
+           ":6: frequency_ghz must be between 0.1 and 3000 GHz"},
+      {"a folder as pattern", studyText("3", "0.6", "pattern = \".\""),
+       "ringfocus-study: " + (dir_ / ".").string() +
+           ": cannot read: is a folder"},
       {"bad value", studyText("0", "0.6"),
        "ringfocus-study: " + (dir_ / "bad.toml").string() + ":4: "},
       {"short pattern", studyText("3", "0.6", "pattern = \"short.csv\""),
@@ -655,6 +663,32 @@ TEST_F(StudySessionTest, AFaultPrintsOneLineAndWritesNothing) {
   EXPECT_NE(errors.find("Not a directory"), std::string::npos) << errors;
   EXPECT_EQ(run({}, &errors), 2);
   EXPECT_EQ(run({"a.toml", "b.toml"}, &errors), 2);
+}
+
+// A table in dBi is the same feed as the table relative to its peak, and
+// the page says how its levels were taken.
+TEST_F(StudySessionTest, ATableNotRelativeToItsPeakIsNormalisedWithANote) {
+  std::string relative, dbi;
+  for (int deg = 0; deg <= 180; deg += 5) {
+    const double db = std::max(
+        20 * 12 * std::log10(std::cos(deg * 3.14159265358979 / 360)), -300.0);
+    relative += std::to_string(deg) + " " + std::to_string(db) + "\n";
+    dbi += std::to_string(deg) + " " + std::to_string(db + 17.5) + "\n";
+  }
+  write("relative.csv", relative);
+  write("dbi.csv", dbi);
+  const std::string grid = "{ from = 2, to = 4, step = 1 }";
+  ASSERT_EQ(run({write("a.toml",
+                       studyText(grid, "0.6", "pattern = \"relative.csv\""))}),
+            0);
+  ASSERT_EQ(
+      run({write("b.toml", studyText(grid, "0.6", "pattern = \"dbi.csv\""))}),
+      0);
+  EXPECT_EQ(read(dir_ / "a.csv"), read(dir_ / "b.csv"));
+  EXPECT_EQ(read(dir_ / "a.html").find("largest level"), std::string::npos);
+  EXPECT_NE(read(dir_ / "b.html")
+                .find("The pattern file's largest level is 17.50 dB, not 0"),
+            std::string::npos);
 }
 
 // Names from the study file or the command line are shown with their

@@ -9,6 +9,9 @@ other (svg/ draws without knowing designs, drawing/ draws designs without
 reports, cad/ makes solids of designs without reports).
 No file under src/ other than a *_test.cc includes gtest or test support
 from tests/. Folders must not include each other in a cycle.
+The Python module (python/) stands on top beside the programs, and takes
+its rules from the design floor: it includes no dialog/ header (MODULE_BARS),
+and every header it names from the library exists under src/.
 
 Exits 0 when every include keeps to these rules, 1 after listing those that
 do not. Run: python3 tools/check_includes.py [ROOT]
@@ -19,6 +22,8 @@ import sys
 
 RANKS = {"io": 0, "workers": 0, "design": 1, "svg": 1, "report": 2,
          "drawing": 2, "cad": 2, "dialog": 3, "view": 3, "study": 3, "": 4}
+# folders of src/ the Python module may not include
+MODULE_BARS = ("dialog",)
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
@@ -75,6 +80,25 @@ def main():
             here, there = str(rel.parent), str(target.parent)
             if here != there and not is_test:
                 edges.setdefault(here, {}).setdefault(there, where)
+
+    module = root / "python"
+    for file in sorted(module.glob("*")) if module.is_dir() else ():
+        if file.suffix not in (".h", ".cc") or not file.is_file():
+            continue
+        for number, text in enumerate(file.read_text().splitlines(), 1):
+            match = INCLUDE.match(text)
+            if not match or match.group(1) == "<":
+                continue
+            name = match.group(2)
+            where = f"python/{file.name}:{number}"
+            if (module / name).is_file():
+                continue  # the module's own header
+            if not (src / name).is_file():
+                problems.append(f"{where}: {name} is not under src/")
+            elif floor_of(pathlib.Path(name)) in MODULE_BARS:
+                problems.append(f"{where}: the module includes no "
+                                f"{floor_of(pathlib.Path(name))}/ header "
+                                f"({name})")
 
     # A cycle between folders, found by depth-first search.
     state = {}

@@ -94,3 +94,42 @@ def test_refused_tables(angles, levels, second, message):
 def test_refused_feeds(make, message):
     with pytest.raises(ValueError, match=message):
         make()
+
+
+def test_two_planes_give_the_studys_numbers(typical):
+    # The module and the study light a design with one rule for two planes:
+    # the planes' mean power at each angle, then linear in dB.
+    angles = np.arange(0.0, 181.0)
+    c = np.maximum(np.cos(np.radians(angles) / 2), 1e-30)
+    e_plane = np.maximum(20 * 25 * np.log10(c), -300)
+    h_plane = np.maximum(20 * 40 * np.log10(c), -300)
+    feed = ringfocus.TabulatedFeed(angles, e_plane, h_plane)
+    study = ringfocus.study(feed, diameter=20, frequency_ghz=10,
+                            focal_length=8, subreflector_diameter=3,
+                            effective_f_over_d=0.6)
+    # The dialog's numbers, and those of the exact geometry.
+    lit = typical.illuminate(feed)
+    assert (lit.spillover_db, lit.taper_db, lit.edge_taper_db) == (
+        study["dialog_spillover_db"][0], study["dialog_taper_db"][0],
+        study["edge_taper_db"][0])
+    exact = ringfocus.Design(8, 20, 3, effective_f_over_d=0.6).illuminate(feed)
+    assert (exact.spillover_db, exact.taper_db) == (
+        study["spillover_db"][0], study["taper_db"][0])
+
+
+def test_a_table_may_stop_short_only_below_its_floor(typical):
+    # 61 dB below a 3 dB peak the rest carries no power; 53 dB is too high.
+    short = ringfocus.TabulatedFeed([0, 40, 80], [3, -20, -58])
+    full = ringfocus.TabulatedFeed([0, 40, 80, 180], [3, -20, -58, -58])
+    assert typical.illuminate(short).spillover_db == \
+        typical.illuminate(full).spillover_db
+    with pytest.raises(ValueError, match="row 3: the table stops short of "
+                                         "180 degrees above -60 dB"):
+        ringfocus.TabulatedFeed([0, 40, 80], [3, -20, -50])
+
+
+def test_a_table_has_the_studys_row_limit():
+    angles = np.linspace(0, 180, 10**7)
+    with pytest.raises(ValueError, match="more than 100000 rows"):
+        ringfocus.TabulatedFeed(angles, np.zeros_like(angles))
+    ringfocus.TabulatedFeed(np.linspace(0, 180, 100000), np.zeros(100000))

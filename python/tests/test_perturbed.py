@@ -130,3 +130,32 @@ def test_grids_and_files_are_bounded(typical, feed, tmp_path):
         p.write_cut(tmp_path / "x.cut", np.zeros(2), 0.0, 1.0, 600000)
     with pytest.raises(ValueError, match="ticra"):
         p.write_cut(tmp_path / "x.cut", [0], 0.0, 1.0, 3, format="nec")
+
+
+def cos_half_angle_levels(beamwidth, level, angles):
+    """Levels of cos^n(θ/2), |level| dB down at half the beamwidth."""
+    n = -abs(level) / (20 * math.log10(math.cos(math.radians(beamwidth) / 4)))
+    with np.errstate(divide="ignore"):
+        levels = 20 * n * np.log10(np.cos(np.radians(angles) / 2))
+    return np.maximum(levels, -100)
+
+
+# A narrower H-plane tapers the aperture more across y, so the beam is
+# wider in the phi = 90 cut than in the phi = 0 cut; swapping the table's
+# columns swaps the cuts. A table of two equal planes is the one plane.
+def test_a_two_plane_table_lights_each_plane_as_given(typical):
+    angles = np.linspace(0, 180, 361)
+    broad = cos_half_angle_levels(90, 10, angles)
+    narrow = cos_half_angle_levels(50, 10, angles)
+    one = typical.perturbed(ringfocus.TabulatedFeed(angles, broad), FREQUENCY)
+    theta = np.array([0.4, 0.6, 0.8]) * one.beamwidth_deg
+    e_narrow = typical.perturbed(
+        ringfocus.TabulatedFeed(angles, narrow, broad), FREQUENCY)
+    h_narrow = typical.perturbed(
+        ringfocus.TabulatedFeed(angles, broad, narrow), FREQUENCY)
+    assert np.all(h_narrow.cut(90, theta) > h_narrow.cut(0, theta) + 0.05)
+    assert np.all(e_narrow.cut(0, theta) > e_narrow.cut(90, theta) + 0.05)
+    equal = typical.perturbed(
+        ringfocus.TabulatedFeed(angles, broad, broad), FREQUENCY)
+    for phi in (0, 45, 90):
+        assert np.array_equal(equal.cut(phi, theta), one.cut(phi, theta))

@@ -75,3 +75,31 @@ def test_what_is_refused(typical):
         go.diffraction_db
     with pytest.raises(ValueError, match="physical optics"):
         go.cut("E", [0.0])
+
+
+def test_a_two_plane_table_lights_each_plane_as_given():
+    # A narrower E-plane tapers the currents more along x, widening the
+    # beam in the E-plane cut; swapped columns widen the H-plane cut. Two
+    # equal columns are the one-column table.
+    design = ringfocus.Design(8, 20, 3, effective_f_over_d=0.6)
+    angles = np.linspace(0, 180, 361)
+
+    def levels(beamwidth):
+        n = -10 / (20 * np.log10(np.cos(np.radians(beamwidth) / 4)))
+        with np.errstate(divide="ignore"):
+            return np.maximum(20 * n * np.log10(np.cos(np.radians(angles) / 2)),
+                              -100)
+
+    def lit(*planes):
+        return design.illuminate(ringfocus.TabulatedFeed(angles, *planes),
+                                 analysis="physical-optics", frequency_ghz=2,
+                                 unit="m")
+
+    broad, narrow = levels(90), levels(50)
+    theta = np.array([0.2, 0.3, 0.4])
+    e_narrow, h_narrow = lit(narrow, broad), lit(broad, narrow)
+    assert np.all(e_narrow.cut("E", theta) > e_narrow.cut("H", theta) + 0.05)
+    assert np.all(h_narrow.cut("H", theta) > h_narrow.cut("E", theta) + 0.05)
+    one, equal = lit(broad), lit(broad, broad)
+    for plane in ("E", "H", "45"):
+        assert np.array_equal(one.cut(plane, theta), equal.cut(plane, theta))

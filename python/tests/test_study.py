@@ -150,13 +150,37 @@ def test_threads_give_the_same_study():
     (dict(effective_f_over_d=None), "missing key effective_f_over_d"),
     (dict(surface_rms=-1), "surface_rms must not be negative"),
     (dict(focal_length=(1, 1e7, 1)), "more than 1000000"),
-    (dict(wavelength=3), "wavelength"),
+    (dict(wavelength=3), "unknown key wavelength"),
+    (dict(frequency_ghz=12e9), "frequency_ghz must be between 0.1 and 3000"),
+    (dict(frequency_ghz=0.05), "frequency_ghz must be between 0.1 and 3000"),
+    # A quarter of the 0.02498 m wavelength at 12 GHz.
+    (dict(surface_rms=0.0063),
+     r"surface_rms must be less than a quarter wavelength \(0.006246 m\)"),
+    # Floats near 8 lie 2^-20 apart: a step of 1e-7 repeats values.
+    (dict(focal_length=(8, 8.00001, 1e-7)),
+     r"focal_length.step 1e-07 is below the float resolution of its values: "
+     r"the smallest step that gives distinct values is 9.536743e-07"),
 ])
 def test_refusals_are_the_programs(change, message):
     keys = dict(diameter=20, frequency_ghz=12, focal_length=8,
                 subreflector_diameter=3, effective_f_over_d=0.6)
     keys.update(change)
     with pytest.raises(ValueError, match=message):
+        ringfocus.study(ringfocus.CosineFeed(60, 10), **keys)
+
+
+@pytest.mark.parametrize("change, message", [
+    (dict(diameter="20"), "diameter must be a number"),
+    (dict(frequency_ghz=[10]), "frequency_ghz must be a number"),
+    (dict(focal_length="8"), r"focal_length must be a number or \(from, to"),
+    (dict(focal_length=(8, "10", 1)), "focal_length.to must be a number"),
+    (dict(units=4), "units must be a string"),
+])
+def test_wrong_types_name_the_argument(change, message):
+    keys = dict(diameter=20, frequency_ghz=12, focal_length=8,
+                subreflector_diameter=3, effective_f_over_d=0.6)
+    keys.update(change)
+    with pytest.raises(TypeError, match=message):
         ringfocus.study(ringfocus.CosineFeed(60, 10), **keys)
 
 

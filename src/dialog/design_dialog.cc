@@ -20,11 +20,6 @@
 
 namespace ringfocus {
 
-const char* refuseMainDiameter(float diameter) {
-  return diameter > 0 && std::isfinite(diameter) ? nullptr
-                                                 : " Diameter must be positive";
-}
-
 namespace {
 
 // One subreflector diameter: the design, its optional outputs, the aperture

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "design/input_rules.h"
 #include "dialog/dialog.h"
 #include "io/line_sink.h"
 
@@ -28,10 +29,6 @@ struct ProgramEnvironment {
 // answers read from a file or a pipe is followed by a line naming where
 // they stood, "ringfocus: input line N "text", answering "question"".
 int runProgram(const ProgramEnvironment& environment, DialogMemory& memory);
-
-// Every later number scales with the main diameter: one of zero or less, or
-// one that is not finite, is refused with this message; nullptr otherwise.
-const char* refuseMainDiameter(float diameter);
 
 // The dialog itself; it returns only at the normal end and throws
 // FatalFault otherwise.

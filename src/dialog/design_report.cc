@@ -14,12 +14,6 @@ namespace ringfocus {
 
 // What an answer leaves empty (a slash) keeps the previous design's
 // effective f/D.
-const char* refuseFeedAnswer(float answer) {
-  if (answer == 0) return " Effective f/D must not be zero";
-  if (!std::isfinite(answer)) return " Effective f/D must be finite";
-  return nullptr;
-}
-
 void solveDesign(Dialog& dialog) {
   DesignState& state = dialog.state;
   applyFeedAnswer(state, readAcceptedNumber(

@@ -2,6 +2,7 @@
 // design, the design header and the dimension block.
 #pragma once
 
+#include "design/input_rules.h"
 #include "dialog/dialog.h"
 
 namespace ringfocus {
@@ -11,9 +12,5 @@ namespace ringfocus {
 // report and then the console; when the dimensions are not a design, each
 // block is followed by its warning line.
 void solveDesign(Dialog& dialog);
-
-// The message refusing an answer to the f/D question, or nullptr: zero
-// matches neither meaning, and a value that is not finite solves nothing.
-const char* refuseFeedAnswer(float answer);
 
 }  // namespace ringfocus

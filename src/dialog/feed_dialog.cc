@@ -48,12 +48,13 @@ void readFeed(Console& console, DesignState& state) {
     float beamwidth = state.feedBeamwidth;
     float level = state.beamwidthLevel;
     readNumbers(console, {&beamwidth, &level});
-    if (beamwidth > 0 && beamwidth < 360) {
+    const char* refusal = refuseBeamwidth(beamwidth);
+    if (refusal == nullptr) {
       state.feedBeamwidth = beamwidth;
       state.beamwidthLevel = level;
       return;
     }
-    refuseAnswer(console, " Beamwidth must be between 0 and 360");
+    refuseAnswer(console, refusal);
     console.repeatPrompt();
   }
 }

@@ -16,12 +16,6 @@
 
 namespace ringfocus {
 
-const char* refuseFrequency(float frequency) {
-  return frequency > 0 && std::isfinite(frequency)
-             ? nullptr
-             : " Frequency must be positive";
-}
-
 namespace {
 
 constexpr std::int64_t kMaxUSpaceRows = 2001;

@@ -4,20 +4,10 @@
 
 #include <cstdint>
 
+#include "design/input_rules.h"
 #include "dialog/dialog.h"
 
 namespace ringfocus {
-
-// The wavelength divides by the frequency: zero or less, or not finite, is
-// refused with this message; nullptr otherwise.
-const char* refuseFrequency(float frequency);
-
-// A pattern row costs about 1.5 us: blocks of at least 64 rows make a
-// worker's turn long against taking it, and a worker for every 512 rows
-// (0.8 ms) repays starting it; tables of fewer than 1024 rows stay on the
-// calling thread.
-inline constexpr std::int64_t kPatternBlockRows = 64;
-inline constexpr std::int64_t kPatternRowsPerWorker = 512;
 
 // Asks " U-space pattern? "; false for anything but yes. Otherwise reads a
 // U range (at most 2001 rows; asked again beyond), computes every row,

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "design/design_state.h"
+#include "design/input_rules.h"
 #include "io/console.h"
 
 namespace ringfocus {
@@ -25,9 +26,7 @@ std::int64_t readTableRange(Console& console, const char* prompt, float offset,
 
 // Asks for the length unit code until it is 1 to 4; `code` keeps the
 // answer (and what an empty answer leaves). Another code is refused with
-// this message (refuseAnswer).
-inline constexpr const char* kUnitCodeRefusal =
-    " Unit code must be 1, 2, 3 or 4";
+// kUnitCodeRefusal (refuseAnswer).
 const LengthUnit& readLengthUnit(Console& console, std::int32_t& code);
 
 // The message refusing a value (its leading blank included), or nullptr

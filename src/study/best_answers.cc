@@ -30,7 +30,7 @@ std::string stemOf(const std::string& reportName) {
 
 }  // namespace
 
-std::string bestAnswers(const StudyFile& study, const StudyFeed& feed,
+std::string bestAnswers(const StudyFile& study, const FeedPattern& feed,
                         const DesignResult& best, const std::string& reportName,
                         float wavelength) {
   const float feedValue = best.point[static_cast<int>(AxisKind::kFeedAngle)];

@@ -15,7 +15,7 @@ namespace ringfocus::study {
 // `reportName` is the report the dialog is to write, NAME-report.txt; the
 // exports are NAME-sub-ticra.txt, NAME-sub-champ.txt, NAME-main-ticra.txt
 // and NAME-main-champ.txt beside it. Lines end in LF.
-std::string bestAnswers(const StudyFile& study, const StudyFeed& feed,
+std::string bestAnswers(const StudyFile& study, const FeedPattern& feed,
                         const DesignResult& best, const std::string& reportName,
                         float wavelength);
 

@@ -6,6 +6,7 @@
 
 #include "design/aperture/accurate_illumination.h"
 #include "design/aperture/aperture_mapping.h"
+#include "design/aperture/illumination.h"
 #include "design/geometry/design_solution.h"
 #include "design/geometry/design_verdict.h"
 #include "design/geometry/exact_design.h"
@@ -31,7 +32,6 @@ float ruzeLossDb(float sigma, float wavelength) {
 
 DesignEvaluator::DesignEvaluator(const StudyFile& study)
     : study_(study),
-      feed_(study.feed),
       wavelength_(
           wavelengthOf(study.frequencyGHz, lengthUnit(study.unitCode)->metres)),
       ruzeDb_(ruzeLossDb(study.surfaceRms, wavelength_)) {}
@@ -75,16 +75,16 @@ DesignResult DesignEvaluator::evaluate(const DesignPoint& point,
   r.subtendedAngleDeg = 2.0f * state.feedHalfAngle / kDegree;
   mapApertureGrid(state);
 
-  r.feed = feed_.losses(state, state.apertureAmplitude);
-  r.dialogSpilloverDb = r.feed.spilloverDb;
-  r.dialogTaperDb = r.feed.taperDb;
-  r.spilloverDb = r.feed.spilloverDb;
-  r.taperDb = r.feed.taperDb;
+  r.feed = feedLosses(state, study_.feed, state.apertureAmplitude);
+  r.dialogSpilloverDb = r.feed.spillover;
+  r.dialogTaperDb = r.feed.taper;
+  r.spilloverDb = r.feed.spillover;
+  r.taperDb = r.feed.taper;
   if (found) {
     const std::optional<ExactDesign> exact = exactDesign(point);
     if (exact) {
       const AccurateLosses losses =
-          accurateFeedLosses(*exact, feed_.patternFor(state));
+          accurateFeedLosses(*exact, study_.feed.on(state.feedHalfAngle));
       r.spilloverDb = static_cast<float>(losses.spilloverDb);
       r.taperDb = static_cast<float>(losses.taperDb);
     }
@@ -94,7 +94,7 @@ DesignResult DesignEvaluator::evaluate(const DesignPoint& point,
   state.wavelength = wavelength_;
   state.directivityDb = directivityDb(state);
 
-  r.edgeTaperDb = r.feed.edgeTaperDb;
+  r.edgeTaperDb = r.feed.rimLevelDb;
   r.ruzeDb = ruzeDb_;
   r.totalDb = r.spilloverDb + r.taperDb + r.ruzeDb;
   r.efficiencyPercent = 100.0f * std::pow(10.0f, r.totalDb / 10.0f);
@@ -104,26 +104,26 @@ DesignResult DesignEvaluator::evaluate(const DesignPoint& point,
 
 std::optional<double> DesignEvaluator::hornRadius(
     const DesignState& state) const {
-  const FeedSpec& f = study_.feed;
-  if (f.apertureDiameter) return *f.apertureDiameter / 2.0;
-  switch (f.form) {
-    case FeedForm::kBeamwidth:
-      return hornRadiusOfBeam(f.beamwidth / 2.0 * std::numbers::pi / 180.0,
-                              f.level, wavelength_);
-    case FeedForm::kEdgeTaper:
-      return hornRadiusOfBeam(state.feedHalfAngle, f.edgeTaper, wavelength_);
-    case FeedForm::kCosQ:
-      // cos^(2q) theta falls as exp(-q theta^2) near the axis.
-      return hornRadiusOfWidth(std::sqrt(2.0 / f.cosQ), wavelength_);
-    case FeedForm::kPattern:
-      return std::nullopt;
-  }
-  return std::nullopt;
+  if (study_.apertureDiameter) return *study_.apertureDiameter / 2.0;
+  return study_.feed.visit(FeedForms{
+      [&](const CosHalfAngleFeed& f) -> std::optional<double> {
+        return hornRadiusOfBeam(f.beamwidth / 2.0 * std::numbers::pi / 180.0,
+                                f.level, wavelength_);
+      },
+      [&](const EdgeTaperFeed& f) -> std::optional<double> {
+        return hornRadiusOfBeam(state.feedHalfAngle, f.taperDb, wavelength_);
+      },
+      [&](const CosThetaFeed& f) -> std::optional<double> {
+        // cos^(2q) theta falls as exp(-q theta^2) near the axis.
+        return hornRadiusOfWidth(std::sqrt(2.0 / f.q), wavelength_);
+      },
+      [](const TabulatedFeed&) -> std::optional<double> {
+        return std::nullopt;
+      }});
 }
 
 bool DesignEvaluator::hornEstimated() const {
-  return !study_.feed.apertureDiameter &&
-         study_.feed.form != FeedForm::kPattern;
+  return !study_.apertureDiameter && study_.feed.table() == nullptr;
 }
 
 const char* designWarningLine(const DesignResult& r) {

@@ -10,11 +10,12 @@
 #include <array>
 #include <optional>
 
+#include "design/aperture/illumination.h"
 #include "design/design_state.h"
+#include "design/feed/feed_pattern.h"
 #include "design/geometry/design_check.h"
 #include "design/geometry/exact_design.h"
 #include "design/geometry/feed_clearance.h"
-#include "study/feed_adapter.h"
 #include "study/study_file.h"
 
 namespace ringfocus::study {
@@ -57,7 +58,7 @@ class DesignEvaluator {
   std::optional<ExactDesign> exactDesign(const DesignPoint& point) const;
 
   const StudyFile& study() const { return study_; }
-  const StudyFeed& feed() const { return feed_; }
+  const FeedPattern& feed() const { return study_.feed; }
   // The horn's aperture radius the rays must clear: half the given
   // aperture diameter, else the estimate from the feed's beamwidth and
   // the wavelength; nothing for a measured pattern without a diameter.
@@ -67,7 +68,6 @@ class DesignEvaluator {
 
  private:
   const StudyFile& study_;
-  StudyFeed feed_;
   float wavelength_;
   float ruzeDb_;
 };

@@ -41,11 +41,14 @@ PoDesign evaluateByPhysicalOptics(const DesignEvaluator& evaluator,
     d.totalDb = d.efficiencyPercent = d.gainDbi = nan;
     return d;
   }
-  const FeedPattern pattern = evaluator.feed().patternFor(state);
-  auto amplitude = [pattern](double theta) {
-    return static_cast<double>(pattern.amplitude(static_cast<float>(theta)));
+  const FeedPattern pattern = evaluator.feed().on(state.feedHalfAngle);
+  auto plane = [pattern](int k) {
+    return [pattern, k](double theta) {
+      return static_cast<double>(
+          pattern.planeAmplitude(k, static_cast<float>(theta)));
+    };
   };
-  analysis = analysePhysicalOptics(*exact, PoFeed{amplitude, amplitude},
+  analysis = analysePhysicalOptics(*exact, PoFeed{plane(0), plane(1)},
                                    evaluator.wavelength(), sampling, workers);
   const PoAnalysis& a = *analysis;
   d.spilloverDb = decibels(a.spillover);

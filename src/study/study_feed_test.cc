@@ -4,8 +4,8 @@
 #include <string>
 
 #include "design/feed/feed_model.h"
+#include "design/feed/pattern_file.h"
 #include "study/design_evaluation.h"
-#include "study/feed_table.h"
 
 namespace ringfocus::study {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 constexpr double kPiD = 3.14159265358979323846;
 
 // F 8, D 20, Ds 3 at f/D 0.6 (a 90.48 degree subtended angle), 10 GHz, in m.
-StudyFile typicalStudy(const FeedSpec& feed) {
+StudyFile typicalStudy(const FeedPattern& feed) {
   StudyFile s;
   s.path = "typical.toml";
   s.diameter = 20;
@@ -25,18 +25,15 @@ StudyFile typicalStudy(const FeedSpec& feed) {
   return s;
 }
 
-DesignResult evaluateTypical(const FeedSpec& feed, float fd = 0.6f) {
+DesignResult evaluateTypical(const FeedPattern& feed, float fd = 0.6f) {
   const StudyFile study = typicalStudy(feed);
   const DesignEvaluator evaluator(study);
   DesignState state;
   return evaluator.evaluate({8, 3, fd}, state);
 }
 
-FeedSpec beamwidthFeed(float beamwidth, float level) {
-  FeedSpec f;
-  f.beamwidth = beamwidth;
-  f.level = level;
-  return f;
+FeedPattern beamwidthFeed(float beamwidth, float level) {
+  return FeedPattern::cosHalfAngle(beamwidth, level);
 }
 
 TEST(RuzeLossTest, MatchesPublishedEfficiencies) {
@@ -58,9 +55,7 @@ TEST(RuzeLossTest, MatchesPublishedEfficiencies) {
 TEST(StudyFeedTest, EdgeTaperIsTheDialogsFeedAtTheSubtendedAngle) {
   for (float fd : {0.35f, 0.6f, 1.1f}) {
     SCOPED_TRACE(fd);
-    FeedSpec taper;
-    taper.form = FeedForm::kEdgeTaper;
-    taper.edgeTaper = -12;
+    const FeedPattern taper = FeedPattern::edgeTaper(-12);
     const DesignResult t = evaluateTypical(taper, fd);
     const DesignResult b =
         evaluateTypical(beamwidthFeed(t.subtendedAngleDeg, -12), fd);
@@ -91,9 +86,7 @@ TEST(StudyFeedTest, CosQSpilloverMatchesANumericalIntegral) {
   for (float q : {1.0f, 4.0f, 8.5f, 20.0f}) {
     for (float fd : {0.3f, 0.6f, 1.0f}) {
       SCOPED_TRACE(testing::Message() << "q " << q << " f/D " << fd);
-      FeedSpec f;
-      f.form = FeedForm::kCosQ;
-      f.cosQ = q;
+      const FeedPattern f = FeedPattern::cosTheta(q);
       const DesignResult r = evaluateTypical(f, fd);
       const double thetaE = r.subtendedAngleDeg / 2 * kPiD / 180;
       EXPECT_NEAR(r.spilloverDb, 10 * std::log10(insideFraction(q, thetaE)),
@@ -113,9 +106,9 @@ TEST(StudyFeedTest, APatternSampledFromACosNFeedHasItsLosses) {
     text += std::to_string(deg) + ", " + std::to_string(level) + ", " +
             std::to_string(level) + "\n";
   }
-  FeedSpec tabulated;
-  tabulated.form = FeedForm::kPattern;
-  tabulated.table = parseFeedTable(text, "cos.csv");
+  const auto read = readPatternFile(text);
+  ASSERT_TRUE(std::holds_alternative<FeedPattern>(read));
+  const FeedPattern& tabulated = std::get<FeedPattern>(read);
   for (float fd : {0.4f, 0.6f, 0.9f}) {
     SCOPED_TRACE(fd);
     const DesignResult t = evaluateTypical(tabulated, fd);

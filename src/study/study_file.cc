@@ -9,8 +9,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <memory>
 
+#include "design/feed/pattern_file.h"
+#include "design/input_rules.h"
 #include "design/pattern/pattern_rows.h"
 #include "design/physical_optics/physical_optics.h"
 #include "design/table_range.h"
@@ -25,18 +28,6 @@ namespace ringfocus::study {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A value's check: the text of its refusal, or nullptr.
-using Check = const char* (*)(float);
-
-const char* positive(float v) { return v > 0 ? nullptr : "must be positive"; }
-const char* notNegative(float v) {
-  return v >= 0 ? nullptr : "must not be negative";
-}
-const char* anyValue(float) { return nullptr; }
-const char* beamwidthCheck(float v) {
-  return v > 0 && v < 360 ? nullptr : "must be between 0 and 360";
-}
 
 class Reader {
  public:
@@ -80,71 +71,42 @@ class Reader {
     return single;
   }
 
-  float checked(const toml::node& node, const std::string& name, Check check) {
-    const float value = number(node, name);
-    if (const char* why = check(value)) fail(node, name + " " + why);
-    return value;
+  // Keeps the line of a key, for the check's faults.
+  void place(const toml::node& node, const std::string& name) {
+    lines_[name] = static_cast<long>(node.source().begin.line);
+  }
+  // A number kept with the line of its key.
+  float keyed(const toml::node& node, const std::string& name) {
+    place(node, name);
+    return number(node, name);
   }
 
-  // A number, or a range when `rangeAllowed`; each of its values checked.
-  StudyAxis axis(const toml::node& node, const std::string& name, Check check,
+  // A number, or a range when `rangeAllowed`.
+  StudyAxis axis(const toml::node& node, const std::string& name,
                  bool rangeAllowed) {
-    StudyAxis axis;
-    axis.line = static_cast<long>(node.source().begin.line);
+    const long line = static_cast<long>(node.source().begin.line);
     const toml::table* range = node.as_table();
     if (range == nullptr || !rangeAllowed) {
       if (range != nullptr) fail(node, name + " must be a number");
-      axis.from = axis.to = checked(node, name, check);
-      return axis;
+      return StudyAxis::number(number(node, name), line);
     }
     onlyKnown(*range, {"from", "to", "step"}, name + ".");
     for (const char* key : {"from", "to", "step"}) {
       if (!range->contains(key)) fail(node, name + " needs " + key);
     }
-    axis.from = number(*range->get("from"), name + ".from");
-    axis.to = number(*range->get("to"), name + ".to");
-    axis.step = number(*range->get("step"), name + ".step");
-    if (!(axis.step > 0)) fail(node, name + ".step must be positive");
-    axis.rows = tableRows(axis.from, axis.to, axis.step, kTableRowOffset);
-    if (axis.rows == 0) fail(node, name + " is an empty range");
-    if (axis.rows > kMaxStudyDesigns) {
-      fail(node, name + " has more than 1000000 values");
-    }
-    for (std::int64_t k = 0; k < axis.rows; ++k) {
-      if (const char* why = check(axis.at(k))) {
-        fail(node, name + " " + why + " (the range reaches " +
-                       std::to_string(axis.at(k)) + ")");
-      }
-    }
-    if (repeatsAValue(axis)) {
-      fail(node, name + ".step " + numberText(axis.step) +
-                     " is below the float resolution of its values: the "
-                     "smallest step that gives distinct values is " +
-                     numberText(smallestDistinctStep(axis)));
-    }
-    return axis;
+    const float from = number(*range->get("from"), name + ".from");
+    const float to = number(*range->get("to"), name + ".to");
+    const float step = number(*range->get("step"), name + ".step");
+    return StudyAxis::range(from, to, step, line);
   }
 
-  // Whether two consecutive values of a range round to the same float.
-  static bool repeatsAValue(const StudyAxis& axis) {
-    for (std::int64_t k = 1; k < axis.rows; ++k) {
-      if (axis.at(k) == axis.at(k - 1)) return true;
+  long lineOf(const StudyDefinition& study, const std::string& key) const {
+    for (int k = 0; k < kAxisKinds; ++k) {
+      if (key == axisKey(static_cast<AxisKind>(k), study.fdIsAngle))
+        return study.axes[k].line;
     }
-    return false;
-  }
-
-  // The float spacing at the range's largest magnitude, raised until the
-  // range it gives has no repeated value.
-  static float smallestDistinctStep(StudyAxis axis) {
-    const float largest = std::max(std::fabs(axis.from), std::fabs(axis.to));
-    float step = std::nextafter(largest, HUGE_VALF) - largest;
-    for (int tries = 0; tries < 64; ++tries) {
-      axis.step = step;
-      axis.rows = tableRows(axis.from, axis.to, step, kTableRowOffset);
-      if (!repeatsAValue(axis)) break;
-      step = std::nextafter(step, HUGE_VALF);
-    }
-    return step;
+    const auto found = lines_.find(key);
+    return found == lines_.end() ? 0 : found->second;
   }
 
   const toml::node& required(const toml::table& table, const char* key,
@@ -154,6 +116,7 @@ class Reader {
     return *node;
   }
 
+  // [struts]: its numbers are checked with the rest of the study.
   StrutSpec struts(const toml::node& node) {
     const toml::table* table = node.as_table();
     if (table == nullptr) fail(node, "struts must be a table");
@@ -161,15 +124,15 @@ class Reader {
     const long line = static_cast<long>(node.source().begin.line);
     StrutSpec s;
     const toml::node& count = required(*table, "count", line, "struts.");
+    place(count, "struts.count");
     const auto* whole = count.as_integer();
-    if (whole == nullptr || whole->get() < 1 || whole->get() > 64) {
+    if (whole == nullptr || whole->get() < 1 || whole->get() > kMaxStruts) {
       fail(count, "struts.count must be a whole number 1 to 64");
     }
     s.count = static_cast<std::int32_t>(whole->get());
-    s.width = checked(required(*table, "width", line, "struts."),
-                      "struts.width", positive);
-    s.footRadius = checked(required(*table, "foot_radius", line, "struts."),
-                           "struts.foot_radius", positive);
+    s.width = keyed(required(*table, "width", line, "struts."), "struts.width");
+    s.footRadius = keyed(required(*table, "foot_radius", line, "struts."),
+                         "struts.foot_radius");
     return s;
   }
 
@@ -194,7 +157,20 @@ class Reader {
     return spec;
   }
 
-  FeedSpec feed(const toml::node& node) {
+  // The tabulated feed of the pattern file `name`, relative to the study.
+  FeedPattern pattern(const std::string& name) const {
+    const fs::path file = fs::path(path_).parent_path() / fs::path(name);
+    auto read = readPatternFile(readWholeFile(file.string(), kMaxPatternBytes));
+    if (const auto* fault = std::get_if<PatternFileFault>(&read))
+      throw StudyError(file.string(), fault->line, fault->what);
+    return std::get<FeedPattern>(std::move(read));
+  }
+
+  // The feed; a pattern file's path as written goes to `patternPath`, and
+  // the file is read once the rest of the study has passed its check. The
+  // horn's aperture diameter, when given, goes to `apertureDiameter`.
+  FeedPattern feed(const toml::node& node, std::string& patternPath,
+                   std::optional<float>& apertureDiameter) {
     const toml::table* table = node.as_table();
     if (table == nullptr) fail(node, "feed must be a table");
     onlyKnown(*table,
@@ -210,63 +186,49 @@ class Reader {
       fail(line,
            "feed needs exactly one of beamwidth, edge_taper, cos_q, pattern");
     }
-    FeedSpec feed;
-    if (const toml::node* a = table->get("aperture_diameter")) {
-      feed.apertureDiameter = checked(*a, "feed.aperture_diameter", positive);
-    }
+    if (const toml::node* a = table->get("aperture_diameter"))
+      apertureDiameter = keyed(*a, "feed.aperture_diameter");
     if (table->contains("level") && !table->contains("beamwidth")) {
       fail(*table->get("level"), "feed.level belongs to feed.beamwidth");
     }
     if (const toml::node* bw = table->get("beamwidth")) {
-      feed.form = FeedForm::kBeamwidth;
-      feed.beamwidth = checked(*bw, "feed.beamwidth", beamwidthCheck);
-      feed.level = checked(required(*table, "level", line, "feed."),
-                           "feed.level", anyValue);
+      const float beamwidth = keyed(*bw, "feed.beamwidth");
+      return FeedPattern::cosHalfAngle(
+          beamwidth,
+          number(required(*table, "level", line, "feed."), "feed.level"));
     } else if (const toml::node* taper = table->get("edge_taper")) {
-      feed.form = FeedForm::kEdgeTaper;
-      feed.edgeTaper = checked(*taper, "feed.edge_taper", anyValue);
+      return FeedPattern::edgeTaper(number(*taper, "feed.edge_taper"));
     } else if (const toml::node* q = table->get("cos_q")) {
-      feed.form = FeedForm::kCosQ;
-      feed.cosQ = checked(*q, "feed.cos_q", notNegative);
+      return FeedPattern::cosTheta(keyed(*q, "feed.cos_q"));
     } else {
       const toml::node& pattern = *table->get("pattern");
       const auto* name = pattern.as_string();
       if (name == nullptr || name->get().empty()) {
         fail(pattern, "feed.pattern must be a file name");
       }
-      feed.form = FeedForm::kPattern;
-      feed.patternPath = name->get();
-      const fs::path file =
-          fs::path(path_).parent_path() / fs::path(feed.patternPath);
-      feed.table = parseFeedTable(
-          readWholeFile(file.string(), kMaxPatternBytes), file.string());
+      patternPath = name->get();
+      return FeedPattern::cosTheta(0);  // until the file is read
     }
-    return feed;
   }
 
  private:
   const std::string& path_;
+  std::map<std::string, long> lines_;  // of the keys read with `keyed`
 };
-
-struct UnitName {
-  const char* name;
-  std::int32_t code;
-};
-constexpr UnitName kUnits[] = {{"in", 1}, {"ft", 2}, {"mm", 3}, {"m", 4}};
 
 }  // namespace
-
-float StudyAxis::at(std::int64_t row) const {
-  return ranged() ? rowAbscissa(row + 1, from, step) : from;
-}
-
-std::int64_t StudyFile::designCount() const {
-  return axes[0].rows * axes[1].rows * axes[2].rows;
-}
 
 std::string readWholeFile(const std::string& path, std::size_t maxBytes) {
   // Through the file system's bounded reader, so a FIFO, a device or a
   // file that never ends cannot hold the study; a line end is kept as LF.
+  // A FIFO or a device is refused before it is opened: opening one may
+  // wait for a writer, and reading it may never end.
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (!error && fs::is_directory(status))
+    throw StudyError(path, 0, "cannot read: is a folder");
+  if (!error && fs::exists(status) && !fs::is_regular_file(status))
+    throw StudyError(path, 0, "cannot read: not a regular file");
   DiskFileSystem files;
   files.setReadLimits({maxBytes, maxBytes});
   std::string text, line;
@@ -309,82 +271,43 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
 
   const toml::node& units = reader.required(root, "units", 1, "");
   const auto* unitName = units.as_string();
-  study.unitCode = 0;
-  for (const UnitName& u : kUnits) {
-    if (unitName != nullptr && unitName->get() == u.name) {
-      study.units = u.name;
-      study.unitCode = u.code;
-    }
-  }
-  if (study.unitCode == 0) reader.fail(units, "units must be in, ft, mm or m");
+  if (unitName == nullptr)
+    reader.fail(units, std::string("units ") + unitFault());
+  reader.place(units, "units");
+  study.units = unitName->get();
+  study.unitCode = unitCodeNamed(study.units);
 
-  study.diameter = reader.checked(reader.required(root, "diameter", 1, ""),
-                                  "diameter", positive);
-  study.frequencyGHz = reader.checked(
-      reader.required(root, "frequency_ghz", 1, ""), "frequency_ghz", positive);
+  study.diameter =
+      reader.keyed(reader.required(root, "diameter", 1, ""), "diameter");
+  study.frequencyGHz = reader.keyed(
+      reader.required(root, "frequency_ghz", 1, ""), "frequency_ghz");
   if (const toml::node* rms = root.get("surface_rms")) {
-    study.surfaceRms = reader.checked(*rms, "surface_rms", notNegative);
+    study.surfaceRms = reader.keyed(*rms, "surface_rms");
   }
 
   const toml::node* fd = root.get("effective_f_over_d");
   const toml::node* angle = root.get("subtended_angle");
-  if (fd != nullptr && angle != nullptr) {
-    reader.fail(*angle, "give effective_f_over_d or subtended_angle, not both");
-  }
-  if (fd == nullptr && angle == nullptr) {
-    reader.fail(1, "missing key effective_f_over_d (or subtended_angle)");
-  }
+  if (fd != nullptr && angle != nullptr) reader.fail(*angle, kBothFeedAngles);
+  if (fd == nullptr && angle == nullptr) reader.fail(1, kNoFeedAngle);
   study.fdIsAngle = angle != nullptr;
 
   study.axes[0] = reader.axis(reader.required(root, "focal_length", 1, ""),
-                              "focal_length", positive, true);
+                              "focal_length", true);
   study.axes[1] =
       reader.axis(reader.required(root, "subreflector_diameter", 1, ""),
-                  "subreflector_diameter", positive, true);
+                  "subreflector_diameter", true);
   study.axes[2] =
       reader.axis(study.fdIsAngle ? *angle : *fd,
-                  study.fdIsAngle ? "subtended_angle" : "effective_f_over_d",
-                  positive, true);
-
-  int ranged = 0;
-  for (const StudyAxis& a : study.axes) {
-    if (a.ranged() && ++ranged > 2) {
-      reader.fail(a.line,
-                  "at most two of focal_length, subreflector_diameter and "
-                  "the f/D may be ranges");
-    }
-  }
-  if (study.designCount() > kMaxStudyDesigns) {
-    long line = 0;
-    for (const StudyAxis& a : study.axes) {
-      if (a.ranged()) line = a.line;
-    }
-    reader.fail(line, "more than 1000000 designs");
-  }
-  study.feed = reader.feed(reader.required(root, "feed", 1, ""));
+                  axisKey(AxisKind::kFeedAngle, study.fdIsAngle), true);
+  study.feed = reader.feed(reader.required(root, "feed", 1, ""),
+                           study.patternPath, study.apertureDiameter);
   if (const toml::node* outputs = root.get("outputs")) {
     study.outputs = reader.outputs(*outputs);
   }
   if (const toml::node* analysis = root.get("analysis")) {
+    reader.place(*analysis, "analysis");
     const auto* name = analysis->as_string();
-    if (name == nullptr || (name->get() != "geometrical-optics" &&
-                            name->get() != "physical-optics" &&
-                            name->get() != "physical-optics-near-best")) {
-      reader.fail(*analysis,
-                  "analysis must be \"geometrical-optics\", "
-                  "\"physical-optics-near-best\" or \"physical-optics\"");
-    }
-    study.analysis = name->get();
-    const float wavelength =
-        wavelengthOf(study.frequencyGHz, lengthUnit(study.unitCode)->metres);
-    const StudyAxis& ds = study.axes[1];
-    if (study.analysis != "geometrical-optics" &&
-        !withinPhysicalOpticsReach(wavelength, study.diameter,
-                                   std::max(ds.from, ds.to))) {
-      reader.fail(*analysis,
-                  "physical optics takes at most 3000 wavelengths across the "
-                  "main reflector and 450 across the subreflector");
-    }
+    study.analysis = name == nullptr ? std::string() : name->get();
   }
   if (const toml::node* t = root.get("tolerance")) {
     const toml::table* table = t->as_table();
@@ -394,6 +317,10 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
   }
   if (const toml::node* s = root.get("struts"))
     study.struts = reader.struts(*s);
+  if (const std::optional<StudyFault> fault = checkStudy(study))
+    reader.fail(reader.lineOf(study, fault->key), fault->what);
+  if (!study.patternPath.empty())
+    study.feed = reader.pattern(study.patternPath);
   return study;
 }
 

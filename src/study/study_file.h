@@ -1,6 +1,5 @@
-// A study: one design family as its TOML file describes it. Up to two of
-// the focal length, the subreflector diameter and the f/D (or subtended
-// angle) run over a range; everything else is one number.
+// The study file: TOML whose keys fill a StudyDefinition, checked by checkStudy
+// with each fault placed on its key's line.
 #pragma once
 
 #include <array>
@@ -9,88 +8,17 @@
 #include <string>
 #include <string_view>
 
-#include "study/feed_table.h"
+#include "study/study_definition.h"
 
 namespace ringfocus::study {
 
-// Studies refuse grids of more designs than this.
-inline constexpr std::int64_t kMaxStudyDesigns = 1000000;
-
-// A value typed as a number or as { from, to, step }; a number is a range
-// of one row with step 0.
-struct StudyAxis {
-  float from = 0, to = 0, step = 0;
-  std::int64_t rows = 1;  // the dialog's row count for a table of this range
-  long line = 0;          // where the key stands in the study file
-  bool ranged() const { return step != 0; }
-  float at(std::int64_t row) const;  // row from 0
-};
-
-// The three quantities a study may range over, in this order.
-enum class AxisKind { kFocalLength, kSubDiameter, kFeedAngle };
-inline constexpr int kAxisKinds = 3;
-
-enum class FeedForm { kBeamwidth, kEdgeTaper, kCosQ, kPattern };
-
-struct FeedSpec {
-  FeedForm form = FeedForm::kBeamwidth;
-  float beamwidth = 0;      // degrees, full beamwidth (kBeamwidth)
-  float level = 0;          // dB down at the beamwidth (kBeamwidth)
-  float edgeTaper = 0;      // dB at the rim of each design (kEdgeTaper)
-  float cosQ = 0;           // exponent of the amplitude cos^q(theta) (kCosQ)
-  std::string patternPath;  // as written in the study (kPattern)
-  FeedTable table;          // the pattern file's rows (kPattern)
-  // The horn's aperture diameter in the study's unit, when given; rays
-  // from the subreflector must pass the feed outside its radius.
-  std::optional<float> apertureDiameter;
-};
-
-// Radial struts in the aperture from the subreflector's rim to a foot
-// radius, the first at phi = 0 ([struts]).
-struct StrutSpec {
-  std::int32_t count = 0;
-  float width = 0;       // in units
-  float footRadius = 0;  // in units
-};
-
-// What the answers file asks the dialog for besides the report: the
-// subreflector's machining table, and both reflectors in Ticra's and in
-// CHAMP's format.
-struct OutputsSpec {
-  bool machining = false;
-  bool ticra = false;
-  bool champ = false;
-  bool cad = false;  // the refined best's CAD files
-};
-
-struct StudyFile {
-  std::string path;           // of the study file
-  std::string units = "m";    // in, ft, mm or m
-  std::int32_t unitCode = 4;  // the dialog's code: 1 in, 2 ft, 3 mm, 4 m
-  float diameter = 0;         // D
-  float frequencyGHz = 0;
-  float surfaceRms = 0;    // sigma in units; 0 when not given
-  bool fdIsAngle = false;  // subtended_angle (degrees) rather than f/D
-  // Indexed by AxisKind: F, Ds, and f/D or the full subtended angle.
-  std::array<StudyAxis, kAxisKinds> axes;
-  FeedSpec feed;
-  OutputsSpec outputs;
-  // "geometrical-optics" (the default), "physical-optics-near-best" or
-  // "physical-optics".
-  std::string analysis = "geometrical-optics";
-  // [tolerance]: the refined best's build tolerances on the page.
-  bool tolerance = false;
-  std::optional<StrutSpec> struts;  // [struts]
-
-  const StudyAxis& axis(AxisKind kind) const {
-    return axes[static_cast<int>(kind)];
-  }
-  std::int64_t designCount() const;
-};
+// The study as its file gives it.
+using StudyFile = StudyDefinition;
 
 // Reads the study file `path`, whose content is `text`; a pattern file it
-// names is read with readPatternFile, relative to the study's folder.
-// Throws StudyError for everything the study cannot be run with.
+// names is read, relative to the study's folder, as a pattern file.
+// Throws StudyError, placed on the line of the key that shows it, for
+// everything the study cannot be run with.
 StudyFile parseStudyFile(std::string_view text, const std::string& path);
 
 // The whole of a file of at most `maxBytes`, or StudyError naming it.

@@ -1,11 +1,13 @@
 #include "study/study_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <string>
 
 #include "study/study_error.h"
@@ -61,8 +63,9 @@ TEST_F(StudyFileTest, ReadsRangesWithTheDialogsRowCounts) {
   EXPECT_EQ(s.axis(AxisKind::kFeedAngle).rows, 91);
   EXPECT_EQ(s.axis(AxisKind::kSubDiameter).at(70), 70.0f * 0.05f + 1.5f);
   EXPECT_EQ(s.designCount(), 71 * 91);
-  EXPECT_EQ(s.feed.form, FeedForm::kBeamwidth);
-  EXPECT_EQ(s.feed.beamwidth, 60.0f);
+  ASSERT_NE(s.feed.cosHalfAngle(), nullptr);
+  EXPECT_EQ(s.feed.cosHalfAngle()->beamwidth, 60.0f);
+  EXPECT_EQ(s.feed.cosHalfAngle()->level, 10.0f);
   EXPECT_EQ(s.surfaceRms, 0.0003f);
   EXPECT_FALSE(s.outputs.cad);
 }
@@ -81,15 +84,27 @@ TEST_F(StudyFileTest, ReadsEachFeedForm) {
   const std::string base = std::string(kGeometry) +
                            "subreflector_diameter = 3\n"
                            "subtended_angle = 90\n[feed]\n";
-  EXPECT_EQ(parse(base + "edge_taper = -12\n").feed.edgeTaper, -12.0f);
-  EXPECT_EQ(parse(base + "cos_q = 8.5\n").feed.cosQ, 8.5f);
+  const StudyFile taper = parse(base + "edge_taper = -12\n");
+  ASSERT_TRUE(std::holds_alternative<EdgeTaperFeed>(taper.feed.form()));
+  EXPECT_EQ(std::get<EdgeTaperFeed>(taper.feed.form()).taperDb, -12.0f);
+  const StudyFile cosQ = parse(base + "cos_q = 8.5\n");
+  ASSERT_TRUE(std::holds_alternative<CosThetaFeed>(cosQ.feed.form()));
+  EXPECT_EQ(std::get<CosThetaFeed>(cosQ.feed.form()).q, 8.5f);
   write("horn.csv", "# angle, E, H\n0, 0, 0\n90, -20, -30\r\n180, -70, -70\n");
   const StudyFile s = parse(base + "pattern = \"horn.csv\"\n");
   EXPECT_TRUE(s.fdIsAngle);
-  ASSERT_EQ(s.feed.table.angleDeg.size(), 3u);
-  // The mean power of -20 and -30 dB.
-  EXPECT_NEAR(s.feed.table.levelDb[1], 10 * std::log10((0.01 + 0.001) / 2),
-              1e-12);
+  EXPECT_EQ(s.patternPath, "horn.csv");
+  const FeedTable* table = s.feed.table();
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->givenRows(), 3u);
+  ASSERT_EQ(table->planes(), 2);
+  // At 90 degrees the mean power of -20 and -30 dB, and each plane as given
+  // (float amplitudes: six digits).
+  const float right = static_cast<float>(std::numbers::pi / 2);
+  EXPECT_NEAR(20 * std::log10(table->amplitude(right)),
+              10 * std::log10((0.01 + 0.001) / 2), 1e-4);
+  EXPECT_NEAR(20 * std::log10(table->planeAmplitude(0, right)), -20, 1e-4);
+  EXPECT_NEAR(20 * std::log10(table->planeAmplitude(1, right)), -30, 1e-4);
 }
 
 // A study that runs; each fault below replaces one of its lines.
@@ -156,7 +171,15 @@ const ErrorCase kErrorCases[] = {
     {"zero diameter", "diameter = 20", "diameter = 0", 3,
      "diameter must be positive"},
     {"zero frequency", "frequency_ghz = 10", "frequency_ghz = 0", 6,
-     "frequency_ghz must be positive"},
+     "frequency_ghz must be between 0.1 and 3000 GHz"},
+    {"frequency in Hz", "frequency_ghz = 10", "frequency_ghz = 12e9", 6,
+     "frequency_ghz must be between 0.1 and 3000 GHz"},
+    {"frequency below 0.1 GHz", "frequency_ghz = 10", "frequency_ghz = 0.09", 6,
+     "frequency_ghz must be between 0.1 and 3000 GHz"},
+    // A quarter of the 0.02998 m wavelength at 10 GHz.
+    {"rough surface", "frequency_ghz = 10",
+     "frequency_ghz = 10\nsurface_rms = 0.0075", 7,
+     "surface_rms must be less than a quarter wavelength (0.007495 m)"},
     {"f/D range through zero", "effective_f_over_d = 0.6",
      "effective_f_over_d = { from = -0.1, to = 0.1, step = 0.1 }", 5,
      "must be positive"},
@@ -325,44 +348,27 @@ TEST_F(StudyFileTest, RefusesAnUnreadableFile) {
   EXPECT_THROW(readWholeFile(big, 1000), StudyError);
 }
 
-struct PatternCase {
-  const char* name;
-  const char* text;
-  long line;
-  const char* message;
-};
-
-const PatternCase kPatternCases[] = {
-    {"one field", "0\n", 1, "a row must be"},
-    {"four fields", "0, 0, 0, 0\n", 1, "a row must be"},
-    {"not a number", "0, 0\n10, x\n", 2, "a row must be"},
-    {"nan level", "0, 0\n10, nan\n", 2, "a row must be"},
-    {"first angle not 0", "5, 0\n180, -70\n", 1, "first angle"},
-    {"angles not rising", "0, 0\n10, -1\n10, -2\n180, -70\n", 3, "rise"},
-    {"beyond 180", "0, 0\n190, -70\n", 2, "beyond 180"},
-    {"one row", "# only\n0, 0\n", 2, "too short"},
-    {"stops short", "0, 0\n30, -3\n60, -20\n", 3, "stops short"},
-    {"level overflow", "0, 0\n90, -1e300\n180, -70\n", 2, "1000 dB"},
-};
-
-TEST(FeedTableTest, RefusesEachMalformedTable) {
-  for (const PatternCase& c : kPatternCases) {
-    SCOPED_TRACE(c.name);
+// A folder, a FIFO (which a plain open would wait on for a writer) and a
+// device are refused by what they are, before they are opened.
+TEST_F(StudyFileTest, RefusesWhatIsNotARegularFile) {
+  const std::string fifo = (dir_ / "horn.fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::string path;
+    const char* message;
+  } cases[] = {{dir_.string(), "cannot read: is a folder"},
+               {fifo, "cannot read: not a regular file"},
+               {"/dev/zero", "cannot read: not a regular file"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
     try {
-      parseFeedTable(c.text, "horn.csv");
-      ADD_FAILURE() << "accepted";
+      readWholeFile(c.path, kMaxStudyBytes);
+      ADD_FAILURE() << "read";
     } catch (const StudyError& e) {
-      EXPECT_EQ(e.file(), "horn.csv");
-      EXPECT_EQ(e.line(), c.line) << e.text();
-      EXPECT_NE(e.message().find(c.message), std::string::npos) << e.text();
+      EXPECT_EQ(e.file(), c.path);
+      EXPECT_EQ(e.message(), c.message);
     }
   }
-}
-
-TEST(FeedTableTest, AcceptsATableThatEndsBelowTheFloor) {
-  const FeedTable t = parseFeedTable("0 3\n40 -20\n80 -61\n", "h.csv");
-  EXPECT_EQ(t.angleDeg.back(), 80.0);
-  EXPECT_EQ(t.levelDb.front(), 3.0);
 }
 
 }  // namespace

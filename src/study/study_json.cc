@@ -22,27 +22,27 @@ std::string axisJson(const StudyAxis& a) {
          ", \"values\": " + std::to_string(a.rows) + "}";
 }
 
-std::string feedFormJson(const FeedSpec& f) {
-  switch (f.form) {
-    case FeedForm::kBeamwidth:
-      return "{\"beamwidth\": " + number(f.beamwidth) +
-             ", \"level\": " + number(f.level) + "}";
-    case FeedForm::kEdgeTaper:
-      return "{\"edge_taper\": " + number(f.edgeTaper) + "}";
-    case FeedForm::kCosQ:
-      return "{\"cos_q\": " + number(f.cosQ) + "}";
-    case FeedForm::kPattern:
-      return "{\"pattern\": " + studyJsonString(f.patternPath) +
-             ", \"rows\": " + std::to_string(f.table.angleDeg.size()) + "}";
-  }
-  return "null";
+std::string feedFormJson(const StudyFile& s) {
+  return s.feed.visit(FeedForms{
+      [](const CosHalfAngleFeed& f) {
+        return "{\"beamwidth\": " + number(f.beamwidth) +
+               ", \"level\": " + number(f.level) + "}";
+      },
+      [](const EdgeTaperFeed& f) {
+        return "{\"edge_taper\": " + number(f.taperDb) + "}";
+      },
+      [](const CosThetaFeed& f) { return "{\"cos_q\": " + number(f.q) + "}"; },
+      [&](const TabulatedFeed& f) {
+        return "{\"pattern\": " + studyJsonString(s.patternPath) +
+               ", \"rows\": " + std::to_string(f.table->givenRows()) + "}";
+      }});
 }
 
-std::string feedJson(const FeedSpec& f) {
-  std::string out = feedFormJson(f);
-  if (f.apertureDiameter) {
+std::string feedJson(const StudyFile& s) {
+  std::string out = feedFormJson(s);
+  if (s.apertureDiameter) {
     out.insert(out.size() - 1,
-               ", \"aperture_diameter\": " + number(*f.apertureDiameter));
+               ", \"aperture_diameter\": " + number(*s.apertureDiameter));
   }
   return out;
 }
@@ -77,7 +77,7 @@ std::string jsonHead(const StudyFile& study, bool feedInAnswers) {
         k == 2 && study.fdIsAngle ? "subtended_angle" : kAxisNames[k];
     out += ", \"" + std::string(name) + "\": " + axisJson(study.axes[k]);
   }
-  out += ", \"feed\": " + feedJson(study.feed) + "},\n";
+  out += ", \"feed\": " + feedJson(study) + "},\n";
   out += "\"feed_in_answers\": ";
   out += feedInAnswers ? "true" : "false";
   out += ",\n\"columns\": [";

@@ -527,7 +527,7 @@ std::string optimumWords(const PageInput& in) {
         unitOf(s, e.kind) +
         "): the optimum may lie beyond it; widen the range.</strong></p>\n";
   }
-  if (s.feed.form == FeedForm::kEdgeTaper) {
+  if (s.feed.perDesign()) {
     out +=
         "<p>With an edge taper every design has its own horn, chosen for "
         "its rim, so the study compares horns as well as reflectors and "
@@ -735,24 +735,24 @@ std::string warningTable(const PageInput& in) {
       "</table>\n<p>Of the designs that pass the design check, each "
       "warning above counts every design it applies to; a design's row "
       "names the first. ";
-  const FeedSpec& feed = in.study.feed;
-  if (feed.apertureDiameter) {
+  const FeedPattern& feed = in.study.feed;
+  if (in.study.apertureDiameter) {
     out +=
         "Rays must pass the feed outside the radius of its aperture "
         "diameter, " +
-        fixed(*feed.apertureDiameter, 4) + " " + escapeXml(in.study.units) +
+        fixed(*in.study.apertureDiameter, 4) + " " + escapeXml(in.study.units) +
         ".</p>\n";
   } else if (in.evaluator.hornEstimated()) {
     out +=
         "No feed aperture_diameter is given: the horn's aperture is "
         "estimated from the feed's beamwidth and the frequency, as a "
         "corrugated horn whose Gaussian beam has that beamwidth";
-    if (feed.form == FeedForm::kBeamwidth) {
+    if (feed.cosHalfAngle()) {
       if (const auto a = in.evaluator.hornRadius(DesignState{})) {
         out += " (diameter " + fixed(static_cast<float>(2 * *a), 4) + " " +
                escapeXml(in.study.units) + ")";
       }
-    } else if (feed.form == FeedForm::kEdgeTaper) {
+    } else if (feed.perDesign()) {
       out += ", for each design its own";
     }
     out += ".</p>\n";
@@ -765,21 +765,23 @@ std::string warningTable(const PageInput& in) {
   return out;
 }
 
-std::string feedText(const FeedSpec& f) {
-  switch (f.form) {
-    case FeedForm::kBeamwidth:
-      return "cos^n(&#952;/2), " + fixed(f.level, 2) + " dB down at a " +
-             fixed(f.beamwidth, 2) + "&#176; beamwidth";
-    case FeedForm::kEdgeTaper:
-      return "cos^n(&#952;/2) with " + fixed(f.edgeTaper, 2) +
-             " dB at each design's rim";
-    case FeedForm::kCosQ:
-      return "cos^q(&#952;), q = " + fixed(f.cosQ, 3);
-    case FeedForm::kPattern:
-      return "tabulated pattern " + escapeXml(f.patternPath) + " (" +
-             std::to_string(f.table.angleDeg.size()) + " rows)";
-  }
-  return {};
+std::string feedText(const StudyFile& s) {
+  return s.feed.visit(FeedForms{
+      [](const CosHalfAngleFeed& f) {
+        return "cos^n(&#952;/2), " + fixed(f.level, 2) + " dB down at a " +
+               fixed(f.beamwidth, 2) + "&#176; beamwidth";
+      },
+      [](const EdgeTaperFeed& f) {
+        return "cos^n(&#952;/2) with " + fixed(f.taperDb, 2) +
+               " dB at each design's rim";
+      },
+      [](const CosThetaFeed& f) {
+        return "cos^q(&#952;), q = " + fixed(f.q, 3);
+      },
+      [&](const TabulatedFeed& f) {
+        return "tabulated pattern " + escapeXml(s.patternPath) + " (" +
+               std::to_string(f.table->givenRows()) + " rows)";
+      }});
 }
 
 }  // namespace
@@ -798,8 +800,16 @@ std::string studyPage(const PageInput& in) {
       "\n</style>\n</head>\n<body>\n<h1>" +
       escapeXml(in.name) + "</h1>\n<p>Main diameter " + fixed(s.diameter, 4) +
       " " + s.units + ", " + fixed(s.frequencyGHz, 4) + " GHz, surface rms " +
-      fixed(s.surfaceRms, 5) + " " + s.units + "; feed " + feedText(s.feed) +
-      "; " + std::to_string(in.grid.size()) + " designs.</p>\n";
+      fixed(s.surfaceRms, 5) + " " + s.units + "; feed " + feedText(s) + "; " +
+      std::to_string(in.grid.size()) + " designs.</p>\n";
+  if (const FeedTable* table = s.feed.table();
+      table && std::fabs(table->largestLevelDb()) > kPeakToleranceDb) {
+    out += "<p>The pattern file's largest level is " +
+           fixed(static_cast<float>(table->largestLevelDb()), 2) +
+           " dB, not 0: its levels are taken relative to the peak of the "
+           "planes' mean power, " +
+           fixed(static_cast<float>(table->peakDb()), 2) + " dB.</p>\n";
+  }
   if (!in.evaluator.feed().dialogExpressible()) {
     out +=
         "<p>The dialog cannot take this feed: the answers file runs the best "

@@ -86,8 +86,8 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
   OutputSet files;
   // No output may replace what this run reads.
   files.addInput(study.path, "the study file");
-  if (study.feed.form == FeedForm::kPattern) {
-    files.addInput((studyPath.parent_path() / study.feed.patternPath).string(),
+  if (!study.patternPath.empty()) {
+    files.addInput((studyPath.parent_path() / study.patternPath).string(),
                    "the pattern file");
   }
   // Every output is named before anything is written; the answers file

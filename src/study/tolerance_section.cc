@@ -154,12 +154,15 @@ std::string buildSections(const PageInput& in, const DesignState& best) {
       solveExactDesign({best.focalLength, best.mainDiameter, best.subDiameter,
                         best.feedHalfAngle});
   if (!exact) return {};
-  const FeedPattern pattern = in.evaluator.feed().patternFor(best);
-  auto amplitude = [pattern](double theta) {
-    return static_cast<double>(pattern.amplitude(static_cast<float>(theta)));
+  const FeedPattern pattern = in.evaluator.feed().on(best.feedHalfAngle);
+  auto plane = [pattern](int k) {
+    return [pattern, k](double theta) {
+      return static_cast<double>(
+          pattern.planeAmplitude(k, static_cast<float>(theta)));
+    };
   };
   const Antenna a{*exact,
-                  {amplitude, amplitude},
+                  {plane(0), plane(1)},
                   static_cast<double>(in.evaluator.wavelength())};
   std::string out;
   if (in.study.tolerance) out += toleranceSection(in, a);

@@ -26,7 +26,10 @@ void illuminateWith(const DesignState& state, const Form& feed,
 
 void illuminate(const DesignState& state, const FeedPattern& feed,
                 ApertureTable& amplitude) {
-  feed.visit([&](const auto& form) { illuminateWith(state, form, amplitude); });
+  feed.on(state.feedHalfAngle)
+      .visit(FeedForms{
+          [](const EdgeTaperFeed&) {},  // resolved by `on`
+          [&](const auto& form) { illuminateWith(state, form, amplitude); }});
 }
 
 float apertureTaperLoss(const DesignState& state,
@@ -36,17 +39,24 @@ float apertureTaperLoss(const DesignState& state,
 
 FeedLosses feedLosses(const DesignState& state, const FeedPattern& feed,
                       ApertureTable& amplitude) {
+  const FeedPattern pattern = feed.on(state.feedHalfAngle);
   FeedLosses losses{};
-  losses.spillover = feed.spilloverDb(state.feedHalfAngle);
-  illuminate(state, feed, amplitude);
+  losses.spillover = pattern.spilloverDb(state.feedHalfAngle);
+  illuminate(state, pattern, amplitude);
   losses.taper = apertureTaperLoss(state, amplitude);
+  losses.rimLevelDb = pattern.rimLevelDb(state.feedHalfAngle);
+  if (const CosHalfAngleFeed* cosN = pattern.cosHalfAngle()) {
+    losses.beamwidth = cosN->beamwidth;
+    losses.level = cosN->level;
+  }
   return losses;
 }
 
 void evaluateFeedLosses(DesignState& state, const FeedPattern& feed) {
-  const CosHalfAngleFeed* cosN = feed.cosHalfAngle();
+  const FeedPattern pattern = feed.on(state.feedHalfAngle);
+  const CosHalfAngleFeed* cosN = pattern.cosHalfAngle();
   state.feedExponent = cosN ? cosN->exponent : 0.0f;
-  const FeedLosses losses = feedLosses(state, feed, state.apertureAmplitude);
+  const FeedLosses losses = feedLosses(state, pattern, state.apertureAmplitude);
   state.spilloverLossDb = losses.spillover;
   state.taperLossDb = losses.taper;
 }

@@ -10,8 +10,8 @@
 namespace ringfocus {
 
 // amplitude = feed.amplitude(apertureFeedAngle) * spreadFactor (0 where the
-// factor is 0), normalised to a largest value of 1; reads only the state's
-// aperture grid.
+// factor is 0), normalised to a largest value of 1, with the feed resolved
+// at the state's rim half-angle; reads only the state's aperture grid.
 void illuminate(const DesignState& state, const FeedPattern& feed,
                 ApertureTable& amplitude);
 
@@ -20,12 +20,16 @@ float apertureTaperLoss(const DesignState& state,
                         const ApertureTable& amplitude);
 
 struct FeedLosses {
-  float spillover;  // dB, past the rim half-angle feedHalfAngle
-  float taper;      // dB, of the illuminated aperture
+  float spillover = 0;   // dB, past the rim half-angle feedHalfAngle
+  float taper = 0;       // dB, of the illuminated aperture
+  float rimLevelDb = 0;  // the feed's level at the rim half-angle, dB
+  // The dialog's feed for this design (the cos^n(theta/2) forms), else 0.
+  float beamwidth = 0, level = 0;
 };
 
-// The losses of `feed` on the state's design; its aperture amplitude goes
-// to `amplitude`, the state is only read.
+// The losses of `feed` on the state's design, the feed resolved at its rim
+// half-angle; its aperture amplitude goes to `amplitude`, the state is only
+// read.
 FeedLosses feedLosses(const DesignState& state, const FeedPattern& feed,
                       ApertureTable& amplitude);
 

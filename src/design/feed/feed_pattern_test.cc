@@ -204,5 +204,40 @@ TEST(FeedPatternTest, DescriptionNamesTheFormAndItsParameters) {
   }
 }
 
+// Work that needs the E- and H-planes apart reads each column of a
+// two-plane table, interpolated linearly in dB; every other form has the
+// same amplitude in both planes.
+TEST(FeedPatternTest, PlaneAmplitudeKeepsATablesColumnsApart) {
+  const FeedTableRow two[] = {{0, 0, 0}, {60, -6, -12}, {180, -40, -40}};
+  const FeedTableRow one[] = {{0, 0, {}}, {60, -6, {}}, {180, -40, {}}};
+  const FeedPattern table = std::get<FeedPattern>(FeedPattern::tabulated(two));
+  const struct {
+    float thetaDeg;
+    double eDb, hDb;
+  } rows[] = {{0, 0, 0}, {30, -3, -6}, {60, -6, -12}, {120, -23, -26}};
+  for (const auto& r : rows) {
+    const float theta = r.thetaDeg * kDegree;
+    EXPECT_NEAR(table.planeAmplitude(0, theta), std::pow(10.0, r.eDb / 20),
+                1e-6)
+        << r.thetaDeg;
+    EXPECT_NEAR(table.planeAmplitude(1, theta), std::pow(10.0, r.hDb / 20),
+                1e-6)
+        << r.thetaDeg;
+  }
+  const FeedPattern same[] = {
+      std::get<FeedPattern>(FeedPattern::tabulated(one)),
+      FeedPattern::cosTheta(2), FeedPattern::cosHalfAngle(60, 10),
+      FeedPattern::edgeTaper(12, 50 * kDegree)};
+  for (const FeedPattern& feed : same) {
+    for (float deg : {0.0f, 25.0f, 70.0f}) {
+      const float theta = deg * kDegree;
+      EXPECT_EQ(feed.planeAmplitude(0, theta), feed.amplitude(theta));
+      EXPECT_EQ(feed.planeAmplitude(1, theta), feed.amplitude(theta));
+    }
+  }
+  EXPECT_NEAR(FeedPattern::cosTheta(2).planeAmplitude(1, 30 * kDegree), 0.75,
+              1e-6);
+}
+
 }  // namespace
 }  // namespace ringfocus

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "design/input_rules.h"
+
 namespace ringfocus {
 namespace {
 
@@ -16,6 +18,8 @@ constexpr double kLevelLimitDb = 1000;
 std::optional<FeedTableRefusal> refusal(std::span<const FeedTableRow> rows) {
   if (rows.size() < 2)
     return FeedTableRefusal{0, "a pattern table needs at least two rows"};
+  if (rows.size() > kMaxPatternRows)
+    return FeedTableRefusal{kMaxPatternRows, kTooManyPatternRows};
   const bool twoPlanes = rows[0].secondLevelDb.has_value();
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const FeedTableRow& r = rows[i];
@@ -34,14 +38,32 @@ std::optional<FeedTableRefusal> refusal(std::span<const FeedTableRow> rows) {
     if (r.angleDeg > 180)
       return FeedTableRefusal{i, "an angle beyond 180 degrees"};
   }
-  if (rows.back().angleDeg != 180)
-    return FeedTableRefusal{rows.size() - 1,
-                            "the table stops short of 180 degrees"};
+  // Attenuations (0 dB at the peak, growing away from it) rather than
+  // levels: lit by them the feed would radiate mostly backwards.
+  std::optional<std::size_t> aboveThree;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    for (double level : {rows[i].levelDb, rows[i].secondLevelDb.value_or(0)}) {
+      if (level < 0) return std::nullopt;
+      if (level > 3 && !aboveThree) aboveThree = i;
+    }
+  }
+  if (aboveThree) return FeedTableRefusal{*aboveThree, kAttenuationsRefusal};
   return std::nullopt;
 }
 
 double powerOf(double levelDb) {
   return levelDb >= kFeedTableFloorDb ? std::pow(10.0, levelDb / 10) : 0.0;
+}
+
+// 10 log10 of the planes' mean power, formed relative to the larger level so
+// that it neither overflows nor underflows.
+double meanLevelDb(const FeedTableRow& r) {
+  if (!r.secondLevelDb) return r.levelDb;
+  const double top = std::max(r.levelDb, *r.secondLevelDb);
+  const double mean = (std::pow(10.0, (r.levelDb - top) / 10.0) +
+                       std::pow(10.0, (*r.secondLevelDb - top) / 10.0)) /
+                      2.0;
+  return top + 10.0 * std::log10(mean);
 }
 
 }  // namespace
@@ -51,21 +73,31 @@ std::variant<FeedTable, FeedTableRefusal> FeedTable::make(
   if (std::optional<FeedTableRefusal> why = refusal(rows)) return *why;
   FeedTable t;
   t.planes_ = rows[0].secondLevelDb ? 2 : 1;
-  // The peak: the largest level of one plane, or of the mean of two powers.
-  double peakDb = -kLevelLimitDb;
+  t.given_ = rows.size();
+  t.peakDb_ = -kLevelLimitDb;
+  t.largestDb_ = -kLevelLimitDb;
   for (const FeedTableRow& r : rows) {
-    const double db =
-        t.planes_ == 1
-            ? r.levelDb
-            : 10 * std::log10((std::pow(10.0, r.levelDb / 10) +
-                               std::pow(10.0, *r.secondLevelDb / 10)) /
-                              2);
-    peakDb = std::max(peakDb, db);
+    t.largestDb_ = std::max(
+        {t.largestDb_, r.levelDb, r.secondLevelDb.value_or(r.levelDb)});
   }
+  for (const FeedTableRow& r : rows)
+    t.peakDb_ = std::max(t.peakDb_, meanLevelDb(r));
   for (const FeedTableRow& r : rows) {
     t.angle_.push_back(r.angleDeg / 180 * std::numbers::pi);
-    t.level_[0].push_back(r.levelDb - peakDb);
-    if (t.planes_ == 2) t.level_[1].push_back(*r.secondLevelDb - peakDb);
+    t.level_[0].push_back(r.levelDb - t.peakDb_);
+    if (t.planes_ == 2) t.level_[1].push_back(*r.secondLevelDb - t.peakDb_);
+    t.mean_.push_back(meanLevelDb(r) - t.peakDb_);
+  }
+  if (rows.back().angleDeg < 180) {
+    // Below the floor the rest of the sphere carries no power; above it the
+    // table leaves power unaccounted for.
+    if (t.mean_.back() > kFeedTableFloorDb)
+      return FeedTableRefusal{
+          rows.size() - 1, "the table stops short of 180 degrees above -60 dB"};
+    t.angle_.push_back(std::numbers::pi);
+    for (int p = 0; p < t.planes_; ++p)
+      t.level_[p].push_back(t.level_[p].back());
+    t.mean_.push_back(t.mean_.back());
   }
   t.enclosed_.push_back(0);
   for (std::size_t k = 0; k + 1 < t.angle_.size(); ++k) {
@@ -77,12 +109,13 @@ std::variant<FeedTable, FeedTableRefusal> FeedTable::make(
 
 double FeedTable::power(std::size_t k, double theta) const {
   const double s = (theta - angle_[k]) / (angle_[k + 1] - angle_[k]);
-  double sum = 0;
-  for (int p = 0; p < planes_; ++p) {
-    const std::vector<double>& l = level_[p];
-    sum += powerOf(l[k] + s * (l[k + 1] - l[k]));
-  }
-  return sum / planes_;
+  return powerOf(mean_[k] + s * (mean_[k + 1] - mean_[k]));
+}
+
+std::size_t FeedTable::interval(double t) const {
+  const auto above = std::upper_bound(angle_.begin(), angle_.end(), t);
+  return std::min<std::size_t>(
+      static_cast<std::size_t>(above - angle_.begin()) - 1, size() - 2);
 }
 
 // Simpson's rule over [from, to] inside interval k, of P(theta) sin(theta).
@@ -103,18 +136,22 @@ double FeedTable::powerBetween(std::size_t k, double from, double to) const {
 float FeedTable::amplitude(float theta) const {
   if (std::isnan(theta)) return theta;
   const double t = std::min(std::fabs(double{theta}), angle_.back());
-  const auto above = std::upper_bound(angle_.begin(), angle_.end(), t);
-  const std::size_t k = std::min<std::size_t>(
-      static_cast<std::size_t>(above - angle_.begin()) - 1, size() - 2);
-  return static_cast<float>(std::sqrt(power(k, t)));
+  return static_cast<float>(std::sqrt(power(interval(t), t)));
+}
+
+float FeedTable::planeAmplitude(int plane, float theta) const {
+  if (std::isnan(theta)) return theta;
+  const std::vector<double>& l = level_[plane == 1 && planes_ == 2 ? 1 : 0];
+  const double t = std::min(std::fabs(double{theta}), angle_.back());
+  const std::size_t k = interval(t);
+  const double s = (t - angle_[k]) / (angle_[k + 1] - angle_[k]);
+  return static_cast<float>(std::sqrt(powerOf(l[k] + s * (l[k + 1] - l[k]))));
 }
 
 float FeedTable::spilloverDb(float thetaE) const {
   if (std::isnan(thetaE)) return thetaE;
   const double t = std::clamp(double{thetaE}, 0.0, angle_.back());
-  const auto above = std::upper_bound(angle_.begin(), angle_.end(), t);
-  const std::size_t k = std::min<std::size_t>(
-      static_cast<std::size_t>(above - angle_.begin()) - 1, size() - 2);
+  const std::size_t k = interval(t);
   const double inside = enclosed_[k] + powerBetween(k, angle_[k], t);
   return static_cast<float>(10 * std::log10(inside / enclosed_.back()));
 }

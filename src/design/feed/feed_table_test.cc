@@ -166,7 +166,7 @@ TEST(FeedTableTest, RefusesMalformedTables) {
       {"short",
        {{0, 0, {}}, {90, -10, {}}, {179.9, -30, {}}},
        2,
-       "the table stops short of 180 degrees"},
+       "the table stops short of 180 degrees above -60 dB"},
       {"past 180",
        {{0, 0, {}}, {90, -10, {}}, {180.5, -30, {}}},
        2,

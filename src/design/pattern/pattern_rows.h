@@ -2,10 +2,19 @@
 // angular row, from the state's aperture distribution.
 #pragma once
 
+#include <cstdint>
+
 #include "design/design_state.h"
 #include "design/pattern/radiation_integral.h"
 
 namespace ringfocus {
+
+// A pattern row costs about 1.5 us: blocks of at least 64 rows make a
+// worker's turn long against taking it, and a worker for every 512 rows
+// (0.8 ms) repays starting it; tables of fewer than 1024 rows stay on the
+// calling thread.
+inline constexpr std::int64_t kPatternBlockRows = 64;
+inline constexpr std::int64_t kPatternRowsPerWorker = 512;
 
 // Free-space wavelength in the user's length unit: 0.2997925 m/ns divided
 // by the frequency in GHz and the unit's metre factor.

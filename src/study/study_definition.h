@@ -1,0 +1,108 @@
+// A study as a plain value: one design family, filled by the study file's
+// reader or directly by the module, and one check of it that gives both the
+// same words. Up to two of the focal length, the subreflector diameter and
+// the f/D (or subtended angle) run over a range; everything else is one
+// number.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "design/feed/feed_pattern.h"
+#include "design/input_rules.h"
+
+namespace ringfocus::study {
+
+// A value given as a number or as { from, to, step }; a number is a range
+// of one row with step 0.
+struct StudyAxis {
+  float from = 0, to = 0, step = 0;
+  std::int64_t rows = 1;  // the dialog's row count for a table of this range
+  long line = 0;          // where the key stands in the study file, 0 if none
+  bool givenAsRange = false;  // { from, to, step }, whatever its step
+  bool ranged() const { return step != 0 || givenAsRange; }
+  float at(std::int64_t row) const;  // row from 0
+
+  static StudyAxis number(float value, long line = 0);
+  // The range's rows are counted as the dialog counts a table's.
+  static StudyAxis range(float from, float to, float step, long line = 0);
+};
+
+// The three quantities a study may range over, in this order.
+enum class AxisKind { kFocalLength, kSubDiameter, kFeedAngle };
+inline constexpr int kAxisKinds = 3;
+
+// Radial struts in the aperture from the subreflector's rim to a foot
+// radius, the first at phi = 0 ([struts]).
+struct StrutSpec {
+  std::int32_t count = 0;  // 1 to kMaxStruts
+  float width = 0;         // in units
+  float footRadius = 0;    // in units
+};
+inline constexpr std::int32_t kMaxStruts = 64;
+
+// What the answers file asks the dialog for besides the report: the
+// subreflector's machining table, and both reflectors in Ticra's and in
+// CHAMP's format.
+struct OutputsSpec {
+  bool machining = false;
+  bool ticra = false;
+  bool champ = false;
+  bool cad = false;  // the refined best's CAD files
+};
+
+struct StudyDefinition {
+  std::string path;           // of the study file
+  std::string units = "m";    // in, ft, mm or m
+  std::int32_t unitCode = 4;  // the dialog's code: 1 in, 2 ft, 3 mm, 4 m
+  float diameter = 0;         // D
+  float frequencyGHz = 0;
+  float surfaceRms = 0;    // sigma in units; 0 when not given
+  bool fdIsAngle = false;  // subtended_angle (degrees) rather than f/D
+  // Indexed by AxisKind: F, Ds, and f/D or the full subtended angle.
+  std::array<StudyAxis, kAxisKinds> axes;
+  // The feed; a feed chosen by its edge taper is resolved on each design.
+  FeedPattern feed = FeedPattern::cosTheta(0);
+  std::string patternPath;  // as written in the study, for a tabulated feed
+  // The horn's aperture diameter in the study's unit, when given; rays
+  // from the subreflector must pass the feed outside its radius.
+  std::optional<float> apertureDiameter;
+  // "geometrical-optics" (the default), "physical-optics-near-best" or
+  // "physical-optics".
+  std::string analysis = "geometrical-optics";
+  OutputsSpec outputs;
+  // [tolerance]: the refined best's build tolerances on the page.
+  bool tolerance = false;
+  std::optional<StrutSpec> struts;  // [struts]
+
+  const StudyAxis& axis(AxisKind kind) const {
+    return axes[static_cast<int>(kind)];
+  }
+  std::int64_t designCount() const;
+};
+
+// The study's keys as the file and the module's arguments name them.
+const char* axisKey(AxisKind kind, bool fdIsAngle);
+
+// The refusals of the feed angle's two keys, given both or neither.
+inline constexpr const char* kBothFeedAngles =
+    "give effective_f_over_d or subtended_angle, not both";
+inline constexpr const char* kNoFeedAngle =
+    "missing key effective_f_over_d (or subtended_angle)";
+
+// What is wrong with a study, and the key that shows it ("diameter",
+// "focal_length", "feed.beamwidth"...): the file's reader places it on that
+// key's line.
+struct StudyFault {
+  std::string key;
+  std::string what;  // the whole message, "diameter must be positive"
+};
+
+// The first fault of `study` in the order of its keys (units, diameter,
+// frequency, surface rms, the three axes, the ranges' count, the feed, the
+// analysis, the struts), or none.
+std::optional<StudyFault> checkStudy(const StudyDefinition& study);
+
+}  // namespace ringfocus::study
