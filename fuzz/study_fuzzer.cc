@@ -101,7 +101,8 @@ void runWhole(const StudyFile& study) {
       fault("an answers file that does not end the dialog");
     }
   }
-  json += jsonTail(outcome, refinement ? &*refinement : nullptr);
+  json +=
+      jsonTail(evaluator, grid, outcome, refinement ? &*refinement : nullptr);
   const PageInput page{
       study, evaluator, grid, outcome, refinement ? &*refinement : nullptr,
       "fuzz"};

@@ -31,8 +31,9 @@ view() {  # viewer, output folder
 }
 view "$old" "$work/a"
 view "$new" "$work/b"
-files=$(find "$work/a" -type f | wc -l)
-if diff -r "$work/a" "$work/b"; then
+files=$(find "$work/a" -type f ! -name .ringfocus-manifest | wc -l)
+# The manifests record each run's own inodes and times.
+if diff -r -x .ringfocus-manifest "$work/a" "$work/b"; then
   echo "$files outputs, none differs"
 else
   echo "outputs differ"
