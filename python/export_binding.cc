@@ -3,19 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <memory>
-#include <sstream>
 #include <string>
 
 #include "design/input_rules.h"
 #include "design/table_range.h"
 #include "design_binding.h"
-#include "io/disk_files.h"
-#include "io/fatal.h"
-#include "io/output_set.h"
 #include "report/champ_spline.h"
 #include "report/point_range.h"
 #include "report/ticra_table.h"
+#include "staged_file.h"
 
 namespace ringfocus::python {
 namespace {
@@ -44,57 +40,6 @@ PointRange exportRange(double start, double stop, std::int64_t count) {
   return pointRange(
       from, to,
       static_cast<std::int32_t>(std::max<std::int64_t>(count, INT32_MIN)));
-}
-
-// Lines with the export files' CR LF ends, staged in an OutputSet.
-class StagedLines : public LineSink {
- public:
-  StagedLines(OutputSet& set, std::size_t index) : set_(set), index_(index) {}
-  void line(std::string_view text) override {
-    pending_.append(text).append("\r\n");
-    if (pending_.size() >= kFlushBytes) flush();
-  }
-  void flush() {
-    set_.write(index_, pending_);
-    pending_.clear();
-  }
-
- private:
-  static constexpr std::size_t kFlushBytes = 64 * 1024;
-  OutputSet& set_;
-  std::size_t index_;
-  std::string pending_;
-};
-
-// Opens `path` by the dialog's rules (the same refusals and lock) and
-// writes it with `write`, without the interpreter's lock. The lines are
-// staged beside the file and put in its place only when all are written,
-// so a full disk keeps the previous file whole. A fault of the file raises
-// OSError with the dialog's text ("file not found: NAME").
-template <typename Write>
-void writeFile(const py::object& path, Write write) {
-  const std::string name =
-      py::module_::import("os").attr("fspath")(path).cast<std::string>();
-  std::string fault;
-  try {
-    py::gil_scoped_release unlocked;
-    DiskFileSystem files;
-    // Opened for its checks and lock only: no line is written to it, so
-    // it keeps its content until the staged file replaces it.
-    std::unique_ptr<LineFile> file = files.open(name);
-    OutputSet set;
-    StagedLines lines(set, set.add(name));
-    write(lines);
-    lines.flush();
-    std::ostringstream none;
-    set.commit(none);
-    file->close();
-    return;
-  } catch (const FatalFault& error) {
-    fault = error.fault() + ": " + error.fileName();
-  }
-  PyErr_SetString(PyExc_OSError, fault.c_str());
-  throw py::error_already_set();
 }
 
 }  // namespace

@@ -18,9 +18,8 @@
 #include "feed_binding.h"
 #include "float_arrays.h"
 #include "illumination_binding.h"
-#include "io/disk_files.h"
-#include "io/fatal.h"
 #include "report/cut_file.h"
+#include "staged_file.h"
 #include "workers/table_workers.h"
 
 namespace ringfocus::python {
@@ -215,9 +214,9 @@ void writeCut(const PerturbedDesign& d, const py::object& path,
   finiteValue(thetaStart, "theta_start");
   finiteValue(thetaStep, "theta_step");
   const std::vector<double> phis = radians(phisDeg, "phis_deg");
-  std::string fault;
-  try {
-    py::gil_scoped_release unlocked;
+  // Staged and put in place whole, as the other exports are; the cuts are
+  // computed without the interpreter's lock.
+  writeFile(path, [&](LineSink& lines) {
     std::vector<double> thetas(static_cast<std::size_t>(count));
     for (std::size_t i = 0; i < thetas.size(); ++i)
       thetas[i] = (thetaStart + static_cast<double>(i) * thetaStep) * kDegree;
@@ -226,22 +225,14 @@ void writeCut(const PerturbedDesign& d, const py::object& path,
       cuts.push_back({phisDeg.data()[j], thetaStart, thetaStep,
                       farFieldCut(d.field, phis[j], thetas, workers())});
     }
-    DiskFileSystem files;
-    std::unique_ptr<LineFile> file = files.open(name);
     if (csv) {
-      writeCutCsv(*file, cuts);
+      writeCutCsv(lines, cuts);
     } else {
       std::ostringstream title;
       title << "ringfocus perturbed design, " << d.frequencyGHz << " GHz";
-      writeTicraCut(*file, title.str(), cuts);
+      writeTicraCut(lines, title.str(), cuts);
     }
-    file->close();
-    return;
-  } catch (const FatalFault& error) {
-    fault = error.fault() + ": " + error.fileName();
-  }
-  PyErr_SetString(PyExc_OSError, fault.c_str());
-  throw py::error_already_set();
+  });
 }
 
 }  // namespace
