@@ -5,13 +5,13 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <numbers>
 
 #include "design/geometry/design_check.h"
 #include "design/geometry/design_solution.h"
 #include "design/geometry/feed_clearance.h"
 #include "design/input_rules.h"
 #include "design/profile/reflector_height.h"
+#include "design/units.h"
 #include "float_arrays.h"
 #include "report/design_lines.h"
 
@@ -56,8 +56,6 @@ std::string floatText(float value) {
   return std::string(text.data(), end.ptr);
 }
 
-constexpr double kRadianPerDegree = std::numbers::pi / 180.0;
-
 // The exact geometry's value where there is one, else the dialog's.
 template <class Exact>
 double either(const ModuleDesign& d, float dialog, Exact exact) {
@@ -98,7 +96,7 @@ ModuleDesign solveDesignInputs(double focalLength, double diameter,
   if (numbers == "accurate" && warning == nullptr) {
     const double halfAngle = inputs.feedAnswer > 0
                                  ? feedHalfAngleOfFD(inputs.feedAnswer)
-                                 : -0.5 * inputs.feedAnswer * kRadianPerDegree;
+                                 : -0.5 * inputs.feedAnswer * kDegreeDouble;
     design.exact = solveExactDesign({inputs.focalLength, inputs.mainDiameter,
                                      inputs.subDiameter, halfAngle});
   }
@@ -204,7 +202,7 @@ line.
       .def_property_readonly(
           "axis_tilt",
           [](const ModuleDesign& d) {
-            return d.exact ? d.exact->axisTilt / kRadianPerDegree
+            return d.exact ? d.exact->axisTilt / kDegreeDouble
                            : d.state.axisTilt / kDegree;
           },
           "Tilt of the ellipse's axis from the symmetry axis (degrees).")
@@ -225,7 +223,7 @@ line.
       .def_property_readonly(
           "feed_half_angle",
           [](const ModuleDesign& d) {
-            return d.exact ? d.exact->inputs.feedHalfAngle / kRadianPerDegree
+            return d.exact ? d.exact->inputs.feedHalfAngle / kDegreeDouble
                            : d.state.feedHalfAngle / kDegree;
           },
           "Half-angle at which the feed sees the subreflector rim (degrees); "

@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
-#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "design/input_rules.h"
 #include "design/pattern/pattern_rows.h"
 #include "design/perturbed/aperture_field.h"
+#include "design/units.h"
 #include "design_binding.h"
 #include "feed_binding.h"
 #include "float_arrays.h"
@@ -25,7 +25,6 @@
 namespace ringfocus::python {
 namespace {
 
-constexpr double kDegree = std::numbers::pi / 180.0;
 // A far-field angle costs a sum over some 12,000 aperture samples: the
 // files and grids are bounded to keep a call within seconds.
 constexpr py::ssize_t kMostAngles = 1000000;
@@ -73,10 +72,12 @@ PerturbedDesign perturbDesign(const ModuleDesign& design, py::handle feed,
   Perturbation p;
   p.feedOffset = offsetOf(feedOffset, "feed_offset");
   p.subreflectorOffset = offsetOf(subOffset, "subreflector_offset");
-  p.subreflectorTiltX = finiteValue(subTilt[0], "subreflector_tilt") * kDegree;
-  p.subreflectorTiltY = finiteValue(subTilt[1], "subreflector_tilt") * kDegree;
-  p.feedTiltX = finiteValue(feedTilt[0], "feed_tilt") * kDegree;
-  p.feedTiltY = finiteValue(feedTilt[1], "feed_tilt") * kDegree;
+  p.subreflectorTiltX =
+      finiteValue(subTilt[0], "subreflector_tilt") * kDegreeDouble;
+  p.subreflectorTiltY =
+      finiteValue(subTilt[1], "subreflector_tilt") * kDegreeDouble;
+  p.feedTiltX = finiteValue(feedTilt[0], "feed_tilt") * kDegreeDouble;
+  p.feedTiltY = finiteValue(feedTilt[1], "feed_tilt") * kDegreeDouble;
   const double count = finiteValue(struts[0], "struts");
   if (count < 0 || count > 64 || count != std::floor(count))
     throw py::value_error("The strut count must be a whole number 0 to 64");
@@ -91,10 +92,10 @@ PerturbedDesign perturbDesign(const ModuleDesign& design, py::handle feed,
     if (std::hypot(v.x, v.y, v.z) > limit)
       throw py::value_error(
           "Offsets must be within a tenth of the main diameter");
-  if (std::abs(p.subreflectorTiltX) > 10 * kDegree ||
-      std::abs(p.subreflectorTiltY) > 10 * kDegree ||
-      std::abs(p.feedTiltX) > 10 * kDegree ||
-      std::abs(p.feedTiltY) > 10 * kDegree)
+  if (std::abs(p.subreflectorTiltX) > 10 * kDegreeDouble ||
+      std::abs(p.subreflectorTiltY) > 10 * kDegreeDouble ||
+      std::abs(p.feedTiltX) > 10 * kDegreeDouble ||
+      std::abs(p.feedTiltY) > 10 * kDegreeDouble)
     throw py::value_error("Tilts must be within 10 degrees");
 
   // Each principal plane as the feed gives it, an edge taper resolved at
@@ -118,7 +119,7 @@ PerturbedDesign perturbDesign(const ModuleDesign& design, py::handle feed,
       ringFocusSystem(*exact, p), {}, frequencyGHz, 0, 0, {}, 0};
   out.field = illuminateAperture(out.system, planes, wavelength, sampling, n);
   out.referenceGainDb = gainDb(farField(clear, 0, 0));
-  out.beamwidthDeg = halfPowerBeamwidth(clear, 0) / kDegree;
+  out.beamwidthDeg = halfPowerBeamwidth(clear, 0) / kDegreeDouble;
   out.peak = beamPeak(out.field, n);
   if (p.struts.count > 0) {
     Perturbation open = p;
@@ -134,7 +135,7 @@ std::vector<double> radians(const DoubleArray& degrees, const char* what) {
   requireFinite(degrees, what);
   std::vector<double> out(static_cast<std::size_t>(degrees.size()));
   for (py::ssize_t i = 0; i < degrees.size(); ++i)
-    out[static_cast<std::size_t>(i)] = degrees.data()[i] * kDegree;
+    out[static_cast<std::size_t>(i)] = degrees.data()[i] * kDegreeDouble;
   return out;
 }
 
@@ -147,7 +148,7 @@ py::array_t<double> cutDb(const PerturbedDesign& d, double phiDeg,
   {
     py::gil_scoped_release unlocked;
     const std::vector<FarField> cut =
-        farFieldCut(d.field, phiDeg * kDegree, thetas, workers());
+        farFieldCut(d.field, phiDeg * kDegreeDouble, thetas, workers());
     for (std::size_t i = 0; i < cut.size(); ++i)
       values[i] = gainDb(cut[i]) - d.referenceGainDb;
   }
@@ -185,11 +186,11 @@ py::array_t<double> patternDb(const PerturbedDesign& d,
 std::optional<double> firstSidelobe(const PerturbedDesign& d, double phiDeg) {
   finiteValue(phiDeg, "phi_deg");
   py::gil_scoped_release unlocked;
-  const double beam = d.beamwidthDeg * kDegree;
+  const double beam = d.beamwidthDeg * kDegreeDouble;
   std::vector<double> thetas;
   for (int i = -320; i <= 320; ++i) thetas.push_back(i * beam / 40.0);
   const std::vector<FarField> cut =
-      farFieldCut(d.field, phiDeg * kDegree, thetas, workers());
+      farFieldCut(d.field, phiDeg * kDegreeDouble, thetas, workers());
   std::vector<double> db;
   for (const FarField& f : cut) db.push_back(gainDb(f));
   return firstSidelobeDb(db);
@@ -219,7 +220,8 @@ void writeCut(const PerturbedDesign& d, const py::object& path,
   writeFile(path, [&](LineSink& lines) {
     std::vector<double> thetas(static_cast<std::size_t>(count));
     for (std::size_t i = 0; i < thetas.size(); ++i)
-      thetas[i] = (thetaStart + static_cast<double>(i) * thetaStep) * kDegree;
+      thetas[i] =
+          (thetaStart + static_cast<double>(i) * thetaStep) * kDegreeDouble;
     std::vector<PolarCut> cuts;
     for (std::size_t j = 0; j < phis.size(); ++j) {
       cuts.push_back({phisDeg.data()[j], thetaStart, thetaStep,
@@ -261,11 +263,11 @@ all the feed radiates (spillover and blockage included).
           "directivity_db minus unperturbed_directivity_db (0 or less).")
       .def_property_readonly(
           "squint_deg",
-          [](const PerturbedDesign& d) { return d.peak.theta / kDegree; },
+          [](const PerturbedDesign& d) { return d.peak.theta / kDegreeDouble; },
           "The beam peak's angle from the axis, degrees.")
       .def_property_readonly(
           "squint_phi_deg",
-          [](const PerturbedDesign& d) { return d.peak.phi / kDegree; },
+          [](const PerturbedDesign& d) { return d.peak.phi / kDegreeDouble; },
           "The azimuth of the beam's peak, degrees from x.")
       .def_property_readonly(
           "beamwidth_deg",

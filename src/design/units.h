@@ -19,6 +19,9 @@ inline constexpr double kPiDouble = std::numbers::pi;
 inline constexpr float kDegree = 0.01745329f;
 static_assert(kDegree != std::numbers::pi_v<float> / 180);
 
+// Radians per degree for the double-precision analyses.
+inline constexpr double kDegreeDouble = std::numbers::pi / 180.0;
+
 // The speed of light in vacuum, metres per nanosecond: a wavelength in
 // metres is this over the frequency in GHz.
 inline constexpr float kSpeedOfLight = 0.2997925f;

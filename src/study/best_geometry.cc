@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
+
+#include "design/units.h"
 
 namespace ringfocus::study {
 
 BestGeometry bestGeometry(const ExactDesign& g, int points) {
   const int n = std::max(points, 2);
   const double fd = 0.25 / std::tan(g.inputs.feedHalfAngle / 2.0);
-  const double degree = std::numbers::pi / 180.0;
   BestGeometry out{
       {{{"axis_offset", "Axis offset d", g.axisOffset},
         {"effective_f_over_d", "Effective f/D", fd},
@@ -19,7 +19,7 @@ BestGeometry bestGeometry(const ExactDesign& g, int points) {
         {"main_depth", "Main reflector depth", g.mainDepth},
         {"vertex_to_subreflector_top", "Vertex to subreflector top",
          std::max(g.subVertexHeight, g.subRimHeight)},
-        {"axis_tilt", "Axis tilt (deg)", g.axisTilt / degree},
+        {"axis_tilt", "Axis tilt (deg)", g.axisTilt / kDegreeDouble},
         {"ellipse_2c", "Ellipse 2c", g.feedToRing},
         {"eccentricity", "Eccentricity", g.eccentricity}}},
       {0.0, g.feedHeight},

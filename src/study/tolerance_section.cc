@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
-#include <numbers>
 #include <vector>
 
 #include "design/perturbed/tolerance_table.h"
+#include "design/units.h"
 #include "svg/chart.h"
 
 namespace ringfocus::study {
@@ -17,7 +17,6 @@ using view::Point;
 using view::Range;
 using view::Series;
 
-constexpr double kDegree = std::numbers::pi / 180.0;
 constexpr const char* kColours[] = {"#1f77b4", "#ff7f0e", "#2ca02c", "#d62728",
                                     "#9467bd"};
 
@@ -123,14 +122,14 @@ std::string strutSection(const PageInput& in, const Antenna& a) {
   int colour = 0;
   for (double phi : {0.0, 45.0, 90.0}) {
     const std::vector<FarField> cut =
-        farFieldCut(blocked, phi * kDegree, thetas, in.workers);
+        farFieldCut(blocked, phi * kDegreeDouble, thetas, in.workers);
     Series c{"\u03c6 = " + number(phi, "%g") + "\u00b0",
              {},
              {kColours[colour++], 1.5, {}}};
     std::vector<double> db;
     for (std::size_t i = 0; i < cut.size(); ++i) {
       db.push_back(gainDb(cut[i]) - clearDb);
-      c.points.push_back({thetas[i] / kDegree, db.back()});
+      c.points.push_back({thetas[i] / kDegreeDouble, db.back()});
     }
     const std::optional<double> lobe = firstSidelobeDb(db);
     lobes += "<tr><td>&#966; = " + number(phi, "%g") + "&#176;</td><td>" +
@@ -138,7 +137,7 @@ std::string strutSection(const PageInput& in, const Antenna& a) {
              "</td></tr>\n";
     curves.push_back(c);
   }
-  const double edge = thetas.back() / kDegree;
+  const double edge = thetas.back() / kDegreeDouble;
   Chart chart(ChartAxes{"struts", "Cuts with the struts", "angle \u03b8 (deg)",
                         "gain relative to no struts (dB)", Range{-edge, edge},
                         Range{-50.0, 0.0}, 720, 360, false});

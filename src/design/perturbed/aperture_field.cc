@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "design/units.h"
 #include "workers/table_workers.h"
 
 namespace ringfocus {
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 // Gauss-Legendre, 8 points on [-1, 1] (the positive half; symmetric).
 constexpr double kGaussX[4] = {0.1834346424956498, 0.5255324099163290,
@@ -54,12 +52,12 @@ double totalFeedPower(const FeedPlanes& feed) {
   const Nodes nodes = compositeGauss(512);
   double sum = 0;
   for (std::size_t i = 0; i < nodes.x.size(); ++i) {
-    const double theta = kPi * nodes.x[i];
+    const double theta = kPiDouble * nodes.x[i];
     const double e = feed.ePlane(theta);
     const double h = feed.hPlane(theta);
     sum += nodes.w[i] * (e * e + h * h) * std::sin(theta);
   }
-  return kPi * kPi * sum;
+  return kPiDouble * kPiDouble * sum;
 }
 
 TracedRay traceAt(const ReflectorSystem& s, double theta, double phi,
@@ -97,7 +95,7 @@ bool reaches(const ReflectorSystem& s, double theta, double phi) {
 
 // The largest feed angle a scan looks at: well past the design's rim.
 double scanLimit(const ReflectorSystem& s) {
-  return std::min(0.98 * kPi, 1.6 * s.feedRimAngle);
+  return std::min(0.98 * kPiDouble, 1.6 * s.feedRimAngle);
 }
 
 // The feed angles of a column whose rays reach the aperture, [lo, hi]: a
@@ -181,7 +179,7 @@ Column traceStrut(const ReflectorSystem& s, const FeedPlanes& feed, double k,
   const double r0 = s.strutInnerRadius;
   const double r1 = std::min(struts.footRadius, apertureRadius);
   if (!(r1 > r0) || !(struts.width > 0)) return column;
-  const double phi = 2.0 * kPi * index / struts.count;
+  const double phi = 2.0 * kPiDouble * index / struts.count;
   const double ax = std::cos(phi);
   const double ay = std::sin(phi);
   // Two Gauss points across the strip.
@@ -215,7 +213,7 @@ ApertureField illuminateAperture(const ReflectorSystem& s,
   field.wavelength = wavelength;
   field.apertureRadius = s.main.rhoMax;
   field.feedPower = totalFeedPower(feed);
-  const double k = 2.0 * kPi / wavelength;
+  const double k = 2.0 * kPiDouble / wavelength;
   const Nodes radial = compositeGauss(std::max(8, sampling.radial));
   const Nodes along = compositeGauss(std::max(8, sampling.strutAlong));
   const int columns = std::max(4, sampling.azimuthal);
@@ -227,8 +225,9 @@ ApertureField illuminateAperture(const ReflectorSystem& s,
       [&](std::int64_t task, std::size_t) {
         Column& out = results[static_cast<std::size_t>(task)];
         if (task < columns) {
-          const double phi = 2.0 * kPi * static_cast<double>(task) / columns;
-          out = traceColumn(s, feed, k, phi, 2.0 * kPi / columns, radial);
+          const double phi =
+              2.0 * kPiDouble * static_cast<double>(task) / columns;
+          out = traceColumn(s, feed, k, phi, 2.0 * kPiDouble / columns, radial);
         } else {
           out = traceStrut(s, feed, k, s.main.rhoMax,
                            static_cast<int>(task - columns), along);
@@ -252,12 +251,12 @@ AperturePoint apertureFieldAt(const ReflectorSystem& s, const FeedPlanes& feed,
   // How feed azimuths turn into aperture azimuths: phi_a = offset + sign phi.
   const double probe = 0.5 * s.feedRimAngle;
   const TracedRay a0 = traceAt(s, probe, 0.0, false);
-  const TracedRay a1 = traceAt(s, probe, 0.5 * kPi, false);
+  const TracedRay a1 = traceAt(s, probe, 0.5 * kPiDouble, false);
   if (a0.fate != RayFate::kAperture || a1.fate != RayFate::kAperture)
     return out;
   const double offset = std::atan2(a0.point.y, a0.point.x);
-  const double turn =
-      std::remainder(std::atan2(a1.point.y, a1.point.x) - offset, 2.0 * kPi);
+  const double turn = std::remainder(
+      std::atan2(a1.point.y, a1.point.x) - offset, 2.0 * kPiDouble);
   const double sign = turn > 0 ? 1.0 : -1.0;
   const double rho = std::hypot(x, y);
   double phi = sign * (std::atan2(y, x) - offset);
@@ -315,7 +314,7 @@ namespace {
 
 // The far field at direction cosines (u, v).
 FarField fieldAtDirection(const ApertureField& f, double u, double v) {
-  const double k = 2.0 * kPi / f.wavelength;
+  const double k = 2.0 * kPiDouble / f.wavelength;
   const double ku = k * u;
   const double kv = k * v;
   double xr = 0, xi = 0, yr = 0, yi = 0;
@@ -331,8 +330,8 @@ FarField fieldAtDirection(const ApertureField& f, double u, double v) {
   // Huygens aperture: (1 + cos(theta)) / 2 times the aperture integral over
   // lambda; the gain is 4 pi |E|^2 over the feed's power.
   const double cosTheta = std::sqrt(std::max(0.0, 1.0 - u * u - v * v));
-  const double scale = std::sqrt(4.0 * kPi / f.feedPower) / f.wavelength * 0.5 *
-                       (1.0 + cosTheta);
+  const double scale = std::sqrt(4.0 * kPiDouble / f.feedPower) / f.wavelength *
+                       0.5 * (1.0 + cosTheta);
   return {scale * std::complex<double>(xr, xi),
           scale * std::complex<double>(yr, yi)};
 }
@@ -452,11 +451,11 @@ double halfPowerBeamwidth(const ApertureField& f, double phi) {
   const double beam = f.wavelength / (2.0 * f.apertureRadius);
   const double half = gainDb(farField(f, 0.0, phi)) - 10.0 * std::log10(2.0);
   double width = 0;
-  for (double side : {phi, phi + kPi}) {
+  for (double side : {phi, phi + kPiDouble}) {
     auto above = [&](double t) { return gainDb(farField(f, t, side)) > half; };
     double lo = 0;
     double hi = 0.05 * beam;
-    while (above(hi) && hi < 0.5 * kPi) {
+    while (above(hi) && hi < 0.5 * kPiDouble) {
       lo = hi;
       hi += 0.05 * beam;
     }

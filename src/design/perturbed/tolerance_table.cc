@@ -1,12 +1,12 @@
 #include "design/perturbed/tolerance_table.h"
 
 #include <cmath>
-#include <numbers>
+
+#include "design/units.h"
 
 namespace ringfocus {
 namespace {
 
-constexpr double kDegree = std::numbers::pi / 180.0;
 constexpr double kToleranceLossDb = 0.1;
 
 bool isTilt(ToleranceKind kind) {
@@ -47,7 +47,7 @@ Perturbation perturbationOf(ToleranceKind kind, double size) {
       p.subreflectorOffset.z = size;
       break;
     case ToleranceKind::kSubreflectorTilt:
-      p.subreflectorTiltY = size * kDegree;
+      p.subreflectorTiltY = size * kDegreeDouble;
       break;
   }
   return p;
@@ -61,18 +61,18 @@ ToleranceTable toleranceTable(const ExactDesign& design, const FeedPlanes& feed,
       ringFocusSystem(design, {}), feed, wavelength, sampling, workers);
   table.gainDb = gainDb(farField(clear, 0, 0));
   const double beamwidth = halfPowerBeamwidth(clear, 0.0);
-  table.beamwidthDeg = beamwidth / kDegree;
+  table.beamwidthDeg = beamwidth / kDegreeDouble;
   auto entryAt = [&](ToleranceKind kind, double size) {
     const ApertureField f =
         illuminateAperture(ringFocusSystem(design, perturbationOf(kind, size)),
                            feed, wavelength, sampling, workers);
     const BeamPeak peak = beamPeak(f, workers);
     return ToleranceEntry{size, peak.gainDb - table.gainDb,
-                          peak.theta / kDegree, peak.theta / beamwidth};
+                          peak.theta / kDegreeDouble, peak.theta / beamwidth};
   };
   // A tilt of one wavelength moves the rim by a wavelength.
   const double tiltPerWavelength =
-      wavelength / (0.5 * design.inputs.subDiameter) / kDegree;
+      wavelength / (0.5 * design.inputs.subDiameter) / kDegreeDouble;
   for (ToleranceKind kind : kToleranceKinds) {
     ToleranceLine line{kind, {}, std::nullopt};
     const double unit = isTilt(kind) ? tiltPerWavelength : wavelength;

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 
+#include "design/units.h"
 #include "workers/table_workers.h"
 
 namespace ringfocus {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 const Complex kJ{0.0, 1.0};
 
 // One quadrature node of a curve: its point, the unit normal in the
@@ -48,12 +47,12 @@ struct FeedField {
 double feedPowerIntegral(const PoFeed& feed) {
   // (pi / 2 eta) int (E_E^2 + E_H^2) sin(theta) dtheta, on 64 panels.
   double sum = 0;
-  panelNodes(0.0, kPi, 64, [&](double t, double w) {
+  panelNodes(0.0, kPiDouble, 64, [&](double t, double w) {
     const double e = feed.ePlane(t);
     const double h = feed.hPlane(t);
     sum += w * (e * e + h * h) * std::sin(t);
   });
-  return kPi / (2.0 * kFreeSpaceImpedance) * sum;
+  return kPiDouble / (2.0 * kFreeSpaceImpedance) * sum;
 }
 
 // The feed's field at (rho, z) as azimuthal harmonics.
@@ -86,7 +85,7 @@ RingField operator+(const RingField& a, const RingField& b) {
 double fluxDensity(const RingField& f, double nRho, double nZ) {
   const Complex sRho = f.ePhi * std::conj(f.hZ) - f.eZ * std::conj(f.hPhi);
   const Complex sZ = f.eRho * std::conj(f.hPhi) - f.ePhi * std::conj(f.hRho);
-  return 0.5 * kPi * (sRho.real() * nRho + sZ.real() * nZ);
+  return 0.5 * kPiDouble * (sRho.real() * nRho + sZ.real() * nZ);
 }
 
 // Evaluates fn(i) for i in [0, count) on up to `threads` threads in fixed
@@ -124,7 +123,7 @@ void gaussLegendre(int n, std::vector<double>& nodes,
   nodes.assign(n, 0.0);
   weights.assign(n, 0.0);
   for (int i = 0; i < (n + 1) / 2; ++i) {
-    double x = std::cos(kPi * (i + 0.75) / (n + 0.5));
+    double x = std::cos(kPiDouble * (i + 0.75) / (n + 0.5));
     double dp = 0;
     for (int it = 0; it < 100; ++it) {
       double p0 = 1.0, p1 = x;
@@ -171,11 +170,12 @@ struct PreparedRings {
 // points count twice.
 void appendRule(PreparedRings& p, int points) {
   const int half = std::max(1, points / 2);
-  const double step = kPi / half;
+  const double step = kPiDouble / half;
   for (int j = 0; j <= half; ++j) {
     p.cosines.push_back(std::cos(j * step));
     p.sines.push_back(std::sin(j * step));
-    p.weights.push_back((j == 0 || j == half ? 1.0 : 2.0) * step / (4.0 * kPi));
+    p.weights.push_back((j == 0 || j == half ? 1.0 : 2.0) * step /
+                        (4.0 * kPiDouble));
   }
 }
 
@@ -307,7 +307,8 @@ RingFarField farFieldOfRings(std::span<const CurrentRing> rings, double k,
     s += phase * kJ * ring.jZ * j1;
   }
   const Complex scale =
-      2.0 * kPi * Complex(0.0, -k * kFreeSpaceImpedance / (4.0 * kPi));
+      2.0 * kPiDouble *
+      Complex(0.0, -k * kFreeSpaceImpedance / (4.0 * kPiDouble));
   return {scale * (ct * (p - q) - st * s), scale * (p + q)};
 }
 
@@ -325,9 +326,10 @@ PoSampling poSamplingFor(double wavelength, double mainDiameter,
   s.subPanels = panelsFor(0.75 * subDiameter, wavelength, 2.5, density);
   s.mainPanels = panelsFor(0.6 * mainDiameter, wavelength, 1.5, density);
   s.holePanels = panelsFor(0.5 * subDiameter, wavelength, 3.0, density);
-  s.zonePanels = panelsFor(0.5 * kPi * sphere, wavelength, 0.5, density);
-  s.capPanels = panelsFor(0.5 * kPi * sphere, wavelength, 0.6, density);
-  const int points = azimuthPointsFor(kPi * subDiameter / wavelength, density);
+  s.zonePanels = panelsFor(0.5 * kPiDouble * sphere, wavelength, 0.5, density);
+  s.capPanels = panelsFor(0.5 * kPiDouble * sphere, wavelength, 0.6, density);
+  const int points =
+      azimuthPointsFor(kPiDouble * subDiameter / wavelength, density);
   s.azimuthPoints = points + (points % 2);
   s.density = density;
   return s;
@@ -336,7 +338,7 @@ PoSampling poSamplingFor(double wavelength, double mainDiameter,
 PoAnalysis analysePhysicalOptics(const ExactDesign& g, const PoFeed& feed,
                                  double wavelength, const PoSampling& sampling,
                                  int threads) {
-  const double k = 2.0 * kPi / wavelength;
+  const double k = 2.0 * kPiDouble / wavelength;
   const double eta = kFreeSpaceImpedance;
   const double feedPower = feedPowerIntegral(feed);
   if (!(feedPower > 0) || !std::isfinite(feedPower)) {
@@ -406,7 +408,7 @@ PoAnalysis analysePhysicalOptics(const ExactDesign& g, const PoFeed& feed,
   const double dzRim = rim.z - g.feedHeight;
   const double radius = std::hypot(mainRadius, dzRim);
   const double rimAngle = std::atan2(mainRadius, dzRim);
-  const double horizon = std::min(0.5 * kPi, rimAngle);
+  const double horizon = std::min(0.5 * kPiDouble, rimAngle);
   auto sphereNode = [&](std::vector<CurveNode>& nodes) {
     return [&](double t, double w) {
       const double rho = radius * std::sin(t);
@@ -459,21 +461,22 @@ PoAnalysis analysePhysicalOptics(const ExactDesign& g, const PoFeed& feed,
                      2.0 * nRho * f.hPhi};
     const Complex uniform = 0.5 * (ring.jRho - ring.jPhi);
     const Complex twice = 0.5 * (ring.jRho + ring.jPhi);
-    coPower += n.weight / nZ *
-               (2.0 * kPi * std::norm(uniform) + kPi * std::norm(twice));
-    crossPower += n.weight / nZ * kPi * std::norm(twice);
-    onAxis += 2.0 * kPi * n.weight * uniform * std::polar(1.0, k * n.z);
+    coPower +=
+        n.weight / nZ *
+        (2.0 * kPiDouble * std::norm(uniform) + kPiDouble * std::norm(twice));
+    crossPower += n.weight / nZ * kPiDouble * std::norm(twice);
+    onAxis += 2.0 * kPiDouble * n.weight * uniform * std::polar(1.0, k * n.z);
     a.mainCurrents.push_back(ring);
   }
-  const double area = kPi * mainRadius * mainRadius;
+  const double area = kPiDouble * mainRadius * mainRadius;
   a.spillover = 1.0 - a.fractions.missedSubreflector;
   a.diffraction = a.fractions.onAperture / a.spillover;
   a.crossPolarisation = coPower / (coPower + crossPower);
   a.illumination = std::norm(onAxis) / (area * coPower);
   a.surface = 1.0;
   const RingFarField axis = farFieldOfRings(a.mainCurrents, k, 0.0);
-  const double gain = 4.0 * kPi * std::norm(axis.e) / (2.0 * eta);
-  a.apertureEfficiency = gain / (k * k * area / kPi);
+  const double gain = 4.0 * kPiDouble * std::norm(axis.e) / (2.0 * eta);
+  a.apertureEfficiency = gain / (k * k * area / kPiDouble);
   a.gainDb = 10.0 * std::log10(gain);
   return a;
 }
@@ -481,7 +484,7 @@ PoAnalysis analysePhysicalOptics(const ExactDesign& g, const PoFeed& feed,
 std::vector<double> patternCut(const PoAnalysis& a, CutPlane plane,
                                std::span<const double> angles,
                                bool crossPolar) {
-  const double k = 2.0 * kPi / a.wavelength;
+  const double k = 2.0 * kPiDouble / a.wavelength;
   const RingFarField axis = farFieldOfRings(a.mainCurrents, k, 0.0);
   const double reference = std::abs(axis.e);
   std::vector<double> out;
