@@ -8,11 +8,13 @@
 
 #include "bench_dialog.h"
 #include "design/aperture/accurate_illumination.h"
+#include "design/aperture/aperture_table.h"
 #include "design/geometry/exact_design.h"
 #include "design/geometry/sub_profile.h"
 #include "design/pattern/pattern_kernels.h"
 #include "design/pattern/radiation_integral.h"
 #include "design/profile/spline.h"
+#include "design/units.h"
 #include "dialog/aperture_map.h"
 
 namespace ringfocus::bench {
@@ -65,7 +67,7 @@ BENCHMARK(BM_BesselJ0_Rows);
 // One angular pattern row: 201 samples of J0(u rho) A rho and their
 // Simpson sum.
 void BM_PatternRow(benchmark::State& state) {
-  const DesignState& design = typicalMemory().design;
+  const SolvedGeometry& design = typicalMemory().design;
   const NormalisedAperture grid = normaliseAperture(design.apertureRadius);
   const float wavelength = 0.2997925f / 10.0f;
   const float u = 20.0f * kPi * std::sin(2.0f * kDegree) / wavelength;
@@ -76,7 +78,7 @@ void BM_PatternRow(benchmark::State& state) {
 BENCHMARK(BM_PatternRow);
 
 void BM_SimpsonIntegral(benchmark::State& state) {
-  const DesignState& design = typicalMemory().design;
+  const SolvedGeometry& design = typicalMemory().design;
   for (auto _ : state)
     benchmark::DoNotOptimize(
         simpsonIntegral(design.apertureAmplitude, kApertureSamples, 0.005f));
@@ -89,7 +91,7 @@ void BM_MapAperture(benchmark::State& state) {
   SectionRunner runner;
   DialogMemory memory = typicalMemory();
   for (auto _ : state) runner.run(&mapAperture, memory, "");
-  benchmark::DoNotOptimize(memory.design.spreadFactor.data());
+  benchmark::DoNotOptimize(memory.mapping.spreadFactor.data());
 }
 BENCHMARK(BM_MapAperture);
 
@@ -107,7 +109,7 @@ BENCHMARK(BM_AccurateLosses);
 
 // buildSubProfile: 233 profile points and their spline fit.
 void BM_BuildSubProfile(benchmark::State& state) {
-  DesignState design = typicalMemory().design;
+  SolvedGeometry design = typicalMemory().design;
   for (auto _ : state) {
     buildSubProfile(design);
     benchmark::DoNotOptimize(design.subProfile.d.data());
@@ -116,7 +118,7 @@ void BM_BuildSubProfile(benchmark::State& state) {
 BENCHMARK(BM_BuildSubProfile);
 
 void BM_FitSpline(benchmark::State& state) {
-  DesignState design = typicalMemory().design;
+  SolvedGeometry design = typicalMemory().design;
   for (auto _ : state) {
     fitSpline(design.subProfile);
     benchmark::DoNotOptimize(design.subProfile.d.data());

@@ -38,7 +38,7 @@ void BM_USpaceTable2001(benchmark::State& state) {
   SectionRunner runner(true, static_cast<int>(state.range(0)));
   DialogMemory memory = typicalMemory();
   for (auto _ : state) {
-    memory.design.uPeak = -5000.0f;
+    memory.patterns.uPeak = -5000.0f;
     runner.run(&runUSpacePattern, memory, "y\n0 20 0.01\n");
   }
   rows(state, 2001);

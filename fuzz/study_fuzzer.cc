@@ -120,7 +120,7 @@ void runStudy(const StudyFile& study) {
   }
   const DesignEvaluator evaluator(study);
   const StudyGrid grid(study);
-  ringfocus::DesignState state;
+  ringfocus::SolvedGeometry state;
   evaluator.evaluate(grid.point(0), state);
   evaluator.evaluate(grid.point(grid.size() - 1), state);
 }

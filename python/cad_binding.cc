@@ -49,7 +49,7 @@ void writeCad(const ModuleDesign& d, const py::object& path,
   {
     py::gil_scoped_release unlocked;
     try {
-      const DesignState& s = d.state;
+      const SolvedGeometry& s = d.geometry;
       const std::optional<ExactDesign> design =
           solveExactDesign({s.focalLength, s.mainDiameter, s.subDiameter,
                             feedHalfAngleOfFD(s.effectiveFD)});

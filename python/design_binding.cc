@@ -9,8 +9,8 @@
 #include "design/geometry/design_check.h"
 #include "design/geometry/design_solution.h"
 #include "design/geometry/feed_clearance.h"
+#include "design/geometry/reflector_height.h"
 #include "design/input_rules.h"
-#include "design/profile/reflector_height.h"
 #include "design/units.h"
 #include "float_arrays.h"
 #include "report/design_lines.h"
@@ -84,11 +84,11 @@ ModuleDesign solveDesignInputs(double focalLength, double diameter,
   inputs.feedAnswer = feedAnswer(effectiveFD, subtendedAngle);
 
   ModuleDesign design;
-  const bool found = solveInputs(design.state, inputs);
-  const DesignFault fault = checkDesign(design.state, found);
+  const bool found = solveInputs(design.geometry, inputs);
+  const DesignFault fault = checkDesign(design.geometry, found);
   const char* warning = report::designWarning(fault);
   if (warning == nullptr) {
-    warning = report::feedWarning(feedHazardOf(design.state));
+    warning = report::feedWarning(feedHazardOf(design.geometry));
   }
   if (warning != nullptr) design.warning = std::string(warning + 1);
   // A design with a warning keeps the dialog's numbers, of which the
@@ -145,33 +145,33 @@ line.
            arg("subtended_angle") = py::none(), arg("numbers") = "accurate")
       .def_property_readonly(
           "focal_length",
-          [](const ModuleDesign& d) { return d.state.focalLength; },
+          [](const ModuleDesign& d) { return d.geometry.focalLength; },
           "Main reflector focal length F, as given (length).")
       .def_property_readonly(
           "diameter",
-          [](const ModuleDesign& d) { return d.state.mainDiameter; },
+          [](const ModuleDesign& d) { return d.geometry.mainDiameter; },
           "Main reflector diameter D, as given (length).")
       .def_property_readonly(
           "subreflector_diameter",
-          [](const ModuleDesign& d) { return d.state.subDiameter; },
+          [](const ModuleDesign& d) { return d.geometry.subDiameter; },
           "Subreflector diameter Ds, as given (length).")
       .def_property_readonly(
           "axis_offset",
           [](const ModuleDesign& d) {
-            return either(d, d.state.axisOffset,
+            return either(d, d.geometry.axisOffset,
                           [](const ExactDesign& g) { return g.axisOffset; });
           },
           "Axis offset d, the radius of the focal ring (length; report line "
           "'Axis offset d').")
       .def_property_readonly(
           "effective_f_over_d",
-          [](const ModuleDesign& d) { return d.state.effectiveFD; },
+          [](const ModuleDesign& d) { return d.geometry.effectiveFD; },
           "Effective f/D of the feed, 1/(4 tan(theta/2)); computed from "
           "subtended_angle when that was given.")
       .def_property_readonly(
           "main_vertex_to_feed",
           [](const ModuleDesign& d) {
-            return either(d, d.state.mainVertexToFeed,
+            return either(d, d.geometry.mainVertexToFeed,
                           [](const ExactDesign& g) { return g.feedHeight; });
           },
           "From the main-vertex plane (normal to the axis through the main "
@@ -180,43 +180,44 @@ line.
       .def_property_readonly(
           "feed_to_subreflector",
           [](const ModuleDesign& d) {
-            return either(d, d.state.feedToSubVertex, [](const ExactDesign& g) {
-              return g.subVertexHeight - g.feedHeight;
-            });
+            return either(d, d.geometry.feedToSubVertex,
+                          [](const ExactDesign& g) {
+                            return g.subVertexHeight - g.feedHeight;
+                          });
           },
           "From the feed up to the subreflector's point on the axis (length; "
           "report line 'Feed to subreflect.').")
       .def_property_readonly(
           "main_depth",
           [](const ModuleDesign& d) {
-            return either(d, d.state.mainDepth,
+            return either(d, d.geometry.mainDepth,
                           [](const ExactDesign& g) { return g.mainDepth; });
           },
           "Axial distance from the main reflector's inner edge to its outer "
           "rim (length).")
       .def_property_readonly(
           "vertex_to_subreflector_top",
-          [](const ModuleDesign& d) { return d.state.subTopHeight; },
+          [](const ModuleDesign& d) { return d.geometry.subTopHeight; },
           "From the main-vertex plane up to the top of the subreflector "
           "(length; report line 'Vertex to subr. Top').")
       .def_property_readonly(
           "axis_tilt",
           [](const ModuleDesign& d) {
             return d.exact ? d.exact->axisTilt / kDegreeDouble
-                           : d.state.axisTilt / kDegree;
+                           : d.geometry.axisTilt / kDegree;
           },
           "Tilt of the ellipse's axis from the symmetry axis (degrees).")
       .def_property_readonly(
           "ellipse_2c",
           [](const ModuleDesign& d) {
-            return either(d, d.state.ellipse2c,
+            return either(d, d.geometry.ellipse2c,
                           [](const ExactDesign& g) { return g.feedToRing; });
           },
           "Distance 2c between the ellipse's foci (length).")
       .def_property_readonly(
           "eccentricity",
           [](const ModuleDesign& d) {
-            return either(d, d.state.eccentricity,
+            return either(d, d.geometry.eccentricity,
                           [](const ExactDesign& g) { return g.eccentricity; });
           },
           "Eccentricity e = 2c/2a of the subreflector's ellipse.")
@@ -224,7 +225,7 @@ line.
           "feed_half_angle",
           [](const ModuleDesign& d) {
             return d.exact ? d.exact->inputs.feedHalfAngle / kDegreeDouble
-                           : d.state.feedHalfAngle / kDegree;
+                           : d.geometry.feedHalfAngle / kDegree;
           },
           "Half-angle at which the feed sees the subreflector rim (degrees); "
           "the dialog's 'Subreflector subtended angle' is twice it.")
@@ -237,7 +238,7 @@ line.
           "machining",
           [](const ModuleDesign& d, const DoubleArray& diameters) {
             return mapFloats(diameters, "diameters", [&](float diameter) {
-              return machiningDepth(d.state, diameter);
+              return machiningDepth(d.geometry, diameter);
             });
           },
           arg("diameters"), R"(
@@ -252,7 +253,7 @@ cubic, as in the dialog. ValueError for a value that is not finite.
           "subreflector_profile",
           [](const ModuleDesign& d, const DoubleArray& radii) {
             return mapFloats(radii, "radii", [&](float radius) {
-              return subreflectorHeight(d.state, radius);
+              return subreflectorHeight(d.geometry, radius);
             });
           },
           arg("radii"), R"(
@@ -266,7 +267,7 @@ value that is not finite.
           "main_profile",
           [](const ModuleDesign& d, const DoubleArray& radii) {
             return mapFloats(radii, "radii", [&](float radius) {
-              return parabolaHeight(d.state, radius);
+              return parabolaHeight(d.geometry, radius);
             });
           },
           arg("radii"), R"(
@@ -279,10 +280,10 @@ main-vertex plane. The CHAMP file's heights are these less
 ValueError for a value that is not finite.
 )")
       .def("__repr__", [](const ModuleDesign& d) {
-        return "<ringfocus.Design F=" + floatText(d.state.focalLength) +
-               " D=" + floatText(d.state.mainDiameter) +
-               " Ds=" + floatText(d.state.subDiameter) +
-               " f/D=" + floatText(d.state.effectiveFD) +
+        return "<ringfocus.Design F=" + floatText(d.geometry.focalLength) +
+               " D=" + floatText(d.geometry.mainDiameter) +
+               " Ds=" + floatText(d.geometry.subDiameter) +
+               " f/D=" + floatText(d.geometry.effectiveFD) +
                (d.warning ? ", not a design>" : ">");
       });
   return design;

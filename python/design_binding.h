@@ -6,15 +6,15 @@
 #include <optional>
 #include <string>
 
-#include "design/design_state.h"
 #include "design/geometry/exact_design.h"
+#include "design/geometry/solved_geometry.h"
 
 namespace ringfocus::python {
 
 // The solved design as the dialog holds it after its dimension block, and
 // the same design in double precision.
 struct ModuleDesign {
-  DesignState state;
+  SolvedGeometry geometry;
   std::optional<std::string> warning;  // without its leading blank
   // The exact geometry, absent for the dialog's numbers and where the
   // path-length condition has no root.

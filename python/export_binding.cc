@@ -7,6 +7,7 @@
 
 #include "design/input_rules.h"
 #include "design/table_range.h"
+#include "design/units.h"
 #include "design_binding.h"
 #include "report/champ_spline.h"
 #include "report/point_range.h"
@@ -55,9 +56,9 @@ void bindExports(py::class_<ModuleDesign>& design) {
         const PointRange range = exportRange(start, stop, count);
         writeFile(path, [&](LineSink& sink) {
           if (reflector == Reflector::kSub) {
-            writeTicraSubreflector(sink, range, d.state);
+            writeTicraSubreflector(sink, range, d.geometry);
           } else {
-            writeTicraMainReflector(sink, range, d.state);
+            writeTicraMainReflector(sink, range, d.geometry);
           }
         });
       },
@@ -86,9 +87,9 @@ for a diameter that is not finite or more than 1000000 points.
         const PointRange range = exportRange(start, stop, count);
         writeFile(path, [&](LineSink& sink) {
           if (reflector == Reflector::kSub) {
-            writeChampSubreflector(sink, range, d.state, *lengths);
+            writeChampSubreflector(sink, range, d.geometry, *lengths);
           } else {
-            writeChampMainReflector(sink, range, d.state, *lengths);
+            writeChampMainReflector(sink, range, d.geometry, *lengths);
           }
         });
       },

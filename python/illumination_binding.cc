@@ -12,11 +12,13 @@
 
 #include "design/aperture/accurate_illumination.h"
 #include "design/aperture/aperture_mapping.h"
+#include "design/aperture/aperture_table.h"
 #include "design/aperture/illumination.h"
 #include "design/geometry/exact_design.h"
 #include "design/input_rules.h"
 #include "design/pattern/pattern_rows.h"
 #include "design/physical_optics/physical_optics.h"
+#include "design/units.h"
 #include "design_binding.h"
 #include "feed_binding.h"
 #include "float_arrays.h"
@@ -28,9 +30,12 @@ namespace ringfocus::python {
 namespace {
 
 // A design's aperture mapped and lit by one feed, as after the dialog's
-// feed evaluation.
+// feed evaluation; the losses those of the exact geometry for an accurate
+// design.
 struct Illumination {
-  DesignState state;
+  SolvedGeometry geometry;
+  ApertureMapping mapping;
+  ApertureIllumination aperture;
   float edgeTaperDb = 0;  // the feed's level at the rim half-angle
   // With analysis "physical-optics": that analysis at its one frequency.
   std::shared_ptr<const PoAnalysis> physicalOptics;
@@ -48,16 +53,18 @@ Illumination illuminateDesign(const ModuleDesign& design, py::handle feed,
                               std::optional<double> frequencyGHz,
                               const std::string& unitName) {
   const FeedPattern& pattern = feedOf(feed, "feed");
-  Illumination lit{design.state, 0.0f, nullptr, 0.0};
-  mapApertureGrid(lit.state);
-  evaluateFeedLosses(lit.state, pattern);
+  Illumination lit;
+  lit.geometry = design.geometry;
+  lit.mapping = apertureMappingOf(lit.geometry);
+  lit.aperture = illuminationOf(lit.mapping, pattern);
+  const float rimHalfAngle = lit.geometry.feedHalfAngle;
   if (design.exact) {
     const AccurateLosses losses =
-        accurateFeedLosses(*design.exact, pattern.on(lit.state.feedHalfAngle));
-    lit.state.spilloverLossDb = static_cast<float>(losses.spilloverDb);
-    lit.state.taperLossDb = static_cast<float>(losses.taperDb);
+        accurateFeedLosses(*design.exact, pattern.on(rimHalfAngle));
+    lit.aperture.spilloverLossDb = static_cast<float>(losses.spilloverDb);
+    lit.aperture.taperLossDb = static_cast<float>(losses.taperDb);
   }
-  lit.edgeTaperDb = pattern.rimLevelDb(lit.state.feedHalfAngle);
+  lit.edgeTaperDb = pattern.rimLevelDb(rimHalfAngle);
   if (analysis == "geometrical-optics") return lit;
   if (analysis != "physical-optics")
     throw py::value_error(
@@ -67,7 +74,7 @@ Illumination illuminateDesign(const ModuleDesign& design, py::handle feed,
   if (const char* message = refuseFrequency(static_cast<float>(*frequencyGHz)))
     throw py::value_error(message + 1);
   const LengthUnit& unit = unitNamed(unitName);
-  const DesignState& s = lit.state;
+  const SolvedGeometry& s = lit.geometry;
   const std::optional<ExactDesign> exact = solveExactDesign(
       {s.focalLength, s.mainDiameter, s.subDiameter, s.feedHalfAngle});
   if (!exact) throw py::value_error("the design has no exact geometry");
@@ -81,7 +88,7 @@ Illumination illuminateDesign(const ModuleDesign& design, py::handle feed,
     };
   };
   const PoFeed poFeed{plane(0), plane(1)};
-  const double wavelength = 0.299792458 / *frequencyGHz / unit.metres;
+  const double wavelength = kSpeedOfLightDouble / *frequencyGHz / unit.metres;
   if (!withinPhysicalOpticsReach(wavelength, s.mainDiameter, s.subDiameter))
     throw py::value_error(
         "physical optics takes at most 3000 wavelengths across the main "
@@ -115,22 +122,29 @@ py::array_t<double> tableArray(const ApertureTable& table) {
   return out;
 }
 
-// The illumination at a frequency: wavelength and directivity as the
-// dialog's angular pattern sets them.
-DesignState atFrequency(const Illumination& lit, double frequencyGHz,
+// The wavelength and directivity at a frequency, as the dialog's angular
+// pattern sets them.
+struct AtFrequency {
+  float wavelength = 0;  // in the design's unit
+  float directivityDb = 0;
+};
+
+AtFrequency atFrequency(const Illumination& lit, double frequencyGHz,
                         const std::string& unitName) {
   const LengthUnit& unit = unitNamed(unitName);
-  DesignState state = lit.state;
-  state.frequencyGHz = static_cast<float>(frequencyGHz);
-  if (const char* message = refuseFrequency(state.frequencyGHz)) {
+  const float frequency = static_cast<float>(frequencyGHz);
+  if (const char* message = refuseFrequency(frequency)) {
     throw py::value_error(message + 1);
   }
-  if (const char* why = frequencyFault(state.frequencyGHz)) {
+  if (const char* why = frequencyFault(frequency)) {
     throw py::value_error(std::string("frequency_ghz ") + why);
   }
-  state.wavelength = wavelengthOf(state.frequencyGHz, unit.metres);
-  state.directivityDb = directivityDb(state);
-  return state;
+  AtFrequency at;
+  at.wavelength = wavelengthOf(frequency, unit.metres);
+  at.directivityDb =
+      directivityDb(lit.geometry.mainDiameter, at.wavelength,
+                    lit.aperture.spilloverLossDb, lit.aperture.taperLossDb);
+  return at;
 }
 
 // The program's worker threads, as many as the dialog would use.
@@ -192,7 +206,7 @@ patterns. Made by Design.illuminate(feed).
           [](const Illumination& lit) {
             return lit.physicalOptics
                        ? decibels(lit.physicalOptics->spillover)
-                       : static_cast<double>(lit.state.spilloverLossDb);
+                       : static_cast<double>(lit.aperture.spilloverLossDb);
           },
           "Spillover loss past the subreflector rim (dB, negative): at the "
           "exact geometry's rim half-angle for an accurate Design, the "
@@ -204,7 +218,7 @@ patterns. Made by Design.illuminate(feed).
           [](const Illumination& lit) {
             return lit.physicalOptics
                        ? decibels(lit.physicalOptics->illumination)
-                       : static_cast<double>(lit.state.taperLossDb);
+                       : static_cast<double>(lit.aperture.taperLossDb);
           },
           "Amplitude taper loss of the aperture distribution (dB, "
           "negative; it counts the unlit centre inside Ds/2): integrated on "
@@ -294,14 +308,14 @@ the "45" plane relative to the co-polar boresight.
       .def_property_readonly(
           "radii",
           [](const Illumination& lit) {
-            return tableArray(lit.state.apertureRadius);
+            return tableArray(lit.mapping.apertureRadius);
           },
           "The 201 aperture radii from the axis to D/2 (length), where "
           "`amplitude` is sampled.")
       .def_property_readonly(
           "amplitude",
           [](const Illumination& lit) {
-            return tableArray(lit.state.apertureAmplitude);
+            return tableArray(lit.aperture.apertureAmplitude);
           },
           "The aperture amplitude at `radii`, largest 1 (0 where no ray "
           "arrives).")
@@ -309,8 +323,8 @@ the "45" plane relative to the co-polar boresight.
           "u_pattern",
           [](const Illumination& lit, const DoubleArray& u) {
             const NormalisedAperture grid =
-                normaliseAperture(lit.state.apertureRadius);
-            const ApertureTable& amplitude = lit.state.apertureAmplitude;
+                normaliseAperture(lit.mapping.apertureRadius);
+            const ApertureTable& amplitude = lit.aperture.apertureAmplitude;
             const float peak = std::fabs(uSpaceIntegral(grid, amplitude, 0.0f));
             return mapOnWorkers(u, "u", [&](float value) {
               return uSpaceLevelDb(uSpaceIntegral(grid, amplitude, value),
@@ -329,10 +343,14 @@ evaluation. ValueError for a value that is not finite.
           "angular_pattern",
           [](const Illumination& lit, const DoubleArray& angles,
              double frequencyGHz, const std::string& unit, bool normalized) {
-            const DesignState state = atFrequency(lit, frequencyGHz, unit);
-            const AngularPattern pattern = angularPattern(state, normalized);
+            const AtFrequency at = atFrequency(lit, frequencyGHz, unit);
+            const ApertureTable& amplitude = lit.aperture.apertureAmplitude;
+            const AngularPattern pattern =
+                angularPattern(lit.mapping.apertureRadius, amplitude,
+                               lit.geometry.mainDiameter, at.wavelength,
+                               at.directivityDb, normalized);
             return mapOnWorkers(angles, "angles", [&](float theta) {
-              return angularLevelDb(pattern, state.apertureAmplitude, theta);
+              return angularLevelDb(pattern, amplitude, theta);
             });
           },
           arg("angles"), arg("frequency_ghz"), arg("unit") = "m",
@@ -374,10 +392,10 @@ main reflector's field on the axis at the illumination's own frequency
             if (!(surfaceRms >= 0) || !std::isfinite(surfaceRms)) {
               throw py::value_error("surface_rms must not be negative");
             }
-            const DesignState state = atFrequency(lit, frequencyGHz, unit);
-            return state.directivityDb +
+            const AtFrequency at = atFrequency(lit, frequencyGHz, unit);
+            return at.directivityDb +
                    study::ruzeLossDb(static_cast<float>(surfaceRms),
-                                     state.wavelength);
+                                     at.wavelength);
           },
           arg("frequency_ghz"), arg("surface_rms") = 0.0, arg("unit") = "m",
           R"(

@@ -65,7 +65,7 @@ PerturbedDesign perturbDesign(const ModuleDesign& design, py::handle feed,
   const LengthUnit& unit = unitNamed(unitName);
   if (const char* message = refuseFrequency(static_cast<float>(frequencyGHz)))
     throw py::value_error(message + 1);
-  const DesignState& s = design.state;
+  const SolvedGeometry& s = design.geometry;
   const std::optional<ExactDesign> exact = solveExactDesign(
       {s.focalLength, s.mainDiameter, s.subDiameter, s.feedHalfAngle});
   if (!exact) throw py::value_error("The design has no solution to perturb");

@@ -91,13 +91,13 @@ TEST(DialogSessionTest, SubreflectorDiameterOfZeroReturnsToFocalLength) {
       "Enter main reflector focal length (0 terminates) -1",
       "Stop - Program terminated."};
   EXPECT_EQ(lines, expected);
-  EXPECT_FLOAT_EQ(run.memory.design.rayParams.at(RayTraceParams::kFocalLength),
-                  8);
-  EXPECT_FLOAT_EQ(run.memory.design.rayParams.at(RayTraceParams::kMainDiameter),
-                  20);
+  EXPECT_FLOAT_EQ(
+      run.memory.geometry.rayParams.at(RayTraceParams::kFocalLength), 8);
+  EXPECT_FLOAT_EQ(
+      run.memory.geometry.rayParams.at(RayTraceParams::kMainDiameter), 20);
   // Only a positive subreflector diameter reaches the ray trace.
-  EXPECT_FLOAT_EQ(run.memory.design.rayParams.at(RayTraceParams::kSubDiameter),
-                  0);
+  EXPECT_FLOAT_EQ(
+      run.memory.geometry.rayParams.at(RayTraceParams::kSubDiameter), 0);
 }
 
 TEST(DialogSessionTest, FatalFaultsEndWithTheirMessageAndStatusOne) {
@@ -144,8 +144,8 @@ TEST(DialogSessionTest, LongAnswerLinesAreNeverCut) {
             std::string::npos);
 
   SessionResult focal = runSession("r.txt\n" + blanks + "8\n20\n3\n0.6\n");
-  EXPECT_EQ(focal.memory.design.focalLength, 8);
-  EXPECT_EQ(focal.memory.design.mainDiameter, 20);
+  EXPECT_EQ(focal.memory.geometry.focalLength, 8);
+  EXPECT_EQ(focal.memory.geometry.mainDiameter, 20);
 
   const std::string tooLong(1048577, '6');
   SessionResult refused = runSession(design + tooLong + "\n60 10\n");

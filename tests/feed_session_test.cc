@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "answer_fragments.h"
+#include "design/aperture/aperture_table.h"
 #include "session.h"
 
 namespace ringfocus::testing {
@@ -96,17 +97,19 @@ TEST(FeedSessionTest, ReportLinesAndAmplitudeOfOneEvaluation) {
   EXPECT_EQ(heading[2], " Spillover Loss dB =   -0.018");
   EXPECT_EQ(heading[3], " Amplitude Taper   =   -1.633");
 
-  const DesignState& state = r.memory.design;
+  const DialogMemory& memory = r.memory;
+  const ApertureIllumination& state = memory.illumination;
   EXPECT_NEAR(state.feedExponent, 33.21f, 0.005f);
   EXPECT_EQ(*std::max_element(state.apertureAmplitude.begin(),
                               state.apertureAmplitude.end()),
             1.0f);
   for (int i = 0; i < kApertureSamples; ++i) {
-    if (state.apertureRadius[i] < 1.5f) {
-      EXPECT_EQ(state.apertureAmplitude[i], 0.0f) << state.apertureRadius[i];
+    if (memory.mapping.apertureRadius[i] < 1.5f) {
+      EXPECT_EQ(state.apertureAmplitude[i], 0.0f)
+          << memory.mapping.apertureRadius[i];
     }
   }
-  EXPECT_EQ(state.uPeak, -5000.0f);
+  EXPECT_EQ(memory.patterns.uPeak, -5000.0f);
 }
 
 TEST(FeedSessionTest, DecliningTheFeedLeadsToTheSweepWithoutPatterns) {
@@ -214,7 +217,7 @@ TEST(SweepSessionTest, RowCounts) {
 // The largest amplitude is 1 after every row, as after an evaluation.
 TEST(SweepSessionTest, EveryRowNormalisesTheAmplitude) {
   SessionResult r = run(std::string(kDesign) + "n\ny\n2\n75\n3 9 3\n0\n0\n");
-  const DesignState& state = r.memory.design;
+  const ApertureIllumination& state = r.memory.illumination;
   EXPECT_EQ(*std::max_element(state.apertureAmplitude.begin(),
                               state.apertureAmplitude.end()),
             1.0f);

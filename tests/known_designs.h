@@ -9,45 +9,48 @@
 #include <cstring>
 #include <vector>
 
-#include "design/design_state.h"
 #include "design/geometry/design_solution.h"
+#include "design/geometry/ray_trace_params.h"
+#include "design/geometry/solved_geometry.h"
+#include "design/units.h"
 
 namespace ringfocus::testing {
 
 // A reported dimension: its label in the block and where the state keeps it.
 struct Dimension {
   const char* label;
-  float (*value)(const DesignState&);
+  float (*value)(const SolvedGeometry&);
 };
 
 inline const Dimension kAxisOffset{
     "Axis offset d:",
-    [](const DesignState& state) { return state.axisOffset; }};
+    [](const SolvedGeometry& state) { return state.axisOffset; }};
 inline const Dimension kEffectiveFD{
     "Effective f/D:",
-    [](const DesignState& state) { return state.effectiveFD; }};
+    [](const SolvedGeometry& state) { return state.effectiveFD; }};
 inline const Dimension kVertexToFeed{
     "Main Vertex to feed:",
-    [](const DesignState& state) { return state.mainVertexToFeed; }};
+    [](const SolvedGeometry& state) { return state.mainVertexToFeed; }};
 inline const Dimension kFeedToSub{
     "Feed to subreflect.:",
-    [](const DesignState& state) { return state.feedToSubVertex; }};
+    [](const SolvedGeometry& state) { return state.feedToSubVertex; }};
 inline const Dimension kMainDepth{
     "Main reflector depth:",
-    [](const DesignState& state) { return state.mainDepth; }};
+    [](const SolvedGeometry& state) { return state.mainDepth; }};
 inline const Dimension kTop{
     "Vertex to subr. Top:",
-    [](const DesignState& state) { return state.subTopHeight; }};
-inline const Dimension kTilt{"Axis tilt:", [](const DesignState& state) {
+    [](const SolvedGeometry& state) { return state.subTopHeight; }};
+inline const Dimension kTilt{"Axis tilt:", [](const SolvedGeometry& state) {
                                return state.axisTilt / kDegree;
                              }};
-inline const Dimension k2c{
-    "Ellipse 2*C:", [](const DesignState& state) { return state.ellipse2c; }};
+inline const Dimension k2c{"Ellipse 2*C:", [](const SolvedGeometry& state) {
+                             return state.ellipse2c;
+                           }};
 inline const Dimension kEccentricity{
     "Eccentricity:",
-    [](const DesignState& state) { return state.eccentricity; }};
+    [](const SolvedGeometry& state) { return state.eccentricity; }};
 inline const Dimension kAngle{
-    "Feed subtended angle:", [](const DesignState& state) {
+    "Feed subtended angle:", [](const SolvedGeometry& state) {
       return state.rayParams.at(RayTraceParams::kFeedHalfAngle) / kDegree;
     }};
 

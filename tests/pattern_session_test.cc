@@ -144,7 +144,7 @@ TEST(USpaceSessionTest, NotANumberFallsToTheFloor) {
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].text, "          0.0000        -240.000");
   EXPECT_EQ(rows[1].text, "          1.0000        -240.000");
-  EXPECT_EQ(r.memory.design.uPeak, -5000.0f);
+  EXPECT_EQ(r.memory.patterns.uPeak, -5000.0f);
 }
 
 TEST(USpaceSessionTest, MoreThan2001RowsAskedAgainAtATerminal) {
@@ -186,8 +186,8 @@ TEST(AngleSessionTest, DirectivityAt10GHzInMetres) {
                            "Normalized pattern? y\n"),
             std::string::npos)
       << r.console;
-  EXPECT_NEAR(r.memory.design.directivityDb, 64.78f, 0.005f);
-  EXPECT_FLOAT_EQ(r.memory.design.wavelength, 0.02997925f);
+  EXPECT_NEAR(r.memory.patterns.directivityDb, 64.78f, 0.005f);
+  EXPECT_FLOAT_EQ(r.memory.patterns.wavelength, 0.02997925f);
 }
 
 // The printed directivity against the closed form of the full circle,
@@ -233,7 +233,7 @@ TEST(AngleSessionTest, NormalisedAndAbsoluteTables) {
   const auto t = tables(r, kAngleHeading);
   ASSERT_EQ(t.size(), 2u);
   ASSERT_EQ(t[0].size(), 9u);
-  const float d = r.memory.design.directivityDb;
+  const float d = r.memory.patterns.directivityDb;
   EXPECT_EQ(t[0][4].text, "      0.0000         0.00");
   EXPECT_NEAR(t[1][4].level, d, 0.005f);
   for (std::size_t i = 0; i < 9; ++i) {
@@ -277,7 +277,7 @@ TEST(AngleSessionTest, UnitCodeOutsideOneToFourAskedAgainAtATerminal) {
                            "Main diameter:"),
             std::string::npos)
       << r.console;
-  EXPECT_EQ(r.memory.design.lengthUnitCode, 4);
+  EXPECT_EQ(r.memory.lengthUnitCode, 4);
 }
 
 TEST(AngleSessionTest, RangeLimitsAndEmptyTables) {

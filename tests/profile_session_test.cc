@@ -262,7 +262,7 @@ TEST_F(TypicalExportsTest, ChampMainReflectorValues) {
   EXPECT_EQ(file[27], R"x(  z_offset         : "ref(z_focal_point)" in,)x");
   EXPECT_EQ(file[28], "  length_unit      : in,");
   EXPECT_NEAR(
-      fieldValue(file[7], 14, 13) + result_->memory.design.mainVertexToFeed,
+      fieldValue(file[7], 14, 13) + result_->memory.geometry.mainVertexToFeed,
       fieldValue(lines("tm.txt")[2], 18, 18), 1e-6f);
 }
 

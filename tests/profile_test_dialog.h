@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "design/design_state.h"
+#include "design/geometry/solved_geometry.h"
+#include "design/profile/spline_table.h"
 #include "dialog/dialog.h"
 #include "io/memory_files.h"
 #include "session.h"
@@ -70,7 +71,7 @@ class ProfileDialogTest : public ::testing::Test {
 
   static constexpr const char* kReport = "report.txt";
   DialogMemory memory;
-  DesignState& state = memory.design;
+  SolvedGeometry& state = memory.geometry;
   MemoryFileSystem files;
   std::string shown;  // the console display
 };

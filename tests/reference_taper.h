@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "design/design_state.h"
+#include "design/geometry/solved_geometry.h"
 
 namespace ringfocus::testing {
 
@@ -15,7 +15,7 @@ namespace ringfocus::testing {
 // Simpson's rule over the feed angle; the aperture is the full circle of
 // radius D/2.
 template <class Amplitude>
-double referenceTaperLossDb(const DesignState& s, Amplitude f) {
+double referenceTaperLossDb(const SolvedGeometry& s, Amplitude f) {
   const double F = s.focalLength, d = s.axisOffset, alpha = s.axisTilt;
   const double e = s.eccentricity, c2 = s.ellipse2c;
   const double P = (1 - e * e) * c2 / (e * e) / 2;

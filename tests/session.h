@@ -15,7 +15,7 @@ struct SessionResult {
   std::string console;  // what the display shows (answers echoed)
   std::string errors;   // fatal fault messages
   MemoryFileSystem files;
-  DialogMemory memory;  // the design in memory.design
+  DialogMemory memory;  // the design in memory.geometry, .mapping, ...
 };
 
 // Runs the program on the answers (lines separated by '\n'); files may be

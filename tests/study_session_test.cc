@@ -102,10 +102,10 @@ TEST_F(StudySessionTest, GridPointsHaveTheDialogsLosses) {
             const float ds = r.point[1], fd = r.point[2];
             const auto session = runSession(dialogAnswers(ds, fd));
             ASSERT_EQ(session.exitStatus, 0) << session.errors;
-            EXPECT_TRUE(sameFloat(session.memory.design.spilloverLossDb,
+            EXPECT_TRUE(sameFloat(session.memory.illumination.spilloverLossDb,
                                   r.dialogSpilloverDb));
-            EXPECT_TRUE(
-                sameFloat(session.memory.design.taperLossDb, r.dialogTaperDb));
+            EXPECT_TRUE(sameFloat(session.memory.illumination.taperLossDb,
+                                  r.dialogTaperDb));
             const auto report = fileLines(session.files.content("r.txt"));
             const auto spill = valuesAfter(report, " Spillover Loss dB =");
             const auto taper = valuesAfter(report, " Amplitude Taper   =");
@@ -161,7 +161,7 @@ TEST_F(StudySessionTest, TheLengthUnitChangesNoDesign) {
   ASSERT_EQ(grid.size(), 36 * 19);
   int solved = 0;
   for (std::int64_t i = 0; i < grid.size(); ++i) {
-    DesignState metres;
+    SolvedGeometry metres;
     const DesignResult m = evaluators[0].evaluate(grid.point(i), metres);
     const double ds = m.point[1];
     if (m.fault != DesignFault::kNoAxisOffset) ++solved;
@@ -169,7 +169,7 @@ TEST_F(StudySessionTest, TheLengthUnitChangesNoDesign) {
       SCOPED_TRACE(::testing::Message()
                    << kUnits[u].name << " Ds " << ds << " f/D " << m.point[2]);
       const StudyGrid scaled(studies[u]);
-      DesignState state;
+      SolvedGeometry state;
       const DesignResult r = evaluators[u].evaluate(scaled.point(i), state);
       ASSERT_EQ(r.fault, m.fault);
       if (m.fault != DesignFault::kNone) continue;
@@ -266,9 +266,10 @@ TEST_F(StudySessionTest, AnswersFileReproducesTheRefinedBestInTheDialog) {
     const auto ds = valuesAfter(report, " Subreflector diameter:");
     ASSERT_EQ(ds.size(), 1u);
     EXPECT_NEAR(ds[0], field("subreflector_diameter"), 0.00005);  // F9.4
-    EXPECT_EQ(session.memory.design.spilloverLossDb,
+    EXPECT_EQ(session.memory.illumination.spilloverLossDb,
               field("dialog_spillover_db"));
-    EXPECT_EQ(session.memory.design.taperLossDb, field("dialog_taper_db"));
+    EXPECT_EQ(session.memory.illumination.taperLossDb,
+              field("dialog_taper_db"));
   }
 }
 
@@ -390,7 +391,7 @@ TEST_F(StudySessionTest, AnswersFileGivesTheDialogTheRefinedBestsFloats) {
     const auto session = runSession(std::string("r.txt\n8\n20\n3\n") + fd +
                                     "\nn\nn\nn\nn\nn\nn\nn\n0\n0\n");
     ASSERT_EQ(session.exitStatus, 0) << session.errors;
-    EXPECT_EQ(session.memory.design.effectiveFD, std::strtof(fd, nullptr));
+    EXPECT_EQ(session.memory.geometry.effectiveFD, std::strtof(fd, nullptr));
   }
   EXPECT_NE(std::strtof("0.70000005", nullptr), 0.7f);
 
@@ -419,7 +420,7 @@ TEST_F(StudySessionTest, AnswersFileGivesTheDialogTheRefinedBestsFloats) {
   EXPECT_EQ(inputs[3], field("effective_f_over_d"));
   const auto session = runSession(read(dir_ / "exact-best.txt"));
   ASSERT_EQ(session.exitStatus, 0) << session.errors;
-  EXPECT_EQ(session.memory.design.effectiveFD, field("effective_f_over_d"));
+  EXPECT_EQ(session.memory.geometry.effectiveFD, field("effective_f_over_d"));
 }
 
 TEST_F(StudySessionTest, FilesDoNotDependOnTheThreadCount) {

@@ -14,8 +14,9 @@
 #include <vector>
 
 #include "answer_fragments.h"
+#include "design/aperture/aperture_table.h"
 #include "design/aperture/illumination.h"
-#include "design/design_state.h"
+#include "design/geometry/solved_geometry.h"
 #include "dialog/design_dialog.h"
 #include "io/memory_files.h"
 #include "session.h"
@@ -127,9 +128,13 @@ void expectSameRun(const ObservedRun& one, const ObservedRun& many) {
     EXPECT_TRUE(many.result.files.content(name) == file.content)
         << name << " differs";
   // Bit for bit, NaN included.
-  const DesignState& a = one.result.memory.design;
-  const DesignState& b = many.result.memory.design;
-  EXPECT_EQ(std::memcmp(&a.uPeak, &b.uPeak, sizeof a.uPeak), 0);
+  const DialogMemory& ma = one.result.memory;
+  const DialogMemory& mb = many.result.memory;
+  EXPECT_EQ(std::memcmp(&ma.patterns.uPeak, &mb.patterns.uPeak,
+                        sizeof ma.patterns.uPeak),
+            0);
+  const ApertureIllumination& a = ma.illumination;
+  const ApertureIllumination& b = mb.illumination;
   EXPECT_EQ(std::memcmp(&a.feedExponent, &b.feedExponent, sizeof(float)), 0);
   EXPECT_EQ(std::memcmp(a.apertureAmplitude.data(), b.apertureAmplitude.data(),
                         sizeof a.apertureAmplitude),
@@ -205,11 +210,12 @@ TEST(ThreadedSessionTest, ASweepLeavesTheLastRowsFeedInTheState) {
                        "n",     "y", "1",  "12", "20 220 1", "0", "0"}),
                 {workers});
     ASSERT_EQ(run.result.exitStatus, 0) << run.result.errors;
-    const DesignState& state = run.result.memory.design;
+    const DialogMemory& memory = run.result.memory;
+    const ApertureIllumination& state = memory.illumination;
     ApertureTable amplitude{};
     const SweepRow last =
-        sweepRow(state, 220.0f, sweepFeed(SweepMode::kBeamwidth, 12.0f, 220.0f),
-                 amplitude);
+        sweepRow(memory.mapping, 220.0f,
+                 sweepFeed(SweepMode::kBeamwidth, 12.0f, 220.0f), amplitude);
     EXPECT_EQ(state.feedExponent, last.exponent);
     EXPECT_EQ(state.apertureAmplitude, amplitude);
   }

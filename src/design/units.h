@@ -25,6 +25,8 @@ inline constexpr double kDegreeDouble = std::numbers::pi / 180.0;
 // The speed of light in vacuum, metres per nanosecond: a wavelength in
 // metres is this over the frequency in GHz.
 inline constexpr float kSpeedOfLight = 0.2997925f;
+// The same, exact, for the double-precision analyses.
+inline constexpr double kSpeedOfLightDouble = 0.299792458;
 
 // A length unit as the CHAMP export and the angular pattern select it.
 struct LengthUnit {

@@ -11,7 +11,7 @@ void mapAperture(Dialog& dialog) {
     sink.line("");
     writeLayout(sink, report::feedLines().apertureHeading);
   });
-  mapApertureGrid(dialog.state);
+  dialog.memory.mapping = apertureMappingOf(dialog.geometry);
 }
 
 }  // namespace ringfocus

@@ -83,7 +83,7 @@ TEST_F(ChampExportTest, FileDeclaresVariablesThenTheObject) {
     files = MemoryFileSystem();
     run(test.section, test.answers);
     EXPECT_EQ(files.content("out.ch"), crlfLines(test.lines));
-    EXPECT_EQ(state.lengthUnitCode, test.unitCode);
+    EXPECT_EQ(memory.lengthUnitCode, test.unitCode);
     EXPECT_EQ(memory.exportFileName, "out.ch" + std::string(64, ' '));
   }
 }
@@ -107,7 +107,7 @@ TEST_F(ChampExportTest, UnitCodeSelectsOnlyTheLabel) {
   for (const UnitCase& test : kUnitCases) {
     SCOPED_TRACE(test.codes);
     files = MemoryFileSystem();
-    state.lengthUnitCode = 0;
+    memory.lengthUnitCode = 0;
     // Typed: an unknown code is asked again.
     run(champSubreflector, std::string("u.ch\n") + test.codes + "\n0 2 3\n",
         From::kTerminal);

@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "design/geometry/ray_trace_params.h"
 #include "dialog/aperture_map.h"
 #include "dialog/design_outputs.h"
 #include "dialog/design_report.h"
@@ -41,26 +42,28 @@ void runSubDesign(Dialog& dialog) {
 }  // namespace
 
 void DesignDialog(Dialog& dialog) {
-  DesignState& state = dialog.state;
+  SolvedGeometry& geometry = dialog.geometry;
   Console& console = dialog.console;
   for (;;) {
     console.line(" Displaced axis double offset Gregorian dimensions");
     console.openLine(" Enter main reflector focal length (0 terminates) ");
-    readNumbers(console, {&state.focalLength});
+    readNumbers(console, {&geometry.focalLength});
     // A value that is not a number is not zero or less: the dialog goes on.
-    if (state.focalLength <= 0) return;
-    state.rayParams.at(RayTraceParams::kFocalLength) = state.focalLength;
+    if (geometry.focalLength <= 0) return;
+    geometry.rayParams.at(RayTraceParams::kFocalLength) = geometry.focalLength;
 
-    state.mainDiameter =
+    geometry.mainDiameter =
         readAcceptedNumber(console, " Enter parabola diameter ",
-                           state.mainDiameter, refuseMainDiameter);
-    state.rayParams.at(RayTraceParams::kMainDiameter) = state.mainDiameter;
+                           geometry.mainDiameter, refuseMainDiameter);
+    geometry.rayParams.at(RayTraceParams::kMainDiameter) =
+        geometry.mainDiameter;
 
     for (;;) {
       console.openLine(" Enter subreflector diameter (.LE. 0 new f/D) ");
-      readNumbers(console, {&state.subDiameter});
-      if (state.subDiameter <= 0) break;
-      state.rayParams.at(RayTraceParams::kSubDiameter) = state.subDiameter;
+      readNumbers(console, {&geometry.subDiameter});
+      if (geometry.subDiameter <= 0) break;
+      geometry.rayParams.at(RayTraceParams::kSubDiameter) =
+          geometry.subDiameter;
       runSubDesign(dialog);
     }
   }

@@ -15,25 +15,26 @@ namespace ringfocus {
 // What an answer leaves empty (a slash) keeps the previous design's
 // effective f/D.
 void solveDesign(Dialog& dialog) {
-  DesignState& state = dialog.state;
-  applyFeedAnswer(state, readAcceptedNumber(
-                             dialog.console,
-                             " Enter effective f/D (or -feed subtended angle) ",
-                             state.effectiveFD, refuseFeedAnswer));
+  SolvedGeometry& geometry = dialog.geometry;
+  applyFeedAnswer(
+      geometry,
+      readAcceptedNumber(dialog.console,
+                         " Enter effective f/D (or -feed subtended angle) ",
+                         geometry.effectiveFD, refuseFeedAnswer));
 
-  const bool found = solveAxisOffset(state);
+  const bool found = solveAxisOffset(geometry);
   if (!found) {
     dialog.console.line(
         " No axis offset satisfies the path-length condition for these"
         " dimensions");
   }
-  report::writeHeader(dialog.report, state);
-  computeDimensions(state);
-  const char* warning = report::designWarning(checkDesign(state, found));
-  if (warning == nullptr) warning = report::feedWarning(feedHazardOf(state));
-  report::writeDimensions(dialog.report, state);
+  report::writeHeader(dialog.report, geometry);
+  computeDimensions(geometry);
+  const char* warning = report::designWarning(checkDesign(geometry, found));
+  if (warning == nullptr) warning = report::feedWarning(feedHazardOf(geometry));
+  report::writeDimensions(dialog.report, geometry);
   if (warning != nullptr) dialog.report.line(warning);
-  report::writeDimensions(dialog.console, state);
+  report::writeDimensions(dialog.console, geometry);
   if (warning != nullptr) dialog.console.line(warning);
 }
 

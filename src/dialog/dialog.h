@@ -1,10 +1,9 @@
-// What every section of the dialog works with: its memory and the design in
-// it, the console, the open report file, the file system for exports, the
-// command-line names for blank file-name answers and the number of worker
-// threads for long tables.
+// What every section of the dialog works with: its memory and the design's
+// geometry in it, the console, the open report file, the file system for
+// exports, the command-line names for blank file-name answers and the number of
+// worker threads for long tables.
 #pragma once
 
-#include "design/design_state.h"
 #include "dialog/dialog_memory.h"
 #include "io/console.h"
 #include "io/file_name_answers.h"
@@ -17,7 +16,7 @@ struct Dialog {
          FileSystem& files_, FileNameArguments& arguments_,
          int tableWorkers_ = 1)
       : memory(memory_),
-        state(memory_.design),
+        geometry(memory_.geometry),
         console(console_),
         report(report_),
         files(files_),
@@ -25,7 +24,7 @@ struct Dialog {
         tableWorkers(tableWorkers_) {}
 
   DialogMemory& memory;
-  DesignState& state;  // memory.design
+  SolvedGeometry& geometry;  // memory.geometry
   Console& console;
   LineFile& report;
   FileSystem& files;

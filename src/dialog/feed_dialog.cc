@@ -2,9 +2,11 @@
 
 #include <cstdint>
 
+#include "design/aperture/aperture_table.h"
 #include "design/aperture/illumination.h"
 #include "design/fresh_peak.h"
 #include "design/table_range.h"
+#include "design/units.h"
 #include "dialog/both_sinks.h"
 #include "dialog/range_answers.h"
 #include "io/layout.h"
@@ -43,15 +45,15 @@ SweepMode readSweepMode(Console& console, std::int32_t& mode) {
 // The feed's beamwidth and level. A beamwidth outside 0 to 360 degrees (or
 // not finite) gives no feed pattern and is refused; the prompt's first line
 // is not shown again.
-void readFeed(Console& console, DesignState& state) {
+void readFeed(Console& console, DialogMemory& memory) {
   for (;;) {
-    float beamwidth = state.feedBeamwidth;
-    float level = state.beamwidthLevel;
+    float beamwidth = memory.feedBeamwidth;
+    float level = memory.beamwidthLevel;
     readNumbers(console, {&beamwidth, &level});
     const char* refusal = refuseBeamwidth(beamwidth);
     if (refusal == nullptr) {
-      state.feedBeamwidth = beamwidth;
-      state.beamwidthLevel = level;
+      memory.feedBeamwidth = beamwidth;
+      memory.beamwidthLevel = level;
       return;
     }
     refuseAnswer(console, refusal);
@@ -65,27 +67,29 @@ bool evaluateFeed(Dialog& dialog) {
   static const Layout kPrompt(R"(" Subreflector subtended angle: ", F8.3, /, )"
                               R"(" Enter beamwidth, level (dB) ", $)");
 
-  DesignState& state = dialog.state;
+  DialogMemory& memory = dialog.memory;
   dialog.console.openLine(" Aperture distribution with feed? ");
   if (readYesNo(dialog.console) != 1) return false;
-  writeLayout(dialog.console, kPrompt, {2.0f * state.feedHalfAngle / kDegree});
-  readFeed(dialog.console, state);
+  writeLayout(dialog.console, kPrompt,
+              {2.0f * dialog.geometry.feedHalfAngle / kDegree});
+  readFeed(dialog.console, memory);
 
-  evaluateFeedLosses(state, FeedPattern::cosHalfAngle(state.feedBeamwidth,
-                                                      state.beamwidthLevel));
+  memory.illumination = illuminationOf(
+      memory.mapping,
+      FeedPattern::cosHalfAngle(memory.feedBeamwidth, memory.beamwidthLevel));
   const report::FeedLines& lines = report::feedLines();
   writeLayout(dialog.report, lines.feed,
-              {state.feedBeamwidth, state.beamwidthLevel});
+              {memory.feedBeamwidth, memory.beamwidthLevel});
   reportThenConsole(dialog, [&](LineSink& sink) {
-    writeLayout(sink, lines.spillover, {state.spilloverLossDb});
-    writeLayout(sink, lines.taper, {state.taperLossDb});
+    writeLayout(sink, lines.spillover, {memory.illumination.spilloverLossDb});
+    writeLayout(sink, lines.taper, {memory.illumination.taperLossDb});
   });
-  state.uPeak = kFreshPeak;
+  memory.patterns.uPeak = kFreshPeak;
   return true;
 }
 
 void sweepIllumination(Dialog& dialog) {
-  DesignState& state = dialog.state;
+  DialogMemory& memory = dialog.memory;
   Console& console = dialog.console;
   console.openLine(" Illumination losses as function of feed beamwidth? ");
   if (readYesNo(console) != 1) return;
@@ -95,7 +99,7 @@ void sweepIllumination(Dialog& dialog) {
   std::int64_t rows = 0;
   if (mode == SweepMode::kBeamwidth) {
     console.openLine(" Enter beamwdth level dB ");
-    readNumbers(console, {&state.beamwidthLevel});
+    readNumbers(console, {&memory.beamwidthLevel});
     rows = readTableRange(console, " Enter feed beamwidth  start, stop, step ",
                           kTableRowOffset, kMaxTableRows, kept.sweepStart,
                           kept.sweepStop, kept.sweepStep);
@@ -114,7 +118,7 @@ void sweepIllumination(Dialog& dialog) {
       overBeamwidth ? lines.levelHeading : lines.beamwidthHeading;
   const Layout& columns =
       overBeamwidth ? lines.levelColumns : lines.beamwidthColumns;
-  const float fixed = mode == SweepMode::kBeamwidth ? state.beamwidthLevel
+  const float fixed = mode == SweepMode::kBeamwidth ? memory.beamwidthLevel
                                                     : kept.sweepBeamwidth;
   reportThenConsole(dialog, [&](LineSink& sink) {
     sink.line("");
@@ -122,19 +126,22 @@ void sweepIllumination(Dialog& dialog) {
     writeLayout(sink, columns);
   });
 
-  // Each row has its own feed, and the workers only read the state; after
-  // the sweep it holds the last row's feed, as when the rows set it one
-  // after another.
-  float lastExponent = state.feedExponent;
-  ApertureTable lastAmplitude = state.apertureAmplitude;
+  // Each row has its own feed, and the workers only read the mapping; after
+  // the sweep the illumination holds the last row's feed and amplitude (its
+  // losses stay the evaluated feed's), as when the rows set it one after
+  // another.
+  ApertureIllumination& lit = memory.illumination;
+  float lastExponent = lit.feedExponent;
+  ApertureTable lastAmplitude = lit.apertureAmplitude;
   tableInBlocks<SweepBlock>(
       workersFor(dialog.tableWorkers, rows, kRowsPerWorker), rows, kBlockRows,
       [&](std::int64_t first, std::int64_t last, SweepBlock& block) {
         block.lines.clear();
         for (std::int64_t k = first; k <= last; ++k) {
           const float value = rowAbscissa(k, kept.sweepStart, kept.sweepStep);
-          const SweepRow row = sweepRow(
-              state, value, sweepFeed(mode, fixed, value), block.amplitude);
+          const SweepRow row =
+              sweepRow(memory.mapping, value, sweepFeed(mode, fixed, value),
+                       block.amplitude);
           block.exponent = row.exponent;
           writeLayout(block.lines, lines.row,
                       {row.value, row.spillover, row.taper, row.total});
@@ -150,8 +157,8 @@ void sweepIllumination(Dialog& dialog) {
           lastAmplitude = block.amplitude;
         }
       });
-  state.feedExponent = lastExponent;
-  state.apertureAmplitude = lastAmplitude;
+  lit.feedExponent = lastExponent;
+  lit.apertureAmplitude = lastAmplitude;
 }
 
 }  // namespace ringfocus

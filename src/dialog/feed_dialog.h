@@ -1,7 +1,7 @@
 // Feed evaluation and the illumination loss sweep.
 #pragma once
 
-#include "design/design_state.h"
+#include "design/geometry/solved_geometry.h"
 #include "dialog/dialog.h"
 
 namespace ringfocus {

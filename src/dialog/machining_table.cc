@@ -24,13 +24,13 @@ void machiningTable(Dialog& dialog) {
       kMaxTableRows, start, range.machiningStop, step);
   if (rows > 0) {
     noteRowsOffReflector(
-        console, 0, dialog.state.subDiameter, rowAbscissa(1, start, step),
+        console, 0, dialog.geometry.subDiameter, rowAbscissa(1, start, step),
         rowAbscissa(rows, start, step),
         [](float diameter) { return formatFixed(diameter, 10, 3); });
   }
   reportThenConsole(dialog, report::writeMachiningHeading);
   ConsoleThenReport rowSink(dialog);
-  report::writeMachiningRows(rowSink, {start, step, rows}, dialog.state);
+  report::writeMachiningRows(rowSink, {start, step, rows}, dialog.geometry);
 }
 
 }  // namespace ringfocus

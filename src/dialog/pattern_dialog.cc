@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "design/aperture/aperture_table.h"
 #include "design/pattern/pattern_rows.h"
 #include "design/table_range.h"
+#include "design/units.h"
 #include "dialog/both_sinks.h"
 #include "dialog/range_answers.h"
 #include "io/layout.h"
@@ -26,7 +28,7 @@ struct NoResult {};
 
 bool runUSpacePattern(Dialog& dialog) {
   const report::PatternLines& lines = report::patternLines();
-  DesignState& state = dialog.state;
+  DialogMemory& memory = dialog.memory;
   dialog.console.openLine(" U-space pattern? ");
   if (readYesNo(dialog.console) != 1) return false;
   // What an answer leaves empty keeps the value of the last table.
@@ -40,7 +42,9 @@ bool runUSpacePattern(Dialog& dialog) {
   // The rows are computed on the workers; the peak is taken on the calling
   // thread in row order, as one scan from the running peak (a NaN row never
   // becomes the peak).
-  const NormalisedAperture grid = normaliseAperture(state.apertureRadius);
+  const NormalisedAperture grid =
+      normaliseAperture(memory.mapping.apertureRadius);
+  const ApertureTable& amplitude = memory.illumination.apertureAmplitude;
   std::vector<float> abscissa(static_cast<std::size_t>(rows));
   std::vector<float> integral(static_cast<std::size_t>(rows));
   tableInBlocks<NoResult>(
@@ -50,15 +54,15 @@ bool runUSpacePattern(Dialog& dialog) {
         for (std::int64_t row = first; row <= last; ++row) {
           const auto i = static_cast<std::size_t>(row - 1);
           abscissa[i] = rowAbscissa(row, kept.uStart, kept.uStep);
-          integral[i] =
-              uSpaceIntegral(grid, state.apertureAmplitude, abscissa[i]);
+          integral[i] = uSpaceIntegral(grid, amplitude, abscissa[i]);
         }
       },
       [&](std::int64_t first, std::int64_t last, NoResult&) {
         for (std::int64_t row = first; row <= last; ++row) {
           const float magnitude =
               std::fabs(integral[static_cast<std::size_t>(row - 1)]);
-          if (magnitude > state.uPeak) state.uPeak = magnitude;
+          if (magnitude > memory.patterns.uPeak)
+            memory.patterns.uPeak = magnitude;
         }
       });
 
@@ -67,7 +71,7 @@ bool runUSpacePattern(Dialog& dialog) {
   consoleThenReport(
       dialog, [&](LineSink& sink) { writeLayout(sink, lines.uSpaceColumns); });
   for (std::size_t i = 0; i < abscissa.size(); ++i) {
-    const float level = uSpaceLevelDb(integral[i], state.uPeak);
+    const float level = uSpaceLevelDb(integral[i], memory.patterns.uPeak);
     reportThenConsole(dialog, [&](LineSink& sink) {
       writeLayout(sink, lines.uSpaceRow, {abscissa[i], level});
     });
@@ -77,20 +81,25 @@ bool runUSpacePattern(Dialog& dialog) {
 
 bool runAnglePattern(Dialog& dialog) {
   const report::PatternLines& lines = report::patternLines();
-  DesignState& state = dialog.state;
+  DialogMemory& memory = dialog.memory;
+  DialogMemory::Patterns& patterns = memory.patterns;
+  const float mainDiameter = dialog.geometry.mainDiameter;
   Console& console = dialog.console;
   console.openLine(" Find pattern? ");
   if (readYesNo(console) != 1) return false;
-  state.frequencyGHz = readAcceptedNumber(console, " Enter frequency (GHz) ",
-                                          state.frequencyGHz, refuseFrequency);
-  const LengthUnit& unit = readLengthUnit(console, state.lengthUnitCode);
-  state.wavelength = wavelengthOf(state.frequencyGHz, unit.metres);
-  state.directivityDb = directivityDb(state);
+  patterns.frequencyGHz =
+      readAcceptedNumber(console, " Enter frequency (GHz) ",
+                         patterns.frequencyGHz, refuseFrequency);
+  const LengthUnit& unit = readLengthUnit(console, memory.lengthUnitCode);
+  patterns.wavelength = wavelengthOf(patterns.frequencyGHz, unit.metres);
+  patterns.directivityDb = directivityDb(mainDiameter, patterns.wavelength,
+                                         memory.illumination.spilloverLossDb,
+                                         memory.illumination.taperLossDb);
   consoleThenReport(dialog, [&](LineSink& sink) {
     writeLayout(sink, lines.mainDiameter,
-                {state.mainDiameter, std::string_view(unit.label)});
-    writeLayout(sink, lines.frequency, {state.frequencyGHz});
-    writeLayout(sink, lines.directivity, {state.directivityDb});
+                {mainDiameter, std::string_view(unit.label)});
+    writeLayout(sink, lines.frequency, {patterns.frequencyGHz});
+    writeLayout(sink, lines.directivity, {patterns.directivityDb});
   });
 
   DialogMemory::Ranges& kept = dialog.memory.ranges;
@@ -99,8 +108,10 @@ bool runAnglePattern(Dialog& dialog) {
       kept.angleStart, kept.angleStop, kept.angleStep);
   console.openLine(" Normalized pattern? ");
   kept.normalizedPattern = readYesNo(console);
-  const AngularPattern pattern =
-      angularPattern(state, kept.normalizedPattern == 1);
+  const ApertureTable& amplitude = memory.illumination.apertureAmplitude;
+  const AngularPattern pattern = angularPattern(
+      memory.mapping.apertureRadius, amplitude, mainDiameter,
+      patterns.wavelength, patterns.directivityDb, kept.normalizedPattern == 1);
 
   consoleThenReport(dialog, [&](LineSink& sink) {
     if (!pattern.normalized) {
@@ -118,9 +129,8 @@ bool runAnglePattern(Dialog& dialog) {
         block.clear();
         for (std::int64_t row = first; row <= last; ++row) {
           const float theta = rowAbscissa(row, kept.angleStart, kept.angleStep);
-          writeLayout(
-              block, lines.angleRow,
-              {theta, angularLevelDb(pattern, state.apertureAmplitude, theta)});
+          writeLayout(block, lines.angleRow,
+                      {theta, angularLevelDb(pattern, amplitude, theta)});
         }
       },
       [&](std::int64_t, std::int64_t, LineBlock& block) {

@@ -5,8 +5,9 @@
 
 #include <cstdint>
 
-#include "design/design_state.h"
+#include "design/geometry/solved_geometry.h"
 #include "design/input_rules.h"
+#include "design/units.h"
 #include "io/console.h"
 
 namespace ringfocus {

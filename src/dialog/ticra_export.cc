@@ -12,9 +12,9 @@ void ticraSubreflector(Dialog& dialog) {
   Console& console = dialog.console;
   std::unique_ptr<LineFile> file = openExportFile(dialog);
   const PointRange range = readPointRange(console, dialog.memory.ranges);
-  notePointsOffReflector(console, range, 0, dialog.state.subDiameter,
+  notePointsOffReflector(console, range, 0, dialog.geometry.subDiameter,
                          ticraDiameterField);
-  writeTicraSubreflector(*file, range, dialog.state);
+  writeTicraSubreflector(*file, range, dialog.geometry);
   file->close();
 }
 
@@ -22,9 +22,9 @@ void ticraMainReflector(Dialog& dialog) {
   Console& console = dialog.console;
   std::unique_ptr<LineFile> file = openExportFile(dialog);
   const PointRange range = readPointRange(console, dialog.memory.ranges);
-  notePointsOffReflector(console, range, dialog.state.subDiameter,
-                         dialog.state.mainDiameter, ticraDiameterField);
-  writeTicraMainReflector(*file, range, dialog.state);
+  notePointsOffReflector(console, range, dialog.geometry.subDiameter,
+                         dialog.geometry.mainDiameter, ticraDiameterField);
+  writeTicraMainReflector(*file, range, dialog.geometry);
   file->close();
 }
 

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "design/aperture/aperture_table.h"
 #include "design/aperture/mapping_rays.h"
-#include "design/profile/reflector_height.h"
+#include "design/geometry/reflector_height.h"
 #include "svg/palette.h"
 
 namespace ringfocus::view {
@@ -14,7 +15,7 @@ constexpr int kCurvePoints = 120;
 
 }  // namespace
 
-CrossSectionDrawing crossSectionDrawing(const DesignState& s) {
+CrossSectionDrawing crossSectionDrawing(const SolvedGeometry& s) {
   CrossSectionDrawing d;
   const double D = s.mainDiameter, Ds = s.subDiameter;
   const Stroke reflector{colour::kInk, 3.2};
@@ -52,7 +53,7 @@ CrossSectionDrawing crossSectionDrawing(const DesignState& s) {
   return d;
 }
 
-bool fitsADrawing(const DesignState& s) {
+bool fitsADrawing(const SolvedGeometry& s) {
   const CrossSectionDrawing d = crossSectionDrawing(s);
   const double limit = 20.0 * s.mainDiameter;
   return drawingSpan(d, &Point::x).span() <= limit &&

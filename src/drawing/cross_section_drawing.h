@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "design/design_state.h"
+#include "design/geometry/solved_geometry.h"
 #include "svg/chart.h"
 
 namespace ringfocus::view {
@@ -18,11 +18,11 @@ struct CrossSectionDrawing {
   double focalPlane = 0;
 };
 
-CrossSectionDrawing crossSectionDrawing(const DesignState& state);
+CrossSectionDrawing crossSectionDrawing(const SolvedGeometry& geometry);
 
 // False for a geometry that runs off to beyond 20 main diameters: a
 // drawing to scale shows nothing useful of it.
-bool fitsADrawing(const DesignState& state);
+bool fitsADrawing(const SolvedGeometry& geometry);
 
 // from + k dir for the largest k up to `k` that stays inside the ranges,
 // a tenth of their spans in from the edges.

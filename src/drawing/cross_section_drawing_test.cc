@@ -6,7 +6,7 @@
 
 #include "design/aperture/aperture_mapping.h"
 #include "design/geometry/design_solution.h"
-#include "design/profile/reflector_height.h"
+#include "design/geometry/reflector_height.h"
 
 namespace ringfocus::view {
 namespace {
@@ -17,7 +17,7 @@ namespace {
 // to the axis (its last leg vertical) at a radius between Ds/2 and D/2, on
 // the main reflector's drawn curve.
 TEST(CrossSectionDrawingTest, RaysGoFromTheFeedOverBothReflectorsOut) {
-  DesignState s;
+  SolvedGeometry s;
   solveInputs(s, {8, 20, 3, 0.6f});
   const CrossSectionDrawing d = crossSectionDrawing(s);
   ASSERT_EQ(d.rays.size(), 22u);  // 11 on each half

@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "design/profile/reflector_height.h"
+#include "design/geometry/reflector_height.h"
+#include "design/units.h"
 #include "io/layout.h"
 
 namespace ringfocus {
@@ -57,7 +58,7 @@ void writeNode(LineSink& sink, float radius, std::string_view name) {
 }
 
 void writeSpline(LineSink& sink, const ChampObject& object,
-                 const PointRange& range, const DesignState& design,
+                 const PointRange& range, const SolvedGeometry& design,
                  const LengthUnit& unit) {
   // Every variable precedes the object that refers to it; a node's radius
   // is the one its variable's height was taken at.
@@ -88,25 +89,26 @@ void writeChampFocalPoint(LineSink& sink) {
 }
 
 void writeChampSubreflectorSpline(LineSink& sink, const PointRange& range,
-                                  const DesignState& design,
+                                  const SolvedGeometry& design,
                                   const LengthUnit& unit) {
   writeSpline(sink, kSubreflector, range, design, unit);
 }
 
 void writeChampMainReflectorSpline(LineSink& sink, const PointRange& range,
-                                   const DesignState& design,
+                                   const SolvedGeometry& design,
                                    const LengthUnit& unit) {
   writeSpline(sink, kMainReflector, range, design, unit);
 }
 
 void writeChampSubreflector(LineSink& sink, const PointRange& range,
-                            const DesignState& design, const LengthUnit& unit) {
+                            const SolvedGeometry& design,
+                            const LengthUnit& unit) {
   writeChampFocalPoint(sink);
   writeChampSubreflectorSpline(sink, range, design, unit);
 }
 
 void writeChampMainReflector(LineSink& sink, const PointRange& range,
-                             const DesignState& design,
+                             const SolvedGeometry& design,
                              const LengthUnit& unit) {
   writeChampFocalPoint(sink);
   writeChampMainReflectorSpline(sink, range, design, unit);

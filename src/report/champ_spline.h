@@ -7,7 +7,8 @@
 
 #include <string>
 
-#include "design/design_state.h"
+#include "design/geometry/solved_geometry.h"
+#include "design/units.h"
 #include "io/line_sink.h"
 #include "report/point_range.h"
 
@@ -26,16 +27,18 @@ void writeChampFocalPoint(LineSink& sink);
 // heights above the plane through the generating parabola's vertex lowered
 // by mainVertexToFeed.
 void writeChampSubreflectorSpline(LineSink& sink, const PointRange& range,
-                                  const DesignState& design,
+                                  const SolvedGeometry& design,
                                   const LengthUnit& unit);
 void writeChampMainReflectorSpline(LineSink& sink, const PointRange& range,
-                                   const DesignState& design,
+                                   const SolvedGeometry& design,
                                    const LengthUnit& unit);
 
 // Whole files: the opening, then the spline.
 void writeChampSubreflector(LineSink& sink, const PointRange& range,
-                            const DesignState& design, const LengthUnit& unit);
+                            const SolvedGeometry& design,
+                            const LengthUnit& unit);
 void writeChampMainReflector(LineSink& sink, const PointRange& range,
-                             const DesignState& design, const LengthUnit& unit);
+                             const SolvedGeometry& design,
+                             const LengthUnit& unit);
 
 }  // namespace ringfocus

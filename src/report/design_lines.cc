@@ -1,5 +1,8 @@
 #include "report/design_lines.h"
 
+#include "design/geometry/ray_trace_params.h"
+#include "design/units.h"
+
 namespace ringfocus::report {
 
 const HeaderLines& headerLines() {
@@ -7,17 +10,18 @@ const HeaderLines& headerLines() {
   return kLines;
 }
 
-void writeHeader(LineSink& sink, const DesignState& state) {
+void writeHeader(LineSink& sink, const SolvedGeometry& geometry) {
   const HeaderLines& lines = headerLines();
   sink.line("");
   writeLayout(sink, lines.title);
   sink.line("");
   writeLayout(sink, lines.supplement);
-  writeLayout(sink, lines.focalLength, {state.focalLength});
-  writeLayout(sink, lines.subDiameter, {state.subDiameter});
-  writeLayout(sink, lines.mainDiameter, {state.mainDiameter});
-  writeLayout(sink, lines.feedAngle,
-              {state.rayParams.at(RayTraceParams::kFeedHalfAngle) / kDegree});
+  writeLayout(sink, lines.focalLength, {geometry.focalLength});
+  writeLayout(sink, lines.subDiameter, {geometry.subDiameter});
+  writeLayout(sink, lines.mainDiameter, {geometry.mainDiameter});
+  writeLayout(
+      sink, lines.feedAngle,
+      {geometry.rayParams.at(RayTraceParams::kFeedHalfAngle) / kDegree});
 }
 
 const char* designWarning(DesignFault fault) {

@@ -4,9 +4,9 @@
 
 #include <string_view>
 
-#include "design/design_state.h"
 #include "design/geometry/design_check.h"
 #include "design/geometry/feed_clearance.h"
+#include "design/geometry/solved_geometry.h"
 #include "io/layout.h"
 #include "io/line_sink.h"
 
@@ -26,7 +26,7 @@ const HeaderLines& headerLines();
 
 // The design header: the four inputs of the design, the feed angle in
 // degrees.
-void writeHeader(LineSink& sink, const DesignState& state);
+void writeHeader(LineSink& sink, const SolvedGeometry& geometry);
 
 // Every warning line starts with this.
 inline constexpr std::string_view kWarningStart = " Warning:";

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "design/units.h"
 #include "report/report_model.h"
 
 namespace ringfocus::report {
@@ -13,7 +14,7 @@ struct Entry {
   int decimals;
   std::string_view pageName, csvName, jsonKey;
   UnitKind unit;
-  float DesignState::*member;
+  float SolvedGeometry::*member;
   float scale;
 };
 
@@ -21,31 +22,31 @@ struct Entry {
 constexpr Entry kEntries[kDimensionCount] = {
     {" Axis offset d:             ", 5, "Axis offset d (focal ring radius)",
      "axis offset d", "axisOffset", UnitKind::kLength,
-     &DesignState::axisOffset, 1},
+     &SolvedGeometry::axisOffset, 1},
     {" Effective f/D:             ", 5, "Effective f/D",
      "effective f/D", "effectiveFD", UnitKind::kNone,
-     &DesignState::effectiveFD, 1},
+     &SolvedGeometry::effectiveFD, 1},
     {" Main Vertex to feed:       ", 4, "Main vertex to feed",
      "main vertex to feed", "mainVertexToFeed", UnitKind::kLength,
-     &DesignState::mainVertexToFeed, 1},
+     &SolvedGeometry::mainVertexToFeed, 1},
     {" Feed to subreflect.:       ", 4, "Feed to subreflector vertex",
      "feed to subreflector vertex", "feedToSubreflectorVertex",
-     UnitKind::kLength, &DesignState::feedToSubVertex, 1},
+     UnitKind::kLength, &SolvedGeometry::feedToSubVertex, 1},
     {" Main reflector depth:      ", 4, "Main reflector depth",
      "main reflector depth", "mainReflectorDepth", UnitKind::kLength,
-     &DesignState::mainDepth, 1},
+     &SolvedGeometry::mainDepth, 1},
     {" Vertex to subr. Top:       ", 4, "Main vertex to subreflector top",
      "main vertex to subreflector top", "mainVertexToSubreflectorTop",
-     UnitKind::kLength, &DesignState::subTopHeight, 1},
+     UnitKind::kLength, &SolvedGeometry::subTopHeight, 1},
     {" Axis tilt:                 ", 2, "Axis tilt \u03b1",
      "axis tilt", "axisTiltDeg", UnitKind::kDegrees,
-     &DesignState::axisTilt, kDegree},
+     &SolvedGeometry::axisTilt, kDegree},
     {" Ellipse 2*C:               ", 4, "Ellipse 2c",
      "ellipse 2c", "ellipse2c", UnitKind::kLength,
-     &DesignState::ellipse2c, 1},
+     &SolvedGeometry::ellipse2c, 1},
     {" Eccentricity:              ", 5, "Eccentricity",
      "eccentricity", "eccentricity", UnitKind::kNone,
-     &DesignState::eccentricity, 1},
+     &SolvedGeometry::eccentricity, 1},
 };
 // clang-format on
 
@@ -71,9 +72,9 @@ std::span<const DimensionRow> dimensionRows() {
   return kRows;
 }
 
-void writeDimensions(LineSink& sink, const DesignState& state) {
+void writeDimensions(LineSink& sink, const SolvedGeometry& geometry) {
   for (const DimensionRow& row : dimensionRows()) {
-    writeLayout(sink, row.line, {state.*row.member / row.scale});
+    writeLayout(sink, row.line, {geometry.*row.member / row.scale});
   }
 }
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "design/design_state.h"
+#include "design/geometry/solved_geometry.h"
 #include "io/layout.h"
 #include "io/line_sink.h"
 
@@ -20,15 +20,15 @@ struct DimensionRow {
   std::string_view csvName;   // the CSV's quantity column
   std::string_view jsonKey;   // key in the JSON's "dimensions" object
   UnitKind unit;
-  float DesignState::*member;  // where the design keeps it
-  float scale;                 // printed value = member / scale
-  int decimals;                // digits after the point in the report
+  float SolvedGeometry::*member;  // where the design keeps it
+  float scale;                    // printed value = member / scale
+  int decimals;                   // digits after the point in the report
 };
 
 // Indexed by Dimension (report_model.h).
 std::span<const DimensionRow> dimensionRows();
 
 // The dimension block of the design, one line per row.
-void writeDimensions(LineSink& sink, const DesignState& state);
+void writeDimensions(LineSink& sink, const SolvedGeometry& geometry);
 
 }  // namespace ringfocus::report

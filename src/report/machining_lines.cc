@@ -1,6 +1,6 @@
 #include "report/machining_lines.h"
 
-#include "design/profile/reflector_height.h"
+#include "design/geometry/reflector_height.h"
 #include "design/table_range.h"
 
 namespace ringfocus::report {
@@ -17,7 +17,7 @@ void writeMachiningHeading(LineSink& sink) {
 }
 
 void writeMachiningRows(LineSink& sink, const DiameterRange& range,
-                        const DesignState& design) {
+                        const SolvedGeometry& design) {
   const Layout& row = machiningLines().row;
   for (std::int64_t i = 1; i <= range.rows; ++i) {
     const float diameter = rowAbscissa(i, range.start, range.step);

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "design/design_state.h"
+#include "design/geometry/solved_geometry.h"
 #include "io/layout.h"
 #include "io/line_sink.h"
 
@@ -31,6 +31,6 @@ void writeMachiningHeading(LineSink& sink);
 // One row per diameter of the range: the diameter and the subreflector's
 // depth there (0 at its top, negative below it).
 void writeMachiningRows(LineSink& sink, const DiameterRange& range,
-                        const DesignState& design);
+                        const SolvedGeometry& design);
 
 }  // namespace ringfocus::report

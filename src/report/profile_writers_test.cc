@@ -8,6 +8,7 @@
 #include <string>
 
 #include "design/geometry/design_solution.h"
+#include "design/units.h"
 #include "io/memory_files.h"
 #include "report/champ_spline.h"
 #include "report/ticra_table.h"
@@ -24,9 +25,9 @@ std::string exampleFile(const std::string& name) {
 }
 
 // The typical example's design: F 8, D 20, Ds 3, f/D 0.6.
-const DesignState& typicalDesign() {
-  static const DesignState kDesign = [] {
-    DesignState design;
+const SolvedGeometry& typicalDesign() {
+  static const SolvedGeometry kDesign = [] {
+    SolvedGeometry design;
     EXPECT_TRUE(solveInputs(design, {8, 20, 3, 0.6f}));
     return design;
   }();
@@ -34,13 +35,13 @@ const DesignState& typicalDesign() {
 }
 
 using Writer = void (*)(LineSink& sink, const PointRange& range,
-                        const DesignState& design);
+                        const SolvedGeometry& design);
 
 // A CHAMP writer labelled in metres, as the example answers its unit.
-template <void (*Write)(LineSink&, const PointRange&, const DesignState&,
+template <void (*Write)(LineSink&, const PointRange&, const SolvedGeometry&,
                         const LengthUnit&)>
 void inMetres(LineSink& sink, const PointRange& range,
-              const DesignState& design) {
+              const SolvedGeometry& design) {
   Write(sink, range, design, *lengthUnit(4));
 }
 

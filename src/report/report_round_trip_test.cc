@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "design/geometry/design_solution.h"
-#include "design/profile/reflector_height.h"
+#include "design/geometry/reflector_height.h"
+#include "design/units.h"
 #include "report/design_lines.h"
 #include "report/dimension_table.h"
 #include "report/feed_lines.h"
@@ -63,14 +64,14 @@ const DimensionText kDimensionTexts[kDimensionCount] = {
      "eccentricity", UnitKind::kNone},
 };
 
-DesignState typicalDesign() {
-  DesignState state;
+SolvedGeometry typicalDesign() {
+  SolvedGeometry state;
   EXPECT_TRUE(solveInputs(state, {8, 20, 3, 0.6f}));
   return state;
 }
 
 TEST(DimensionTableTest, NamesEachDimensionAsTheReportAndTheViewerShowIt) {
-  const DesignState state = typicalDesign();
+  const SolvedGeometry state = typicalDesign();
   const auto rows = dimensionRows();
   ASSERT_EQ(rows.size(), std::size(kDimensionTexts));
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -101,7 +102,7 @@ void expectRead(const Number& n, double written, int decimals) {
 }
 
 TEST(ReportRoundTripTest, EverySectionReadsBackWhatWasWritten) {
-  const DesignState state = typicalDesign();
+  const SolvedGeometry state = typicalDesign();
   Lines out;
   writeHeader(out, state);
   writeDimensions(out, state);

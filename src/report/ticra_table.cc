@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "design/profile/reflector_height.h"
+#include "design/geometry/reflector_height.h"
 #include "io/layout.h"
 
 namespace ringfocus {
@@ -10,7 +10,7 @@ namespace {
 
 void writeTable(LineSink& sink, const Layout& title, std::int32_t lastFlag,
                 HeightAt height, const PointRange& range,
-                const DesignState& design) {
+                const SolvedGeometry& design) {
   static const Layout kCounts("3I4");
   static const Layout kRow("2E18.10");
   writeLayout(sink, title, {range.start, range.stop});
@@ -28,14 +28,14 @@ std::string ticraDiameterField(float diameter) {
 }
 
 void writeTicraSubreflector(LineSink& sink, const PointRange& range,
-                            const DesignState& design) {
+                            const SolvedGeometry& design) {
   static const Layout kTitle(
       R"(" Displaced axis subreflector inner dia: ", F8.3, " outer: ", F8.3)");
   writeTable(sink, kTitle, 1, subreflectorHeight, range, design);
 }
 
 void writeTicraMainReflector(LineSink& sink, const PointRange& range,
-                             const DesignState& design) {
+                             const SolvedGeometry& design) {
   static const Layout kTitle(
       R"(" Displaced axis reflector inner dia: ", F8.3, " outer: ", F8.3)");
   writeTable(sink, kTitle, 0, parabolaHeight, range, design);

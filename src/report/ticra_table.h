@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "design/design_state.h"
+#include "design/geometry/solved_geometry.h"
 #include "io/line_sink.h"
 #include "report/point_range.h"
 
@@ -17,11 +17,11 @@ std::string ticraDiameterField(float diameter);
 
 // Heights above the main-vertex plane, from subProfile.
 void writeTicraSubreflector(LineSink& sink, const PointRange& range,
-                            const DesignState& design);
+                            const SolvedGeometry& design);
 
 // Heights above the plane through the vertex of the generating parabola,
 // which lies at radius axisOffset.
 void writeTicraMainReflector(LineSink& sink, const PointRange& range,
-                             const DesignState& design);
+                             const SolvedGeometry& design);
 
 }  // namespace ringfocus

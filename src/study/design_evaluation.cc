@@ -6,6 +6,7 @@
 
 #include "design/aperture/accurate_illumination.h"
 #include "design/aperture/aperture_mapping.h"
+#include "design/aperture/aperture_table.h"
 #include "design/aperture/illumination.h"
 #include "design/geometry/design_solution.h"
 #include "design/geometry/design_verdict.h"
@@ -48,10 +49,10 @@ std::optional<ExactDesign> DesignEvaluator::exactDesign(
 }
 
 DesignResult DesignEvaluator::evaluate(const DesignPoint& point,
-                                       DesignState& state) const {
-  // A fresh state, as the dialog's first design has: a design whose
-  // mapping fails must not see what the previous one left.
-  state = DesignState{};
+                                       SolvedGeometry& geometry) const {
+  // A fresh geometry, as the dialog's first design has: a design whose
+  // solution fails must not see what the previous one left.
+  geometry = SolvedGeometry{};
   DesignResult r;
   r.point = point;
   const float feedValue = point[static_cast<int>(AxisKind::kFeedAngle)];
@@ -59,23 +60,25 @@ DesignResult DesignEvaluator::evaluate(const DesignPoint& point,
                             study_.diameter,
                             point[static_cast<int>(AxisKind::kSubDiameter)],
                             study_.fdIsAngle ? -feedValue : feedValue};
-  const bool found = solveInputs(state, inputs);
-  r.fault = checkDesign(state, found);
+  const bool found = solveInputs(geometry, inputs);
+  r.fault = checkDesign(geometry, found);
   if (r.fault == DesignFault::kNone) {
     // Judged on fewer rays and on the profile's knots alone than a single
     // design is: the full sampling would cost twenty times the rest of a
     // design. The warnings concern gross faults, which these rays show.
     const double wavelength[] = {wavelength_};
-    r.unsound = !designVerdict(state, checkPathLengths(state, kJudgedRays),
-                               found, wavelength, false, 1)
-                     .sound();
-    r.hazards = feedHazardsOf(state, hornRadius(state), kJudgedRays);
+    r.unsound =
+        !designVerdict(geometry, checkPathLengths(geometry, kJudgedRays), found,
+                       wavelength, false, 1)
+             .sound();
+    r.hazards = feedHazardsOf(geometry, hornRadius(geometry), kJudgedRays);
   }
-  r.effectiveFD = state.effectiveFD;
-  r.subtendedAngleDeg = 2.0f * state.feedHalfAngle / kDegree;
-  mapApertureGrid(state);
+  r.effectiveFD = geometry.effectiveFD;
+  r.subtendedAngleDeg = 2.0f * geometry.feedHalfAngle / kDegree;
+  const ApertureMapping mapping = apertureMappingOf(geometry);
 
-  r.feed = feedLosses(state, study_.feed, state.apertureAmplitude);
+  ApertureTable amplitude;
+  r.feed = feedLosses(mapping, study_.feed, amplitude);
   r.dialogSpilloverDb = r.feed.spillover;
   r.dialogTaperDb = r.feed.taper;
   r.spilloverDb = r.feed.spillover;
@@ -84,26 +87,24 @@ DesignResult DesignEvaluator::evaluate(const DesignPoint& point,
     const std::optional<ExactDesign> exact = exactDesign(point);
     if (exact) {
       const AccurateLosses losses =
-          accurateFeedLosses(*exact, study_.feed.on(state.feedHalfAngle));
+          accurateFeedLosses(*exact, study_.feed.on(geometry.feedHalfAngle));
       r.spilloverDb = static_cast<float>(losses.spilloverDb);
       r.taperDb = static_cast<float>(losses.taperDb);
     }
   }
-  state.spilloverLossDb = r.spilloverDb;
-  state.taperLossDb = r.taperDb;
-  state.wavelength = wavelength_;
-  state.directivityDb = directivityDb(state);
+  const float directivity = directivityDb(geometry.mainDiameter, wavelength_,
+                                          r.spilloverDb, r.taperDb);
 
   r.edgeTaperDb = r.feed.rimLevelDb;
   r.ruzeDb = ruzeDb_;
   r.totalDb = r.spilloverDb + r.taperDb + r.ruzeDb;
   r.efficiencyPercent = 100.0f * std::pow(10.0f, r.totalDb / 10.0f);
-  r.gainDbi = state.directivityDb + r.ruzeDb;
+  r.gainDbi = directivity + r.ruzeDb;
   return r;
 }
 
 std::optional<double> DesignEvaluator::hornRadius(
-    const DesignState& state) const {
+    const SolvedGeometry& geometry) const {
   if (study_.apertureDiameter) return *study_.apertureDiameter / 2.0;
   return study_.feed.visit(FeedForms{
       [&](const CosHalfAngleFeed& f) -> std::optional<double> {
@@ -111,7 +112,7 @@ std::optional<double> DesignEvaluator::hornRadius(
                                 f.level, wavelength_);
       },
       [&](const EdgeTaperFeed& f) -> std::optional<double> {
-        return hornRadiusOfBeam(state.feedHalfAngle, f.taperDb, wavelength_);
+        return hornRadiusOfBeam(geometry.feedHalfAngle, f.taperDb, wavelength_);
       },
       [&](const CosThetaFeed& f) -> std::optional<double> {
         // cos^(2q) theta falls as exp(-q theta^2) near the axis.

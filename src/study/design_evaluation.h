@@ -11,11 +11,11 @@
 #include <optional>
 
 #include "design/aperture/illumination.h"
-#include "design/design_state.h"
 #include "design/feed/feed_pattern.h"
 #include "design/geometry/design_check.h"
 #include "design/geometry/exact_design.h"
 #include "design/geometry/feed_clearance.h"
+#include "design/geometry/solved_geometry.h"
 #include "study/study_file.h"
 
 namespace ringfocus::study {
@@ -50,8 +50,9 @@ class DesignEvaluator {
  public:
   explicit DesignEvaluator(const StudyFile& study);
 
-  // `state` is scratch (the solved design is left in it, for pictures).
-  DesignResult evaluate(const DesignPoint& point, DesignState& state) const;
+  // `geometry` is scratch (the solved geometry is left in it, for pictures).
+  DesignResult evaluate(const DesignPoint& point,
+                        SolvedGeometry& geometry) const;
 
   // The design at `point` in double precision, or nothing where the
   // path-length condition has no root.
@@ -62,7 +63,7 @@ class DesignEvaluator {
   // The horn's aperture radius the rays must clear: half the given
   // aperture diameter, else the estimate from the feed's beamwidth and
   // the wavelength; nothing for a measured pattern without a diameter.
-  std::optional<double> hornRadius(const DesignState& state) const;
+  std::optional<double> hornRadius(const SolvedGeometry& geometry) const;
   bool hornEstimated() const;
   float wavelength() const { return wavelength_; }
 

@@ -13,7 +13,7 @@ constexpr std::int64_t kFewestPerBlock = 16;
 
 struct GridBlock {
   std::vector<DesignResult> results;
-  DesignState state;  // the workers' scratch
+  SolvedGeometry geometry;  // the workers' scratch
 };
 
 }  // namespace
@@ -30,7 +30,7 @@ GridOutcome runGrid(const DesignEvaluator& evaluator, const StudyGrid& grid,
         block.results.clear();
         for (std::int64_t k = first; k <= last; ++k) {
           block.results.push_back(
-              evaluator.evaluate(grid.point(k - 1), block.state));
+              evaluator.evaluate(grid.point(k - 1), block.geometry));
         }
       },
       [&](std::int64_t first, std::int64_t last, GridBlock& block) {

@@ -22,26 +22,26 @@ PoDesign evaluateByPhysicalOptics(const DesignEvaluator& evaluator,
                                   const DesignPoint& point, std::int64_t index,
                                   int workers,
                                   std::optional<PoAnalysis>& analysis) {
-  DesignState state;
-  const DesignResult rays = evaluator.evaluate(point, state);
+  SolvedGeometry geometry;
+  const DesignResult rays = evaluator.evaluate(point, geometry);
   PoDesign d{};
   d.index = index;
   d.point = point;
   d.effectiveFD = rays.effectiveFD;
   d.geometricalTotalDb = rays.totalDb;
   d.ruzeDb = rays.ruzeDb;
-  d.subWavelengths = state.subDiameter / evaluator.wavelength();
+  d.subWavelengths = geometry.subDiameter / evaluator.wavelength();
   d.usable = usableDesign(rays);
   const std::optional<ExactDesign> exact =
-      solveExactDesign({state.focalLength, state.mainDiameter,
-                        state.subDiameter, state.feedHalfAngle});
+      solveExactDesign({geometry.focalLength, geometry.mainDiameter,
+                        geometry.subDiameter, geometry.feedHalfAngle});
   const float nan = std::nanf("");
   if (!exact) {
     d.spilloverDb = d.diffractionDb = d.taperDb = d.crosspolDb = nan;
     d.totalDb = d.efficiencyPercent = d.gainDbi = nan;
     return d;
   }
-  const FeedPattern pattern = evaluator.feed().on(state.feedHalfAngle);
+  const FeedPattern pattern = evaluator.feed().on(geometry.feedHalfAngle);
   auto plane = [pattern](int k) {
     return [pattern, k](double theta) {
       return static_cast<double>(

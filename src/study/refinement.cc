@@ -17,7 +17,7 @@ Refinement refineBest(const DesignEvaluator& evaluator, const StudyGrid& grid,
   Refinement out{gridBest, 0};
   const int dims = grid.dimensions();
   if (dims == 0) return out;
-  DesignState state;
+  SolvedGeometry geometry;
   // Grid coordinates of the point reached, and their bounds.
   double ci = static_cast<double>(bestIndex / grid.ny());
   double cj = static_cast<double>(bestIndex % grid.ny());
@@ -35,7 +35,8 @@ Refinement refineBest(const DesignEvaluator& evaluator, const StudyGrid& grid,
       const double i = std::clamp(ci + kMoves[m][0] * h, 0.0, hiI);
       const double j = std::clamp(cj + kMoves[m][1] * h, 0.0, hiJ);
       if (i == ci && j == cj) continue;
-      const DesignResult r = evaluator.evaluate(grid.pointBetween(i, j), state);
+      const DesignResult r =
+          evaluator.evaluate(grid.pointBetween(i, j), geometry);
       ++out.evaluations;
       if (usableDesign(r) && betterDesign(r, out.best)) {
         out.best = r;

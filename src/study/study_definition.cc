@@ -7,6 +7,7 @@
 #include "design/pattern/pattern_rows.h"
 #include "design/physical_optics/physical_optics.h"
 #include "design/table_range.h"
+#include "design/units.h"
 #include "study/number_text.h"
 
 namespace ringfocus::study {

@@ -28,7 +28,7 @@ StudyFile typicalStudy(const FeedPattern& feed) {
 DesignResult evaluateTypical(const FeedPattern& feed, float fd = 0.6f) {
   const StudyFile study = typicalStudy(feed);
   const DesignEvaluator evaluator(study);
-  DesignState state;
+  SolvedGeometry state;
   return evaluator.evaluate({8, 3, fd}, state);
 }
 

@@ -39,7 +39,7 @@ std::string warningOf(const std::string& units, const std::string& dims,
                       const std::string& feed) {
   const StudyFile s = study(units, dims, feed);
   const DesignEvaluator evaluator(s);
-  DesignState state;
+  SolvedGeometry state;
   DesignPoint point{s.axis(AxisKind::kFocalLength).from,
                     s.axis(AxisKind::kSubDiameter).from,
                     s.axis(AxisKind::kFeedAngle).from};

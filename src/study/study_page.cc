@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "design/units.h"
 #include "drawing/cross_section_drawing.h"
 #include "study/best_geometry.h"
 #include "study/design_rows.h"
@@ -400,7 +401,7 @@ std::string cut(const PageInput& in, AxisKind along, bool efficiency) {
   return chart.finish();
 }
 
-std::string crossSection(const PageInput& in, const DesignState& state) {
+std::string crossSection(const PageInput& in, const SolvedGeometry& state) {
   const CrossSectionDrawing d = crossSectionDrawing(state);
   ChartAxes axes{"cross-section",
                  "The refined best design",
@@ -748,7 +749,7 @@ std::string warningTable(const PageInput& in) {
         "estimated from the feed's beamwidth and the frequency, as a "
         "corrugated horn whose Gaussian beam has that beamwidth";
     if (feed.cosHalfAngle()) {
-      if (const auto a = in.evaluator.hornRadius(DesignState{})) {
+      if (const auto a = in.evaluator.hornRadius(SolvedGeometry{})) {
         out += " (diameter " + fixed(static_cast<float>(2 * *a), 4) + " " +
                escapeXml(in.study.units) + ")";
       }
@@ -837,7 +838,7 @@ std::string studyPage(const PageInput& in) {
       out += cut(in, d == 0 ? in.grid.xKind() : in.grid.yKind(), false);
     }
     out += "<h2>The best design</h2>\n";
-    DesignState state;
+    SolvedGeometry state;
     in.evaluator.evaluate(in.refinement->best.point, state);
     out += crossSection(in, state);
     out += budgetTable(in);

@@ -188,9 +188,9 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
   if (refinement) toBuild = refinement->best;
   if (physicalOptics && physicalOptics->analysis == "physical-optics" &&
       physicalOptics->best) {
-    DesignState state;
+    SolvedGeometry geometry;
     toBuild = evaluator.evaluate(
-        physicalOptics->designs[*physicalOptics->best].point, state);
+        physicalOptics->designs[*physicalOptics->best].point, geometry);
   }
   if (refinement) {
     const std::size_t best = files.add(target("-best.txt"), group);

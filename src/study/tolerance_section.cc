@@ -147,7 +147,7 @@ std::string strutSection(const PageInput& in, const Antenna& a) {
 
 }  // namespace
 
-std::string buildSections(const PageInput& in, const DesignState& best) {
+std::string buildSections(const PageInput& in, const SolvedGeometry& best) {
   if (!in.study.tolerance && !in.study.struts) return {};
   const std::optional<ExactDesign> exact =
       solveExactDesign({best.focalLength, best.mainDiameter, best.subDiameter,

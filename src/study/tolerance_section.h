@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "design/design_state.h"
+#include "design/geometry/solved_geometry.h"
 #include "study/study_page.h"
 
 namespace ringfocus::study {
 
 // Empty unless the study asks for either; `best` is the refined best,
 // solved.
-std::string buildSections(const PageInput& in, const DesignState& best);
+std::string buildSections(const PageInput& in, const SolvedGeometry& best);
 
 }  // namespace ringfocus::study

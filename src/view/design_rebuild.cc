@@ -36,14 +36,14 @@ RebuiltDesign rebuildDesign(const Design& design) {
       return out;
     }
   }
-  auto state = std::make_unique<DesignState>();
+  auto geometry = std::make_unique<SolvedGeometry>();
   out.axisOffsetFound = solveInputs(
-      *state, {static_cast<float>(*design.focalLength.value),
-               static_cast<float>(*design.mainDiameter.value),
-               static_cast<float>(*design.subDiameter.value),
-               static_cast<float>(*design.dimensions[kEffectiveFD].value)});
-  mapApertureGrid(*state);
-  const DesignState& s = *state;
+      *geometry, {static_cast<float>(*design.focalLength.value),
+                  static_cast<float>(*design.mainDiameter.value),
+                  static_cast<float>(*design.subDiameter.value),
+                  static_cast<float>(*design.dimensions[kEffectiveFD].value)});
+  out.mapping = std::make_unique<ApertureMapping>(apertureMappingOf(*geometry));
+  const SolvedGeometry& s = *geometry;
   out.drawable = s.effectiveFD > 0 && s.focalLength > 0 && s.mainDiameter > 0 &&
                  s.subDiameter > 0 &&
                  allFinite({s.axisOffset, s.axisTilt, s.eccentricity,
@@ -56,7 +56,7 @@ RebuiltDesign rebuildDesign(const Design& design) {
   } else {
     out.check = checkPathLengths(s);
   }
-  out.state = std::move(state);
+  out.geometry = std::move(geometry);
   return out;
 }
 

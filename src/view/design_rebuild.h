@@ -7,16 +7,18 @@
 #include <optional>
 #include <string>
 
-#include "design/design_state.h"
+#include "design/aperture/aperture_mapping.h"
 #include "design/feed/feed_pattern.h"
 #include "design/geometry/path_check.h"
+#include "design/geometry/solved_geometry.h"
 #include "view/report_names.h"
 
 namespace ringfocus::view {
 
 struct RebuiltDesign {
-  // Null when the report lacks an input; then `whyNot` says which.
-  std::unique_ptr<DesignState> state;
+  // Both null when the report lacks an input; then `whyNot` says which.
+  std::unique_ptr<SolvedGeometry> geometry;
+  std::unique_ptr<ApertureMapping> mapping;
   bool axisOffsetFound = false;  // the path-length condition has a root
   // False when the solved geometry has values that are not numbers; the
   // cross-section and the check are then left out and `whyNot` says so.

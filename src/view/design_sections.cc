@@ -33,7 +33,7 @@ std::string notes(const DesignView& v, const std::vector<Figure>&) {
   }
   if (!v.rebuilt.whyNot.empty()) html += note(v.rebuilt.whyNot);
   if (!v.noDrawing.empty()) html += note(v.noDrawing);
-  if (v.rebuilt.state && !v.rebuilt.axisOffsetFound) {
+  if (v.rebuilt.geometry && !v.rebuilt.axisOffsetFound) {
     html +=
         "<p class=\"note\">No axis offset satisfies the path-length condition "
         "for these inputs; the dimensions come from the root finder's "

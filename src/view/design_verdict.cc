@@ -11,7 +11,7 @@ DesignVerdict designVerdict(const DesignView& v) {
   for (const Wavelength& w : designWavelengths(*v.design)) {
     lengths.push_back(w.length);
   }
-  return ringfocus::designVerdict(*v.rebuilt.state, v.rebuilt.check,
+  return ringfocus::designVerdict(*v.rebuilt.geometry, v.rebuilt.check,
                                   v.rebuilt.axisOffsetFound, lengths,
                                   v.design->warning.has_value());
 }

@@ -8,9 +8,12 @@ namespace ringfocus::view {
 namespace {
 
 // The solved design with the labels the report printed for it.
-SolvedDesign quotingTheReport(const DesignState& state, const Design& design,
-                              const std::string& unit) {
-  return {state, unit, design.dimensions[kAxisOffset].text,
+SolvedDesign quotingTheReport(const RebuiltDesign& rebuilt,
+                              const Design& design, const std::string& unit) {
+  return {*rebuilt.geometry,
+          *rebuilt.mapping,
+          unit,
+          design.dimensions[kAxisOffset].text,
           design.dimensions[kAxisTilt].text,
           design.dimensions[kMainVertexToFeed].text};
 }
@@ -34,15 +37,14 @@ DesignView designView(const Design& design, int number) {
   v.unit = designUnit(design);
   v.rebuilt = rebuildDesign(design);
   if (v.rebuilt.drawable) {
-    v.solved.emplace(quotingTheReport(*v.rebuilt.state, design, v.unit));
-    if (!fitsADrawing(v.solved->state)) {
+    v.solved.emplace(quotingTheReport(v.rebuilt, design, v.unit));
+    if (!fitsADrawing(v.solved->geometry)) {
       v.noDrawing =
           "The solved geometry reaches more than 20 main diameters from "
           "the main reflector, so it is not drawn.";
     }
   }
-  const DesignState* solved =
-      v.rebuilt.drawable ? v.rebuilt.state.get() : nullptr;
+  const SolvedDesign* solved = v.solved ? &*v.solved : nullptr;
   for (const Feed& feed : design.feeds) {
     v.feeds.push_back({&feed, static_cast<int>(v.feeds.size()) + 1});
     for (std::size_t k = 0; k < feed.patterns.size(); ++k) {

@@ -8,7 +8,7 @@
 namespace ringfocus::view {
 
 Figure crossSectionDetail(int n, const SolvedDesign& design) {
-  const DesignState& s = design.state;
+  const SolvedGeometry& s = design.geometry;
   const std::string& unit = design.unit;
   const CrossSectionDrawing d = crossSectionDrawing(s);
   const double Ds = s.subDiameter;

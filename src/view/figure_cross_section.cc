@@ -4,13 +4,14 @@
 #include <cmath>
 #include <vector>
 
+#include "design/aperture/aperture_table.h"
 #include "drawing/cross_section_drawing.h"
 #include "svg/chart.h"
 
 namespace ringfocus::view {
 
 Figure crossSectionFigure(int n, const SolvedDesign& design) {
-  const DesignState& s = design.state;
+  const SolvedGeometry& s = design.geometry;
   const std::string& unit = design.unit;
   const CrossSectionDrawing d = crossSectionDrawing(s);
   const double D = s.mainDiameter;

@@ -11,7 +11,7 @@
 
 namespace ringfocus::view {
 
-// Drawn from the solved state; the labels quote the design's texts. The
+// Drawn from the solved geometry; the labels quote the design's texts. The
 // figure is named after `designNumber`.
 Figure crossSectionFigure(int designNumber, const SolvedDesign& design);
 

@@ -10,29 +10,31 @@ namespace ringfocus::view {
 namespace {
 
 // The example design (F 8, D 20, Ds 3, f/D 0.6) as a program that has only
-// its state draws it. The expected texts are those the dialog printed in
+// its geometry draws it. The expected texts are those the dialog printed in
 // examples/typical-report.txt for the same four inputs.
 class SolvedCrossSectionTest : public ::testing::Test {
  protected:
   SolvedCrossSectionTest() {
     solveInputs(state_, {8, 20, 3, 0.6f});
-    mapApertureGrid(state_);
+    mapping_ = apertureMappingOf(state_);
   }
-  DesignState state_;
+  SolvedGeometry state_;
+  ApertureMapping mapping_;
 };
 
 TEST_F(SolvedCrossSectionTest, LabelsArePrintedAsTheReportPrintsThem) {
-  const SolvedDesign d = solvedDesign(state_, "m");
+  const SolvedDesign d = solvedDesign(state_, mapping_, "m");
   EXPECT_EQ(d.axisOffset, "0.27168");
   EXPECT_EQ(d.axisTilt, "25.51");
   EXPECT_EQ(d.mainVertexToFeed, "7.3836");
-  EXPECT_EQ(&d.state, &state_);
+  EXPECT_EQ(&d.geometry, &state_);
+  EXPECT_EQ(&d.mapping, &mapping_);
 }
 
 TEST_F(SolvedCrossSectionTest, BothDrawingsQuoteTheLabelsTheyAreGiven) {
   ASSERT_TRUE(fitsADrawing(state_));
-  // Labels unlike anything the state would print, so they must be quoted.
-  const SolvedDesign d{state_, "ft", "-1.5", "-2.25", "3.125"};
+  // Labels unlike anything the geometry would print, so they must be quoted.
+  const SolvedDesign d{state_, mapping_, "ft", "-1.5", "-2.25", "3.125"};
   struct Case {
     const char* what;
     Figure figure;

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "design/aperture/aperture_table.h"
 #include "design/aperture/illumination.h"
 #include "svg/chart.h"
 #include "view/design_rebuild.h"
@@ -10,16 +11,16 @@ namespace ringfocus::view {
 std::optional<Figure> illuminationFigure(int n, int feedNumber,
                                          const Feed& feed,
                                          const SolvedDesign& design) {
-  const DesignState& state = design.state;
+  const ApertureMapping& mapping = design.mapping;
   const std::optional<FeedPattern> pattern = rebuildFeed(feed);
   if (!pattern) return std::nullopt;
   ApertureTable amplitude{};
-  illuminate(state, *pattern, amplitude);
+  illuminate(mapping, *pattern, amplitude);
   Series level{"", {}, {colour::kBlue, 2.2}};
   for (int i = 0; i < kApertureSamples; ++i) {
     const double a = amplitude[i];
     level.points.push_back(
-        {state.apertureRadius[i], a > 0 ? 20 * std::log10(a) : std::nan("")});
+        {mapping.apertureRadius[i], a > 0 ? 20 * std::log10(a) : std::nan("")});
   }
   Range y = roundRange(dataRangeY({level}));
   y.hi = std::max(y.hi, 0.0);
@@ -49,7 +50,8 @@ std::optional<Figure> illuminationFigure(int n, int feedNumber,
     }
   }
   level.points = kept;
-  const double D = state.mainDiameter, Ds = state.subDiameter;
+  const double D = design.geometry.mainDiameter,
+               Ds = design.geometry.subDiameter;
   Chart chart({figureId(n, "illumination", feedNumber),
                "Aperture illumination, feed " + std::to_string(feedNumber),
                "aperture radius" + unitSuffix(design.unit),

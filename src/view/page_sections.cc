@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "design/design_state.h"
+#include "design/geometry/ray_trace_params.h"
+#include "design/geometry/solved_geometry.h"
+#include "design/units.h"
 #include "report/design_lines.h"
 #include "report/dimension_table.h"
 #include "svg/svg_canvas.h"
@@ -105,19 +107,19 @@ const char* unitColumn(UnitKind unit) {
 
 std::string dimensionTable(const DesignView& v) {
   const Design& d = *v.design;
-  const DesignState* s = v.rebuilt.state.get();
+  const SolvedGeometry* s = v.rebuilt.geometry.get();
   const double nan = std::nan("");
-  auto solved = [&](float DesignState::*field, double scale = 1) {
+  auto solved = [&](float SolvedGeometry::*field, double scale = 1) {
     return s ? (s->*field) / scale : nan;
   };
   const double halfAngle =
       s ? s->rayParams.at(RayTraceParams::kFeedHalfAngle) / kDegree : nan;
   const Row inputs[] = {{"Main reflector focal length F", &d.focalLength, "L",
-                         solved(&DesignState::focalLength)},
+                         solved(&SolvedGeometry::focalLength)},
                         {"Main diameter D", &d.mainDiameter, "L",
-                         solved(&DesignState::mainDiameter)},
+                         solved(&SolvedGeometry::mainDiameter)},
                         {"Subreflector diameter D<sub>s</sub>", &d.subDiameter,
-                         "L", solved(&DesignState::subDiameter)},
+                         "L", solved(&SolvedGeometry::subDiameter)},
                         {"Feed half-angle to the subreflector rim",
                          &d.feedHalfAngleDeg, "deg", halfAngle}};
   std::vector<Row> dims;
@@ -152,7 +154,7 @@ std::string dimensionTable(const DesignView& v) {
 
 std::string checkTable(const DesignView& v) {
   const PathCheck& c = v.rebuilt.check;
-  const DesignState& s = *v.rebuilt.state;
+  const SolvedGeometry& s = *v.rebuilt.geometry;
   const std::string u = v.unit.empty() ? "" : " " + v.unit;
   std::string html = "<table class=\"check\"><caption>Design check</caption>\n";
   auto row = [&](const std::string& name, const std::string& value) {

@@ -1,8 +1,8 @@
 #include "view/pattern_lobes.h"
 
 #include <cmath>
-#include <memory>
 
+#include "design/aperture/aperture_table.h"
 #include "design/aperture/illumination.h"
 #include "design/pattern/pattern_rows.h"
 #include "design/units.h"
@@ -17,10 +17,13 @@ constexpr double kStepU = 0.02;
 constexpr double kLimitU = 400;
 constexpr double kUnderSampledShare = 0.1;  // of the beamwidth
 
-std::optional<Lobes> angularLobes(const DesignState& state) {
-  const AngularPattern pattern = angularPattern(state, true);
-  const ApertureTable& amplitude = state.apertureAmplitude;
-  const double perU = state.wavelength / state.mainDiameter;  // sin theta
+std::optional<Lobes> angularLobes(const ApertureTable& apertureRadius,
+                                  const ApertureTable& amplitude,
+                                  float mainDiameter, float wavelength,
+                                  float directivityDb) {
+  const AngularPattern pattern = angularPattern(
+      apertureRadius, amplitude, mainDiameter, wavelength, directivityDb, true);
+  const double perU = wavelength / mainDiameter;  // sin theta
   const double step =
       perU * kStepU < 1 ? std::asin(perU * kStepU) / kDegree : 1.0;
   return findLobes(
@@ -68,7 +71,7 @@ double roundStepBelow(double limit) {
   return decade;
 }
 
-PatternLobes patternLobes(const DesignState* solved, const Feed& feed,
+PatternLobes patternLobes(const SolvedDesign* solved, const Feed& feed,
                           std::size_t index) {
   PatternLobes out;
   const PatternTable& table = feed.patterns[index];
@@ -80,13 +83,14 @@ PatternLobes patternLobes(const DesignState* solved, const Feed& feed,
                      : "the report gives no beamwidth or level for the feed";
     return out;
   }
-  // The dialog's state at the table: the feed evaluated, then for an
+  // What the dialog holds at the table: the feed evaluated, then for an
   // angular table the frequency and unit of its block.
-  auto state = std::make_unique<DesignState>(*solved);
-  evaluateFeedLosses(*state, *feedPattern);
+  const ApertureTable& radius = solved->mapping.apertureRadius;
+  const ApertureIllumination lit =
+      illuminationOf(solved->mapping, *feedPattern);
+  const ApertureTable& amplitude = lit.apertureAmplitude;
   if (table.kind == PatternTable::Kind::kUSpace) {
-    const NormalisedAperture grid = normaliseAperture(state->apertureRadius);
-    const ApertureTable& amplitude = state->apertureAmplitude;
+    const NormalisedAperture grid = normaliseAperture(radius);
     const double peak = uSpacePeak(grid, amplitude, feed, index);
     out.boresightDb =
         20 * std::log10(std::fabs(uSpaceIntegral(grid, amplitude, 0)) / peak);
@@ -103,11 +107,14 @@ PatternLobes patternLobes(const DesignState* solved, const Feed& feed,
       out.whyNot = "the report gives no frequency or unit for the table";
       return out;
     }
-    state->frequencyGHz = static_cast<float>(*block.frequencyGHz.value);
-    state->wavelength = wavelengthOf(state->frequencyGHz, unit->metres);
-    state->directivityDb = directivityDb(*state);
-    out.boresightDb = block.normalized ? 0 : state->directivityDb;
-    out.lobes = angularLobes(*state);
+    const float mainDiameter = solved->geometry.mainDiameter;
+    const float frequencyGHz = static_cast<float>(*block.frequencyGHz.value);
+    const float wavelength = wavelengthOf(frequencyGHz, unit->metres);
+    const float directivity = directivityDb(
+        mainDiameter, wavelength, lit.spilloverLossDb, lit.taperLossDb);
+    out.boresightDb = block.normalized ? 0 : directivity;
+    out.lobes =
+        angularLobes(radius, amplitude, mainDiameter, wavelength, directivity);
   }
   if (!out.lobes) {
     out.whyNot = "the computed pattern does not fall 3 dB below boresight";

@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "design/design_state.h"
 #include "view/lobe_search.h"
 #include "view/report_names.h"
+#include "view/solved_design.h"
 
 namespace ringfocus::view {
 
@@ -27,7 +27,7 @@ struct PatternLobes {
 
 // Table `index` of `feed`, on the solved design `solved` (null when the
 // design could not be solved again).
-PatternLobes patternLobes(const DesignState* solved, const Feed& feed,
+PatternLobes patternLobes(const SolvedDesign* solved, const Feed& feed,
                           std::size_t index);
 
 // The largest 1, 2 or 5 times a power of ten at most `limit` (> 0).

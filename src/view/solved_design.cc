@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "design/units.h"
 #include "io/layout.h"
 
 namespace ringfocus::view {
@@ -16,9 +17,14 @@ std::string printed(float value, int decimals) {
 
 }  // namespace
 
-SolvedDesign solvedDesign(const DesignState& s, std::string unit) {
-  return {s, std::move(unit), printed(s.axisOffset, 5),
-          printed(s.axisTilt / kDegree, 2), printed(s.mainVertexToFeed, 4)};
+SolvedDesign solvedDesign(const SolvedGeometry& s,
+                          const ApertureMapping& mapping, std::string unit) {
+  return {s,
+          mapping,
+          std::move(unit),
+          printed(s.axisOffset, 5),
+          printed(s.axisTilt / kDegree, 2),
+          printed(s.mainVertexToFeed, 4)};
 }
 
 }  // namespace ringfocus::view

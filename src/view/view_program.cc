@@ -167,7 +167,7 @@ class ViewOutputs {
 void writeCad(const std::string& dir, const DesignView& view,
               ViewOutputs& outputs, std::ostream& err) {
   if (!view.solved) return;
-  const DesignState& s = view.solved->state;
+  const SolvedGeometry& s = view.solved->geometry;
   const std::optional<ExactDesign> design =
       solveExactDesign({s.focalLength, s.mainDiameter, s.subDiameter,
                         feedHalfAngleOfFD(s.effectiveFD)});

@@ -1,26 +1,30 @@
 #include "design/aperture/aperture_mapping.h"
 
+#include "design/aperture/aperture_table.h"
 #include "design/aperture/ray_mapping.h"
 #include "design/fresh_peak.h"
 
 namespace ringfocus {
 
-void mapApertureGrid(DesignState& state) {
-  state.apertureMap =
-      buildRayMapping(state.focalLength, state.axisOffset, state.axisTilt,
-                      state.eccentricity, state.ellipse2c, state.feedHalfAngle);
+ApertureMapping apertureMappingOf(const SolvedGeometry& geometry) {
+  ApertureMapping mapping;
+  mapping.rays = buildRayMapping(geometry.focalLength, geometry.axisOffset,
+                                 geometry.axisTilt, geometry.eccentricity,
+                                 geometry.ellipse2c, geometry.feedHalfAngle);
+  mapping.rimHalfAngle = geometry.feedHalfAngle;
 
   float gmax = kFreshPeak;
   for (int i = 0; i < kApertureSamples; ++i) {
-    state.apertureRadius[i] =
-        static_cast<float>(i) * state.mainDiameter / 400.0f;
+    mapping.apertureRadius[i] =
+        static_cast<float>(i) * geometry.mainDiameter / 400.0f;
     const MappedRadius mapped =
-        lookUpRadius(state.apertureMap, state.apertureRadius[i]);
-    state.apertureFeedAngle[i] = mapped.feedAngle;
-    state.spreadFactor[i] = mapped.spreadFactor;
-    if (state.spreadFactor[i] > gmax) gmax = state.spreadFactor[i];
+        lookUpRadius(mapping.rays, mapping.apertureRadius[i]);
+    mapping.apertureFeedAngle[i] = mapped.feedAngle;
+    mapping.spreadFactor[i] = mapped.spreadFactor;
+    if (mapping.spreadFactor[i] > gmax) gmax = mapping.spreadFactor[i];
   }
-  for (float& g : state.spreadFactor) g = g / gmax;
+  for (float& g : mapping.spreadFactor) g = g / gmax;
+  return mapping;
 }
 
 }  // namespace ringfocus

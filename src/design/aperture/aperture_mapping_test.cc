@@ -4,9 +4,12 @@
 
 #include <cmath>
 
+#include "design/aperture/aperture_table.h"
 #include "design/aperture/illumination.h"
 #include "design/aperture/ray_mapping.h"
 #include "design/geometry/design_solution.h"
+#include "design/profile/spline_table.h"
+#include "design/units.h"
 #include "reference_taper.h"
 
 namespace ringfocus {
@@ -17,13 +20,14 @@ class ApertureMapTest : public ::testing::Test {
  protected:
   void design(float F, float D, float Ds, float fdAnswer) {
     solveInputs(state, {F, D, Ds, fdAnswer});
-    mapApertureGrid(state);
+    mapping = apertureMappingOf(state);
   }
   // The traced ray of feed angle index i (0 to 200), as (radius, angle).
-  float tracedRadius(int i) const { return state.apertureMap.x[i]; }
-  float tracedAngle(int i) const { return state.apertureMap.y[i]; }
+  float tracedRadius(int i) const { return mapping.rays.x[i]; }
+  float tracedAngle(int i) const { return mapping.rays.y[i]; }
 
-  DesignState state;
+  SolvedGeometry state;
+  ApertureMapping mapping;
 };
 
 struct MappedDesign {
@@ -41,7 +45,7 @@ TEST_F(ApertureMapTest, EdgeRaysReachInnerEdgeAndRim) {
     SCOPED_TRACE(d.answer);
     design(d.F, d.D, d.Ds, d.answer);
     EXPECT_NEAR(state.feedHalfAngle / kDegree, d.halfAngleDeg, 0.005f);
-    EXPECT_EQ(state.apertureMap.n, kApertureSamples);
+    EXPECT_EQ(mapping.rays.n, kApertureSamples);
     EXPECT_EQ(tracedAngle(0), 0.0f);
     EXPECT_NEAR(tracedRadius(0), d.Ds / 2, 0.005f);
     EXPECT_FLOAT_EQ(tracedAngle(200), state.feedHalfAngle);
@@ -51,7 +55,7 @@ TEST_F(ApertureMapTest, EdgeRaysReachInnerEdgeAndRim) {
       ASSERT_GT(tracedAngle(i), tracedAngle(i - 1)) << i;
     }
     // The last ray lands on D/2 up to rounding of the solved geometry.
-    EXPECT_NEAR(state.apertureFeedAngle[200], state.feedHalfAngle, 5e-5f);
+    EXPECT_NEAR(mapping.apertureFeedAngle[200], state.feedHalfAngle, 5e-5f);
   }
 }
 
@@ -60,22 +64,22 @@ TEST_F(ApertureMapTest, TypicalDesignFigures) {
   EXPECT_NEAR(tracedAngle(100) / kDegree, 22.62f, 0.005f);
   EXPECT_NEAR(tracedRadius(100), 5.65f, 0.005f);
   for (int i = 0; i < kApertureSamples; ++i) {
-    EXPECT_FLOAT_EQ(state.apertureRadius[i], i * 20.0f / 400.0f);
+    EXPECT_FLOAT_EQ(mapping.apertureRadius[i], i * 20.0f / 400.0f);
   }
-  EXPECT_EQ(state.apertureRadius[200], 10.0f);
+  EXPECT_EQ(mapping.apertureRadius[200], 10.0f);
   // Extrapolated 1.5 units below the innermost ray: sensitive to rounding.
-  EXPECT_NEAR(state.apertureFeedAngle[0], -0.1547f, 5e-5f);
+  EXPECT_NEAR(mapping.apertureFeedAngle[0], -0.1547f, 5e-5f);
   int peak = 0;
   for (int i = 0; i < kApertureSamples; ++i) {
-    if (state.apertureRadius[i] < 1.5f) {
-      EXPECT_EQ(state.spreadFactor[i], 0.0f) << state.apertureRadius[i];
+    if (mapping.apertureRadius[i] < 1.5f) {
+      EXPECT_EQ(mapping.spreadFactor[i], 0.0f) << mapping.apertureRadius[i];
     } else {
-      EXPECT_GT(state.spreadFactor[i], 0.0f) << state.apertureRadius[i];
+      EXPECT_GT(mapping.spreadFactor[i], 0.0f) << mapping.apertureRadius[i];
     }
-    if (state.spreadFactor[i] > state.spreadFactor[peak]) peak = i;
+    if (mapping.spreadFactor[i] > mapping.spreadFactor[peak]) peak = i;
   }
-  EXPECT_EQ(state.spreadFactor[peak], 1.0f);
-  EXPECT_NEAR(state.apertureRadius[peak], 7.0f, 0.5f);
+  EXPECT_EQ(mapping.spreadFactor[peak], 1.0f);
+  EXPECT_NEAR(mapping.apertureRadius[peak], 7.0f, 0.5f);
 }
 
 // The ray-tube factor conserves power: g^2 r dr over the illuminated
@@ -89,7 +93,7 @@ TEST_F(ApertureMapTest, RayTubeFactorConservesPower) {
   double sum = 0;
   for (int i = 0; i <= steps; ++i) {
     float r = static_cast<float>(from + i * h);
-    const float g = lookUpRadius(state.apertureMap, r).spreadFactor;
+    const float g = lookUpRadius(mapping.rays, r).spreadFactor;
     double f = double{g} * g * r;
     sum += f * (i == 0 || i == steps ? 1 : (i % 2 ? 4 : 2));
   }
@@ -122,22 +126,23 @@ TEST_F(ApertureMapTest, ShadowIsUnilluminated) {
   for (const ShadowCase& c : cases) {
     SCOPED_TRACE(c.Ds);
     design(c.F, c.D, c.Ds, c.answer);
-    evaluateFeedLosses(state, FeedPattern::cosHalfAngle(c.beamwidth, c.level));
+    const ApertureIllumination lit = illuminationOf(
+        mapping, FeedPattern::cosHalfAngle(c.beamwidth, c.level));
     for (int i = 0; i < kApertureSamples; ++i) {
-      ASSERT_TRUE(std::isfinite(state.apertureAmplitude[i])) << i;
-      if (state.apertureRadius[i] < tracedRadius(0)) {
-        EXPECT_EQ(state.spreadFactor[i], 0.0f) << i;
-        EXPECT_EQ(state.apertureAmplitude[i], 0.0f) << i;
+      ASSERT_TRUE(std::isfinite(lit.apertureAmplitude[i])) << i;
+      if (mapping.apertureRadius[i] < tracedRadius(0)) {
+        EXPECT_EQ(mapping.spreadFactor[i], 0.0f) << i;
+        EXPECT_EQ(lit.apertureAmplitude[i], 0.0f) << i;
       }
     }
-    EXPECT_NEAR(state.taperLossDb, c.printedTaper, 0.0005f);
-    const double n = state.feedExponent;
+    EXPECT_NEAR(lit.taperLossDb, c.printedTaper, 0.0005f);
+    const double n = lit.feedExponent;
     const auto feed = [n](double t) { return std::pow(std::cos(t / 2), n); };
-    EXPECT_NEAR(state.taperLossDb, testing::referenceTaperLossDb(state, feed),
+    EXPECT_NEAR(lit.taperLossDb, testing::referenceTaperLossDb(state, feed),
                 c.tolerance);
   }
   design(1.86f, 10, 4.47f, 0.669f);
-  EXPECT_NEAR(state.apertureFeedAngle[0] / kDegree, -189, 1);
+  EXPECT_NEAR(mapping.apertureFeedAngle[0] / kDegree, -189, 1);
 }
 
 // A hand-made mapping theta = 0.1 + 0.01 r: positive at r = 0, where the

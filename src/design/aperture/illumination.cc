@@ -1,5 +1,6 @@
 #include "design/aperture/illumination.h"
 
+#include "design/aperture/aperture_table.h"
 #include "design/aperture/taper_loss.h"
 
 namespace ringfocus {
@@ -7,15 +8,15 @@ namespace {
 
 // One loop per form, calling the form's amplitude directly.
 template <class Form>
-void illuminateWith(const DesignState& state, const Form& feed,
+void illuminateWith(const ApertureMapping& mapping, const Form& feed,
                     ApertureTable& amplitude) {
   float amax = 0.0f;
   for (int i = 0; i < kApertureSamples; ++i) {
     // Where no ray arrives (factor 0) the feed pattern is not evaluated: the
     // extrapolated angle there may make its power NaN.
-    const float g = state.spreadFactor[i];
+    const float g = mapping.spreadFactor[i];
     const float a =
-        g == 0.0f ? 0.0f : feed.amplitude(state.apertureFeedAngle[i]) * g;
+        g == 0.0f ? 0.0f : feed.amplitude(mapping.apertureFeedAngle[i]) * g;
     amplitude[i] = a;
     if (a > amax) amax = a;
   }
@@ -24,27 +25,27 @@ void illuminateWith(const DesignState& state, const Form& feed,
 
 }  // namespace
 
-void illuminate(const DesignState& state, const FeedPattern& feed,
+void illuminate(const ApertureMapping& mapping, const FeedPattern& feed,
                 ApertureTable& amplitude) {
-  feed.on(state.feedHalfAngle)
+  feed.on(mapping.rimHalfAngle)
       .visit(FeedForms{
           [](const EdgeTaperFeed&) {},  // resolved by `on`
-          [&](const auto& form) { illuminateWith(state, form, amplitude); }});
+          [&](const auto& form) { illuminateWith(mapping, form, amplitude); }});
 }
 
-float apertureTaperLoss(const DesignState& state,
+float apertureTaperLoss(const ApertureMapping& mapping,
                         const ApertureTable& amplitude) {
-  return taperLossDb(state.apertureRadius, amplitude, kApertureSamples);
+  return taperLossDb(mapping.apertureRadius, amplitude, kApertureSamples);
 }
 
-FeedLosses feedLosses(const DesignState& state, const FeedPattern& feed,
+FeedLosses feedLosses(const ApertureMapping& mapping, const FeedPattern& feed,
                       ApertureTable& amplitude) {
-  const FeedPattern pattern = feed.on(state.feedHalfAngle);
+  const FeedPattern pattern = feed.on(mapping.rimHalfAngle);
   FeedLosses losses{};
-  losses.spillover = pattern.spilloverDb(state.feedHalfAngle);
-  illuminate(state, pattern, amplitude);
-  losses.taper = apertureTaperLoss(state, amplitude);
-  losses.rimLevelDb = pattern.rimLevelDb(state.feedHalfAngle);
+  losses.spillover = pattern.spilloverDb(mapping.rimHalfAngle);
+  illuminate(mapping, pattern, amplitude);
+  losses.taper = apertureTaperLoss(mapping, amplitude);
+  losses.rimLevelDb = pattern.rimLevelDb(mapping.rimHalfAngle);
   if (const CosHalfAngleFeed* cosN = pattern.cosHalfAngle()) {
     losses.beamwidth = cosN->beamwidth;
     losses.level = cosN->level;
@@ -52,13 +53,16 @@ FeedLosses feedLosses(const DesignState& state, const FeedPattern& feed,
   return losses;
 }
 
-void evaluateFeedLosses(DesignState& state, const FeedPattern& feed) {
-  const FeedPattern pattern = feed.on(state.feedHalfAngle);
+ApertureIllumination illuminationOf(const ApertureMapping& mapping,
+                                    const FeedPattern& feed) {
+  const FeedPattern pattern = feed.on(mapping.rimHalfAngle);
   const CosHalfAngleFeed* cosN = pattern.cosHalfAngle();
-  state.feedExponent = cosN ? cosN->exponent : 0.0f;
-  const FeedLosses losses = feedLosses(state, pattern, state.apertureAmplitude);
-  state.spilloverLossDb = losses.spillover;
-  state.taperLossDb = losses.taper;
+  ApertureIllumination lit;
+  lit.feedExponent = cosN ? cosN->exponent : 0.0f;
+  const FeedLosses losses = feedLosses(mapping, pattern, lit.apertureAmplitude);
+  lit.spilloverLossDb = losses.spillover;
+  lit.taperLossDb = losses.taper;
+  return lit;
 }
 
 FeedPattern sweepFeed(SweepMode mode, float fixed, float value) {
@@ -67,10 +71,10 @@ FeedPattern sweepFeed(SweepMode mode, float fixed, float value) {
              : FeedPattern::cosHalfAngle(fixed, value);
 }
 
-SweepRow sweepRow(const DesignState& state, float value,
+SweepRow sweepRow(const ApertureMapping& mapping, float value,
                   const FeedPattern& feed, ApertureTable& amplitude) {
   const CosHalfAngleFeed* cosN = feed.cosHalfAngle();
-  const FeedLosses losses = feedLosses(state, feed, amplitude);
+  const FeedLosses losses = feedLosses(mapping, feed, amplitude);
   SweepRow row{};
   row.value = value;
   row.exponent = cosN ? cosN->exponent : 0.0f;

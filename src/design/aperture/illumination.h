@@ -4,19 +4,20 @@
 
 #include <cstdint>
 
-#include "design/design_state.h"
+#include "design/aperture/aperture_mapping.h"
+#include "design/aperture/aperture_table.h"
 #include "design/feed/feed_pattern.h"
 
 namespace ringfocus {
 
 // amplitude = feed.amplitude(apertureFeedAngle) * spreadFactor (0 where the
 // factor is 0), normalised to a largest value of 1, with the feed resolved
-// at the state's rim half-angle; reads only the state's aperture grid.
-void illuminate(const DesignState& state, const FeedPattern& feed,
+// at the mapping's rim half-angle.
+void illuminate(const ApertureMapping& mapping, const FeedPattern& feed,
                 ApertureTable& amplitude);
 
-// Taper loss in dB of an amplitude on the state's aperture radii.
-float apertureTaperLoss(const DesignState& state,
+// Taper loss in dB of an amplitude on the mapping's aperture radii.
+float apertureTaperLoss(const ApertureMapping& mapping,
                         const ApertureTable& amplitude);
 
 struct FeedLosses {
@@ -27,16 +28,22 @@ struct FeedLosses {
   float beamwidth = 0, level = 0;
 };
 
-// The losses of `feed` on the state's design, the feed resolved at its rim
-// half-angle; its aperture amplitude goes to `amplitude`, the state is only
-// read.
-FeedLosses feedLosses(const DesignState& state, const FeedPattern& feed,
+// The losses of `feed` through the mapping, the feed resolved at its rim
+// half-angle; its aperture amplitude goes to `amplitude`.
+FeedLosses feedLosses(const ApertureMapping& mapping, const FeedPattern& feed,
                       ApertureTable& amplitude);
 
-// The feed evaluation: sets spilloverLossDb, apertureAmplitude and
-// taperLossDb, and feedExponent to the exponent of a cos^n(theta/2) feed (0
-// for a feed of another form).
-void evaluateFeedLosses(DesignState& state, const FeedPattern& feed);
+// What a feed makes of a mapped aperture.
+struct ApertureIllumination {
+  float feedExponent = 0;  // n of a cos^n(theta/2) feed, 0 for other forms
+  float spilloverLossDb = 0;
+  float taperLossDb = 0;
+  ApertureTable apertureAmplitude{};  // largest 1
+};
+
+// The illumination of the mapped aperture by `feed`.
+ApertureIllumination illuminationOf(const ApertureMapping& mapping,
+                                    const FeedPattern& feed);
 
 enum class SweepMode : std::int32_t { kBeamwidth = 1, kLevel = 2 };
 
@@ -54,8 +61,8 @@ struct SweepRow {
 
 // One row of the loss sweep: the losses of `feed`, the row's feed for
 // `value`; exponent 0 unless it is a cos^n(theta/2) feed. Its amplitude goes
-// to `amplitude`; the state is only read.
-SweepRow sweepRow(const DesignState& state, float value,
+// to `amplitude`.
+SweepRow sweepRow(const ApertureMapping& mapping, float value,
                   const FeedPattern& feed, ApertureTable& amplitude);
 
 }  // namespace ringfocus

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "design/aperture/aperture_table.h"
+
 namespace ringfocus {
 
 MappingFrame mappingFrame(float F, float d, float alpha, float e, float c2,
@@ -44,7 +46,7 @@ MappingRay traceMappingRay(const MappingFrame& f, int i) {
   return ray;
 }
 
-std::array<MappingRay, kApertureSamples> mappingRays(const DesignState& s) {
+std::array<MappingRay, kApertureSamples> mappingRays(const SolvedGeometry& s) {
   const MappingFrame frame =
       mappingFrame(s.focalLength, s.axisOffset, s.axisTilt, s.eccentricity,
                    s.ellipse2c, s.feedHalfAngle);

@@ -6,7 +6,8 @@
 
 #include <array>
 
-#include "design/design_state.h"
+#include "design/aperture/aperture_table.h"
+#include "design/geometry/solved_geometry.h"
 
 namespace ringfocus {
 
@@ -48,6 +49,7 @@ MappingRay traceMappingRay(const MappingFrame& frame, int i);
 
 // The 201 rays of a solved design (focalLength, axisOffset, axisTilt,
 // eccentricity, ellipse2c, feedHalfAngle), in feed-angle order.
-std::array<MappingRay, kApertureSamples> mappingRays(const DesignState& state);
+std::array<MappingRay, kApertureSamples> mappingRays(
+    const SolvedGeometry& geometry);
 
 }  // namespace ringfocus

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "design/aperture/aperture_mapping.h"
+#include "design/aperture/aperture_table.h"
 #include "design/geometry/design_solution.h"
 
 namespace ringfocus {
@@ -21,8 +22,8 @@ constexpr Design kDesigns[] = {
     {"millimetres", 1200, 3000, 450, 0.6f},
 };
 
-DesignState solved(const Design& d) {
-  DesignState state;
+SolvedGeometry solved(const Design& d) {
+  SolvedGeometry state;
   solveInputs(state, {d.F, d.D, d.Ds, d.answer});
   return state;
 }
@@ -32,12 +33,12 @@ DesignState solved(const Design& d) {
 TEST(MappingRaysTest, LandingRadiiAreTheMappingsBitForBit) {
   for (const Design& d : kDesigns) {
     SCOPED_TRACE(d.name);
-    DesignState state = solved(d);
-    mapApertureGrid(state);
+    const SolvedGeometry state = solved(d);
+    const ApertureMapping mapping = apertureMappingOf(state);
     const auto rays = mappingRays(state);
     for (int i = 0; i < kApertureSamples; ++i) {
-      ASSERT_EQ(rays[i].radius, state.apertureMap.x[i]) << "ray " << i;
-      ASSERT_EQ(rays[i].theta, state.apertureMap.y[i]) << "ray " << i;
+      ASSERT_EQ(rays[i].radius, mapping.rays.x[i]) << "ray " << i;
+      ASSERT_EQ(rays[i].theta, mapping.rays.y[i]) << "ray " << i;
     }
   }
 }
@@ -51,7 +52,7 @@ TEST(MappingRaysTest, RaysLeaveTheMainReflectorParallelToTheAxis) {
   constexpr double kParallel = 2e-4;  // radians, single-precision geometry
   for (const Design& d : kDesigns) {
     SCOPED_TRACE(d.name);
-    const DesignState state = solved(d);
+    const SolvedGeometry state = solved(d);
     const double F = state.focalLength, r0 = state.axisOffset;
     // The axis offset is solved to 1e-5 and the geometry is single
     // precision: the rim ray lands within a few 1e-5 D of the rim.

@@ -3,7 +3,8 @@
 // with the ray-tube amplitude factor at any radius.
 #pragma once
 
-#include "design/design_state.h"
+#include "design/geometry/solved_geometry.h"
+#include "design/profile/spline_table.h"
 
 namespace ringfocus {
 

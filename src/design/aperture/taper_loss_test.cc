@@ -6,7 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "design/design_state.h"
+#include "design/aperture/aperture_table.h"
+#include "design/geometry/solved_geometry.h"
 
 namespace ringfocus {
 namespace {

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "design/design_state.h"
+#include "design/geometry/solved_geometry.h"
+#include "design/units.h"
 
 namespace ringfocus {
 

@@ -5,7 +5,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "design/design_state.h"
+#include "design/geometry/solved_geometry.h"
+#include "design/units.h"
 
 namespace ringfocus {
 namespace {

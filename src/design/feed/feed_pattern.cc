@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <limits>
 
-#include "design/design_state.h"
+#include "design/geometry/solved_geometry.h"
+#include "design/units.h"
 
 namespace ringfocus {
 namespace {

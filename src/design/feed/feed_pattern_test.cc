@@ -8,10 +8,13 @@
 #include <numbers>
 
 #include "design/aperture/aperture_mapping.h"
+#include "design/aperture/aperture_table.h"
 #include "design/aperture/illumination.h"
 #include "design/aperture/taper_loss.h"
 #include "design/geometry/design_solution.h"
+#include "design/units.h"
 #include "reference_taper.h"
+#include "solved_and_mapped.h"
 
 namespace ringfocus {
 namespace {
@@ -29,26 +32,23 @@ constexpr Inputs kDesigns[] = {{8, 20, 3, 0.6f},
                                {1.86f, 10, 4.47f, 0.669f},
                                {10, 40, 4, -60.0f}};
 
-DesignState mapped(const Inputs& in) {
-  DesignState state;
-  solveInputs(state, {in.F, in.D, in.Ds, in.answer});
-  mapApertureGrid(state);
-  return state;
+testing::SolvedAndMapped mapped(const Inputs& in) {
+  return testing::solvedAndMapped({in.F, in.D, in.Ds, in.answer});
 }
 
 // The cos^n(theta/2) illumination and spillover as the program computed
 // them from the bare exponent, kept verbatim: the pattern must give the
 // same bits.
-void frozenIlluminate(const DesignState& state, float exponent,
+void frozenIlluminate(const ApertureMapping& mapping, float exponent,
                       ApertureTable& amplitude) {
   float amax = 0.0f;
   for (int i = 0; i < kApertureSamples; ++i) {
-    const float g = state.spreadFactor[i];
+    const float g = mapping.spreadFactor[i];
     const float a =
-        g == 0.0f
-            ? 0.0f
-            : std::pow(std::cos(state.apertureFeedAngle[i] / 2.0f), exponent) *
-                  g;
+        g == 0.0f ? 0.0f
+                  : std::pow(std::cos(mapping.apertureFeedAngle[i] / 2.0f),
+                             exponent) *
+                        g;
     amplitude[i] = a;
     if (a > amax) amax = a;
   }
@@ -69,7 +69,7 @@ TEST(CosHalfAngleFeedTest, BitIdenticalToTheExponentKernel) {
       {60, 10}, {90, 10}, {140, 12}, {138.8f, 10.2f}, {30, 20},     {60, -10},
       {60, 0},  {359, 3}, {400, 10}, {1, 40},         {16.6f, 4.4f}};
   for (const Inputs& design : kDesigns) {
-    const DesignState state = mapped(design);
+    const testing::SolvedAndMapped state = mapped(design);
     for (const auto& [bw, level] : feeds) {
       SCOPED_TRACE(::testing::Message()
                    << design.Ds << ": " << bw << " at " << level);
@@ -81,16 +81,16 @@ TEST(CosHalfAngleFeedTest, BitIdenticalToTheExponentKernel) {
       EXPECT_EQ(feed.cosHalfAngle()->level, level);
 
       ApertureTable expected{}, amplitude{};
-      frozenIlluminate(state, n, expected);
-      const FeedLosses losses = feedLosses(state, feed, amplitude);
+      frozenIlluminate(state.mapping, n, expected);
+      const FeedLosses losses = feedLosses(state.mapping, feed, amplitude);
       for (int i = 0; i < kApertureSamples; ++i) {
         ASSERT_EQ(bits(amplitude[i]), bits(expected[i])) << i;
       }
       EXPECT_EQ(bits(losses.spillover),
-                bits(frozenSpillover(n, state.feedHalfAngle)));
-      EXPECT_EQ(
-          bits(losses.taper),
-          bits(taperLossDb(state.apertureRadius, expected, kApertureSamples)));
+                bits(frozenSpillover(n, state.geometry.feedHalfAngle)));
+      EXPECT_EQ(bits(losses.taper),
+                bits(taperLossDb(state.mapping.apertureRadius, expected,
+                                 kApertureSamples)));
     }
   }
 }
@@ -99,15 +99,15 @@ TEST(CosHalfAngleFeedTest, BitIdenticalToTheExponentKernel) {
 // the subtended angle it prints as beamwidth and the taper as level.
 TEST(EdgeTaperFeedTest, IsTheDialogsFeedAtTheSubtendedAngle) {
   for (const Inputs& design : kDesigns) {
-    const float thetaE = mapped(design).feedHalfAngle;
+    const float thetaE = mapped(design).geometry.feedHalfAngle;
     for (float taper : {-12.0f, 10.0f, -3.5f, -25.0f}) {
       SCOPED_TRACE(::testing::Message() << design.Ds << ": " << taper);
-      DesignState dialog = mapped(design);
-      DesignState edge = dialog;
-      const float beamwidth = 2.0f * dialog.feedHalfAngle / kDegree;
-      evaluateFeedLosses(dialog, FeedPattern::cosHalfAngle(beamwidth, taper));
+      const ApertureMapping mapping = mapped(design).mapping;
+      const float beamwidth = 2.0f * thetaE / kDegree;
+      const ApertureIllumination dialog =
+          illuminationOf(mapping, FeedPattern::cosHalfAngle(beamwidth, taper));
       const FeedPattern feed = FeedPattern::edgeTaper(taper, thetaE);
-      evaluateFeedLosses(edge, feed);
+      const ApertureIllumination edge = illuminationOf(mapping, feed);
       EXPECT_EQ(bits(edge.feedExponent), bits(dialog.feedExponent));
       EXPECT_EQ(bits(edge.spilloverLossDb), bits(dialog.spilloverLossDb));
       EXPECT_EQ(bits(edge.taperLossDb), bits(dialog.taperLossDb));
@@ -155,11 +155,11 @@ TEST(CosThetaFeedTest, LossesAgreeWithNumericalIntegration) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.design.Ds << ": q " << c.q);
-    const DesignState state = mapped(c.design);
+    const testing::SolvedAndMapped state = mapped(c.design);
     const FeedPattern feed = FeedPattern::cosTheta(c.q);
     ApertureTable amplitude{};
-    const FeedLosses losses = feedLosses(state, feed, amplitude);
-    const double thetaE = state.feedHalfAngle;
+    const FeedLosses losses = feedLosses(state.mapping, feed, amplitude);
+    const double thetaE = state.geometry.feedHalfAngle;
     const double spillover = 10 * std::log10(cosThetaPower(c.q, thetaE) /
                                              cosThetaPower(c.q, kHalfPi));
     // Float closed form against a double integral: 1e-4 dB is a tenth of
@@ -167,7 +167,8 @@ TEST(CosThetaFeedTest, LossesAgreeWithNumericalIntegration) {
     EXPECT_NEAR(losses.spillover, spillover, 1e-4);
     const double q = c.q;
     const auto cosQ = [q](double t) { return std::pow(std::cos(t), q); };
-    EXPECT_NEAR(losses.taper, testing::referenceTaperLossDb(state, cosQ),
+    EXPECT_NEAR(losses.taper,
+                testing::referenceTaperLossDb(state.geometry, cosQ),
                 c.taperTolerance);
     EXPECT_EQ(feed.cosHalfAngle(), nullptr);
   }

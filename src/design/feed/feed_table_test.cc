@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "design/aperture/aperture_mapping.h"
+#include "design/aperture/aperture_table.h"
 #include "design/aperture/illumination.h"
 #include "design/feed/feed_pattern.h"
 #include "design/geometry/design_solution.h"
 #include "reference_taper.h"
+#include "solved_and_mapped.h"
 
 namespace ringfocus {
 namespace {
@@ -43,11 +45,8 @@ FeedPattern tabulated(const std::vector<FeedTableRow>& rows) {
   return std::get<FeedPattern>(made);
 }
 
-DesignState mapped(float F, float D, float Ds, float answer) {
-  DesignState state;
-  solveInputs(state, {F, D, Ds, answer});
-  mapApertureGrid(state);
-  return state;
+testing::SolvedAndMapped mapped(float F, float D, float Ds, float answer) {
+  return testing::solvedAndMapped({F, D, Ds, answer});
 }
 
 // A table sampled from the dialog's feed every degree gives that feed's
@@ -65,13 +64,13 @@ TEST(FeedTableTest, SampledCosHalfAngleFeedGivesItsLosses) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.beamwidth << " at " << c.level);
-    const DesignState state = mapped(c.F, c.D, c.Ds, c.answer);
+    const testing::SolvedAndMapped state = mapped(c.F, c.D, c.Ds, c.answer);
     const FeedPattern cosN = FeedPattern::cosHalfAngle(c.beamwidth, c.level);
     const double n = cosN.cosHalfAngle()->exponent;
     const FeedPattern table = tabulated(sampled(n, std::nullopt, c.peakDb));
     ApertureTable a{}, b{};
-    const FeedLosses expected = feedLosses(state, cosN, a);
-    const FeedLosses losses = feedLosses(state, table, b);
+    const FeedLosses expected = feedLosses(state.mapping, cosN, a);
+    const FeedLosses losses = feedLosses(state.mapping, table, b);
     EXPECT_NEAR(losses.spillover, expected.spillover, 0.01);
     EXPECT_NEAR(losses.taper, expected.taper, 0.01);
     EXPECT_FLOAT_EQ(table.amplitude(0), 1.0f);
@@ -82,11 +81,11 @@ TEST(FeedTableTest, SampledCosHalfAngleFeedGivesItsLosses) {
 // form of the mean of two cos^n(theta/2) powers, the taper against the
 // double-precision reference of the root of that mean.
 TEST(FeedTableTest, TwoPlanesCountWithTheirMeanPower) {
-  const DesignState state = mapped(8, 20, 3, 0.6f);
+  const testing::SolvedAndMapped state = mapped(8, 20, 3, 0.6f);
   const double n1 = 8, n2 = 20;
   const FeedPattern table = tabulated(sampled(n1, n2));
   ApertureTable amplitude{};
-  const FeedLosses losses = feedLosses(state, table, amplitude);
+  const FeedLosses losses = feedLosses(state.mapping, table, amplitude);
   // int_0^t cos^2n(theta/2) sin(theta) = 2 (1 - cos^(2n+2)(t/2)) / (n + 1).
   const auto enclosed = [&](double t) {
     double sum = 0;
@@ -95,7 +94,7 @@ TEST(FeedTableTest, TwoPlanesCountWithTheirMeanPower) {
     return sum;
   };
   EXPECT_NEAR(losses.spillover,
-              10 * std::log10(enclosed(state.feedHalfAngle) /
+              10 * std::log10(enclosed(state.geometry.feedHalfAngle) /
                               enclosed(std::numbers::pi)),
               0.01);
   const auto rootMean = [&](double t) {
@@ -103,8 +102,8 @@ TEST(FeedTableTest, TwoPlanesCountWithTheirMeanPower) {
                       std::pow(std::cos(t / 2), 2 * n2)) /
                      2);
   };
-  EXPECT_NEAR(losses.taper, testing::referenceTaperLossDb(state, rootMean),
-              0.01);
+  EXPECT_NEAR(losses.taper,
+              testing::referenceTaperLossDb(state.geometry, rootMean), 0.01);
   // At a tabulated angle the amplitude is the root of the mean exactly, up
   // to float rounding.
   EXPECT_NEAR(table.amplitude(static_cast<float>(30 * kDeg)),

@@ -3,16 +3,17 @@
 #include <cmath>
 
 #include "design/geometry/sub_profile.h"
+#include "design/profile/spline_table.h"
 
 namespace ringfocus {
 namespace {
 
 // The nine values of the dimension block.
-bool dimensionsFinite(const DesignState& state) {
+bool dimensionsFinite(const SolvedGeometry& geometry) {
   const float values[] = {
-      state.axisOffset,      state.effectiveFD, state.mainVertexToFeed,
-      state.feedToSubVertex, state.mainDepth,   state.subTopHeight,
-      state.axisTilt,        state.ellipse2c,   state.eccentricity};
+      geometry.axisOffset,      geometry.effectiveFD, geometry.mainVertexToFeed,
+      geometry.feedToSubVertex, geometry.mainDepth,   geometry.subTopHeight,
+      geometry.axisTilt,        geometry.ellipse2c,   geometry.eccentricity};
   for (float value : values) {
     if (!std::isfinite(value)) return false;
   }
@@ -29,17 +30,17 @@ bool profileFolds(const SplineTable& profile) {
 
 }  // namespace
 
-DesignFault checkDesign(const DesignState& state, bool axisOffsetFound) {
+DesignFault checkDesign(const SolvedGeometry& geometry, bool axisOffsetFound) {
   if (!axisOffsetFound) return DesignFault::kNoAxisOffset;
-  if (!dimensionsFinite(state)) return DesignFault::kNotFinite;
-  const float e = state.eccentricity;
+  if (!dimensionsFinite(geometry)) return DesignFault::kNotFinite;
+  const float e = geometry.eccentricity;
   if (!(e >= 0 && e < 1)) return DesignFault::kEccentricity;
-  if (!(state.subDiameter < state.mainDiameter))
+  if (!(geometry.subDiameter < geometry.mainDiameter))
     return DesignFault::kSubNotSmaller;
-  const float d = state.axisOffset;
-  if (!(d > 0 && d < state.subDiameter / 2)) return DesignFault::kAxisOffset;
-  if (!(state.mainDepth > 0)) return DesignFault::kMainDepth;
-  if (profileFolds(state.subProfile)) return DesignFault::kProfileFolds;
+  const float d = geometry.axisOffset;
+  if (!(d > 0 && d < geometry.subDiameter / 2)) return DesignFault::kAxisOffset;
+  if (!(geometry.mainDepth > 0)) return DesignFault::kMainDepth;
+  if (profileFolds(geometry.subProfile)) return DesignFault::kProfileFolds;
   return DesignFault::kNone;
 }
 

@@ -2,7 +2,7 @@
 // pair, and if not, which condition they fail first.
 #pragma once
 
-#include "design/design_state.h"
+#include "design/geometry/solved_geometry.h"
 
 namespace ringfocus {
 
@@ -24,6 +24,6 @@ enum class DesignFault {
 // ellipse was widest inside the rim, and the spline's heights there and
 // beyond are wrong. A profile that turns back only outside the rim radius
 // describes the subreflector up to its rim and passes.
-DesignFault checkDesign(const DesignState& state, bool axisOffsetFound);
+DesignFault checkDesign(const SolvedGeometry& geometry, bool axisOffsetFound);
 
 }  // namespace ringfocus

@@ -7,6 +7,7 @@
 
 #include "design/geometry/design_solution.h"
 #include "design/geometry/sub_profile.h"
+#include "design/profile/spline_table.h"
 
 namespace ringfocus {
 namespace {
@@ -46,7 +47,7 @@ const SolvedCase kSolvedCases[] = {
 TEST(CheckDesignTest, SolvedDesigns) {
   for (const SolvedCase& c : kSolvedCases) {
     SCOPED_TRACE(c.name);
-    DesignState state;
+    SolvedGeometry state;
     const bool found = solveInputs(state, c.inputs);
     EXPECT_EQ(checkDesign(state, found), c.expected);
   }
@@ -54,7 +55,7 @@ TEST(CheckDesignTest, SolvedDesigns) {
 
 struct ChangedCase {
   const char* name;
-  void (*change)(DesignState&);
+  void (*change)(SolvedGeometry&);
   DesignFault expected;
 };
 
@@ -63,45 +64,45 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 
 // The typical design with one value changed; each condition at its edge.
 const ChangedCase kChangedCases[] = {
-    {"NaN axis tilt", [](DesignState& s) { s.axisTilt = kNaN; },
+    {"NaN axis tilt", [](SolvedGeometry& s) { s.axisTilt = kNaN; },
      DesignFault::kNotFinite},
-    {"infinite top", [](DesignState& s) { s.subTopHeight = kInf; },
+    {"infinite top", [](SolvedGeometry& s) { s.subTopHeight = kInf; },
      DesignFault::kNotFinite},
-    {"NaN eccentricity", [](DesignState& s) { s.eccentricity = kNaN; },
+    {"NaN eccentricity", [](SolvedGeometry& s) { s.eccentricity = kNaN; },
      DesignFault::kNotFinite},
-    {"eccentricity 1", [](DesignState& s) { s.eccentricity = 1; },
+    {"eccentricity 1", [](SolvedGeometry& s) { s.eccentricity = 1; },
      DesignFault::kEccentricity},
-    {"eccentricity -0.99", [](DesignState& s) { s.eccentricity = -0.99f; },
+    {"eccentricity -0.99", [](SolvedGeometry& s) { s.eccentricity = -0.99f; },
      DesignFault::kEccentricity},
-    {"eccentricity 0", [](DesignState& s) { s.eccentricity = 0; },
+    {"eccentricity 0", [](SolvedGeometry& s) { s.eccentricity = 0; },
      DesignFault::kNone},
     {"subreflector as large",
-     [](DesignState& s) { s.subDiameter = s.mainDiameter; },
+     [](SolvedGeometry& s) { s.subDiameter = s.mainDiameter; },
      DesignFault::kSubNotSmaller},
-    {"axis offset 0", [](DesignState& s) { s.axisOffset = 0; },
+    {"axis offset 0", [](SolvedGeometry& s) { s.axisOffset = 0; },
      DesignFault::kAxisOffset},
-    {"axis offset Ds/2", [](DesignState& s) { s.axisOffset = 1.5f; },
+    {"axis offset Ds/2", [](SolvedGeometry& s) { s.axisOffset = 1.5f; },
      DesignFault::kAxisOffset},
-    {"axis offset below Ds/2", [](DesignState& s) { s.axisOffset = 1.499f; },
+    {"axis offset below Ds/2", [](SolvedGeometry& s) { s.axisOffset = 1.499f; },
      DesignFault::kNone},
-    {"depth 0", [](DesignState& s) { s.mainDepth = 0; },
+    {"depth 0", [](SolvedGeometry& s) { s.mainDepth = 0; },
      DesignFault::kMainDepth},
-    {"depth negative", [](DesignState& s) { s.mainDepth = -2; },
+    {"depth negative", [](SolvedGeometry& s) { s.mainDepth = -2; },
      DesignFault::kMainDepth},
     {"last point inside the rim",
-     [](DesignState& s) {
+     [](SolvedGeometry& s) {
        s.subProfile.x[kProfileKnots - 1] =
            s.subProfile.x[kRimProfilePoint - 1] - 1e-6f;
      },
      DesignFault::kProfileFolds},
     {"first point beyond the rim at the rim radius",
-     [](DesignState& s) {
+     [](SolvedGeometry& s) {
        s.subProfile.x[kRimProfilePoint] = s.subProfile.x[kRimProfilePoint - 1];
      },
      DesignFault::kNone},
     // The first condition failed is the one named.
     {"NaN depth and eccentricity 1",
-     [](DesignState& s) {
+     [](SolvedGeometry& s) {
        s.mainDepth = kNaN;
        s.eccentricity = 1;
      },
@@ -109,11 +110,11 @@ const ChangedCase kChangedCases[] = {
 };
 
 TEST(CheckDesignTest, EachCondition) {
-  DesignState typical;
+  SolvedGeometry typical;
   ASSERT_TRUE(solveInputs(typical, {8, 20, 3, 0.6f}));
   for (const ChangedCase& c : kChangedCases) {
     SCOPED_TRACE(c.name);
-    DesignState state = typical;
+    SolvedGeometry state = typical;
     c.change(state);
     EXPECT_EQ(checkDesign(state, true), c.expected);
   }

@@ -5,9 +5,11 @@
 
 #include "design/geometry/exact_design.h"
 #include "design/geometry/ray_trace.h"
+#include "design/geometry/ray_trace_params.h"
 #include "design/geometry/reflector_dimensions.h"
 #include "design/geometry/root_finder.h"
 #include "design/geometry/sub_profile.h"
+#include "design/units.h"
 
 namespace ringfocus {
 namespace {
@@ -18,11 +20,11 @@ constexpr float kOffsetAccuracy = 0.00001f;
 // Upper end of the bracket: the first multiple k Ds/5 (k = 1..10) whose
 // path difference has the opposite sign to that at d = 0, or 2 Ds. Leaves
 // the last trial offset in position 1.
-float scanUpperEnd(DesignState& state) {
-  RayTraceParams& params = state.rayParams;
+float scanUpperEnd(SolvedGeometry& geometry) {
+  RayTraceParams& params = geometry.rayParams;
   params.at(RayTraceParams::kTrialOffset) = 0;
   const float f0 = pathLengthDifference(params);
-  const float step = state.subDiameter / 5.0f;
+  const float step = geometry.subDiameter / 5.0f;
   for (int k = 1; k <= kScanSteps; ++k) {
     params.at(RayTraceParams::kTrialOffset) = static_cast<float>(k) * step;
     if (f0 * pathLengthDifference(params) < 0) break;
@@ -39,81 +41,82 @@ float depthBelowFocalPlane(float F, float psi) {
 
 }  // namespace
 
-void applyFeedAnswer(DesignState& state, float answer) {
-  float& halfAngle = state.rayParams.at(RayTraceParams::kFeedHalfAngle);
-  state.effectiveFD = answer;
+void applyFeedAnswer(SolvedGeometry& geometry, float answer) {
+  float& halfAngle = geometry.rayParams.at(RayTraceParams::kFeedHalfAngle);
+  geometry.effectiveFD = answer;
   if (answer > 0) {
     halfAngle = 2.0f * std::atan(0.25f / answer);
   } else if (answer < 0) {
     halfAngle = -(answer * kDegree / 2.0f);
-    state.effectiveFD = 0.25f / std::tan(halfAngle / 2.0f);
+    geometry.effectiveFD = 0.25f / std::tan(halfAngle / 2.0f);
   }
 }
 
-bool solveAxisOffset(DesignState& state) {
-  RayTraceParams& params = state.rayParams;
-  params.at(RayTraceParams::kMainDiameter) = state.mainDiameter;
-  params.at(RayTraceParams::kSubDiameter) = state.subDiameter;
-  params.at(RayTraceParams::kFocalLength) = state.focalLength;
+bool solveAxisOffset(SolvedGeometry& geometry) {
+  RayTraceParams& params = geometry.rayParams;
+  params.at(RayTraceParams::kMainDiameter) = geometry.mainDiameter;
+  params.at(RayTraceParams::kSubDiameter) = geometry.subDiameter;
+  params.at(RayTraceParams::kFocalLength) = geometry.focalLength;
 
-  const float upperEnd = scanUpperEnd(state);
+  const float upperEnd = scanUpperEnd(geometry);
   const RootSearch search =
       falsePositionRoot(pathLengthDifference, 0.0f, upperEnd, params,
                         RayTraceParams::kTrialOffset, kOffsetAccuracy);
-  state.axisOffset = search.root;
+  geometry.axisOffset = search.root;
   if (search.status == RootStatus::kConverged) return true;
   if (search.status != RootStatus::kNotConverged) return false;
   // The float search can stall short of its absolute tolerance (large
   // numbers in the user's unit, a flat residual): the same residual in
   // double precision, bisected over the same bracket, still finds the root
   // when there is one, and the rest of the design goes on from it rounded.
-  const ExactInputs exact{state.focalLength, state.mainDiameter,
-                          state.subDiameter,
+  const ExactInputs exact{geometry.focalLength, geometry.mainDiameter,
+                          geometry.subDiameter,
                           params.at(RayTraceParams::kFeedHalfAngle)};
   const std::optional<double> root = bisectAxisOffset(exact, 0.0, upperEnd);
   if (!root) return false;
-  state.axisOffset = static_cast<float>(*root);
+  geometry.axisOffset = static_cast<float>(*root);
   return true;
 }
 
-void computeDimensions(DesignState& state) {
-  state.feedHalfAngle = 2.0f * std::atan(1.0f / (4.0f * state.effectiveFD));
+void computeDimensions(SolvedGeometry& geometry) {
+  geometry.feedHalfAngle =
+      2.0f * std::atan(1.0f / (4.0f * geometry.effectiveFD));
   const ReflectorDimensions dims = reflectorDimensions(
-      state.mainDiameter, state.focalLength, state.subDiameter,
-      state.feedHalfAngle, state.axisOffset);
-  state.mainVertexToFeed = dims.mainVertexToFeed;
-  state.axisTilt = dims.axisTilt;
-  state.feedToSubVertex = dims.feedToSubVertex;
-  state.ellipse2a = dims.ellipse2a;
-  state.ellipse2b = dims.ellipse2b;
-  state.outerRimAngle = dims.outerRimAngle;
-  state.innerEdgeAngle = dims.innerEdgeAngle;
+      geometry.mainDiameter, geometry.focalLength, geometry.subDiameter,
+      geometry.feedHalfAngle, geometry.axisOffset);
+  geometry.mainVertexToFeed = dims.mainVertexToFeed;
+  geometry.axisTilt = dims.axisTilt;
+  geometry.feedToSubVertex = dims.feedToSubVertex;
+  geometry.ellipse2a = dims.ellipse2a;
+  geometry.ellipse2b = dims.ellipse2b;
+  geometry.outerRimAngle = dims.outerRimAngle;
+  geometry.innerEdgeAngle = dims.innerEdgeAngle;
 
-  const float F = state.focalLength;
-  state.innerEdgeDepth = depthBelowFocalPlane(F, state.innerEdgeAngle);
-  const float outerRimDepth = depthBelowFocalPlane(F, state.outerRimAngle);
-  state.mainDepth = state.innerEdgeDepth - outerRimDepth;
-  const float a2 = state.ellipse2a;
-  const float b2 = state.ellipse2b;
-  state.ellipse2c = std::sqrt(a2 * a2 - b2 * b2);
-  const float e = state.ellipse2c / a2;
-  state.eccentricity = e;
-  state.polarScale = (1.0f - e * e) * state.ellipse2c / (e * e) / 2.0f;
+  const float F = geometry.focalLength;
+  geometry.innerEdgeDepth = depthBelowFocalPlane(F, geometry.innerEdgeAngle);
+  const float outerRimDepth = depthBelowFocalPlane(F, geometry.outerRimAngle);
+  geometry.mainDepth = geometry.innerEdgeDepth - outerRimDepth;
+  const float a2 = geometry.ellipse2a;
+  const float b2 = geometry.ellipse2b;
+  geometry.ellipse2c = std::sqrt(a2 * a2 - b2 * b2);
+  const float e = geometry.ellipse2c / a2;
+  geometry.eccentricity = e;
+  geometry.polarScale = (1.0f - e * e) * geometry.ellipse2c / (e * e) / 2.0f;
 
-  buildSubProfile(state);
+  buildSubProfile(geometry);
 }
 
-bool solveInputs(DesignState& state, const DesignInputs& inputs) {
-  state.focalLength = inputs.focalLength;
-  state.mainDiameter = inputs.mainDiameter;
-  state.subDiameter = inputs.subDiameter;
-  applyFeedAnswer(state, inputs.feedAnswer);
-  return solveGeometry(state);
+bool solveInputs(SolvedGeometry& geometry, const DesignInputs& inputs) {
+  geometry.focalLength = inputs.focalLength;
+  geometry.mainDiameter = inputs.mainDiameter;
+  geometry.subDiameter = inputs.subDiameter;
+  applyFeedAnswer(geometry, inputs.feedAnswer);
+  return solveGeometry(geometry);
 }
 
-bool solveGeometry(DesignState& state) {
-  const bool found = solveAxisOffset(state);
-  computeDimensions(state);
+bool solveGeometry(SolvedGeometry& geometry) {
+  const bool found = solveAxisOffset(geometry);
+  computeDimensions(geometry);
   return found;
 }
 

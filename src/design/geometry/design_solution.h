@@ -3,7 +3,7 @@
 // dimensions and the subreflector profile.
 #pragma once
 
-#include "design/design_state.h"
+#include "design/geometry/solved_geometry.h"
 
 namespace ringfocus {
 
@@ -11,7 +11,7 @@ namespace ringfocus {
 // negative, the full angle in degrees that the subreflector subtends at the
 // feed. Sets effectiveFD and rayParams position 5 (the feed half-angle);
 // an answer of 0 (or NaN) sets effectiveFD to it and leaves position 5.
-void applyFeedAnswer(DesignState& state, float answer);
+void applyFeedAnswer(SolvedGeometry& geometry, float answer);
 
 // The computation of a sub-design, in the two halves that the dialog
 // separates by the design header.
@@ -23,15 +23,15 @@ void applyFeedAnswer(DesignState& state, float answer);
 // rounded to float. False when no axis offset was found (no sign change, or
 // no root in double precision either); axisOffset then holds the root
 // finder's stand-in value.
-bool solveAxisOffset(DesignState& state);
+bool solveAxisOffset(SolvedGeometry& geometry);
 
 // computeDimensions goes on from axisOffset and effectiveFD: feedHalfAngle,
 // the reflector dimensions, the depths, the ellipse values, subProfile and
 // subTopHeight.
-void computeDimensions(DesignState& state);
+void computeDimensions(SolvedGeometry& geometry);
 
 // Both halves; what solveAxisOffset returned.
-bool solveGeometry(DesignState& state);
+bool solveGeometry(SolvedGeometry& geometry);
 
 // The four numbers a design is solved from.
 struct DesignInputs {
@@ -43,6 +43,6 @@ struct DesignInputs {
 
 // Sets the inputs, applies the f/D answer and solves the geometry; what
 // solveGeometry returned.
-bool solveInputs(DesignState& state, const DesignInputs& inputs);
+bool solveInputs(SolvedGeometry& geometry, const DesignInputs& inputs);
 
 }  // namespace ringfocus

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "design/geometry/ray_trace_params.h"
 #include "known_designs.h"
 
 namespace ringfocus {
@@ -14,7 +15,7 @@ using namespace ringfocus::testing;
 TEST(SolveGeometryTest, DimensionsOfKnownDesigns) {
   for (const DesignCase& c : kDesigns) {
     SCOPED_TRACE(c.name);
-    DesignState state;
+    SolvedGeometry state;
     EXPECT_TRUE(solveInputs(state, c.inputs));
     for (const Expected& e : c.expected) {
       SCOPED_TRACE(e.dimension->label);
@@ -26,17 +27,17 @@ TEST(SolveGeometryTest, DimensionsOfKnownDesigns) {
 
 TEST(SolveGeometryTest, FailuresCarryTheRootFindersStandInValue) {
   // No sign change up to 2 Ds: 1.5 times the upper end.
-  DesignState noBracket;
+  SolvedGeometry noBracket;
   EXPECT_FALSE(solveInputs(noBracket, {0.5f, 50, 3, 0.05f}));
   EXPECT_EQ(noBracket.axisOffset, 9.0f);
   // A bracket up to the pole at D/2, where the residual changes sign
   // without a root: false position cannot close it, nor can bisection.
-  DesignState noConvergence;
+  SolvedGeometry noConvergence;
   EXPECT_FALSE(solveInputs(noConvergence, {0.5f, 20, 5, 0.05f}));
   EXPECT_EQ(noConvergence.axisOffset, 0.0f);
   // Where false position runs out of steps short of a root, the root in
   // double precision (the residual's sign change at d = 0.614548).
-  DesignState stalled;
+  SolvedGeometry stalled;
   EXPECT_TRUE(solveInputs(stalled, {8, 20, 3, 0.05f}));
   EXPECT_NEAR(stalled.axisOffset, 0.614548f, 0.5e-6f);
 }
@@ -57,7 +58,7 @@ TEST(SolveGeometryTest, SolvesTheBandWhereTheFloatSearchStalls) {
   for (float scale : {1.0f, 1000.0f, 1.0f / 0.0254f}) {
     for (const Band& b : kBand) {
       SCOPED_TRACE(::testing::Message() << "Ds " << b.Ds << " scale " << scale);
-      DesignState state;
+      SolvedGeometry state;
       ASSERT_TRUE(
           solveInputs(state, {6 * scale, 16 * scale, b.Ds * scale, 0.4f}));
       const float d = state.axisOffset / scale;
@@ -71,13 +72,13 @@ TEST(SolveGeometryTest, SolvesTheBandWhereTheFloatSearchStalls) {
 }
 
 TEST(SolveGeometryTest, NotANumberFlowsThrough) {
-  DesignState state;
+  SolvedGeometry state;
   EXPECT_FALSE(solveInputs(state, {8, std::nanf(""), 3, 0.6f}));
   EXPECT_TRUE(std::isnan(state.mainDepth));
 }
 
 TEST(ApplyFeedAnswerTest, ZeroKeepsTheFeedHalfAngle) {
-  DesignState state;
+  SolvedGeometry state;
   solveInputs(state, {8, 20, 3, 0.6f});
   const float halfAngle = state.rayParams.at(RayTraceParams::kFeedHalfAngle);
   applyFeedAnswer(state, 0);

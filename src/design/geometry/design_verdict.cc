@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "design/units.h"
+
 namespace ringfocus {
 
-DesignVerdict designVerdict(const DesignState& s, const PathCheck& c,
+DesignVerdict designVerdict(const SolvedGeometry& s, const PathCheck& c,
                             bool axisOffsetFound,
                             std::span<const double> wavelengths, bool warned,
                             int profileSamplesPerInterval) {

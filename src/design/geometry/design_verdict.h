@@ -7,10 +7,10 @@
 
 #include <span>
 
-#include "design/design_state.h"
 #include "design/geometry/design_check.h"
 #include "design/geometry/path_check.h"
 #include "design/geometry/profile_accuracy.h"
+#include "design/geometry/solved_geometry.h"
 
 namespace ringfocus {
 
@@ -47,15 +47,15 @@ struct DesignVerdict {
   }
 };
 
-// The verdict on a solved design (`state` after computeDimensions and the
+// The verdict on a solved design (`geometry` after computeDimensions and the
 // subreflector profile) whose rays `check` traced; `axisOffsetFound` is
 // what the axis-offset search returned; `wavelengths` in the design's unit
 // (none: the wavelength limits are not applied); `warned` when a warning
 // was already printed for it; the spline sampled as profileAccuracy does
 // (a study of many designs judges the knots alone).
 DesignVerdict designVerdict(
-    const DesignState& state, const PathCheck& check, bool axisOffsetFound,
-    std::span<const double> wavelengths, bool warned,
+    const SolvedGeometry& geometry, const PathCheck& check,
+    bool axisOffsetFound, std::span<const double> wavelengths, bool warned,
     int profileSamplesPerInterval = kProfileSamplesPerInterval);
 
 }  // namespace ringfocus

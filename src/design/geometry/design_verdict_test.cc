@@ -38,7 +38,7 @@ const VerdictCase kCases[] = {
 TEST(DesignVerdictTest, SoundOnlyWithinEveryLimit) {
   for (const VerdictCase& c : kCases) {
     SCOPED_TRACE(c.name);
-    DesignState s;
+    SolvedGeometry s;
     const bool found = solveInputs(s, c.inputs);
     const DesignVerdict v =
         designVerdict(s, checkPathLengths(s), found, c.wavelengths, c.warned);
@@ -58,7 +58,7 @@ TEST(DesignVerdictTest, KnotsAloneGiveTheKnotsError) {
       {8, 20, 3, 0.6f}, {6, 16, 4, 0.35f}, {2.401f, 7.6f, 2.178f, 1.419f}};
   for (const DesignInputs& in : kDesigns) {
     SCOPED_TRACE(in.feedAnswer);
-    DesignState s;
+    SolvedGeometry s;
     const bool found = solveInputs(s, in);
     const PathCheck check = checkPathLengths(s);
     const DesignVerdict full = designVerdict(s, check, found, {}, false);

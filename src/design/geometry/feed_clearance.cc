@@ -41,7 +41,8 @@ FeedClearance feedClearance(const ExactDesign& g, int rays) {
   return out;
 }
 
-std::optional<FeedClearance> feedClearanceOf(const DesignState& s, int rays) {
+std::optional<FeedClearance> feedClearanceOf(const SolvedGeometry& s,
+                                             int rays) {
   const ExactInputs inputs{s.focalLength, s.mainDiameter, s.subDiameter,
                            feedHalfAngleOfFD(s.effectiveFD)};
   if (!std::isfinite(inputs.focalLength) ||
@@ -94,15 +95,15 @@ std::optional<double> hornRadiusOfBeam(double halfAngle, double levelDb,
                            wavelength);
 }
 
-FeedHazards feedHazardsOf(const DesignState& state,
+FeedHazards feedHazardsOf(const SolvedGeometry& geometry,
                           std::optional<double> apertureRadius, int rays) {
-  const std::optional<FeedClearance> c = feedClearanceOf(state, rays);
+  const std::optional<FeedClearance> c = feedClearanceOf(geometry, rays);
   return c ? feedHazards(*c, apertureRadius) : FeedHazards{};
 }
 
-FeedHazard feedHazardOf(const DesignState& state,
+FeedHazard feedHazardOf(const SolvedGeometry& geometry,
                         std::optional<double> apertureRadius) {
-  return feedHazardsOf(state, apertureRadius).first();
+  return feedHazardsOf(geometry, apertureRadius).first();
 }
 
 }  // namespace ringfocus

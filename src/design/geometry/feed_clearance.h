@@ -7,8 +7,8 @@
 
 #include <optional>
 
-#include "design/design_state.h"
 #include "design/geometry/exact_design.h"
+#include "design/geometry/solved_geometry.h"
 
 namespace ringfocus {
 
@@ -32,7 +32,7 @@ FeedClearance feedClearance(const ExactDesign& design, int rays = 201);
 // exact geometry of its inputs (F, D, Ds and the half-angle of its
 // effective f/D, widened to double); nothing when that geometry has no
 // solution or an input is not finite.
-std::optional<FeedClearance> feedClearanceOf(const DesignState& state,
+std::optional<FeedClearance> feedClearanceOf(const SolvedGeometry& geometry,
                                              int rays = 201);
 
 // The three ways a feed can be in its own rays, in the order a design is
@@ -59,9 +59,9 @@ FeedHazard feedHazard(const FeedClearance& clearance,
 
 // The hazards of a design that passed its design check, from
 // feedClearanceOf (none when the exact geometry has no solution).
-FeedHazards feedHazardsOf(const DesignState& state,
+FeedHazards feedHazardsOf(const SolvedGeometry& geometry,
                           std::optional<double> apertureRadius, int rays = 201);
-FeedHazard feedHazardOf(const DesignState& state,
+FeedHazard feedHazardOf(const SolvedGeometry& geometry,
                         std::optional<double> apertureRadius = std::nullopt);
 
 // An estimate of a horn's aperture radius from its pattern, for a feed

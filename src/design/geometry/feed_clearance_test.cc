@@ -75,7 +75,7 @@ TEST(FeedClearanceTest, FiguresOfTheIndependentComputation) {
 // its inputs; one that cannot be solved exactly, or whose inputs are not
 // finite, is not judged.
 TEST(FeedClearanceTest, SinglePrecisionDesignsJudgedOnTheirInputs) {
-  DesignState s;
+  SolvedGeometry s;
   s.focalLength = 8;
   s.mainDiameter = 20;
   s.subDiameter = 5;

@@ -32,7 +32,7 @@ struct Surfaces {
   Vec ring;                    // focus on the focal ring
 };
 
-Surfaces surfaces(const DesignState& s) {
+Surfaces surfaces(const SolvedGeometry& s) {
   Surfaces g{};
   g.e = s.eccentricity;
   g.semiLatus = g.e * static_cast<double>(s.polarScale);
@@ -71,9 +71,9 @@ double hitParaboloid(const Surfaces& g, Vec p, Vec v) {
 
 }  // namespace
 
-PathCheck checkPathLengths(const DesignState& state, int rays) {
-  const Surfaces g = surfaces(state);
-  const double thetaE = state.feedHalfAngle;
+PathCheck checkPathLengths(const SolvedGeometry& geometry, int rays) {
+  const Surfaces g = surfaces(geometry);
+  const double thetaE = geometry.feedHalfAngle;
   PathCheck check;
   check.rays = rays;
   check.complete = true;

@@ -5,7 +5,7 @@
 // the largest exit angle show how far a design is from that.
 #pragma once
 
-#include "design/design_state.h"
+#include "design/geometry/solved_geometry.h"
 
 namespace ringfocus {
 
@@ -27,6 +27,6 @@ struct PathCheck {
 };
 
 // Traces `rays` (at least 2) feed rays evenly spaced in angle.
-PathCheck checkPathLengths(const DesignState& state, int rays = 201);
+PathCheck checkPathLengths(const SolvedGeometry& geometry, int rays = 201);
 
 }  // namespace ringfocus

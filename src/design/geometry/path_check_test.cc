@@ -9,8 +9,8 @@
 namespace ringfocus {
 namespace {
 
-DesignState solved(float F, float D, float Ds, float answer) {
-  DesignState state;
+SolvedGeometry solved(float F, float D, float Ds, float answer) {
+  SolvedGeometry state;
   solveInputs(state, {F, D, Ds, answer});
   return state;
 }
@@ -31,7 +31,7 @@ TEST(PathCheckTest, SoundDesignsHaveOnePathLengthAndParallelRays) {
                              {"millimetres", 1200, 3000, 450, 0.6f}};
   for (const SoundCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const DesignState s = solved(c.F, c.D, c.Ds, c.answer);
+    const SolvedGeometry s = solved(c.F, c.D, c.Ds, c.answer);
     const PathCheck check = checkPathLengths(s);
     ASSERT_TRUE(check.complete);
     EXPECT_EQ(check.rays, 201);
@@ -47,7 +47,7 @@ TEST(PathCheckTest, SoundDesignsHaveOnePathLengthAndParallelRays) {
 // plane grows by twice the height of each main reflector point above it:
 // the outer rim, (D/2 - d)^2/(4F) - F above the plane.
 TEST(PathCheckTest, RimAboveTheFocalPlaneSpreadsThePath) {
-  const DesignState s = solved(4, 20, 3, 0.6f);
+  const SolvedGeometry s = solved(4, 20, 3, 0.6f);
   const PathCheck check = checkPathLengths(s);
   ASSERT_TRUE(check.complete);
   const double x = 10.0 - s.axisOffset;
@@ -56,7 +56,7 @@ TEST(PathCheckTest, RimAboveTheFocalPlaneSpreadsThePath) {
 }
 
 TEST(PathCheckTest, ValuesThatAreNotNumbersLeaveTheCheckIncomplete) {
-  DesignState s = solved(8, 20, 3, 0.6f);
+  SolvedGeometry s = solved(8, 20, 3, 0.6f);
   s.eccentricity = std::nanf("");
   EXPECT_FALSE(checkPathLengths(s, 11).complete);
 }

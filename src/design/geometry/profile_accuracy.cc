@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "design/geometry/reflector_height.h"
 #include "design/geometry/sub_profile.h"
-#include "design/profile/reflector_height.h"
+#include "design/profile/spline_table.h"
 #include "design/units.h"
 
 namespace ringfocus {
@@ -59,7 +60,7 @@ struct Ellipse {
   }
 };
 
-Ellipse ellipseOf(const DesignState& s) {
+Ellipse ellipseOf(const SolvedGeometry& s) {
   const double e = s.eccentricity;
   return {e, e * static_cast<double>(s.polarScale), s.axisTilt,
           static_cast<double>(s.innerEdgeDepth) -
@@ -68,7 +69,8 @@ Ellipse ellipseOf(const DesignState& s) {
 
 }  // namespace
 
-ProfileAccuracy profileAccuracy(const DesignState& s, int samplesPerInterval) {
+ProfileAccuracy profileAccuracy(const SolvedGeometry& s,
+                                int samplesPerInterval) {
   ProfileAccuracy out;
   const SplineTable& p = s.subProfile;
   const Ellipse ellipse = ellipseOf(s);

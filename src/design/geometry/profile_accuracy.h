@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "design/design_state.h"
+#include "design/geometry/solved_geometry.h"
 
 namespace ringfocus {
 
@@ -24,7 +24,7 @@ struct ProfileAccuracy {
 };
 
 // Compares subProfile (as buildSubProfile tabulated and fitted it) with the
-// ellipse of the state's eccentricity, polarScale and axisTilt, in double
+// ellipse of the geometry's eccentricity, polarScale and axisTilt, in double
 // precision. The spline is sampled `samplesPerInterval` times between two
 // knots. With 1, the knots alone are judged (splineError 0), each solved
 // by Newton's steps from its own feed angle rather than by bisection over
@@ -32,7 +32,7 @@ struct ProfileAccuracy {
 // the bisection's to rounding.
 inline constexpr int kProfileSamplesPerInterval = 8;
 ProfileAccuracy profileAccuracy(
-    const DesignState& state,
+    const SolvedGeometry& geometry,
     int samplesPerInterval = kProfileSamplesPerInterval);
 
 }  // namespace ringfocus

@@ -10,8 +10,8 @@
 namespace ringfocus {
 namespace {
 
-DesignState solved(DesignInputs inputs) {
-  DesignState s;
+SolvedGeometry solved(DesignInputs inputs) {
+  SolvedGeometry s;
   solveInputs(s, inputs);
   return s;
 }
@@ -20,7 +20,7 @@ DesignState solved(DesignInputs inputs) {
 // to the far focus add up to the major axis, 2c / e. Independent of the
 // polar form the profile is built from.
 TEST(ProfileAccuracyTest, ASoundProfileFollowsTheEllipseToFloatPrecision) {
-  const DesignState s = solved({8, 20, 3, 0.6f});
+  const SolvedGeometry s = solved({8, 20, 3, 0.6f});
   const double e = s.eccentricity, c2 = s.ellipse2c, alpha = s.axisTilt;
   const double feedHeight = s.innerEdgeDepth - std::cos(alpha) * c2;
   double worstFoci = 0;
@@ -44,7 +44,7 @@ TEST(ProfileAccuracyTest, ASoundProfileFollowsTheEllipseToFloatPrecision) {
 }
 
 TEST(ProfileAccuracyTest, AFoldedProfileSaysWhereItTurnsBack) {
-  const DesignState s = solved({8, 20, 3, 0.1f});
+  const SolvedGeometry s = solved({8, 20, 3, 0.1f});
   const ProfileAccuracy a = profileAccuracy(s);
   ASSERT_TRUE(a.fold);
   EXPECT_TRUE(a.fold->insideRim);

@@ -4,7 +4,7 @@
 // subreflector, symmetry axis at x = -d).
 #pragma once
 
-#include "design/design_state.h"
+#include "design/geometry/ray_trace_params.h"
 
 namespace ringfocus {
 

@@ -4,7 +4,8 @@
 
 #include <cmath>
 
-#include "design/design_state.h"
+#include "design/geometry/solved_geometry.h"
+#include "design/units.h"
 #include "reference_geometry.h"
 
 namespace ringfocus {

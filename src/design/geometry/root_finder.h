@@ -2,7 +2,7 @@
 // element of a parameter array.
 #pragma once
 
-#include "design/design_state.h"
+#include "design/geometry/ray_trace_params.h"
 
 namespace ringfocus {
 

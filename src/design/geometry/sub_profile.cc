@@ -3,21 +3,23 @@
 #include <cmath>
 
 #include "design/profile/spline.h"
+#include "design/profile/spline_table.h"
+#include "design/units.h"
 
 namespace ringfocus {
 
-void buildSubProfile(DesignState& state) {
+void buildSubProfile(SolvedGeometry& geometry) {
   // 400 steps span the full feed angle, so step 200 reaches the rim.
-  const float fullAngle = state.feedHalfAngle * 2.0f / kDegree;  // degrees
+  const float fullAngle = geometry.feedHalfAngle * 2.0f / kDegree;  // degrees
   const float step = fullAngle / 400.0f;
-  const float e = state.eccentricity;
-  const float semiLatus = e * state.polarScale;  // a (1 - e^2)
-  const float alpha = state.axisTilt;
+  const float e = geometry.eccentricity;
+  const float semiLatus = e * geometry.polarScale;  // a (1 - e^2)
+  const float alpha = geometry.axisTilt;
   // The feed lies 2c cos(alpha) below the focal plane, the inner edge
   // innerEdgeDepth below it.
-  const float feedOffset = std::cos(alpha) * state.ellipse2c;
+  const float feedOffset = std::cos(alpha) * geometry.ellipse2c;
 
-  SplineTable& profile = state.subProfile;
+  SplineTable& profile = geometry.subProfile;
   profile.n = kProfileKnots;
   float highest = 0;
   for (int i = 0; i < kProfileKnots; ++i) {
@@ -29,12 +31,12 @@ void buildSubProfile(DesignState& state) {
     // alpha.
     const float rho = semiLatus / (1.0f - e * std::cos(phiR - alpha));
     const float zc = rho * std::cos(phiR);  // height above the feed
-    profile.y[i] = zc + state.innerEdgeDepth - feedOffset;
+    profile.y[i] = zc + geometry.innerEdgeDepth - feedOffset;
     profile.x[i] = -(std::sin(phiR) * rho);
     if (zc > highest) highest = zc;
   }
   fitSpline(profile);
-  state.subTopHeight = highest + state.mainVertexToFeed;
+  geometry.subTopHeight = highest + geometry.mainVertexToFeed;
 }
 
 }  // namespace ringfocus

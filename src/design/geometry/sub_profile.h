@@ -2,7 +2,7 @@
 // the axis out past the rim, tabulated and fitted with a cubic spline.
 #pragma once
 
-#include "design/design_state.h"
+#include "design/geometry/solved_geometry.h"
 
 namespace ringfocus {
 
@@ -15,6 +15,6 @@ inline constexpr int kRimProfilePoint = 201;
 // points (radius from the axis, height above the main-vertex plane), fits
 // it, and sets subTopHeight to the highest point's height above the feed
 // (at least 0) plus mainVertexToFeed.
-void buildSubProfile(DesignState& state);
+void buildSubProfile(SolvedGeometry& geometry);
 
 }  // namespace ringfocus

@@ -8,6 +8,7 @@
 
 #include "design/geometry/design_solution.h"
 #include "design/profile/spline.h"
+#include "design/profile/spline_table.h"
 
 namespace ringfocus {
 namespace {
@@ -20,8 +21,8 @@ struct Design {
 // Test names and failure messages show the design by name, not its bytes.
 void PrintTo(const Design& design, std::ostream* out) { *out << design.name; }
 
-DesignState solved(const Design& design) {
-  DesignState state;
+SolvedGeometry solved(const Design& design) {
+  SolvedGeometry state;
   EXPECT_TRUE(
       solveInputs(state, {design.F, design.D, design.Ds, design.answer}));
   return state;
@@ -30,7 +31,7 @@ DesignState solved(const Design& design) {
 constexpr Design kTypical = {"typical", 8, 20, 3, 0.6f};
 
 TEST(SubProfileTest, TypicalDesignPoints) {
-  const DesignState s = solved(kTypical);
+  const SolvedGeometry s = solved(kTypical);
   const SplineTable& p = s.subProfile;
   ASSERT_EQ(p.n, kProfileKnots);
   EXPECT_EQ(p.x[0], 0.0f);
@@ -45,7 +46,7 @@ TEST(SubProfileTest, TypicalDesignPoints) {
 // Distance of a point of the design half-plane (signed radius, height above
 // the main-vertex plane) to the two foci of the subreflector's ellipse: the
 // feed on the axis and the focal ring point on the far side of the axis.
-double focalSum(const DesignState& state, double radius, double height) {
+double focalSum(const SolvedGeometry& state, double radius, double height) {
   const double toFeed = std::hypot(radius, height - state.mainVertexToFeed);
   const double toRing =
       std::hypot(radius + state.axisOffset, height - state.innerEdgeDepth);
@@ -55,7 +56,7 @@ double focalSum(const DesignState& state, double radius, double height) {
 class SubProfileDesignTest : public ::testing::TestWithParam<Design> {};
 
 TEST_P(SubProfileDesignTest, EveryPointLiesOnTheEllipseOfTheDesign) {
-  const DesignState s = solved(GetParam());
+  const SolvedGeometry s = solved(GetParam());
   const SplineTable& p = s.subProfile;
   // Foci and points come from separately rounded single-precision routes
   // over lengths up to about 10: a few units in the last place of 10.
@@ -93,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SubProfileTest, TopHeightIsNeverBelowTheFeed) {
   // A curve wholly below the feed (negative polar distances) leaves the
   // running maximum at its start, 0.
-  DesignState s = solved(kTypical);
+  SolvedGeometry s = solved(kTypical);
   s.polarScale = -s.polarScale;
   buildSubProfile(s);
   EXPECT_LT(s.subProfile.y[0], s.mainVertexToFeed);

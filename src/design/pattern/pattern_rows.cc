@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "design/aperture/aperture_table.h"
 #include "design/units.h"
 
 namespace ringfocus {
@@ -16,10 +17,10 @@ float wavelengthOf(float frequencyGHz, float metresPerUnit) {
   return kSpeedOfLight / (frequencyGHz * metresPerUnit);
 }
 
-float directivityDb(const DesignState& state) {
-  const float ka = kPi * state.mainDiameter / state.wavelength;
-  return 10.0f * std::log10(ka * ka) + state.spilloverLossDb +
-         state.taperLossDb;
+float directivityDb(float mainDiameter, float wavelength, float spilloverLossDb,
+                    float taperLossDb) {
+  const float ka = kPi * mainDiameter / wavelength;
+  return 10.0f * std::log10(ka * ka) + spilloverLossDb + taperLossDb;
 }
 
 float uSpaceIntegral(const NormalisedAperture& grid,
@@ -34,14 +35,16 @@ float uSpaceLevelDb(float integral, float peak) {
   return level;
 }
 
-AngularPattern angularPattern(const DesignState& state, bool normalized) {
+AngularPattern angularPattern(const ApertureTable& apertureRadius,
+                              const ApertureTable& amplitude,
+                              float mainDiameter, float wavelength,
+                              float directivityDb, bool normalized) {
   AngularPattern pattern;
-  pattern.grid = normaliseAperture(state.apertureRadius);
-  pattern.boresightNorm =
-      1.0f / boresightIntegral(pattern.grid, state.apertureAmplitude);
-  pattern.aperture = state.mainDiameter * kPi;
-  pattern.wavelength = state.wavelength;
-  pattern.directivityDb = state.directivityDb;
+  pattern.grid = normaliseAperture(apertureRadius);
+  pattern.boresightNorm = 1.0f / boresightIntegral(pattern.grid, amplitude);
+  pattern.aperture = mainDiameter * kPi;
+  pattern.wavelength = wavelength;
+  pattern.directivityDb = directivityDb;
   pattern.normalized = normalized;
   return pattern;
 }

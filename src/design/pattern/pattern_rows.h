@@ -1,10 +1,10 @@
 // The values of the pattern tables: the directivity, a U-space row and an
-// angular row, from the state's aperture distribution.
+// angular row, from an aperture distribution.
 #pragma once
 
 #include <cstdint>
 
-#include "design/design_state.h"
+#include "design/aperture/aperture_table.h"
 #include "design/pattern/radiation_integral.h"
 
 namespace ringfocus {
@@ -20,11 +20,12 @@ inline constexpr std::int64_t kPatternRowsPerWorker = 512;
 // by the frequency in GHz and the unit's metre factor.
 float wavelengthOf(float frequencyGHz, float metresPerUnit);
 
-// The full circle of diameter D at the state's wavelength times the
-// spillover and taper efficiencies, in dB. The taper loss already counts the
-// subreflector's shadow (zero amplitude inside Ds/2), so the area is that of
-// the whole circle.
-float directivityDb(const DesignState& state);
+// The full circle of diameter D at the wavelength (both in the user's unit)
+// times the spillover and taper efficiencies, in dB. The taper loss already
+// counts the subreflector's shadow (zero amplitude inside Ds/2), so the area
+// is that of the whole circle.
+float directivityDb(float mainDiameter, float wavelength, float spilloverLossDb,
+                    float taperLossDb);
 
 // U-space: the radiation integral at pi |u|, and its level in dB relative
 // to `peak`, floored at -240 dB (at ratios of 1e-12 and below).
@@ -42,7 +43,13 @@ struct AngularPattern {
   bool normalized = false;  // relative to boresight, else to isotropic
 };
 
-AngularPattern angularPattern(const DesignState& state, bool normalized);
+// The angular pattern of `amplitude` on the aperture radii of a reflector
+// of diameter D at the wavelength, with the directivity it is added to when
+// not normalized.
+AngularPattern angularPattern(const ApertureTable& apertureRadius,
+                              const ApertureTable& amplitude,
+                              float mainDiameter, float wavelength,
+                              float directivityDb, bool normalized);
 
 // The level in dB at theta degrees off the axis.
 float angularLevelDb(const AngularPattern& pattern,

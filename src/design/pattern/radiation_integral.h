@@ -3,7 +3,7 @@
 // on the 201 aperture samples.
 #pragma once
 
-#include "design/design_state.h"
+#include "design/aperture/aperture_table.h"
 
 namespace ringfocus {
 

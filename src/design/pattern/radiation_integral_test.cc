@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+#include "design/aperture/aperture_table.h"
+#include "design/units.h"
+
 namespace ringfocus {
 namespace {
 

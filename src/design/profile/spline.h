@@ -3,7 +3,7 @@
 // and curvature anywhere.
 #pragma once
 
-#include "design/design_state.h"
+#include "design/profile/spline_table.h"
 
 namespace ringfocus {
 
