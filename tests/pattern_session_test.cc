@@ -280,6 +280,25 @@ TEST(AngleSessionTest, UnitCodeOutsideOneToFourAskedAgainAtATerminal) {
   EXPECT_EQ(r.memory.lengthUnitCode, 4);
 }
 
+// The unit answered for a CHAMP export is the one a later pattern keeps
+// when its unit question is answered with a slash, and a second feed's
+// pattern keeps the first pattern's answers the same way.
+TEST(AngleSessionTest, SlashKeepsTheUnitOfTheChampExport) {
+  const std::string outputs = "n\nn\ny\nsub.ch\n3\n0 3 7\nn\nn\n";
+  const std::string pattern = "n\ny\n10\n/\n0 0 1\ny\nn\n";
+  SessionResult r = runSession(
+      fragments::kTypicalDesign + outputs + fragments::kTypicalFeed + pattern +
+      fragments::kTypicalFeed + "n\ny\n/\n/\n0 0 1\ny\nn\n" + kEnd);
+  ASSERT_EQ(r.exitStatus, 0) << r.errors;
+  const std::string report = r.files.content("r.txt");
+  const std::string line = " Main diameter:          20.000 mm";
+  const std::size_t first = report.find(line + "\r\n");
+  ASSERT_NE(first, std::string::npos) << report;
+  EXPECT_NE(report.find(line + "\r\n", first + 1), std::string::npos);
+  EXPECT_EQ(r.memory.lengthUnitCode, 3);
+  EXPECT_FLOAT_EQ(r.memory.patterns.frequencyGHz, 10.0f);
+}
+
 TEST(AngleSessionTest, RangeLimitsAndEmptyTables) {
   SessionResult r =
       typed("n\ny\n10\n4\n0 1000000 1\n0 1 0\ny\ny\n10\n4\n1 0 1\nn\nn\n");
