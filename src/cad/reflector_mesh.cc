@@ -3,7 +3,8 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <numbers>
+
+#include "design/units.h"
 
 namespace ringfocus {
 namespace {
@@ -17,8 +18,7 @@ constexpr int kLargestSegments = 1 << 16;
 // within `sag`: radius (1 - cos(pi/n)) <= sag; a multiple of 4.
 int segmentsAround(double radius, double sag) {
   int n = 8;
-  while (n < kLargestSegments &&
-         radius * (1 - std::cos(std::numbers::pi / n)) > sag)
+  while (n < kLargestSegments && radius * (1 - std::cos(kPiDouble / n)) > sag)
     n += 4;
   return n;
 }
@@ -58,7 +58,7 @@ TriangleMesh reflectorMesh(const CadModel& model, Reflector which,
       const ProfilePoint p = front[i];
       const int count = (i == 0 && closedOnAxis) ? 1 : n;
       for (int j = 0; j < count; ++j) {
-        const double phi = 2 * std::numbers::pi * j / n;
+        const double phi = 2 * kPiDouble * j / n;
         mesh.vertices.push_back(
             {p.rho * std::cos(phi), p.rho * std::sin(phi), p.z + shift});
       }

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <numbers>
 #include <optional>
+
+#include "design/units.h"
 
 namespace ringfocus {
 namespace {
@@ -115,7 +116,7 @@ std::optional<CadModel> cadModel(const ExactDesign& g, double thickness) {
   const ExactInputs& in = g.inputs;
   if (!(in.subDiameter > 0 && in.subDiameter < in.mainDiameter &&
         in.focalLength > 0 && in.feedHalfAngle > 0 &&
-        in.feedHalfAngle < std::numbers::pi / 2))
+        in.feedHalfAngle < kPiDouble / 2))
     return std::nullopt;
   CadModel model{};
   model.design = g;

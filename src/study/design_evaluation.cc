@@ -1,7 +1,6 @@
 #include "study/design_evaluation.h"
 
 #include <cmath>
-#include <numbers>
 #include <optional>
 
 #include "design/aperture/accurate_illumination.h"
@@ -41,7 +40,7 @@ std::optional<ExactDesign> DesignEvaluator::exactDesign(
     const DesignPoint& point) const {
   const double feedValue = point[static_cast<int>(AxisKind::kFeedAngle)];
   const double halfAngle = study_.fdIsAngle
-                               ? 0.5 * feedValue * (std::numbers::pi / 180.0)
+                               ? 0.5 * feedValue * (kPiDouble / 180.0)
                                : feedHalfAngleOfFD(feedValue);
   return solveExactDesign(
       {point[static_cast<int>(AxisKind::kFocalLength)], study_.diameter,
@@ -108,8 +107,8 @@ std::optional<double> DesignEvaluator::hornRadius(
   if (study_.apertureDiameter) return *study_.apertureDiameter / 2.0;
   return study_.feed.visit(FeedForms{
       [&](const CosHalfAngleFeed& f) -> std::optional<double> {
-        return hornRadiusOfBeam(f.beamwidth / 2.0 * std::numbers::pi / 180.0,
-                                f.level, wavelength_);
+        return hornRadiusOfBeam(f.beamwidth / 2.0 * kPiDouble / 180.0, f.level,
+                                wavelength_);
       },
       [&](const EdgeTaperFeed& f) -> std::optional<double> {
         return hornRadiusOfBeam(geometry.feedHalfAngle, f.taperDb, wavelength_);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace ringfocus::view {
 namespace {
@@ -257,7 +258,7 @@ void Chart::placeLabel(const Overlay& label) {
     bool found = false;
     for (double r = 8; r <= 240 && !found; r += 6) {
       for (int k = 0; k < 24 && !found; ++k) {
-        const double a = k * 3.14159265358979 / 12;
+        const double a = k * std::numbers::pi / 12;
         const double dx = r * std::cos(a), dy = -r * std::sin(a);
         TextStyle trial = style;
         if (trial.rotate == 0) {

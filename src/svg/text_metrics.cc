@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 namespace ringfocus::view {
 namespace {
@@ -116,7 +117,7 @@ Box textBox(Point at, std::string_view text, const TextStyle& style) {
                            {start + w, -kAscentEm * style.size},
                            {start, kDescentEm * style.size},
                            {start + w, kDescentEm * style.size}};
-  const double a = style.rotate * 3.14159265358979 / 180;
+  const double a = style.rotate * std::numbers::pi / 180;
   const double c = std::cos(a), s = std::sin(a);
   Box box{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
   for (const Point& p : corners) {

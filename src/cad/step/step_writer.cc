@@ -46,10 +46,10 @@
 #include <gp_Ax1.hxx>
 #include <gp_Pnt.hxx>
 #include <new>
-#include <numbers>
 #include <string>
 
 #include "cad/step/step_model.h"
+#include "design/units.h"
 #include "io/fatal.h"
 
 namespace ringfocus {
@@ -105,9 +105,8 @@ TopoDS_Solid reflectorSolid(const ReflectorSolid& solid) {
   wire.Add(BRepBuilderAPI_MakeEdge(back));
   wire.Add(BRepBuilderAPI_MakeEdge(innerBack, inner));
   BRepBuilderAPI_MakeFace section(wire.Wire(), Standard_True);
-  BRepPrimAPI_MakeRevol revolved(section.Face(),
-                                 gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)),
-                                 2 * std::numbers::pi);
+  BRepPrimAPI_MakeRevol revolved(
+      section.Face(), gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 2 * kPiDouble);
   return TopoDS::Solid(revolved.Shape());
 }
 

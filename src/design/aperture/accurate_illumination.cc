@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <type_traits>
 #include <vector>
+
+#include "design/units.h"
 
 namespace ringfocus {
 namespace {
@@ -19,7 +20,7 @@ struct GaussLegendre {
 
   GaussLegendre() {
     for (int i = 0; i < N; ++i) {
-      double x = std::cos(std::numbers::pi * (i + 0.75) / (N + 0.5));
+      double x = std::cos(kPiDouble * (i + 0.75) / (N + 0.5));
       double derivative = 1;
       for (int iteration = 0; iteration < 100; ++iteration) {
         double p0 = 1;

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "design/input_rules.h"
+#include "design/units.h"
 
 namespace ringfocus {
 namespace {
 
 // Simpson panels of at most 0.05 degrees: a table sampled every degree from
 // a smooth pattern integrates to well within 0.001 dB of its closed form.
-constexpr double kPanel = 0.05 / 180 * std::numbers::pi;
+constexpr double kPanel = 0.05 / 180 * kPiDouble;
 // Beyond this a level is no measurement; it also keeps differences finite.
 constexpr double kLevelLimitDb = 1000;
 
@@ -83,7 +83,7 @@ std::variant<FeedTable, FeedTableRefusal> FeedTable::make(
   for (const FeedTableRow& r : rows)
     t.peakDb_ = std::max(t.peakDb_, meanLevelDb(r));
   for (const FeedTableRow& r : rows) {
-    t.angle_.push_back(r.angleDeg / 180 * std::numbers::pi);
+    t.angle_.push_back(r.angleDeg / 180 * kPiDouble);
     t.level_[0].push_back(r.levelDb - t.peakDb_);
     if (t.planes_ == 2) t.level_[1].push_back(*r.secondLevelDb - t.peakDb_);
     t.mean_.push_back(meanLevelDb(r) - t.peakDb_);
@@ -94,7 +94,7 @@ std::variant<FeedTable, FeedTableRefusal> FeedTable::make(
     if (t.mean_.back() > kFeedTableFloorDb)
       return FeedTableRefusal{
           rows.size() - 1, "the table stops short of 180 degrees above -60 dB"};
-    t.angle_.push_back(std::numbers::pi);
+    t.angle_.push_back(kPiDouble);
     for (int p = 0; p < t.planes_; ++p)
       t.level_[p].push_back(t.level_[p].back());
     t.mean_.push_back(t.mean_.back());

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
+
+#include "design/units.h"
 
 namespace ringfocus {
 namespace {
@@ -237,7 +238,7 @@ double subreflectorHeightAt(const ExactDesign& g, double rho) {
   if (rho <= 0) return g.subVertexHeight;
   double low = 0.0;
   double high = g.inputs.feedHalfAngle;
-  const double limit = 0.999 * std::numbers::pi;
+  const double limit = 0.999 * kPiDouble;
   while (subreflectorAt(g, high).point.rho < rho && high < limit)
     high = std::min(limit, high * 1.5);
   for (int i = 0; i < 100; ++i) {

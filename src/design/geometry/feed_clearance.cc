@@ -5,6 +5,8 @@
 #include <limits>
 #include <numbers>
 
+#include "design/units.h"
+
 namespace ringfocus {
 namespace {
 
@@ -66,7 +68,7 @@ FeedHazard FeedHazards::first() const {
 FeedHazards feedHazards(const FeedClearance& c,
                         std::optional<double> apertureRadius) {
   FeedHazards out;
-  out.insideSubreflector = c.feedHalfAngle > std::numbers::pi / 2;
+  out.insideSubreflector = c.feedHalfAngle > kPiDouble / 2;
   out.raysThroughFeed = c.lowestCrossing < 0;
   out.raysNearFeed = apertureRadius && c.passRadius < *apertureRadius;
   return out;
@@ -82,7 +84,7 @@ std::optional<double> hornRadiusOfWidth(double theta0, double wavelength) {
       !std::isfinite(wavelength)) {
     return std::nullopt;
   }
-  return wavelength / (std::numbers::pi * theta0) / kHornWaistOfRadius;
+  return wavelength / (kPiDouble * theta0) / kHornWaistOfRadius;
 }
 
 std::optional<double> hornRadiusOfBeam(double halfAngle, double levelDb,
