@@ -33,7 +33,7 @@ namespace {
 // feed evaluation; the losses those of the exact geometry for an accurate
 // design.
 struct Illumination {
-  SolvedGeometry geometry;
+  float mainDiameter = 0;  // D, in the design's unit
   ApertureMapping mapping;
   ApertureIllumination aperture;
   float edgeTaperDb = 0;  // the feed's level at the rim half-angle
@@ -54,10 +54,10 @@ Illumination illuminateDesign(const ModuleDesign& design, py::handle feed,
                               const std::string& unitName) {
   const FeedPattern& pattern = feedOf(feed, "feed");
   Illumination lit;
-  lit.geometry = design.geometry;
-  lit.mapping = apertureMappingOf(lit.geometry);
+  lit.mainDiameter = design.geometry.mainDiameter;
+  lit.mapping = apertureMappingOf(design.geometry);
   lit.aperture = illuminationOf(lit.mapping, pattern);
-  const float rimHalfAngle = lit.geometry.feedHalfAngle;
+  const float rimHalfAngle = lit.mapping.rimHalfAngle;
   if (design.exact) {
     const AccurateLosses losses =
         accurateFeedLosses(*design.exact, pattern.on(rimHalfAngle));
@@ -74,7 +74,7 @@ Illumination illuminateDesign(const ModuleDesign& design, py::handle feed,
   if (const char* message = refuseFrequency(static_cast<float>(*frequencyGHz)))
     throw py::value_error(message + 1);
   const LengthUnit& unit = unitNamed(unitName);
-  const SolvedGeometry& s = lit.geometry;
+  const SolvedGeometry& s = design.geometry;
   const std::optional<ExactDesign> exact = solveExactDesign(
       {s.focalLength, s.mainDiameter, s.subDiameter, s.feedHalfAngle});
   if (!exact) throw py::value_error("the design has no exact geometry");
@@ -142,7 +142,7 @@ AtFrequency atFrequency(const Illumination& lit, double frequencyGHz,
   AtFrequency at;
   at.wavelength = wavelengthOf(frequency, unit.metres);
   at.directivityDb =
-      directivityDb(lit.geometry.mainDiameter, at.wavelength,
+      directivityDb(lit.mainDiameter, at.wavelength,
                     lit.aperture.spilloverLossDb, lit.aperture.taperLossDb);
   return at;
 }
@@ -345,10 +345,9 @@ evaluation. ValueError for a value that is not finite.
              double frequencyGHz, const std::string& unit, bool normalized) {
             const AtFrequency at = atFrequency(lit, frequencyGHz, unit);
             const ApertureTable& amplitude = lit.aperture.apertureAmplitude;
-            const AngularPattern pattern =
-                angularPattern(lit.mapping.apertureRadius, amplitude,
-                               lit.geometry.mainDiameter, at.wavelength,
-                               at.directivityDb, normalized);
+            const AngularPattern pattern = angularPattern(
+                lit.mapping.apertureRadius, amplitude, lit.mainDiameter,
+                at.wavelength, at.directivityDb, normalized);
             return mapOnWorkers(angles, "angles", [&](float theta) {
               return angularLevelDb(pattern, amplitude, theta);
             });
