@@ -11,6 +11,9 @@ namespace ringfocus {
 // Row-by-row tables refuse ranges beyond this many rows, so that no answer
 // can keep the program busy for hours or fill the disk.
 inline constexpr std::int64_t kMaxTableRows = 1000000;
+// A U-space table is written only once its peak is known, so all its rows
+// are held at once: it refuses ranges beyond this many.
+inline constexpr std::int64_t kMaxUSpaceRows = 2001;
 
 // The row counts are trunc(quotient + offset): a quotient just short of a
 // whole number still reaches the stop value.

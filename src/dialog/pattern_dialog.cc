@@ -20,8 +20,6 @@ namespace ringfocus {
 
 namespace {
 
-constexpr std::int64_t kMaxUSpaceRows = 2001;
-
 struct NoResult {};
 
 }  // namespace
