@@ -33,10 +33,10 @@ class FileNameArguments {
 inline constexpr int kReportUnit = 66;
 inline constexpr int kExportUnit = 25;
 
-// The width a file name is padded to in the design state.
+// The width a file name is padded to in the dialog's memory.
 inline constexpr std::size_t kFileNameWidth = 70;
 
-// A file name as the design state keeps it: whole, blank-padded to at least
+// A file name as the dialog's memory keeps it: whole, blank-padded to at least
 // 70 characters.
 std::string fileNameText(std::string_view name);
 

@@ -401,8 +401,8 @@ std::string cut(const PageInput& in, AxisKind along, bool efficiency) {
   return chart.finish();
 }
 
-std::string crossSection(const PageInput& in, const SolvedGeometry& state) {
-  const CrossSectionDrawing d = crossSectionDrawing(state);
+std::string crossSection(const PageInput& in, const SolvedGeometry& solved) {
+  const CrossSectionDrawing d = crossSectionDrawing(solved);
   ChartAxes axes{"cross-section",
                  "The refined best design",
                  "radius (" + in.study.units + ")",
@@ -838,11 +838,11 @@ std::string studyPage(const PageInput& in) {
       out += cut(in, d == 0 ? in.grid.xKind() : in.grid.yKind(), false);
     }
     out += "<h2>The best design</h2>\n";
-    SolvedGeometry state;
-    in.evaluator.evaluate(in.refinement->best.point, state);
-    out += crossSection(in, state);
+    SolvedGeometry solved;
+    in.evaluator.evaluate(in.refinement->best.point, solved);
+    out += crossSection(in, solved);
     out += budgetTable(in);
-    out += buildSections(in, state);
+    out += buildSections(in, solved);
     if (const auto exact =
             in.evaluator.exactDesign(in.refinement->best.point)) {
       const BestGeometry geometry = bestGeometry(*exact, kProfileFigurePoints);
