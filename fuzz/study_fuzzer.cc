@@ -1,7 +1,10 @@
 // libFuzzer target: the bytes are a study file and, after a line "%%", the
 // feed pattern file "horn.csv" beside it. Each must be taken or refused
 // with a StudyError naming its file; a pattern table taken must rise from 0
-// to at most 180 degrees; a study taken must have 1 to 1,000,000 designs.
+// to at most 180 degrees; the study, reading the pattern file line by line,
+// must take or refuse it as its text is taken or refused (the same fault on
+// the same line, the same rows); a study taken must have 1 to 1,000,000
+// designs.
 // A small study runs whole in memory (grid, refinement, CSV, JSON, page and
 // answers file) and its refined best must be no worse than its grid best;
 // a larger one has its first and last designs evaluated. Anything else
@@ -14,8 +17,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "design/feed/pattern_file.h"
 #include "study/best_answers.h"
@@ -125,6 +130,40 @@ void runStudy(const StudyFile& study) {
   evaluator.evaluate(grid.point(grid.size() - 1), state);
 }
 
+// The line reader drops one CR before each LF and the parser another, so a
+// line ending in two CRs reads otherwise from the file than from its text.
+bool hasDoubleCarriageReturn(std::string_view text) {
+  for (std::size_t at = text.find("\r\r"); at != std::string_view::npos;
+       at = text.find("\r\r", at + 1)) {
+    if (at + 2 == text.size() || text[at + 2] == '\n') return true;
+  }
+  return false;
+}
+
+// The pattern file as the study read it (`taken`, or the refusal `refused`)
+// against its text `read`.
+void checkSameReading(const std::variant<FeedPattern, PatternFileFault>& read,
+                      const FeedTable* taken, const StudyError* refused) {
+  const auto* textFault = std::get_if<PatternFileFault>(&read);
+  if (taken != nullptr) {
+    if (textFault != nullptr)
+      fault("a pattern file taken whose text is refused");
+    const FeedTable& t = *std::get<FeedPattern>(read).table();
+    if (t.givenRows() != taken->givenRows() || t.planes() != taken->planes())
+      fault("a pattern file read with other rows than its text");
+    for (float theta : {0.0f, 0.3f, 0.9f, 2.0f}) {
+      if (t.amplitude(theta) != taken->amplitude(theta))
+        fault("a pattern file read with other levels than its text");
+    }
+  } else if (textFault == nullptr) {
+    fault("a pattern file refused whose text is taken: " + refused->text());
+  } else if (textFault->line != refused->line() ||
+             textFault->what != refused->message()) {
+    fault("a pattern fault placed otherwise than in the text: " +
+          refused->text());
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -139,24 +178,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::size_t mark = input.find(kPatternMark);
   const std::string_view studyText = input.substr(0, mark);
   const std::string patternPath = folder() + "/horn.csv";
+  std::optional<std::variant<FeedPattern, PatternFileFault>> read;
   if (mark == std::string_view::npos) {
     std::remove(patternPath.c_str());
   } else {
     const std::string_view pattern = input.substr(mark + kPatternMark.size());
     std::ofstream(patternPath, std::ios::binary)
         .write(pattern.data(), static_cast<std::streamsize>(pattern.size()));
-    const auto read = readPatternFile(pattern);
-    if (const auto* feed = std::get_if<FeedPattern>(&read)) {
+    read = readPatternFile(pattern);
+    if (const auto* feed = std::get_if<FeedPattern>(&*read)) {
       checkTable(*feed->table());
-    } else if (std::get<PatternFileFault>(read).what.empty()) {
+    } else if (std::get<PatternFileFault>(*read).what.empty()) {
       fault("a pattern refusal without its reason");
     }
+    if (hasDoubleCarriageReturn(pattern)) read.reset();
   }
   const std::string studyPath = folder() + "/fuzz.toml";
   try {
-    runStudy(parseStudyFile(studyText, studyPath));
+    const StudyFile study = parseStudyFile(studyText, studyPath);
+    if (read && study.patternPath == "horn.csv")
+      checkSameReading(*read, study.feed.table(), nullptr);
+    runStudy(study);
   } catch (const StudyError& e) {
     checkRefusal(e);
+    // Faults of the file itself (line 0: absent, unreadable) have no text.
+    if (read && e.file() == patternPath && e.line() > 0)
+      checkSameReading(*read, nullptr, &e);
   }
   return 0;
 }

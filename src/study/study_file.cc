@@ -29,6 +29,36 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Each line of the file `path`, of at most `maxBytes`, without its line
+// end, to `take`; or StudyError naming the file.
+template <class Take>
+void forEachLine(const std::string& path, std::size_t maxBytes, Take&& take) {
+  // Through the file system's bounded reader, so a FIFO, a device or a
+  // file that never ends cannot hold the study. A FIFO or a device is
+  // refused before it is opened: opening one may wait for a writer, and
+  // reading it may never end.
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (!error && fs::is_directory(status))
+    throw StudyError(path, 0, "cannot read: is a folder");
+  if (!error && fs::exists(status) && !fs::is_regular_file(status))
+    throw StudyError(path, 0, "cannot read: not a regular file");
+  DiskFileSystem files;
+  files.setReadLimits({maxBytes, maxBytes});
+  std::string line;
+  try {
+    const std::unique_ptr<LineReader> reader = files.read(path);
+    while (reader->next(line)) take(line);
+  } catch (const FatalFault& fault) {
+    if (fault.fault() == "file too large") {
+      throw StudyError(path, 0,
+                       "cannot read: larger than " +
+                           std::to_string(maxBytes >> 10) + " KiB");
+    }
+    throw StudyError(path, 0, "cannot read: " + fault.fault());
+  }
+}
+
 class Reader {
  public:
   Reader(const std::string& path) : path_(path) {}
@@ -160,7 +190,13 @@ class Reader {
   // The tabulated feed of the pattern file `name`, relative to the study.
   FeedPattern pattern(const std::string& name) const {
     const fs::path file = fs::path(path_).parent_path() / fs::path(name);
-    auto read = readPatternFile(readWholeFile(file.string(), kMaxPatternBytes));
+    // Line by line from the reader: the file is read to its end before the
+    // rows are judged, so a file too large or unreadable is refused as such
+    // whatever its first lines hold.
+    PatternFileParser parser;
+    forEachLine(file.string(), kMaxPatternBytes,
+                [&](const std::string& line) { parser.line(line); });
+    auto read = parser.result();
     if (const auto* fault = std::get_if<PatternFileFault>(&read))
       throw StudyError(file.string(), fault->line, fault->what);
     return std::get<FeedPattern>(std::move(read));
@@ -219,30 +255,11 @@ class Reader {
 }  // namespace
 
 std::string readWholeFile(const std::string& path, std::size_t maxBytes) {
-  // Through the file system's bounded reader, so a FIFO, a device or a
-  // file that never ends cannot hold the study; a line end is kept as LF.
-  // A FIFO or a device is refused before it is opened: opening one may
-  // wait for a writer, and reading it may never end.
-  std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  if (!error && fs::is_directory(status))
-    throw StudyError(path, 0, "cannot read: is a folder");
-  if (!error && fs::exists(status) && !fs::is_regular_file(status))
-    throw StudyError(path, 0, "cannot read: not a regular file");
-  DiskFileSystem files;
-  files.setReadLimits({maxBytes, maxBytes});
-  std::string text, line;
-  try {
-    const std::unique_ptr<LineReader> reader = files.read(path);
-    while (reader->next(line)) text.append(line).push_back('\n');
-  } catch (const FatalFault& fault) {
-    if (fault.fault() == "file too large") {
-      throw StudyError(path, 0,
-                       "cannot read: larger than " +
-                           std::to_string(maxBytes >> 10) + " KiB");
-    }
-    throw StudyError(path, 0, "cannot read: " + fault.fault());
-  }
+  // A line end is kept as LF.
+  std::string text;
+  forEachLine(path, maxBytes, [&](const std::string& line) {
+    text.append(line).push_back('\n');
+  });
   return text;
 }
 

@@ -10,6 +10,7 @@
 #include <numbers>
 #include <string>
 
+#include "design/feed/pattern_file.h"
 #include "study/study_error.h"
 
 namespace ringfocus::study {
@@ -337,6 +338,80 @@ TEST_F(StudyFileTest, NamesThePatternFileInItsFaults) {
   } catch (const StudyError& e) {
     EXPECT_EQ(e.file(), (dir_ / "horn.csv").string());
     EXPECT_EQ(e.line(), 2);
+  }
+}
+
+// The study hands the pattern parser the reader's lines one by one: each
+// fault is placed on the same line as in the file's text, with the mark,
+// the line ends, the comments and blank lines, the row limit and a last
+// line without LF counted as the file has them.
+TEST_F(StudyFileTest, PlacesPatternFaultsOnTheLinesOfTheFile) {
+  std::string rows = "# angle, level\n";
+  for (std::size_t k = 0; k <= kMaxPatternRows; ++k)
+    rows += std::to_string(k * 0.001) + " 0\n";
+  const struct {
+    const char* name;
+    std::string text;
+    long line;
+    const char* message;
+  } cases[] = {
+      {"mark, comment and CR LF", "\xEF\xBB\xBF# horn\r\n0 0\r\n5 x\r\n", 3,
+       "a row must be"},
+      {"a mark past the first line",
+       "0 0\n\xEF\xBB\xBF"
+       "10 -1\n",
+       2, "a row must be"},
+      {"blank lines after the rows", "0 0\n\n# end\n  \t\n", 4, "too short"},
+      {"last line without LF", "0 0\n30 -3\n60 -20", 3, "stops short"},
+      {"fault without LF", "0 0\n10 x", 2, "a row must be"},
+      {"the first fault only", "0 0\n5 x\n3 -1\n\n", 2, "a row must be"},
+      {"a row past the limit", rows, static_cast<long>(kMaxPatternRows) + 2,
+       kTooManyPatternRows},
+  };
+  std::string study = kValid;
+  study.replace(study.find("beamwidth"), std::string::npos,
+                "pattern = \"horn.csv\"\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write("horn.csv", c.text);
+    try {
+      parse(study);
+      ADD_FAILURE() << "accepted";
+    } catch (const StudyError& e) {
+      EXPECT_EQ(e.file(), (dir_ / "horn.csv").string());
+      EXPECT_EQ(e.line(), c.line) << e.message();
+      EXPECT_NE(e.message().find(c.message), std::string::npos) << e.message();
+      // The text gives the same fault.
+      const auto read = readPatternFile(c.text);
+      const auto* fault = std::get_if<PatternFileFault>(&read);
+      ASSERT_NE(fault, nullptr);
+      EXPECT_EQ(fault->line, e.line());
+      EXPECT_EQ(fault->what, e.message());
+    }
+  }
+}
+
+// What the reader does to a line comes before the rows are judged: a CR
+// left before the CR LF is dropped, and a file beyond the byte limit is
+// refused as too large even when its first line is already a fault.
+TEST_F(StudyFileTest, ReadsPatternFilesWithTheReadersBounds) {
+  std::string study = kValid;
+  study.replace(study.find("beamwidth"), std::string::npos,
+                "pattern = \"horn.csv\"\n");
+  write("horn.csv", "0 0\r\r\n90 -20\r\r\n180 -70\r\r");
+  const FeedTable* table = parse(study).feed.table();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->givenRows(), 3u);
+
+  std::string big = "5 x\n";
+  big.resize(kMaxPatternBytes + 1, '#');
+  write("horn.csv", big);
+  try {
+    parse(study);
+    ADD_FAILURE() << "accepted";
+  } catch (const StudyError& e) {
+    EXPECT_EQ(e.line(), 0);
+    EXPECT_EQ(e.message(), "cannot read: larger than 8192 KiB");
   }
 }
 

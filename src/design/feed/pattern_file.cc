@@ -40,56 +40,66 @@ bool rowNumbers(std::string_view line, std::vector<double>& numbers) {
 
 }  // namespace
 
+void PatternFileParser::line(std::string_view text) {
+  if (fault_) return;
+  ++lines_;
+  if (lines_ == 1 && text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos || text[first] == '#') return;
+  fault_ = row(text);
+}
+
+std::optional<PatternFileFault> PatternFileParser::row(std::string_view text) {
+  if (!rowNumbers(text, numbers_) || numbers_.size() < 2 ||
+      numbers_.size() > 3) {
+    return PatternFileFault{
+        lines_, "a row must be an angle (deg) and one or two levels (dB)"};
+  }
+  const double angle = numbers_[0];
+  if (rows_.empty() && angle != 0)
+    return PatternFileFault{lines_, "the first angle must be 0"};
+  if (!rows_.empty() && angle <= rows_.back().angleDeg)
+    return PatternFileFault{lines_, "the angles must rise strictly"};
+  if (angle > 180)
+    return PatternFileFault{lines_, "an angle beyond 180 degrees"};
+  if (rows_.size() == kMaxPatternRows)
+    return PatternFileFault{lines_, kTooManyPatternRows};
+  for (std::size_t k = 1; k < numbers_.size(); ++k) {
+    if (std::fabs(numbers_[k]) > kMostLevelDb)
+      return PatternFileFault{lines_, "a level beyond 1000 dB"};
+  }
+  FeedTableRow& added = rows_.emplace_back();
+  added.angleDeg = angle;
+  added.levelDb = numbers_[1];
+  if (numbers_.size() == 3) added.secondLevelDb = numbers_[2];
+  rowLines_.push_back(lines_);
+  return std::nullopt;
+}
+
+std::variant<FeedPattern, PatternFileFault> PatternFileParser::result() const {
+  if (fault_) return *fault_;
+  if (rows_.size() < 2) {
+    return PatternFileFault{
+        lines_, "too short: a pattern needs rows from 0 to 180 degrees"};
+  }
+  auto made = FeedPattern::tabulated(rows_);
+  if (const auto* why = std::get_if<FeedTableRefusal>(&made))
+    return PatternFileFault{rowLines_[why->row], why->what};
+  return std::get<FeedPattern>(std::move(made));
+}
+
 std::variant<FeedPattern, PatternFileFault> readPatternFile(
     std::string_view text) {
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  std::vector<FeedTableRow> rows;
-  std::vector<long> lines;  // of each row
-  std::vector<double> numbers;
-  long lineNumber = 0;
+  PatternFileParser parser;
   std::size_t start = 0;
-  while (start < text.size()) {
+  while (start < text.size() && !parser.refused()) {
     std::size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
+    parser.line(text.substr(start, end - start));
     start = end + 1;
-    ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    const std::size_t first = line.find_first_not_of(" \t");
-    if (first == std::string_view::npos || line[first] == '#') continue;
-    if (!rowNumbers(line, numbers) || numbers.size() < 2 ||
-        numbers.size() > 3) {
-      return PatternFileFault{
-          lineNumber,
-          "a row must be an angle (deg) and one or two levels (dB)"};
-    }
-    const double angle = numbers[0];
-    if (rows.empty() && angle != 0)
-      return PatternFileFault{lineNumber, "the first angle must be 0"};
-    if (!rows.empty() && angle <= rows.back().angleDeg)
-      return PatternFileFault{lineNumber, "the angles must rise strictly"};
-    if (angle > 180)
-      return PatternFileFault{lineNumber, "an angle beyond 180 degrees"};
-    if (rows.size() == kMaxPatternRows)
-      return PatternFileFault{lineNumber, kTooManyPatternRows};
-    for (std::size_t k = 1; k < numbers.size(); ++k) {
-      if (std::fabs(numbers[k]) > kMostLevelDb)
-        return PatternFileFault{lineNumber, "a level beyond 1000 dB"};
-    }
-    FeedTableRow& row = rows.emplace_back();
-    row.angleDeg = angle;
-    row.levelDb = numbers[1];
-    if (numbers.size() == 3) row.secondLevelDb = numbers[2];
-    lines.push_back(lineNumber);
   }
-  if (rows.size() < 2) {
-    return PatternFileFault{
-        lineNumber, "too short: a pattern needs rows from 0 to 180 degrees"};
-  }
-  auto made = FeedPattern::tabulated(rows);
-  if (const auto* why = std::get_if<FeedTableRefusal>(&made))
-    return PatternFileFault{lines[why->row], why->what};
-  return std::get<FeedPattern>(std::move(made));
+  return parser.result();
 }
 
 }  // namespace ringfocus

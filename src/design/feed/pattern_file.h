@@ -9,9 +9,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "design/feed/feed_pattern.h"
 #include "design/input_rules.h"
@@ -27,8 +29,33 @@ struct PatternFileFault {
   std::string what;
 };
 
-// The tabulated feed of the pattern file whose content is `text`, or why it
-// is refused.
+// Reads a pattern file one line at a time, in the order of the file, as a
+// line reader gives them: it holds the rows taken so far (at most
+// kMaxPatternRows), never the text. The first fault is kept and the lines
+// after it are passed over, so a reader may go on to the file's end (and
+// learn whether it is readable whole) before asking for the result.
+class PatternFileParser {
+ public:
+  // The next line, without its LF; a CR left at its end is dropped, and a
+  // byte-order mark at the start of the first line.
+  void line(std::string_view text);
+  // Whether a line given so far refuses the file.
+  bool refused() const { return fault_.has_value(); }
+  // The tabulated feed of the lines given, or why they are refused.
+  std::variant<FeedPattern, PatternFileFault> result() const;
+
+ private:
+  std::optional<PatternFileFault> row(std::string_view text);
+
+  std::vector<FeedTableRow> rows_;
+  std::vector<long> rowLines_;  // the line of each row
+  std::vector<double> numbers_;
+  long lines_ = 0;
+  std::optional<PatternFileFault> fault_;
+};
+
+// The tabulated feed of the pattern file whose content is `text` (lines
+// ended by LF, the last one perhaps not), or why it is refused.
 std::variant<FeedPattern, PatternFileFault> readPatternFile(
     std::string_view text);
 
