@@ -70,7 +70,8 @@ DesignResult DesignEvaluator::evaluate(const DesignPoint& point,
         !designVerdict(geometry, checkPathLengths(geometry, kJudgedRays), found,
                        wavelength, false, 1)
              .sound();
-    r.hazards = feedHazardsOf(geometry, hornRadius(geometry), kJudgedRays);
+    r.hazards = feedHazardsOf(geometry, hornRadius(geometry.feedHalfAngle),
+                              kJudgedRays);
   }
   r.effectiveFD = geometry.effectiveFD;
   r.subtendedAngleDeg = 2.0f * geometry.feedHalfAngle / kDegree;
@@ -102,24 +103,23 @@ DesignResult DesignEvaluator::evaluate(const DesignPoint& point,
   return r;
 }
 
-std::optional<double> DesignEvaluator::hornRadius(
-    const SolvedGeometry& geometry) const {
+std::optional<double> DesignEvaluator::hornRadius(float rimHalfAngle) const {
   if (study_.apertureDiameter) return *study_.apertureDiameter / 2.0;
-  return study_.feed.visit(FeedForms{
-      [&](const CosHalfAngleFeed& f) -> std::optional<double> {
-        return hornRadiusOfBeam(f.beamwidth / 2.0 * kPiDouble / 180.0, f.level,
-                                wavelength_);
-      },
-      [&](const EdgeTaperFeed& f) -> std::optional<double> {
-        return hornRadiusOfBeam(geometry.feedHalfAngle, f.taperDb, wavelength_);
-      },
-      [&](const CosThetaFeed& f) -> std::optional<double> {
-        // cos^(2q) theta falls as exp(-q theta^2) near the axis.
-        return hornRadiusOfWidth(std::sqrt(2.0 / f.q), wavelength_);
-      },
-      [](const TabulatedFeed&) -> std::optional<double> {
-        return std::nullopt;
-      }});
+  return study_.feed.visit(
+      FeedForms{[&](const CosHalfAngleFeed& f) -> std::optional<double> {
+                  return hornRadiusOfBeam(f.beamwidth / 2.0 * kPiDouble / 180.0,
+                                          f.level, wavelength_);
+                },
+                [&](const EdgeTaperFeed& f) -> std::optional<double> {
+                  return hornRadiusOfBeam(rimHalfAngle, f.taperDb, wavelength_);
+                },
+                [&](const CosThetaFeed& f) -> std::optional<double> {
+                  // cos^(2q) theta falls as exp(-q theta^2) near the axis.
+                  return hornRadiusOfWidth(std::sqrt(2.0 / f.q), wavelength_);
+                },
+                [](const TabulatedFeed&) -> std::optional<double> {
+                  return std::nullopt;
+                }});
 }
 
 bool DesignEvaluator::hornEstimated() const {

@@ -62,8 +62,9 @@ class DesignEvaluator {
   const FeedPattern& feed() const { return study_.feed; }
   // The horn's aperture radius the rays must clear: half the given
   // aperture diameter, else the estimate from the feed's beamwidth and
-  // the wavelength; nothing for a measured pattern without a diameter.
-  std::optional<double> hornRadius(const SolvedGeometry& geometry) const;
+  // the wavelength (an edge-taper feed's at the design's rim half-angle,
+  // radians); nothing for a measured pattern without a diameter.
+  std::optional<double> hornRadius(float rimHalfAngle) const;
   bool hornEstimated() const;
   float wavelength() const { return wavelength_; }
 

@@ -749,7 +749,8 @@ std::string warningTable(const PageInput& in) {
         "estimated from the feed's beamwidth and the frequency, as a "
         "corrugated horn whose Gaussian beam has that beamwidth";
     if (feed.cosHalfAngle()) {
-      if (const auto a = in.evaluator.hornRadius(SolvedGeometry{})) {
+      // A cos^n(theta/2) feed's horn is the same for every design.
+      if (const auto a = in.evaluator.hornRadius(0.0f)) {
         out += " (diameter " + fixed(static_cast<float>(2 * *a), 4) + " " +
                escapeXml(in.study.units) + ")";
       }
