@@ -67,21 +67,23 @@ BENCHMARK(BM_BesselJ0_Rows);
 // One angular pattern row: 201 samples of J0(u rho) A rho and their
 // Simpson sum.
 void BM_PatternRow(benchmark::State& state) {
-  const SolvedGeometry& design = typicalMemory().design;
-  const NormalisedAperture grid = normaliseAperture(design.apertureRadius);
+  const DialogMemory& memory = typicalMemory();
+  const NormalisedAperture grid =
+      normaliseAperture(memory.mapping.apertureRadius);
   const float wavelength = 0.2997925f / 10.0f;
   const float u = 20.0f * kPi * std::sin(2.0f * kDegree) / wavelength;
   for (auto _ : state)
     benchmark::DoNotOptimize(
-        radiationIntegral(grid, design.apertureAmplitude, u));
+        radiationIntegral(grid, memory.illumination.apertureAmplitude, u));
 }
 BENCHMARK(BM_PatternRow);
 
 void BM_SimpsonIntegral(benchmark::State& state) {
-  const SolvedGeometry& design = typicalMemory().design;
+  const ApertureTable& amplitude =
+      typicalMemory().illumination.apertureAmplitude;
   for (auto _ : state)
     benchmark::DoNotOptimize(
-        simpsonIntegral(design.apertureAmplitude, kApertureSamples, 0.005f));
+        simpsonIntegral(amplitude, kApertureSamples, 0.005f));
 }
 BENCHMARK(BM_SimpsonIntegral);
 
@@ -109,7 +111,7 @@ BENCHMARK(BM_AccurateLosses);
 
 // buildSubProfile: 233 profile points and their spline fit.
 void BM_BuildSubProfile(benchmark::State& state) {
-  SolvedGeometry design = typicalMemory().design;
+  SolvedGeometry design = typicalMemory().geometry;
   for (auto _ : state) {
     buildSubProfile(design);
     benchmark::DoNotOptimize(design.subProfile.d.data());
@@ -118,7 +120,7 @@ void BM_BuildSubProfile(benchmark::State& state) {
 BENCHMARK(BM_BuildSubProfile);
 
 void BM_FitSpline(benchmark::State& state) {
-  SolvedGeometry design = typicalMemory().design;
+  SolvedGeometry design = typicalMemory().geometry;
   for (auto _ : state) {
     fitSpline(design.subProfile);
     benchmark::DoNotOptimize(design.subProfile.d.data());
