@@ -399,7 +399,8 @@ TEST_F(StudyFileTest, ReadsPatternFilesWithTheReadersBounds) {
   study.replace(study.find("beamwidth"), std::string::npos,
                 "pattern = \"horn.csv\"\n");
   write("horn.csv", "0 0\r\r\n90 -20\r\r\n180 -70\r\r");
-  const FeedTable* table = parse(study).feed.table();
+  const StudyDefinition read = parse(study);
+  const FeedTable* table = read.feed.table();
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->givenRows(), 3u);
 
