@@ -55,6 +55,16 @@ class StudySessionTest : public ::testing::Test {
     if (errors) *errors = err.str();
     return status;
   }
+  // Runs the study on `workers` threads, its outputs into `out` (created).
+  static void runInto(const StudyFile& study, const fs::path& out,
+                      int workers) {
+    fs::create_directories(out);
+    RunSettings settings;
+    settings.outputDir = out.string();
+    settings.workers = workers;
+    std::ostringstream names;
+    runStudyFile(study, settings, names);
+  }
   std::vector<std::string> listing(const fs::path& dir) {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir)) {
@@ -432,12 +442,7 @@ TEST_F(StudySessionTest, FilesDoNotDependOnTheThreadCount) {
   for (int workers : {1, 2, 13}) {
     SCOPED_TRACE(workers);
     const fs::path out = dir_ / std::to_string(workers);
-    fs::create_directories(out);
-    RunSettings settings;
-    settings.outputDir = out.string();
-    settings.workers = workers;
-    std::ostringstream names;
-    runStudyFile(study, settings, names);
+    runInto(study, out, workers);
     std::vector<std::string> files;
     for (const char* n : {"t.csv", "t.json", "t.html", "t-best.txt"}) {
       files.push_back(read(out / n));
@@ -468,12 +473,7 @@ TEST_F(StudySessionTest, PhysicalOpticsNearTheBest) {
   for (int workers : {1, 3}) {
     SCOPED_TRACE(workers);
     const fs::path out = dir_ / std::to_string(workers);
-    fs::create_directories(out);
-    RunSettings settings;
-    settings.outputDir = out.string();
-    settings.workers = workers;
-    std::ostringstream names;
-    runStudyFile(study, settings, names);
+    runInto(study, out, workers);
     std::vector<std::string> files;
     for (const char* n : {"p-physical-optics.csv", "p.json", "p.html", "p.csv"})
       files.push_back(read(out / n));
@@ -556,11 +556,7 @@ TEST_F(StudySessionTest, PhysicalOpticsEverywhereChoosesItsOwnBest) {
             "frequency_ghz = 1.5\nanalysis = \"physical-optics\"\n"
             "[feed]\nbeamwidth = 60\nlevel = 10\n");
   const StudyFile study = parseStudyFile(read(path), path);
-  RunSettings settings;
-  settings.outputDir = dir_.string();
-  settings.workers = 2;
-  std::ostringstream names;
-  runStudyFile(study, settings, names);
+  runInto(study, dir_, 2);
   auto cellsOf = [](const std::string& line) {
     std::vector<std::string> cells;
     std::istringstream fields(line);
@@ -921,12 +917,7 @@ TEST_F(StudySessionTest, SlowPageShowsToleranceAndStrutsWhenAsked) {
   std::string first;
   for (int workers : {1, 3}) {
     const fs::path out = dir_ / std::to_string(workers);
-    fs::create_directories(out);
-    RunSettings settings;
-    settings.outputDir = out.string();
-    settings.workers = workers;
-    std::ostringstream names;
-    runStudyFile(study, settings, names);
+    runInto(study, out, workers);
     const std::string page = read(out / "t.html");
     if (first.empty()) first = page;
     EXPECT_EQ(page, first);
