@@ -89,18 +89,29 @@ Illumination illuminateDesign(const ModuleDesign& design, py::handle feed,
   };
   const PoFeed poFeed{plane(0), plane(1)};
   const double wavelength = kSpeedOfLightDouble / *frequencyGHz / unit.metres;
-  if (!withinPhysicalOpticsReach(wavelength, s.mainDiameter, s.subDiameter))
+  if (!withinPhysicalOpticsReach(wavelength, s.mainDiameter, s.subDiameter,
+                                 s.focalLength))
     throw py::value_error(
         "physical optics takes at most 3000 wavelengths across the main "
-        "reflector and 450 across the subreflector");
+        "reflector, 450 across the subreflector and 3000 along the focal "
+        "length");
+  if (const char* why = poSubreflectorFault(s.subDiameter / wavelength))
+    throw py::value_error(why);
   const PoSampling sampling =
       poSamplingFor(wavelength, s.mainDiameter, s.subDiameter, s.focalLength);
-  {
+  try {
     py::gil_scoped_release unlocked;
-    lit.physicalOptics =
-        std::make_shared<const PoAnalysis>(analysePhysicalOptics(
-            *exact, poFeed, wavelength, sampling, analysisWorkers()));
+    InterruptPoll poll(1);  // after every block of surface nodes
+    lit.physicalOptics = std::make_shared<const PoAnalysis>(
+        analysePhysicalOptics(*exact, poFeed, wavelength, sampling,
+                              analysisWorkers(), [&] { poll.count(1); }));
+  } catch (const InterruptRaised&) {
+    throw py::error_already_set();
   }
+  const PoAnalysis& a = *lit.physicalOptics;
+  for (double v : {a.spillover, a.diffraction, a.crossPolarisation,
+                   a.illumination, a.apertureEfficiency, a.gainDb})
+    if (!std::isfinite(v)) throw py::value_error(kNotFiniteResult);
   lit.frequencyGHz = *frequencyGHz;
   return lit;
 }
@@ -281,13 +292,23 @@ patterns. Made by Design.illuminate(feed).
               throw py::value_error(
                   "the cross-polar cut is in the \"45\" plane");
             requireFinite(angles, "angles");
+            if (angles.size() > kMostPatternAngles)
+              throw py::value_error(kTooManyAngles);
             std::vector<double> radians(angles.data(),
                                         angles.data() + angles.size());
-            for (double& x : radians) x *= std::acos(-1.0) / 180.0;
+            for (double& x : radians) {
+              if (const char* why = poCutAngleFault(x))
+                throw py::value_error(why);
+              x *= std::acos(-1.0) / 180.0;
+            }
             std::vector<double> levels;
-            {
+            try {
               py::gil_scoped_release unlocked;
-              levels = patternCut(a, which, radians, crosspol);
+              InterruptPoll poll(1);  // after every bounded block of angles
+              levels = patternCut(a, which, radians, crosspol,
+                                  [&] { poll.count(1); });
+            } catch (const InterruptRaised&) {
+              throw py::error_already_set();
             }
             py::array_t<double> out(shapeOf(angles));
             std::copy(levels.begin(), levels.end(), out.mutable_data());
@@ -298,7 +319,8 @@ By physical optics: the main reflector's far field in the plane "E"
 (phi = 0, along the feed's E-field), "H" or "45", at the given angles off
 the axis (degrees, any array shape), co-polar in Ludwig's third definition
 in dB relative to boresight; crosspol=True gives the cross-polar field of
-the "45" plane relative to the co-polar boresight.
+the "45" plane relative to the co-polar boresight. ValueError for an
+angle outside 0 to 180 or more than 1000000 angles.
 )")
       .def_property_readonly(
           "edge_taper_db",

@@ -60,6 +60,35 @@ std::int32_t unitCodeNamed(std::string_view name) {
   return unit ? static_cast<std::int32_t>(unit - kLengthUnits) + 1 : 0;
 }
 
+const char* poSubreflectorFault(double subWavelengths) {
+  return subWavelengths >= kFewestPoSubWavelengths
+             ? nullptr
+             : "physical optics needs a subreflector at least 8 wavelengths "
+               "across";
+}
+
+const char* poCutAngleFault(double degrees) {
+  return degrees >= 0 && degrees <= 180
+             ? nullptr
+             : "angles must be between 0 and 180 degrees";
+}
+
+const char* perturbedAngleFault(double degrees) {
+  return degrees >= -180 && degrees <= 180
+             ? nullptr
+             : "angles must be between -180 and 180 degrees";
+}
+
+std::string poStudyWorkFault(double work, std::int64_t designs) {
+  if (work <= kMostPoStudyWork) return {};
+  char text[200];
+  std::snprintf(text, sizeof text,
+                "physical optics of %lld designs is %.2g terms of work, more "
+                "than the %.0e a study takes without --force",
+                static_cast<long long>(designs), work, kMostPoStudyWork);
+  return text;
+}
+
 const char* unitFault() { return predicate(kUnitRefusal, sizeof "Unit"); }
 
 }  // namespace ringfocus

@@ -52,4 +52,31 @@ inline constexpr std::size_t kMaxPatternRows = 100000;
 inline constexpr const char* kTooManyPatternRows = "more than 100000 rows";
 inline constexpr std::int64_t kMaxStudyDesigns = 1000000;
 
+// Physical optics of a subreflector under this many wavelengths across
+// gives no answer worth printing: the feed's power no longer adds up
+// (measured: the four fractions sum to 1.03 to 1.07 at 5 wavelengths,
+// within 0.03 from 8), the diffraction "loss" turns into a gain, and below
+// 2 wavelengths the spillover is not a number. Under kSmallSubWavelengths
+// (study/physical_optics_pass.h) a subreflector is still marked.
+inline constexpr double kFewestPoSubWavelengths = 8.0;
+const char* poSubreflectorFault(double subWavelengths);
+// The refusal of an analysis whose numbers came out not finite (a design
+// at the edge of what its numbers hold, a feed that radiates nothing).
+inline constexpr const char* kNotFiniteResult =
+    "the analysis gave numbers that are not finite";
+
+// The most angles of one far-field call (a cut, a grid, a cut file), and
+// the angles a cut takes, degrees: physical optics from the axis (0) to
+// the back (180); the 3-D trace either side of the axis.
+inline constexpr std::int64_t kMostPatternAngles = 1000000;
+inline constexpr const char* kTooManyAngles = "at most 1000000 angles";
+const char* poCutAngleFault(double degrees);
+const char* perturbedAngleFault(double degrees);
+
+// A study by physical optics may do this much work (poWorkOf, the terms of
+// the Green's function summed, times the designs it evaluates) unless the
+// run is forced: some hours on one core. The refusal carries the estimate.
+inline constexpr double kMostPoStudyWork = 1e14;
+std::string poStudyWorkFault(double work, std::int64_t designs);
+
 }  // namespace ringfocus

@@ -180,10 +180,12 @@ std::optional<StudyFault> checkStudy(const StudyDefinition& s) {
   const StudyAxis& ds = s.axes[1];
   if (s.analysis != "geometrical-optics" &&
       !withinPhysicalOpticsReach(wavelength, s.diameter,
-                                 std::max(ds.from, ds.to))) {
+                                 std::max(ds.from, ds.to),
+                                 std::max(s.axes[0].from, s.axes[0].to))) {
     return StudyFault{"analysis",
                       "physical optics takes at most 3000 wavelengths across "
-                      "the main reflector and 450 across the subreflector"};
+                      "the main reflector, 450 across the subreflector and "
+                      "3000 along the focal length"};
   }
   if (s.struts) {
     if (s.struts->count < 1 || s.struts->count > kMaxStruts) {

@@ -90,10 +90,10 @@ double fluxDensity(const RingField& f, double nRho, double nZ) {
 
 // Evaluates fn(i) for i in [0, count) on up to `threads` threads in fixed
 // blocks; each i writes only its own result, so the order of completion
-// never shows.
+// never shows. `poll` runs on the calling thread after each block.
 template <typename Fn>
-void forEachNode(std::int64_t count, int threads, Fn fn) {
-  constexpr std::int64_t kBlock = 16;
+void forEachNode(std::int64_t count, int threads, const PoPoll& poll, Fn fn) {
+  constexpr std::int64_t kBlock = kPollNodes;
   const std::int64_t blocks = (count + kBlock - 1) / kBlock;
   runBlocks(
       std::max(1, std::min<int>(threads, static_cast<int>(blocks))), blocks,
@@ -101,7 +101,9 @@ void forEachNode(std::int64_t count, int threads, Fn fn) {
         const std::int64_t last = std::min(count, (block + 1) * kBlock);
         for (std::int64_t i = block * kBlock; i < last; ++i) fn(i);
       },
-      [](std::int64_t, std::size_t) {});
+      [&](std::int64_t, std::size_t) {
+        if (poll) poll();
+      });
 }
 
 // Points around a ring of bandwidth k rho' in alpha: the trapezoidal rule
@@ -297,10 +299,12 @@ RingFarField farFieldOfRings(std::span<const CurrentRing> rings, double k,
   const double ct = std::cos(theta);
   Complex p = 0, q = 0, s = 0;
   for (const CurrentRing& ring : rings) {
+    // J0 and J2 are even in u and J1 odd; the library takes u >= 0 only.
     const double u = k * ring.rho * st;
-    const double j0 = std::cyl_bessel_j(0.0, u);
-    const double j1 = std::cyl_bessel_j(1.0, u);
-    const double j2 = u > 1e-3 ? 2.0 * j1 / u - j0 : u * u / 8.0;
+    const double au = std::abs(u);
+    const double j0 = std::cyl_bessel_j(0.0, au);
+    const double j1 = (u < 0 ? -1.0 : 1.0) * std::cyl_bessel_j(1.0, au);
+    const double j2 = au > 1e-3 ? 2.0 * j1 / u - j0 : u * u / 8.0;
     const Complex phase = std::polar(ring.weight, k * ring.z * ct);
     p += phase * (0.5 * (ring.jRho - ring.jPhi)) * j0;
     q += phase * (0.5 * (ring.jRho + ring.jPhi)) * j2;
@@ -313,9 +317,22 @@ RingFarField farFieldOfRings(std::span<const CurrentRing> rings, double k,
 }
 
 bool withinPhysicalOpticsReach(double wavelength, double mainDiameter,
-                               double subDiameter) {
-  return wavelength > 0 && mainDiameter / wavelength <= kMostMainWavelengths &&
-         subDiameter / wavelength <= kMostSubWavelengths;
+                               double subDiameter, double focalLength) {
+  auto within = [wavelength](double length, double most) {
+    return length > 0 && length / wavelength <= most;
+  };
+  return wavelength > 0 && std::isfinite(wavelength) &&
+         within(mainDiameter, kMostMainWavelengths) &&
+         within(subDiameter, kMostSubWavelengths) &&
+         within(focalLength, kMostFocalWavelengths);
+}
+
+double poWorkOf(const PoSampling& s) {
+  const double nodes =
+      static_cast<double>(kPanelOrder) *
+      (s.mainPanels + s.holePanels + s.zonePanels + s.capPanels);
+  const double rings = static_cast<double>(kPanelOrder) * s.subPanels;
+  return nodes * rings * (s.azimuthPoints / 2 + 1);
 }
 
 PoSampling poSamplingFor(double wavelength, double mainDiameter,
@@ -337,7 +354,7 @@ PoSampling poSamplingFor(double wavelength, double mainDiameter,
 
 PoAnalysis analysePhysicalOptics(const ExactDesign& g, const PoFeed& feed,
                                  double wavelength, const PoSampling& sampling,
-                                 int threads) {
+                                 int threads, const PoPoll& poll) {
   const double k = 2.0 * kPiDouble / wavelength;
   const double eta = kFreeSpaceImpedance;
   const double feedPower = feedPowerIntegral(feed);
@@ -426,7 +443,7 @@ PoAnalysis analysePhysicalOptics(const ExactDesign& g, const PoFeed& feed,
     for (const CurveNode& n : *list) all.push_back(&n);
   std::vector<RingField> fields(all.size());
   forEachNode(
-      static_cast<std::int64_t>(all.size()), threads,
+      static_cast<std::int64_t>(all.size()), threads, poll,
       [&](std::int64_t i) { fields[i] = totalField(all[i]->rho, all[i]->z); });
 
   std::size_t index = 0;
@@ -482,14 +499,18 @@ PoAnalysis analysePhysicalOptics(const ExactDesign& g, const PoFeed& feed,
 }
 
 std::vector<double> patternCut(const PoAnalysis& a, CutPlane plane,
-                               std::span<const double> angles,
-                               bool crossPolar) {
+                               std::span<const double> angles, bool crossPolar,
+                               const PoPoll& poll) {
   const double k = 2.0 * kPiDouble / a.wavelength;
   const RingFarField axis = farFieldOfRings(a.mainCurrents, k, 0.0);
   const double reference = std::abs(axis.e);
+  // Each angle sums every ring once.
+  const std::size_t anglesPerPoll = static_cast<std::size_t>(std::max(
+      1.0, kPollCutTerms / std::max<double>(1.0, a.mainCurrents.size())));
   std::vector<double> out;
   out.reserve(angles.size());
   for (double theta : angles) {
+    if (poll && !out.empty() && out.size() % anglesPerPoll == 0) poll();
     const RingFarField f = farFieldOfRings(a.mainCurrents, k, theta);
     Complex value;
     if (crossPolar)

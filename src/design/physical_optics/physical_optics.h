@@ -94,18 +94,27 @@ struct PoSampling {
 inline constexpr int kPanelOrder = 8;
 
 // The largest antenna this analysis takes, in wavelengths across the main
-// reflector and the subreflector: beyond, its time (growing as the cube of
-// the frequency) and memory would run away.
+// reflector and the subreflector and along the focal length (the sphere
+// about the feed that counts the power passing the main rim grows with
+// it): beyond, its time (growing as the cube of the frequency) and memory
+// would run away. Every length must also be finite and positive.
 inline constexpr double kMostMainWavelengths = 3000.0;
 inline constexpr double kMostSubWavelengths = 450.0;
+inline constexpr double kMostFocalWavelengths = 3000.0;
 bool withinPhysicalOpticsReach(double wavelength, double mainDiameter,
-                               double subDiameter);
+                               double subDiameter, double focalLength);
 
 // Sampling for designs up to these sizes at this wavelength; `density`
 // scales every count (2 doubles them, for convergence checks).
 PoSampling poSamplingFor(double wavelength, double largestMainDiameter,
                          double largestSubDiameter, double largestFocalLength,
                          double density = 1.0);
+
+// The work of one analysis with this sampling, machine-independent: the
+// terms of the Green's function summed, each a subreflector ring's
+// azimuthal point seen from a node of the closed surface (an upper bound;
+// the rings near the axis take fewer points).
+double poWorkOf(const PoSampling& sampling);
 
 // The four destinations of the feed's power (fractions of it, each its own
 // flux integral of the total field through one part of a closed surface:
@@ -140,21 +149,31 @@ struct PoAnalysis {
   std::vector<CurrentRing> mainCurrents;
 };
 
+// Called on the calling thread between bounded pieces of work (at most
+// kPollNodes surface nodes, or kPollCutTerms ring terms of a cut), so that
+// a caller can stop a long analysis by throwing from it; the workers have
+// ended before the exception leaves.
+using PoPoll = std::function<void()>;
+inline constexpr int kPollNodes = 16;
+inline constexpr double kPollCutTerms = 1 << 20;
+
 // The whole analysis of one design, one feed and one wavelength, computed on
 // up to `threads` threads; the result does not depend on `threads`. The
 // design must be within reach; a feed that radiates nothing gives NaN.
 PoAnalysis analysePhysicalOptics(const ExactDesign& design, const PoFeed& feed,
                                  double wavelength, const PoSampling& sampling,
-                                 int threads = 1);
+                                 int threads = 1, const PoPoll& poll = {});
 
 // Pattern cuts of the main reflector's field: co-polar (Ludwig 3, x
 // reference) in the E (phi = 0), H (phi = 90 deg) and 45 deg planes and the
 // cross-polar field in the 45 deg plane, in dB relative to the co-polar
-// field on axis. Angles in radians from the axis.
+// field on axis. Angles in radians from the axis; one below 0 or past pi
+// is the cut continued through the axis or the back.
 enum class CutPlane { E, H, Diagonal };
 std::vector<double> patternCut(const PoAnalysis& analysis, CutPlane plane,
                                std::span<const double> angles,
-                               bool crossPolar = false);
+                               bool crossPolar = false,
+                               const PoPoll& poll = {});
 
 // Gauss-Legendre nodes and weights on [-1, 1].
 void gaussLegendre(int order, std::vector<double>& nodes,
