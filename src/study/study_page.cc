@@ -608,10 +608,12 @@ std::string profilesFigure(const StudyFile& s, const BestGeometry& g) {
 
 // The physical-optics patterns of the best: co-polar in the E-, H- and 45
 // degree planes and the cross-polar field of the 45 degree plane, out to
-// 30 beamwidths (lambda / D each).
+// 30 beamwidths (lambda / D each), or to the back (180 degrees) for a dish
+// of fewer wavelengths.
 std::string physicalOpticsPatterns(const PoAnalysis& a) {
   constexpr int kAngles = 301;
-  const double widest = 30.0 * a.wavelength / a.mainDiameter / kDegree;
+  const double widest =
+      std::min(30.0 * a.wavelength / a.mainDiameter / kDegree, 180.0);
   std::vector<double> angles(kAngles);
   for (int i = 0; i < kAngles; ++i) {
     angles[i] = widest * i / (kAngles - 1) * kDegree;
@@ -660,6 +662,24 @@ std::string physicalOpticsSection(const PageInput& in) {
                          : " designs within 0.5 dB of the best by ray optics") +
                     " evaluated by physical optics, the subreflector's "
                     "diffraction counted.</p>\n";
+  // Designs physical optics gave no numbers, by reason; none of them is
+  // chosen.
+  std::vector<std::pair<const char*, std::size_t>> omitted;
+  for (const PoDesign& d : pass.designs) {
+    if (!d.omitted) continue;
+    auto same = [&](const auto& e) { return e.first == d.omitted; };
+    const auto at = std::find_if(omitted.begin(), omitted.end(), same);
+    if (at == omitted.end())
+      omitted.emplace_back(d.omitted, 1);
+    else
+      ++at->second;
+  }
+  for (const auto& [why, count] : omitted) {
+    out += "<p><strong>" + std::to_string(count) +
+           (count == 1 ? " design" : " designs") +
+           " left out of the choice, without numbers: " + escapeXml(why) +
+           ".</strong></p>\n";
+  }
   if (!pass.best || pass.designs.empty()) return out;
   const PoDesign& best = pass.designs[*pass.best];
   const PoDesign& raysBest = pass.designs.front();

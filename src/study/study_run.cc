@@ -8,6 +8,7 @@
 #include "cad/step/cad_files.h"
 #include "cad/step/step_model.h"
 #include "design/geometry/exact_design.h"
+#include "design/input_rules.h"
 #include "io/fatal.h"
 #include "io/output_set.h"
 #include "study/best_answers.h"
@@ -82,6 +83,15 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
   const DesignEvaluator evaluator(study);
   const StudyGrid grid(study);
   const bool feedInAnswers = evaluator.feed().dialogExpressible();
+  // Refused before the grid runs: physical optics of every design may take
+  // days, and the estimate depends on no machine.
+  const std::string tooLong = poStudyWorkFault(
+      physicalOpticsPassWork(study, evaluator.wavelength()),
+      study.analysis == "physical-optics"
+          ? study.designCount()
+          : std::min<std::int64_t>(study.designCount(), kMostNearBestDesigns));
+  if (!tooLong.empty() && !settings.force)
+    throw StudyError(study.path, 0, tooLong);
 
   OutputSet files;
   // No output may replace what this run reads.
@@ -90,6 +100,10 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
     files.addInput((studyPath.parent_path() / study.patternPath).string(),
                    "the pattern file");
   }
+  // Nor may a file the answers file has the dialog write, beside it.
+  for (const std::string& later :
+       answersFileNames(study, name + "-best-report.txt"))
+    files.refuseLaterTarget((dir / later).string());
   // Every output is named before anything is written; the answers file
   // only when there is a best, and an earlier run's one is removed at the
   // commit otherwise (the manifest's group is the study's name).
@@ -144,7 +158,8 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
     std::vector<std::optional<PhysicalOpticsRow>> po(waiting.size());
     if (physicalOptics) {
       for (const PoDesign& d : physicalOptics->designs) {
-        if (d.index >= 0 && static_cast<std::size_t>(d.index) < po.size()) {
+        if (d.index >= 0 && static_cast<std::size_t>(d.index) < po.size() &&
+            !d.omitted) {
           po[d.index] =
               PhysicalOpticsRow{d.diffractionDb, d.crosspolDb,
                                 d.subWavelengths < kSmallSubWavelengths};

@@ -19,6 +19,8 @@ struct RunSettings {
   std::ostream* progress = nullptr;
   // How long the study runs before its progress line appears.
   std::chrono::milliseconds progressDelay = kProgressDelay;
+  // Runs a physical-optics study whose work passes kMostPoStudyWork.
+  bool force = false;
 };
 
 // Writes the outputs and names each on `names`; StudyError when an output

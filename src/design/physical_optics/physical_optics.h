@@ -154,7 +154,7 @@ struct PoAnalysis {
 // a caller can stop a long analysis by throwing from it; the workers have
 // ended before the exception leaves.
 using PoPoll = std::function<void()>;
-inline constexpr int kPollNodes = 16;
+inline constexpr int kPollNodes = 8;
 inline constexpr double kPollCutTerms = 1 << 20;
 
 // The whole analysis of one design, one feed and one wavelength, computed on
