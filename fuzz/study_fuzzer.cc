@@ -6,11 +6,15 @@
 // the same line, the same rows); a study taken must have 1 to 1,000,000
 // designs.
 // A small study runs whole in memory (grid, refinement, CSV, JSON, page and
-// answers file) and its refined best must be no worse than its grid best;
-// a larger one has its first and last designs evaluated. Anything else
-// aborts, and so does a sanitizer report.
+// answers file) and its refined best must be no worse than its grid best,
+// its answers must name exactly the files [outputs] asks for; a larger one
+// has its first and last designs evaluated. Struts taken must be 1 to 64,
+// of a positive finite width and foot radius; a study by physical optics
+// must have a finite, positive estimate of its work. Anything else aborts,
+// and so does a sanitizer report.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -21,11 +25,13 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "design/feed/pattern_file.h"
 #include "study/best_answers.h"
 #include "study/design_rows.h"
 #include "study/grid_run.h"
+#include "study/physical_optics_pass.h"
 #include "study/refinement.h"
 #include "study/study_error.h"
 #include "study/study_file.h"
@@ -81,7 +87,54 @@ void checkTable(const FeedTable& t) {
   }
 }
 
-void runWhole(const StudyFile& study) {
+// The answers name, each on a line of its own, the report and every export
+// [outputs] asks for, and no other.
+void checkAnswerFiles(const StudyFile& study, const std::string& answers) {
+  auto named = [&](const std::string& file) {
+    return ("\n" + answers).find("\n" + file + "\n") != std::string::npos;
+  };
+  const std::vector<std::string> files =
+      answersFileNames(study, "fuzz-best-report.txt");
+  const std::size_t asked =
+      1 + 2 * (study.outputs.ticra ? 1 : 0) + 2 * (study.outputs.champ ? 1 : 0);
+  if (files.size() != asked) fault("answers files other than those asked");
+  for (const std::string& file : files) {
+    if (!named(file)) fault("an answers file that does not name " + file);
+  }
+  for (const char* other :
+       {"fuzz-best-sub-ticra.txt", "fuzz-best-sub-champ.txt",
+        "fuzz-best-main-ticra.txt", "fuzz-best-main-champ.txt"}) {
+    if (named(other) &&
+        std::find(files.begin(), files.end(), other) == files.end())
+      fault(std::string("an answers file naming ") + other + " unasked");
+  }
+}
+
+// What the study's build keys and its analysis give, checked without the
+// perturbed antenna or physical optics, whose seconds a design would make
+// the fuzzing crawl (the module's fuzzing calls those).
+void checkBuildKeys(const StudyFile& study) {
+  if (study.struts) {
+    const StrutSpec& s = *study.struts;
+    if (s.count < 1 || s.count > kMaxStruts || !(s.width > 0) ||
+        !std::isfinite(s.width) || !(s.footRadius > 0) ||
+        !std::isfinite(s.footRadius)) {
+      fault("struts taken outside their ranges");
+    }
+  }
+  if (study.analysis != "geometrical-optics") {
+    const DesignEvaluator evaluator(study);
+    const double work = physicalOpticsPassWork(study, evaluator.wavelength());
+    if (!(work > 0) || !std::isfinite(work))
+      fault("a physical-optics study without a finite estimate of its work");
+  }
+}
+
+void runWhole(const StudyFile& given) {
+  // The page without its tolerance and strut sections (see above).
+  StudyFile study = given;
+  study.tolerance = false;
+  study.struts.reset();
   const DesignEvaluator evaluator(study);
   const StudyGrid grid(study);
   std::string csv = csvHeader();
@@ -105,6 +158,7 @@ void runWhole(const StudyFile& study) {
     if (answers.size() < 4 || answers.substr(answers.size() - 4) != "0\n0\n") {
       fault("an answers file that does not end the dialog");
     }
+    checkAnswerFiles(study, answers);
   }
   json +=
       jsonTail(evaluator, grid, outcome, refinement ? &*refinement : nullptr);
@@ -119,6 +173,7 @@ void runStudy(const StudyFile& study) {
   if (designs < 1 || designs > kMaxStudyDesigns) {
     fault("a study taken with " + std::to_string(designs) + " designs");
   }
+  checkBuildKeys(study);
   if (designs <= kWholeStudyDesigns) {
     runWhole(study);
     return;

@@ -14,6 +14,7 @@
 #include "design/aperture/aperture_mapping.h"
 #include "design/aperture/aperture_table.h"
 #include "design/aperture/illumination.h"
+#include "design/geometry/design_check.h"
 #include "design/geometry/exact_design.h"
 #include "design/input_rules.h"
 #include "design/pattern/pattern_rows.h"
@@ -53,6 +54,10 @@ Illumination illuminateDesign(const ModuleDesign& design, py::handle feed,
                               std::optional<double> frequencyGHz,
                               const std::string& unitName) {
   const FeedPattern& pattern = feedOf(feed, "feed");
+  // A design whose dimensions overflow (the dialog's "a dimension is not
+  // finite") has no aperture to light.
+  if (checkDesign(design.geometry, true) == DesignFault::kNotFinite)
+    throw py::value_error("the design's dimensions are not finite");
   Illumination lit;
   lit.mainDiameter = design.geometry.mainDiameter;
   lit.mapping = apertureMappingOf(design.geometry);
@@ -112,6 +117,10 @@ Illumination illuminateDesign(const ModuleDesign& design, py::handle feed,
   for (double v : {a.spillover, a.diffraction, a.crossPolarisation,
                    a.illumination, a.apertureEfficiency, a.gainDb})
     if (!std::isfinite(v)) throw py::value_error(kNotFiniteResult);
+  const PoFractions& f = a.fractions;
+  if (const char* why = poPowerFault(f.missedSubreflector, f.pastMainRim,
+                                     f.intoHole, f.onAperture))
+    throw py::value_error(why);
   lit.frequencyGHz = *frequencyGHz;
   return lit;
 }
@@ -414,6 +423,9 @@ main reflector's field on the axis at the illumination's own frequency
               throw py::value_error("surface_rms must not be negative");
             }
             const AtFrequency at = atFrequency(lit, frequencyGHz, unit);
+            if (const char* why = surfaceRmsFault(
+                    static_cast<float>(surfaceRms), at.wavelength))
+              throw py::value_error(std::string("surface_rms ") + why);
             return at.directivityDb +
                    study::ruzeLossDb(static_cast<float>(surfaceRms),
                                      at.wavelength);

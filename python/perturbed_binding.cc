@@ -28,10 +28,8 @@ namespace {
 
 // A far-field angle costs a sum over some 12,000 aperture samples: the
 // files and grids are bounded to keep a call within seconds, and a long
-// one polls for signals after every so many of those terms (some 0.1 s of
-// one core's work, bench/perturbed_bench.cc).
+// one polls for signals after every kCutTermsPerPiece of those terms.
 constexpr py::ssize_t kMostAngles = kMostPatternAngles;
-constexpr double kTermsBetweenPolls = 1 << 22;
 
 struct PerturbedDesign {
   ReflectorSystem system;
@@ -171,7 +169,7 @@ std::vector<FarField> polledCut(const ApertureField& field, double phi,
                                 const std::vector<double>& thetas,
                                 InterruptPoll& poll) {
   const std::size_t step = static_cast<std::size_t>(std::max(
-      1.0, kTermsBetweenPolls / std::max<double>(1.0, field.elements.size())));
+      1.0, kCutTermsPerPiece / std::max<double>(1.0, field.elements.size())));
   std::vector<FarField> out;
   out.reserve(thetas.size());
   for (std::size_t first = 0; first < thetas.size(); first += step) {

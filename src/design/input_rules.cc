@@ -1,5 +1,6 @@
 #include "design/input_rules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -65,6 +66,17 @@ const char* poSubreflectorFault(double subWavelengths) {
              ? nullptr
              : "physical optics needs a subreflector at least 8 wavelengths "
                "across";
+}
+
+const char* poPowerFault(double missed, double pastRim, double intoHole,
+                         double onAperture) {
+  const double sum = missed + pastRim + intoHole + onAperture;
+  const double least = std::min({missed, pastRim, intoHole, onAperture});
+  return std::abs(sum - 1.0) <= kPoPowerTolerance &&
+                 least >= -kPoPowerTolerance && onAperture > 0
+             ? nullptr
+             : "physical optics does not account for the feed's power in "
+               "this design: its numbers would mean nothing";
 }
 
 const char* poCutAngleFault(double degrees) {

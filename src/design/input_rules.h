@@ -60,6 +60,15 @@ inline constexpr std::int64_t kMaxStudyDesigns = 1000000;
 // (study/physical_optics_pass.h) a subreflector is still marked.
 inline constexpr double kFewestPoSubWavelengths = 8.0;
 const char* poSubreflectorFault(double subWavelengths);
+// Physical optics counts the feed's power four ways (PoFractions); where
+// they do not add up to it within this, or one is negative beyond the
+// last of it, the currents are not those of the antenna (a feed that
+// lights nothing, a design warned for its rays) and no number of the
+// analysis means anything. Sound designs from 8 wavelengths sum within
+// 0.03.
+inline constexpr double kPoPowerTolerance = 0.05;
+const char* poPowerFault(double missed, double pastRim, double intoHole,
+                         double onAperture);
 // The refusal of an analysis whose numbers came out not finite (a design
 // at the edge of what its numbers hold, a feed that radiates nothing).
 inline constexpr const char* kNotFiniteResult =

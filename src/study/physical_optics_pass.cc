@@ -69,6 +69,12 @@ PoDesign evaluateByPhysicalOptics(const DesignEvaluator& evaluator,
       return omit(kNotFiniteResult);
     }
   }
+  const PoFractions& f = a.fractions;
+  if (const char* why = poPowerFault(f.missedSubreflector, f.pastMainRim,
+                                     f.intoHole, f.onAperture)) {
+    analysis.reset();
+    return omit(why);
+  }
   return d;
 }
 

@@ -155,7 +155,7 @@ struct PoAnalysis {
 // ended before the exception leaves.
 using PoPoll = std::function<void()>;
 inline constexpr int kPollNodes = 8;
-inline constexpr double kPollCutTerms = 1 << 20;
+inline constexpr double kPollCutTerms = 1 << 16;
 
 // The whole analysis of one design, one feed and one wavelength, computed on
 // up to `threads` threads; the result does not depend on `threads`. The
