@@ -84,9 +84,9 @@ const char* perturbedAngleFault(double degrees);
 
 // A study by physical optics may do this much work (poWorkOf, the terms of
 // the Green's function summed, times the designs it evaluates) unless the
-// run is forced: a term costs some 25 ns of one core, so this is about
-// seven hours of one core (the example study by physical optics everywhere
-// is 3e11). The refusal carries the estimate.
+// run is forced: a term costs 25 to 40 ns of one core, so this is seven to
+// eleven hours of one core (the example study by physical optics
+// everywhere is 3e11). The refusal carries the estimate.
 inline constexpr double kMostPoStudyWork = 1e12;
 std::string poStudyWorkFault(double work, std::int64_t designs);
 
