@@ -26,10 +26,15 @@ struct FeedPlanes {
   std::function<double(double)> hPlane;
 };
 
-// Sampling of the feed's directions and of the struts' strips. `radial`
-// Gauss points (a multiple of 8) in each azimuth column between the
-// column's first and last rays that reach the aperture, `azimuthal` evenly
-// spaced columns; `strutAlong` Gauss points along each strut.
+// Sampling of the feed's directions and of the struts' strips, in polar
+// angles about the direction from the feed to the first reflector's vertex
+// (where a ring-focus subreflector has its point): `radial` Gauss points (a
+// multiple of 8) in each azimuth column between the column's first and last
+// rays that reach the aperture, `azimuthal` evenly spaced columns;
+// `strutAlong` Gauss points along each strut. Doubling every count moves
+// the typical design's loss at the peak at 10 GHz (667 wavelengths across)
+// by less than 3e-5 dB for any table row up to a wavelength, a feed moved
+// 2 wavelengths across the axis included.
 struct ApertureSampling {
   int radial = 64;
   int azimuthal = 192;

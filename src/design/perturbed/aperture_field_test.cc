@@ -381,15 +381,32 @@ TEST(ApertureFieldTest, AxialMovesDoNotSquint) {
   }
 }
 
+// The default sampling against twice as many rays each way: the loss at the
+// peak within 5e-4 dB and the squint within 1e-4 of itself, for moves large
+// enough that the feed's rays part at the subreflector's point (a feed
+// moved 2 wavelengths across the axis), a tilt and struts.
 TEST(ApertureFieldTest, ConvergesAsTheSamplingDoubles) {
-  const Perturbation p = feedMove({0.5, 0.0, 0.25});
+  struct Case {
+    const char* name;
+    Perturbation p;
+  };
+  Perturbation tilt;
+  tilt.subreflectorTiltY = kWavelength / 1.5;  // the rim moves a wavelength
+  Perturbation moved = feedMove({0.5, 0.0, 0.25});
+  moved.struts = {4, 0.1, 6.0};
+  const Case cases[] = {{"feed 2 wavelengths across", feedMove({2, 0, 0})},
+                        {"feed across and along, struts", moved},
+                        {"subreflector tilted", tilt}};
   const ApertureSampling base{};
   const ApertureSampling fine{2 * base.radial, 2 * base.azimuthal,
                               2 * base.strutAlong};
-  const Tilted a = perturbedPeak(p, base);
-  const Tilted b = perturbedPeak(p, fine);
-  EXPECT_NEAR(a.peak.gainDb, b.peak.gainDb, 0.005);
-  EXPECT_NEAR(a.peak.theta / b.peak.theta, 1.0, 0.005);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Tilted a = perturbedPeak(c.p, base);
+    const Tilted b = perturbedPeak(c.p, fine);
+    EXPECT_NEAR(a.lossDb, b.lossDb, 5e-4);
+    EXPECT_NEAR(a.peak.theta / b.peak.theta, 1.0, 1e-4);
+  }
 }
 
 TEST(ApertureFieldTest, SameFieldOnAnyNumberOfWorkers) {
