@@ -434,22 +434,48 @@ double gainDb(const FarField& f) {
   return 10.0 * std::log10(std::norm(f.co) + std::norm(f.cross));
 }
 
-std::vector<FarField> farFieldCut(const ApertureField& f, double phi,
-                                  std::span<const double> thetas, int workers) {
+namespace {
+
+// fieldAt(i) for each of `count` angles, in blocks over `workers`.
+template <class FieldAt>
+std::vector<FarField> cutOf(std::size_t size, int workers, FieldAt fieldAt) {
   constexpr std::int64_t kBlock = 16;
-  std::vector<FarField> out(thetas.size());
-  const auto count = static_cast<std::int64_t>(thetas.size());
+  std::vector<FarField> out(size);
+  const auto count = static_cast<std::int64_t>(size);
   runBlocks(
       std::clamp(workers, 1, kMaxTableWorkers), (count + kBlock - 1) / kBlock,
       [&](std::int64_t block, std::size_t) {
         const std::int64_t last = std::min(count, (block + 1) * kBlock);
         for (std::int64_t i = block * kBlock; i < last; ++i) {
           const auto n = static_cast<std::size_t>(i);
-          out[n] = farField(f, thetas[n], phi);
+          out[n] = fieldAt(n);
         }
       },
       [](std::int64_t, std::size_t) {});
   return out;
+}
+
+}  // namespace
+
+std::vector<FarField> farFieldCut(const ApertureField& f, double phi,
+                                  std::span<const double> thetas, int workers) {
+  return cutOf(thetas.size(), workers,
+               [&](std::size_t n) { return farField(f, thetas[n], phi); });
+}
+
+std::vector<FarField> farFieldCutThrough(const ApertureField& f,
+                                         const BeamPeak& peak, double phi,
+                                         std::span<const double> offsets,
+                                         int workers) {
+  const double s = std::sin(peak.theta);
+  const double u = s * std::cos(peak.phi);
+  const double v = s * std::sin(peak.phi);
+  const double cp = std::cos(phi);
+  const double sp = std::sin(phi);
+  return cutOf(offsets.size(), workers, [&](std::size_t n) {
+    const double t = std::sin(offsets[n]);
+    return fieldAtDirection(f, u + t * cp, v + t * sp);
+  });
 }
 
 BeamPeak beamPeak(const ApertureField& f, int workers) {

@@ -112,6 +112,15 @@ struct BeamPeak {
 };
 BeamPeak beamPeak(const ApertureField& field, int workers = 1);
 
+// The far field along the cut of azimuth phi through `peak`: at each offset
+// t (radians, negative on the far side) in the direction whose cosines are
+// the peak's plus sin(t) (cos phi, sin phi). A squinted beam's sidelobes
+// are looked for in such a cut; the cut through the axis may miss the beam.
+std::vector<FarField> farFieldCutThrough(const ApertureField& field,
+                                         const BeamPeak& peak, double phi,
+                                         std::span<const double> offsets,
+                                         int workers = 1);
+
 // The full width between the half-power points of the cut phi through the
 // peak at boresight (radians).
 double halfPowerBeamwidth(const ApertureField& field, double phi);

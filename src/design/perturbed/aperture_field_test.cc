@@ -431,6 +431,46 @@ TEST(ApertureFieldTest, SameFieldOnAnyNumberOfWorkers) {
     EXPECT_EQ(cutOne[i].co, cutMany[i].co);
 }
 
+// A feed moved 2 wavelengths across the axis squints the beam by more
+// than a beamwidth in the phi = 0 plane. The phi = 90 cut through the axis
+// then runs along the main beam's flank, and what a sidelobe search finds
+// there is within a decibel of the cut's top; the cut through the peak
+// holds the peak and, the antenna being mirror-symmetric in y, is
+// symmetric about it, its first sidelobe no lower than the perfect
+// antenna's (-19.4 dB; the coma raises it) and below -15 dB.
+TEST(ApertureFieldTest, SidelobesOfASquintedBeamInTheCutThroughItsPeak) {
+  const ExactDesign g = typicalDesign();
+  const FeedPlanes feed = typicalFeed();
+  const ApertureField clear =
+      illuminateAperture(ringFocusSystem(g, {}), feed, kWavelength, {}, 4);
+  const ApertureField moved = illuminateAperture(
+      ringFocusSystem(g, feedMove({2, 0, 0})), feed, kWavelength, {}, 4);
+  const BeamPeak peak = beamPeak(moved, 4);
+  const double beam = halfPowerBeamwidth(clear, 0.0);
+  ASSERT_GT(peak.theta, beam);
+  std::vector<double> offsets;
+  for (int i = -320; i <= 320; ++i) offsets.push_back(i * beam / 40.0);
+  auto decibels = [](const std::vector<FarField>& cut) {
+    std::vector<double> db;
+    for (const FarField& f : cut) db.push_back(gainDb(f));
+    return db;
+  };
+  const double across = 90.0 * kDegree;
+  const std::vector<double> through =
+      decibels(farFieldCutThrough(moved, peak, across, offsets, 4));
+  const std::vector<double> axis =
+      decibels(farFieldCut(moved, across, offsets, 4));
+  const std::vector<double> perfect =
+      decibels(farFieldCut(clear, across, offsets, 4));
+  EXPECT_NEAR(through[320], peak.gainDb, 1e-9);
+  for (std::size_t i = 0; i < through.size(); ++i)
+    EXPECT_NEAR(through[i], through[through.size() - 1 - i], 1e-3);
+  const double lobe = *firstSidelobeDb(through);
+  EXPECT_GT(*firstSidelobeDb(axis), -1.0);
+  EXPECT_GT(lobe, *firstSidelobeDb(perfect) - 0.01);
+  EXPECT_LT(lobe, -15.0);
+}
+
 TEST(ApertureFieldTest, FirstSidelobeOfSampledCuts) {
   struct Case {
     std::vector<double> db;
