@@ -135,8 +135,8 @@ std::string strutSection(const PageInput& in, const Antenna& a) {
       "</tr>\n";
   int colour = 0;
   for (double phi : {0.0, 45.0, 90.0}) {
-    const std::vector<FarField> cut =
-        farFieldCut(blocked, phi * kDegreeDouble, thetas, in.workers);
+    const std::vector<FarField> cut = farFieldCutThrough(
+        blocked, peak, phi * kDegreeDouble, thetas, in.workers);
     Series c{"\u03c6 = " + number(phi, "%g") + "\u00b0",
              {},
              {kColours[colour++], 1.5, {}}};
@@ -152,7 +152,8 @@ std::string strutSection(const PageInput& in, const Antenna& a) {
     curves.push_back(c);
   }
   const double edge = thetas.back() / kDegreeDouble;
-  Chart chart(ChartAxes{"struts", "Cuts with the struts", "angle \u03b8 (deg)",
+  Chart chart(ChartAxes{"struts", "Cuts with the struts",
+                        "angle from the peak (deg)",
                         "gain relative to no struts (dB)", Range{-edge, edge},
                         Range{-50.0, 0.0}, 720, 360, false});
   for (const Series& c : curves) chart.curve(c);
