@@ -4,7 +4,7 @@
 #include <limits>
 #include <numbers>
 
-#include "design/physical_optics/physical_optics.h"
+#include "design/numeric/gauss_legendre.h"
 
 namespace ringfocus {
 namespace {
