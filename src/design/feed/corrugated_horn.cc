@@ -64,13 +64,22 @@ FeedCuts hornPattern(const CorrugatedHorn& horn, double wavelength,
                      std::span<const double> thetaDeg) {
   const double k = 2 * kPi / wavelength;
   const double a = horn.apertureRadius;
+  FeedCuts cuts;
+  cuts.thetaDeg.assign(thetaDeg.begin(), thetaDeg.end());
+  if (!(a > 0 && k > 0 && k * a <= kMostHornSize &&
+        horn.flareHalfAngleDeg >= 0 && horn.flareHalfAngleDeg < 90)) {
+    const std::complex<double> none(std::nan(""), std::nan(""));
+    cuts.e = {std::vector(thetaDeg.size(), none),
+              std::vector(thetaDeg.size(), none)};
+    cuts.h = cuts.e;
+    cuts.diagonal = cuts.e;
+    return cuts;
+  }
   const ApertureRule rule = apertureRule(horn, k);
   // |co|^2 = (k^2 / pi) ((1 + cos)/2)^2 |F|^2 / P for the aperture's
   // transform F = 2 pi a^2 sum E J0(k a sin t) t dt and power P.
   const double scale =
       k / std::sqrt(kPi) * 2 * kPi * a * a / std::sqrt(rule.power);
-  FeedCuts cuts;
-  cuts.thetaDeg.assign(thetaDeg.begin(), thetaDeg.end());
   cuts.e.co.reserve(thetaDeg.size());
   for (double deg : thetaDeg) {
     const double theta = deg * (kPi / 180);
@@ -82,6 +91,7 @@ FeedCuts hornPattern(const CorrugatedHorn& horn, double wavelength,
   }
   cuts.e.cross.assign(thetaDeg.size(), 0.0);
   cuts.h = cuts.e;
+  cuts.diagonal = cuts.e;
   return cuts;
 }
 

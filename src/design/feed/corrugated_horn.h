@@ -27,11 +27,16 @@ struct CorrugatedHorn {
 std::optional<CorrugatedHorn> hornOfSlantLength(double apertureDiameter,
                                                 double slantLength);
 
+// The largest k a taken, an aperture of some 30,000 wavelengths.
+inline constexpr double kMostHornSize = 1e5;
+
 // The far field at each angle (degrees from the axis, 0 to 180), with
 // |co|^2 the gain over isotropic of the power through the aperture and its
 // phase referred to the aperture's centre; wavelength in the horn's unit.
 // The aperture phase is k (sqrt(R0^2 + r^2) - R0), R0 = a / tan(flare),
-// the distance from the apex to the aperture plane.
+// the distance from the apex to the aperture plane. The 45-degree plane is
+// the same. A horn of no size, beyond kMostHornSize, or flared 90 degrees or
+// more, or a wavelength not positive, gives NaN.
 FeedCuts hornPattern(const CorrugatedHorn& horn, double wavelength,
                      std::span<const double> thetaDeg);
 

@@ -170,6 +170,21 @@ TEST(CorrugatedHornTest, TakesItsFlareFromTheSlantLength) {
     EXPECT_FALSE(hornOfSlantLength(0.077, slant).has_value()) << slant;
 }
 
+TEST(CorrugatedHornTest, AnImpossibleHornGivesNaN) {
+  const double angles[] = {0, 10};
+  const struct {
+    CorrugatedHorn horn;
+    double wavelength;
+  } cases[] = {{{0, 5}, 1},      {{-1, 5}, 1},          {{1, 90}, 1},
+               {{1, -1}, 1},     {{1, 5}, 0},           {{1, 5}, -1},
+               {{1e9, 5}, 1e-3}, {{1, std::nan("")}, 1}};
+  for (const auto& c : cases) {
+    const FeedCuts cuts = hornPattern(c.horn, c.wavelength, angles);
+    ASSERT_EQ(cuts.e.co.size(), 2u);
+    EXPECT_TRUE(std::isnan(cuts.e.co[1].real())) << c.horn.apertureRadius;
+  }
+}
+
 TEST(GaussianBeamTest, GivesTheAskedLevelAndTheGainOfItsWaist) {
   const double wavelength = 0.025;
   const auto beam = gaussianBeamOfLevel(-12, 20, wavelength, 0.01);

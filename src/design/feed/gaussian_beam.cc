@@ -39,6 +39,7 @@ FeedCuts gaussianBeamPattern(const GaussianBeam& beam, double wavelength,
   }
   cuts.e.cross.assign(thetaDeg.size(), 0.0);
   cuts.h = cuts.e;
+  cuts.diagonal = cuts.e;
   return cuts;
 }
 

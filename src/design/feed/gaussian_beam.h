@@ -26,7 +26,8 @@ std::optional<GaussianBeam> gaussianBeamOfLevel(double levelDb, double angleDeg,
 // The far field at each angle (degrees from the axis, 0 to 180): |co|^2 the
 // gain over isotropic of the power through the waist,
 // co = sqrt(2) k w0 (1 + cos)/2 exp(-(k w0 sin / 2)^2) exp(j k z0 cos), the
-// phase referred to the reference point; no cross-polar field.
+// phase referred to the reference point; no cross-polar field, and the
+// 45-degree plane the same.
 FeedCuts gaussianBeamPattern(const GaussianBeam& beam, double wavelength,
                              std::span<const double> thetaDeg);
 

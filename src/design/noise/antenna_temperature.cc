@@ -90,7 +90,8 @@ AntennaTemperature antennaTemperature(const PowerCuts& pattern,
                                       const NoiseWorld& world,
                                       int skyArcPoints) {
   AntennaTemperature result;
-  if (!usable(pattern, regionOf)) {
+  if (!usable(pattern, regionOf) || skyArcPoints < 1 ||
+      skyArcPoints > kMostSkyArcPoints) {
     result.kelvin = std::numeric_limits<double>::quiet_NaN();
     return result;
   }

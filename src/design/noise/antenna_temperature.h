@@ -58,13 +58,16 @@ struct AntennaTemperature {
 
 // Gauss points of each azimuth arc on the sky; the ground's arcs are exact.
 inline constexpr int kSkyArcPoints = 48;
+inline constexpr int kMostSkyArcPoints = 4096;
 
 // The antenna temperature with the beam axis at elevationDeg (-90 to 90).
 // `regionOf` labels each angle of the cuts (empty: all the main beam).
 // The theta integral is the trapezoidal rule on the cuts' angles, with the
 // weight sin theta; over azimuth, the ground's arc is integrated exactly and
 // the sky's by Gauss-Legendre, graded toward the horizon. Gains must be
-// finite and not negative, with some power; otherwise the result is NaN.
+// finite and not negative, with some power, the angles rising within 0 to
+// 180 degrees and skyArcPoints from 1 to kMostSkyArcPoints; otherwise the
+// result is NaN.
 AntennaTemperature antennaTemperature(const PowerCuts& pattern,
                                       std::span<const NoiseRegion> regionOf,
                                       double elevationDeg, EPlane ePlane,

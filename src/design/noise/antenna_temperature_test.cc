@@ -205,6 +205,11 @@ TEST(AntennaTemperatureTest, AnUnusablePatternGivesNaN) {
         antennaTemperature(*p, {}, 30, EPlane::vertical, layerWorld(5))
             .kelvin));
   }
+  for (int points : {0, kMostSkyArcPoints + 1}) {
+    EXPECT_TRUE(std::isnan(antennaTemperature(good, {}, 30, EPlane::vertical,
+                                              layerWorld(5), points)
+                               .kelvin));
+  }
   const std::vector<NoiseRegion> tooFew(3, NoiseRegion::rest);
   EXPECT_TRUE(std::isnan(
       antennaTemperature(good, tooFew, 30, EPlane::vertical, layerWorld(5))
