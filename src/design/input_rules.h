@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -51,5 +53,17 @@ const char* unitFault();
 inline constexpr std::size_t kMaxPatternRows = 100000;
 inline constexpr const char* kTooManyPatternRows = "more than 100000 rows";
 inline constexpr std::int64_t kMaxStudyDesigns = 1000000;
+
+// The build-tolerance table's steps, in wavelengths: 1 to
+// kMostToleranceSteps of them, rising, each from kSmallestToleranceStep to
+// kLargestToleranceStep (beyond, the moved reflectors stop meeting the rays
+// as the trace assumes). Its kinds: one or more of the table's names
+// `known`, each once. The predicates, or nothing for values accepted.
+inline constexpr std::size_t kMostToleranceSteps = 8;
+inline constexpr double kSmallestToleranceStep = 0.01;
+inline constexpr double kLargestToleranceStep = 10.0;
+std::optional<std::string> toleranceStepsFault(std::span<const double> steps);
+std::optional<std::string> toleranceKindsFault(
+    std::span<const std::string> names, std::span<const char* const> known);
 
 }  // namespace ringfocus

@@ -124,10 +124,13 @@ struct PoAnalysis {
   double wavelength;
   double mainDiameter;
   PoFractions fractions;
-  // Budget, each a ratio (<= 1): spillover past the subreflector
-  // (1 - missed), diffraction (the intercepted power that misses the
-  // annulus), cross-polarisation and illumination (amplitude and phase)
-  // over the aperture; surface is 1 for a perfect surface.
+  // Budget, each a ratio (<= 1): spillover, the feed's power inside the
+  // subreflector's rim angle (its pattern integrated, as ray optics has
+  // it); diffraction, the flux onto the main reflector over that power (what
+  // the subreflector intercepts by geometrical optics), so that spillover
+  // times diffraction is fractions.onAperture; cross-polarisation and
+  // illumination (amplitude and phase) over the aperture; surface is 1 for
+  // a perfect surface.
   double spillover;
   double diffraction;
   double crossPolarisation;
