@@ -231,8 +231,8 @@ patterns. Made by Design.illuminate(feed).
           "Spillover loss past the subreflector rim (dB, negative): at the "
           "exact geometry's rim half-angle for an accurate Design, the "
           "dialog's 'Spillover Loss dB' for numbers=\"dialog\". By "
-          "physical optics, the flux of the total field that passes the "
-          "subreflector.")
+          "physical optics the same: the feed's power outside the "
+          "subreflector's rim angle.")
       .def_property_readonly(
           "taper_db",
           [](const Illumination& lit) {
@@ -258,9 +258,10 @@ patterns. Made by Design.illuminate(feed).
           [](const Illumination& lit) {
             return decibels(physicalOpticsOf(lit).diffraction);
           },
-          "By physical optics: the loss of the subreflector's power that "
-          "misses the main reflector's annulus, past its rim or into the "
-          "hole (dB, negative).")
+          "By physical optics: the flux onto the main reflector against "
+          "the power the subreflector intercepts by geometrical optics, "
+          "what passes its rim or falls into the hole (dB, negative); with "
+          "spillover_db it makes the flux onto the main reflector.")
       .def_property_readonly(
           "crosspol_db",
           [](const Illumination& lit) {

@@ -229,17 +229,17 @@ py::array_t<double> patternDb(const PerturbedDesign& d,
   return out;
 }
 
-// The first sidelobe of the cut phi through the peak's neighbourhood: eight
-// of the perfect antenna's beamwidths either side of the axis, in steps of
-// a fortieth.
+// The first sidelobe of the cut of azimuth phi through the beam's peak:
+// eight of the perfect antenna's beamwidths either side of the peak, in
+// steps of a fortieth.
 std::optional<double> firstSidelobe(const PerturbedDesign& d, double phiDeg) {
   angleValue(phiDeg, "phi_deg");
   py::gil_scoped_release unlocked;
   const double beam = d.beamwidthDeg * kDegreeDouble;
-  std::vector<double> thetas;
-  for (int i = -320; i <= 320; ++i) thetas.push_back(i * beam / 40.0);
-  const std::vector<FarField> cut =
-      farFieldCut(d.field, phiDeg * kDegreeDouble, thetas, workers());
+  std::vector<double> offsets;
+  for (int i = -320; i <= 320; ++i) offsets.push_back(i * beam / 40.0);
+  const std::vector<FarField> cut = farFieldCutThrough(
+      d.field, d.peak, phiDeg * kDegreeDouble, offsets, workers());
   std::vector<double> db;
   for (const FarField& f : cut) db.push_back(gainDb(f));
   return firstSidelobeDb(db);
@@ -347,9 +347,10 @@ negative on the far side of the axis), in dB relative to the perfect
 antenna's boresight gain: an array of theta_deg's shape.
 )doc")
       .def("first_sidelobe_db", &firstSidelobe, arg("phi_deg"), R"doc(
-The highest first sidelobe of the cut at azimuth phi_deg, in dB below the
-cut's peak, looked for within eight beamwidths of the axis; None when the
-cut has none there.
+The highest first sidelobe of the cut at azimuth phi_deg through the beam's
+peak (for a squinted beam, not the cut through the axis), in dB below the
+peak, looked for within eight beamwidths of it; None when the cut has none
+there.
 )doc")
       .def("pattern", &patternDb, arg("theta_deg"), arg("phi_deg"), R"doc(
 The 2-D pattern on the grid theta_deg x phi_deg (1-D arrays, degrees), dB

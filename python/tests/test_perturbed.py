@@ -66,6 +66,18 @@ def test_struts_cost_gain(typical, feed):
     assert -30 < max(sides) < -12
 
 
+def test_sidelobe_of_a_squinted_beam_is_in_the_cut_through_its_peak(typical, feed):
+    """A feed moved 2 wavelengths across squints the beam out of the
+    phi = 90 cut through the axis, which then runs along the main beam's
+    flank; the sidelobe is looked for in the cut through the peak."""
+    p = typical.perturbed(feed, FREQUENCY, feed_offset=(2 * WAVELENGTH, 0, 0))
+    assert p.squint_deg > p.beamwidth_deg
+    flank = p.cut(90, np.linspace(-8, 8, 641) * p.beamwidth_deg)
+    assert flank.max() < p.gain_loss_db - 3  # the peak is not in that cut
+    perfect = typical.perturbed(feed, FREQUENCY).first_sidelobe_db(90)
+    assert perfect - 0.01 < p.first_sidelobe_db(90) < -12
+
+
 def test_cut_file_holds_the_gain_of_each_angle(typical, feed, tmp_path):
     p = typical.perturbed(feed, FREQUENCY, feed_offset=(WAVELENGTH, 0, 0),
                           subreflector_tilt=(0.1, 0))

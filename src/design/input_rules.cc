@@ -103,4 +103,36 @@ std::string poStudyWorkFault(double work, std::int64_t designs) {
 
 const char* unitFault() { return predicate(kUnitRefusal, sizeof "Unit"); }
 
+std::optional<std::string> toleranceStepsFault(std::span<const double> steps) {
+  bool fine = !steps.empty() && steps.size() <= kMostToleranceSteps;
+  for (std::size_t i = 0; fine && i < steps.size(); ++i) {
+    fine = steps[i] >= kSmallestToleranceStep &&
+           steps[i] <= kLargestToleranceStep &&
+           (i == 0 || steps[i] > steps[i - 1]);
+  }
+  if (fine) return std::nullopt;
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "must be 1 to %zu rising numbers of wavelengths from %g to %g",
+                kMostToleranceSteps, kSmallestToleranceStep,
+                kLargestToleranceStep);
+  return std::string(text);
+}
+
+std::optional<std::string> toleranceKindsFault(
+    std::span<const std::string> names, std::span<const char* const> known) {
+  bool fine = !names.empty();
+  for (std::size_t i = 0; fine && i < names.size(); ++i) {
+    fine = std::find(known.begin(), known.end(), names[i]) != known.end();
+    for (std::size_t j = 0; fine && j < i; ++j) fine = names[j] != names[i];
+  }
+  if (fine) return std::nullopt;
+  std::string text = "must name one or more of";
+  for (std::size_t k = 0; k < known.size(); ++k) {
+    text += k == 0 ? " \"" : k + 1 == known.size() ? "\" and \"" : "\", \"";
+    text += known[k];
+  }
+  return text + "\", each once";
+}
+
 }  // namespace ringfocus

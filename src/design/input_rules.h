@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -89,5 +91,17 @@ const char* perturbedAngleFault(double degrees);
 // everywhere is 3e11). The refusal carries the estimate.
 inline constexpr double kMostPoStudyWork = 1e12;
 std::string poStudyWorkFault(double work, std::int64_t designs);
+
+// The build-tolerance table's steps, in wavelengths: 1 to
+// kMostToleranceSteps of them, rising, each from kSmallestToleranceStep to
+// kLargestToleranceStep (beyond, the moved reflectors stop meeting the rays
+// as the trace assumes). Its kinds: one or more of the table's names
+// `known`, each once. The predicates, or nothing for values accepted.
+inline constexpr std::size_t kMostToleranceSteps = 8;
+inline constexpr double kSmallestToleranceStep = 0.01;
+inline constexpr double kLargestToleranceStep = 10.0;
+std::optional<std::string> toleranceStepsFault(std::span<const double> steps);
+std::optional<std::string> toleranceKindsFault(
+    std::span<const std::string> names, std::span<const char* const> known);
 
 }  // namespace ringfocus

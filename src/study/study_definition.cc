@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "design/pattern/pattern_rows.h"
 #include "design/physical_optics/physical_optics.h"
@@ -186,6 +188,15 @@ std::optional<StudyFault> checkStudy(const StudyDefinition& s) {
                       "physical optics takes at most 3000 wavelengths across "
                       "the main reflector, 450 across the subreflector and "
                       "3000 along the focal length"};
+  }
+  if (s.tolerance) {
+    if (const auto why = toleranceStepsFault(s.tolerance->steps))
+      return StudyFault{"tolerance.steps", "tolerance.steps " + *why};
+    std::vector<std::string> names;
+    for (ToleranceKind kind : s.tolerance->kinds)
+      names.emplace_back(toleranceKindName(kind));
+    if (const auto why = toleranceKindsFault(names, kToleranceKindNames))
+      return StudyFault{"tolerance.kinds", "tolerance.kinds " + *why};
   }
   if (s.struts) {
     if (s.struts->count < 1 || s.struts->count > kMaxStruts) {

@@ -12,6 +12,7 @@
 
 #include "design/feed/feed_pattern.h"
 #include "design/input_rules.h"
+#include "design/perturbed/tolerance_table.h"
 
 namespace ringfocus::study {
 
@@ -73,8 +74,9 @@ struct StudyDefinition {
   // "physical-optics".
   std::string analysis = "geometrical-optics";
   OutputsSpec outputs;
-  // [tolerance]: the refined best's build tolerances on the page.
-  bool tolerance = false;
+  // [tolerance]: the refined best's build tolerances, their steps (in
+  // wavelengths) and kinds; none without the table.
+  std::optional<ToleranceRequest> tolerance;
   std::optional<StrutSpec> struts;  // [struts]
 
   const StudyAxis& axis(AxisKind kind) const {

@@ -146,6 +146,40 @@ class Reader {
     return *node;
   }
 
+  // [tolerance]: its steps and kinds, each an array when given; the steps
+  // are checked with the rest of the study, a kind's name here.
+  ToleranceRequest tolerance(const toml::table& table) {
+    ToleranceRequest request;
+    if (const toml::node* node = table.get("steps")) {
+      place(*node, "tolerance.steps");
+      const toml::array* steps = node->as_array();
+      if (steps == nullptr) fail(*node, "tolerance.steps must be an array");
+      request.steps.clear();
+      for (const toml::node& step : *steps) {
+        // At most a few: the rest is refused by the check.
+        if (request.steps.size() > kMostToleranceSteps) break;
+        request.steps.push_back(number(step, "tolerance.steps"));
+      }
+    }
+    if (const toml::node* node = table.get("kinds")) {
+      place(*node, "tolerance.kinds");
+      const toml::array* kinds = node->as_array();
+      if (kinds == nullptr) fail(*node, "tolerance.kinds must be an array");
+      std::vector<std::string> names;
+      for (const toml::node& kind : *kinds) {
+        const auto* name = kind.as_string();
+        names.push_back(name == nullptr ? std::string() : name->get());
+        if (names.size() > kToleranceKinds.size()) break;
+      }
+      if (const auto why = toleranceKindsFault(names, kToleranceKindNames))
+        fail(*node, "tolerance.kinds " + *why);
+      request.kinds.clear();
+      for (const std::string& name : names)
+        request.kinds.push_back(*toleranceKindNamed(name));
+    }
+    return request;
+  }
+
   // [struts]: its numbers are checked with the rest of the study.
   StrutSpec struts(const toml::node& node) {
     const toml::table* table = node.as_table();
@@ -329,8 +363,8 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
   if (const toml::node* t = root.get("tolerance")) {
     const toml::table* table = t->as_table();
     if (table == nullptr) reader.fail(*t, "tolerance must be a table");
-    reader.onlyKnown(*table, {}, "tolerance.");
-    study.tolerance = true;
+    reader.onlyKnown(*table, {"steps", "kinds"}, "tolerance.");
+    study.tolerance = reader.tolerance(*table);
   }
   if (const toml::node* s = root.get("struts"))
     study.struts = reader.struts(*s);

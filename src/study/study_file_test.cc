@@ -236,8 +236,32 @@ const ErrorCase kErrorCases[] = {
      "at most 3000 wavelengths"},
     {"tolerance not a table", "frequency_ghz = 10",
      "frequency_ghz = 10\ntolerance = true", 7, "tolerance must be a table"},
-    {"tolerance key", "level = 10", "level = 10\n[tolerance]\nsteps = 3", 11,
-     "unknown key tolerance.steps"},
+    {"tolerance key", "level = 10", "level = 10\n[tolerance]\nstep = 3", 11,
+     "unknown key tolerance.step"},
+    {"tolerance steps not an array", "level = 10",
+     "level = 10\n[tolerance]\nsteps = 3", 11,
+     "tolerance.steps must be an array"},
+    {"tolerance steps not rising", "level = 10",
+     "level = 10\n[tolerance]\nsteps = [0.5, 0.25]", 11,
+     "tolerance.steps must be 1 to 8 rising numbers of wavelengths from 0.01 "
+     "to 10"},
+    {"tolerance step too large", "level = 10",
+     "level = 10\n[tolerance]\nsteps = [1, 20]", 11,
+     "tolerance.steps must be 1 to 8"},
+    {"no tolerance steps", "level = 10",
+     "level = 10\n[tolerance]\n\nsteps = []", 12,
+     "tolerance.steps must be 1 to 8"},
+    {"tolerance step not a number", "level = 10",
+     "level = 10\n[tolerance]\nsteps = [0.1, \"a\"]", 11,
+     "tolerance.steps must be a number"},
+    {"unknown tolerance kind", "level = 10",
+     "level = 10\n[tolerance]\nkinds = [\"feed twist\"]", 11,
+     "tolerance.kinds must name one or more of \"feed lateral\", \"feed "
+     "axial\", \"feed tilt\", \"subreflector lateral\", \"subreflector "
+     "axial\" and \"subreflector tilt\", each once"},
+    {"tolerance kind twice", "level = 10",
+     "level = 10\n[tolerance]\nkinds = [\"feed tilt\", \"feed tilt\"]", 11,
+     "tolerance.kinds must name one or more"},
     {"no struts", "level = 10",
      "level = 10\n[struts]\ncount = 0\nwidth = 0.1\nfoot_radius = 6", 11,
      "struts.count must be a whole number 1 to 64"},
@@ -259,7 +283,19 @@ TEST_F(StudyFileTest, ReadsToleranceAndStruts) {
   const StudyFile s = parse(std::string(kValid) +
                             "[tolerance]\n[struts]\ncount = 4\nwidth = 0.1\n"
                             "foot_radius = 6\n");
-  EXPECT_TRUE(s.tolerance);
+  ASSERT_TRUE(s.tolerance);
+  EXPECT_EQ(s.tolerance->steps, ToleranceRequest{}.steps);
+  EXPECT_EQ(s.tolerance->kinds.size(), 6u);
+  const StudyFile asked =
+      parse(std::string(kValid) +
+            "[tolerance]\nsteps = [0.05, 2]\n"
+            "kinds = [\"subreflector tilt\", \"feed tilt\"]\n");
+  ASSERT_TRUE(asked.tolerance);
+  EXPECT_EQ(asked.tolerance->steps,
+            (std::vector<double>{0.05f, 2.0}));  // read in single precision
+  EXPECT_EQ(asked.tolerance->kinds,
+            (std::vector<ToleranceKind>{ToleranceKind::kSubreflectorTilt,
+                                        ToleranceKind::kFeedTilt}));
   ASSERT_TRUE(s.struts);
   EXPECT_EQ(s.struts->count, 4);
   EXPECT_EQ(s.struts->width, 0.1f);

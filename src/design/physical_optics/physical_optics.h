@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "design/geometry/exact_design.h"
+#include "design/numeric/gauss_legendre.h"
 
 namespace ringfocus {
 
@@ -132,10 +133,13 @@ struct PoAnalysis {
   double wavelength;
   double mainDiameter;
   PoFractions fractions;
-  // Budget, each a ratio (<= 1): spillover past the subreflector
-  // (1 - missed), diffraction (the intercepted power that misses the
-  // annulus), cross-polarisation and illumination (amplitude and phase)
-  // over the aperture; surface is 1 for a perfect surface.
+  // Budget, each a ratio (<= 1): spillover, the feed's power inside the
+  // subreflector's rim angle (its pattern integrated, as ray optics has
+  // it); diffraction, the flux onto the main reflector over that power (what
+  // the subreflector intercepts by geometrical optics), so that spillover
+  // times diffraction is fractions.onAperture; cross-polarisation and
+  // illumination (amplitude and phase) over the aperture; surface is 1 for
+  // a perfect surface.
   double spillover;
   double diffraction;
   double crossPolarisation;
@@ -174,9 +178,5 @@ std::vector<double> patternCut(const PoAnalysis& analysis, CutPlane plane,
                                std::span<const double> angles,
                                bool crossPolar = false,
                                const PoPoll& poll = {});
-
-// Gauss-Legendre nodes and weights on [-1, 1].
-void gaussLegendre(int order, std::vector<double>& nodes,
-                   std::vector<double>& weights);
 
 }  // namespace ringfocus
