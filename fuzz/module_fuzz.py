@@ -133,7 +133,11 @@ class Fuzzer:
         started = time.monotonic()
         signal.setitimer(signal.ITIMER_REAL, ALARM)
         try:
-            result = function()
+            try:
+                result = function()
+            finally:
+                # The timer may still go off here, before it is cleared.
+                signal.setitimer(signal.ITIMER_REAL, 0)
         except Alarm:
             stopped = time.monotonic() - started - ALARM
             self.longest_stop = max(self.longest_stop, stopped)
@@ -148,8 +152,6 @@ class Fuzzer:
         except Exception:
             self.finding(f"{label}: {traceback.format_exc(limit=1)}")
             return None
-        finally:
-            signal.setitimer(signal.ITIMER_REAL, 0)
         self.counts["returned"] += 1
         return result
 

@@ -70,6 +70,12 @@ Illumination illuminateDesign(const ModuleDesign& design, py::handle feed,
     lit.aperture.taperLossDb = static_cast<float>(losses.taperDb);
   }
   lit.edgeTaperDb = pattern.rimLevelDb(rimHalfAngle);
+  // A design the rays cannot light as a ring focus (warned: its aperture
+  // unlit, its rim past the feed's back) and a feed with a null at the rim
+  // give losses that are not numbers; no pattern follows from them.
+  for (float v : {lit.aperture.spilloverLossDb, lit.aperture.taperLossDb,
+                  lit.edgeTaperDb})
+    if (!std::isfinite(v)) throw py::value_error(kNotFiniteResult);
   if (analysis == "geometrical-optics") return lit;
   if (analysis != "physical-optics")
     throw py::value_error(
