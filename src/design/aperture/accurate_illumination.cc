@@ -1,45 +1,15 @@
 #include "design/aperture/accurate_illumination.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <type_traits>
 #include <vector>
 
+#include "design/numeric/gauss_legendre.h"
 #include "design/units.h"
 
 namespace ringfocus {
 namespace {
-
-// Gauss-Legendre nodes and weights on [-1, 1], by Newton's method on the
-// Legendre polynomial from the Chebyshev-like first guesses.
-template <int N>
-struct GaussLegendre {
-  std::array<double, N> node{};
-  std::array<double, N> weight{};
-
-  GaussLegendre() {
-    for (int i = 0; i < N; ++i) {
-      double x = std::cos(kPiDouble * (i + 0.75) / (N + 0.5));
-      double derivative = 1;
-      for (int iteration = 0; iteration < 100; ++iteration) {
-        double p0 = 1;
-        double p1 = x;
-        for (int k = 2; k <= N; ++k) {
-          const double p2 = ((2.0 * k - 1.0) * x * p1 - (k - 1.0) * p0) / k;
-          p0 = p1;
-          p1 = p2;
-        }
-        derivative = N * (x * p1 - p0) / (x * x - 1.0);
-        const double step = p1 / derivative;
-        x -= step;
-        if (std::abs(step) < 1e-16) break;
-      }
-      node[i] = x;
-      weight[i] = 2.0 / ((1.0 - x * x) * derivative * derivative);
-    }
-  }
-};
 
 // The rule: panels in u = sqrt(theta), at most kPanelWidth of the whole
 // span wide, kOrder nodes each. In u the field integrand
@@ -49,8 +19,8 @@ struct GaussLegendre {
 constexpr int kOrder = 10;
 constexpr int kPanels = 8;
 
-const GaussLegendre<kOrder>& rule() {
-  static const GaussLegendre<kOrder> gauss;
+const QuadratureRule& rule() {
+  static const QuadratureRule gauss = gaussLegendre(kOrder);
   return gauss;
 }
 
@@ -71,7 +41,7 @@ std::vector<double> kinksOf(const FeedPattern& feed, double thetaE) {
 
 ApertureIntegrals apertureIntegrals(const ExactDesign& design,
                                     const FeedPattern& feed) {
-  const GaussLegendre<kOrder>& gauss = rule();
+  const QuadratureRule& gauss = rule();
   const double thetaE = design.inputs.feedHalfAngle;
   const double uEnd = std::sqrt(thetaE);
   std::vector<double> ends{0.0};
@@ -85,9 +55,10 @@ ApertureIntegrals apertureIntegrals(const ExactDesign& design,
     const double panel = span / panels;
     for (int p = 0; p < panels; ++p) {
       const double middle = ends[e] + (p + 0.5) * panel;
-      for (int i = 0; i < kOrder; ++i) {
-        const double u = middle + 0.5 * panel * gauss.node[i];
-        const double w = 0.5 * panel * gauss.weight[i] * 2.0 * u;
+      // Nodes from the panel's end down to its start.
+      for (int i = kOrder - 1; i >= 0; --i) {
+        const double u = middle + 0.5 * panel * gauss.nodes[i];
+        const double w = 0.5 * panel * gauss.weights[i] * 2.0 * u;
         const double theta = u * u;
         const double a = feed.amplitude(static_cast<float>(theta));
         const ApertureRay ray = apertureRayOf(design, theta);

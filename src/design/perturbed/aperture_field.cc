@@ -3,41 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "design/numeric/gauss_legendre.h"
 #include "design/units.h"
 #include "workers/table_workers.h"
 
 namespace ringfocus {
 namespace {
 
-// Gauss-Legendre, 8 points on [-1, 1] (the positive half; symmetric).
-constexpr double kGaussX[4] = {0.1834346424956498, 0.5255324099163290,
-                               0.7966664774136267, 0.9602898564975363};
-constexpr double kGaussW[4] = {0.3626837833783620, 0.3137066458778873,
-                               0.2223810344533745, 0.1012285362903763};
-
-// The n (a multiple of 8) nodes and weights of composite 8-point Gauss
-// rules on n / 8 equal panels of [0, 1].
-struct Nodes {
-  std::vector<double> x;
-  std::vector<double> w;
-};
-
-Nodes compositeGauss(int n) {
-  const int panels = std::max(1, n / 8);
-  Nodes nodes;
-  for (int p = 0; p < panels; ++p) {
-    const double mid = (p + 0.5) / panels;
-    const double half = 0.5 / panels;
-    for (int i = 3; i >= 0; --i) {
-      nodes.x.push_back(mid - half * kGaussX[i]);
-      nodes.w.push_back(half * kGaussW[i]);
-    }
-    for (int i = 0; i < 4; ++i) {
-      nodes.x.push_back(mid + half * kGaussX[i]);
-      nodes.w.push_back(half * kGaussW[i]);
-    }
-  }
-  return nodes;
+// Composite 8-point Gauss rules on n / 8 (n a multiple of 8) equal panels
+// of [0, 1].
+QuadratureRule compositeGauss(int n) {
+  return compositeGaussLegendre(8, std::max(1, n / 8), 0.0, 1.0);
 }
 
 double feedPowerDensity(const FeedPlanes& feed, double theta, double phi) {
@@ -49,13 +25,13 @@ double feedPowerDensity(const FeedPlanes& feed, double theta, double phi) {
 // All the feed radiates: pi times the integral of (e^2 + h^2) sin(theta)
 // over the sphere, on 64 Gauss panels.
 double totalFeedPower(const FeedPlanes& feed) {
-  const Nodes nodes = compositeGauss(512);
+  const QuadratureRule nodes = compositeGauss(512);
   double sum = 0;
-  for (std::size_t i = 0; i < nodes.x.size(); ++i) {
-    const double theta = kPiDouble * nodes.x[i];
+  for (std::size_t i = 0; i < nodes.nodes.size(); ++i) {
+    const double theta = kPiDouble * nodes.nodes[i];
     const double e = feed.ePlane(theta);
     const double h = feed.hPlane(theta);
-    sum += nodes.w[i] * (e * e + h * h) * std::sin(theta);
+    sum += nodes.weights[i] * (e * e + h * h) * std::sin(theta);
   }
   return kPiDouble * kPiDouble * sum;
 }
@@ -139,16 +115,16 @@ struct Column {
 };
 
 Column traceColumn(const ReflectorSystem& s, const FeedPlanes& feed, double k,
-                   double phi, double phiWeight, const Nodes& nodes) {
+                   double phi, double phiWeight, const QuadratureRule& nodes) {
   Column column;
   const auto [lo, hi] = litInterval(s, phi);
   if (!(hi > lo)) return column;
-  for (std::size_t i = 0; i < nodes.x.size(); ++i) {
+  for (std::size_t i = 0; i < nodes.nodes.size(); ++i) {
     // theta = lo + (hi - lo) s^2 takes the sqrt(theta) of the density at a
     // ring focus's inner edge out of the integrand.
-    const double u = nodes.x[i];
+    const double u = nodes.nodes[i];
     const double theta = lo + (hi - lo) * u * u;
-    const double weight = nodes.w[i] * 2.0 * u * (hi - lo) * phiWeight;
+    const double weight = nodes.weights[i] * 2.0 * u * (hi - lo) * phiWeight;
     const double e = feed.ePlane(theta);
     const double h = feed.hPlane(theta);
     const TracedRay ray = traceRay(s, feedDirection(s, theta, phi),
@@ -173,7 +149,8 @@ Column traceColumn(const ReflectorSystem& s, const FeedPlanes& feed, double k,
 
 // The struts' shadows: the aperture field on each strip, to be removed.
 Column traceStrut(const ReflectorSystem& s, const FeedPlanes& feed, double k,
-                  double apertureRadius, int index, const Nodes& along) {
+                  double apertureRadius, int index,
+                  const QuadratureRule& along) {
   Column column;
   const Struts& struts = s.struts;
   const double r0 = s.strutInnerRadius;
@@ -184,15 +161,15 @@ Column traceStrut(const ReflectorSystem& s, const FeedPlanes& feed, double k,
   const double ay = std::sin(phi);
   // Two Gauss points across the strip.
   constexpr double kAcross = 0.5773502691896258;
-  for (std::size_t i = 0; i < along.x.size(); ++i) {
-    const double r = r0 + (r1 - r0) * along.x[i];
+  for (std::size_t i = 0; i < along.nodes.size(); ++i) {
+    const double r = r0 + (r1 - r0) * along.nodes[i];
     for (double side : {-kAcross, kAcross}) {
       const double t = 0.5 * struts.width * side;
       const double x = r * ax - t * ay;
       const double y = r * ay + t * ax;
       const AperturePoint a = apertureFieldAt(s, feed, x, y);
       if (!a.lit) continue;
-      const double area = (r1 - r0) * along.w[i] * 0.5 * struts.width;
+      const double area = (r1 - r0) * along.weights[i] * 0.5 * struts.width;
       column.power += a.intensity * area;
       const double scale = -a.amplitude * area;
       const std::complex<double> p = phasor(k, a.path);
@@ -214,8 +191,8 @@ ApertureField illuminateAperture(const ReflectorSystem& s,
   field.apertureRadius = s.main.rhoMax;
   field.feedPower = totalFeedPower(feed);
   const double k = 2.0 * kPiDouble / wavelength;
-  const Nodes radial = compositeGauss(std::max(8, sampling.radial));
-  const Nodes along = compositeGauss(std::max(8, sampling.strutAlong));
+  const QuadratureRule radial = compositeGauss(std::max(8, sampling.radial));
+  const QuadratureRule along = compositeGauss(std::max(8, sampling.strutAlong));
   const int columns = std::max(4, sampling.azimuthal);
   const int struts = std::max(0, s.struts.count);
   std::vector<Column> results(static_cast<std::size_t>(columns + struts));

@@ -156,8 +156,4 @@ std::vector<double> patternCut(const PoAnalysis& analysis, CutPlane plane,
                                std::span<const double> angles,
                                bool crossPolar = false);
 
-// Gauss-Legendre nodes and weights on [-1, 1].
-void gaussLegendre(int order, std::vector<double>& nodes,
-                   std::vector<double>& weights);
-
 }  // namespace ringfocus

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "design/numeric/gauss_legendre.h"
+
 namespace ringfocus {
 namespace {
 
@@ -15,15 +17,12 @@ const Complex kJ{0.0, 1.0};
 // current K x^ (jRho = K, jPhi = -K).
 std::vector<CurrentRing> uniformSheet(double a, double b, int panels,
                                       Complex current) {
-  std::vector<double> x, w;
-  gaussLegendre(kPanelOrder, x, w);
+  const QuadratureRule rule = compositeGaussLegendre(kPanelOrder, panels, a, b);
   std::vector<CurrentRing> rings;
-  const double h = (b - a) / panels;
-  for (int p = 0; p < panels; ++p)
-    for (int i = 0; i < kPanelOrder; ++i) {
-      const double rho = a + (p + 0.5) * h + 0.5 * h * x[i];
-      rings.push_back({rho, 0.0, rho * 0.5 * h * w[i], current, -current, 0});
-    }
+  for (std::size_t i = 0; i < rule.nodes.size(); ++i) {
+    const double rho = rule.nodes[i];
+    rings.push_back({rho, 0.0, rho * rule.weights[i], current, -current, 0});
+  }
   return rings;
 }
 
