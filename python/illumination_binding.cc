@@ -18,6 +18,7 @@
 #include "design/input_rules.h"
 #include "design/pattern/pattern_rows.h"
 #include "design/physical_optics/physical_optics.h"
+#include "design/ruze_loss.h"
 #include "design/units.h"
 #include "design_binding.h"
 #include "feed_binding.h"
@@ -88,7 +89,7 @@ Illumination illuminateDesign(const ModuleDesign& design, py::handle feed,
     };
   };
   const PoFeed poFeed{plane(0), plane(1)};
-  const double wavelength = kSpeedOfLightDouble / *frequencyGHz / unit.metres;
+  const double wavelength = wavelengthIn(*frequencyGHz, unit);
   if (!withinPhysicalOpticsReach(wavelength, s.mainDiameter, s.subDiameter))
     throw py::value_error(
         "physical optics takes at most 3000 wavelengths across the main "
@@ -393,8 +394,8 @@ main reflector's field on the axis at the illumination's own frequency
             }
             const AtFrequency at = atFrequency(lit, frequencyGHz, unit);
             return at.directivityDb +
-                   study::ruzeLossDb(static_cast<float>(surfaceRms),
-                                     at.wavelength);
+                   static_cast<float>(ruzeLossDb(static_cast<float>(surfaceRms),
+                                                 at.wavelength));
           },
           arg("frequency_ghz"), arg("surface_rms") = 0.0, arg("unit") = "m",
           R"(

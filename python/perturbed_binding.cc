@@ -108,8 +108,7 @@ PerturbedDesign perturbDesign(const ModuleDesign& design, py::handle feed,
     };
   };
   const FeedPlanes planes{plane(0), plane(1)};
-  const double wavelength = static_cast<double>(
-      wavelengthOf(static_cast<float>(frequencyGHz), unit.metres));
+  const double wavelength = wavelengthIn(frequencyGHz, unit);
   const int n = workers();
   py::gil_scoped_release unlocked;
   const ApertureSampling sampling{};

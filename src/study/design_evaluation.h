@@ -43,9 +43,6 @@ struct DesignResult {
   FeedLosses feed;
 };
 
-// Ruze loss in dB, 10 log10(exp(-(4 pi sigma / lambda)^2)).
-float ruzeLossDb(float sigma, float wavelength);
-
 class DesignEvaluator {
  public:
   explicit DesignEvaluator(const StudyFile& study);
@@ -66,11 +63,12 @@ class DesignEvaluator {
   // radians); nothing for a measured pattern without a diameter.
   std::optional<double> hornRadius(float rimHalfAngle) const;
   bool hornEstimated() const;
-  float wavelength() const { return wavelength_; }
+  // The free-space wavelength in the study's unit (the double rule).
+  double wavelength() const { return wavelength_; }
 
  private:
   const StudyFile& study_;
-  float wavelength_;
+  double wavelength_;
   float ruzeDb_;
 };
 

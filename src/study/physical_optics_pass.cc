@@ -31,7 +31,8 @@ PoDesign evaluateByPhysicalOptics(const DesignEvaluator& evaluator,
   d.effectiveFD = rays.effectiveFD;
   d.geometricalTotalDb = rays.totalDb;
   d.ruzeDb = rays.ruzeDb;
-  d.subWavelengths = geometry.subDiameter / evaluator.wavelength();
+  d.subWavelengths =
+      static_cast<float>(geometry.subDiameter / evaluator.wavelength());
   d.usable = usableDesign(rays);
   const std::optional<ExactDesign> exact =
       solveExactDesign({geometry.focalLength, geometry.mainDiameter,

@@ -143,7 +143,7 @@ std::optional<StudyFault> checkStudy(const StudyDefinition& s) {
   if (!(s.surfaceRms >= 0))
     return StudyFault{"surface_rms", "surface_rms must not be negative"};
   const float wavelength =
-      wavelengthOf(s.frequencyGHz, lengthUnit(s.unitCode)->metres);
+      static_cast<float>(wavelengthIn(s.frequencyGHz, *lengthUnit(s.unitCode)));
   if (const char* why = surfaceRmsFault(s.surfaceRms, wavelength)) {
     return StudyFault{"surface_rms",
                       std::string("surface_rms ") + why +

@@ -194,9 +194,9 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
   }
   if (refinement) {
     const std::size_t best = files.add(target("-best.txt"), group);
-    files.write(best,
-                bestAnswers(study, evaluator.feed(), *toBuild,
-                            name + "-best-report.txt", evaluator.wavelength()));
+    files.write(best, bestAnswers(study, evaluator.feed(), *toBuild,
+                                  name + "-best-report.txt",
+                                  static_cast<float>(evaluator.wavelength())));
     files.finish(best);
   }
   std::vector<std::string> cadNames;

@@ -160,9 +160,7 @@ std::string buildSections(const PageInput& in, const SolvedGeometry& best) {
           pattern.planeAmplitude(k, static_cast<float>(theta)));
     };
   };
-  const Antenna a{*exact,
-                  {plane(0), plane(1)},
-                  static_cast<double>(in.evaluator.wavelength())};
+  const Antenna a{*exact, {plane(0), plane(1)}, in.evaluator.wavelength()};
   std::string out;
   if (in.study.tolerance) out += toleranceSection(in, a);
   if (in.study.struts) out += strutSection(in, a);

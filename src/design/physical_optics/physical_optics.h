@@ -22,13 +22,11 @@
 #include <vector>
 
 #include "design/geometry/exact_design.h"
+#include "design/units.h"
 
 namespace ringfocus {
 
 using Complex = std::complex<double>;
-
-// The impedance of free space, ohms.
-inline constexpr double kFreeSpaceImpedance = 376.730313668;
 
 // The feed's far-field amplitude (not power) in its two principal planes as
 // functions of the angle from its axis, 0 .. pi. The radiated field is
