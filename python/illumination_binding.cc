@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "design/analysis_kind.h"
 #include "design/aperture/accurate_illumination.h"
 #include "design/aperture/aperture_mapping.h"
 #include "design/aperture/aperture_table.h"
@@ -66,10 +67,13 @@ Illumination illuminateDesign(const ModuleDesign& design, py::handle feed,
     lit.aperture.taperLossDb = static_cast<float>(losses.taperDb);
   }
   lit.edgeTaperDb = pattern.rimLevelDb(rimHalfAngle);
-  if (analysis == "geometrical-optics") return lit;
-  if (analysis != "physical-optics")
+  const std::optional<AnalysisKind> kind = analysisKindNamed(analysis);
+  if (kind == AnalysisKind::kGeometricalOptics) return lit;
+  if (kind != AnalysisKind::kPhysicalOptics)
     throw py::value_error(
-        "analysis must be \"geometrical-optics\" or \"physical-optics\"");
+        std::string("analysis must be \"") +
+        analysisKindName(AnalysisKind::kGeometricalOptics) + "\" or \"" +
+        analysisKindName(AnalysisKind::kPhysicalOptics) + "\"");
   if (!frequencyGHz)
     throw py::value_error("physical optics needs frequency_ghz");
   if (const char* message = refuseFrequency(static_cast<float>(*frequencyGHz)))
@@ -230,8 +234,9 @@ patterns. Made by Design.illuminate(feed).
       .def_property_readonly(
           "analysis",
           [](const Illumination& lit) {
-            return lit.physicalOptics ? "physical-optics"
-                                      : "geometrical-optics";
+            return analysisKindName(lit.physicalOptics
+                                        ? AnalysisKind::kPhysicalOptics
+                                        : AnalysisKind::kGeometricalOptics);
           },
           "\"geometrical-optics\" or \"physical-optics\".")
       .def_property_readonly(

@@ -123,12 +123,12 @@ std::optional<PoPass> runPhysicalOpticsPass(const DesignEvaluator& evaluator,
                                             const Refinement* refinement,
                                             int workers) {
   const StudyFile& study = evaluator.study();
-  if (study.analysis == "geometrical-optics" || !outcome.best) {
+  if (!usesPhysicalOptics(study.analysis) || !outcome.best) {
     return std::nullopt;
   }
   PoPass pass;
   pass.analysis = study.analysis;
-  const bool all = study.analysis == "physical-optics";
+  const bool all = study.analysis == AnalysisKind::kPhysicalOptics;
   const float bestTotal =
       refinement ? refinement->best.totalDb : outcome.best->totalDb;
   std::vector<std::int64_t> chosen;
@@ -224,9 +224,10 @@ std::string poCsv(const PoPass& pass) {
 }
 
 std::string poJson(const PoPass& pass) {
-  std::string out = "{\"analysis\": " + jsonString(pass.analysis) +
-                    ", \"evaluated\": " + std::to_string(pass.designs.size()) +
-                    ",\n \"columns\": [";
+  std::string out =
+      "{\"analysis\": " + jsonString(analysisKindName(pass.analysis)) +
+      ", \"evaluated\": " + std::to_string(pass.designs.size()) +
+      ",\n \"columns\": [";
   for (std::size_t k = 0; k < std::size(kPoColumns); ++k) {
     if (k) out += ", ";
     out += jsonString(kPoColumns[k]);

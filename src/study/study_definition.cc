@@ -171,14 +171,8 @@ std::optional<StudyFault> checkStudy(const StudyDefinition& s) {
                       "feed.aperture_diameter must be positive"};
   }
   if (auto fault = feedFault(s.feed)) return fault;
-  if (s.analysis != "geometrical-optics" && s.analysis != "physical-optics" &&
-      s.analysis != "physical-optics-near-best") {
-    return StudyFault{"analysis",
-                      "analysis must be \"geometrical-optics\", "
-                      "\"physical-optics-near-best\" or \"physical-optics\""};
-  }
   const StudyAxis& ds = s.axes[1];
-  if (s.analysis != "geometrical-optics" &&
+  if (usesPhysicalOptics(s.analysis) &&
       !withinPhysicalOpticsReach(wavelength, s.diameter,
                                  std::max(ds.from, ds.to))) {
     return StudyFault{"analysis",

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "design/analysis_kind.h"
 #include "design/feed/feed_pattern.h"
 #include "design/input_rules.h"
 
@@ -69,9 +70,7 @@ struct StudyDefinition {
   // The horn's aperture diameter in the study's unit, when given; rays
   // from the subreflector must pass the feed outside its radius.
   std::optional<float> apertureDiameter;
-  // "geometrical-optics" (the default), "physical-optics-near-best" or
-  // "physical-optics".
-  std::string analysis = "geometrical-optics";
+  AnalysisKind analysis = AnalysisKind::kGeometricalOptics;
   OutputsSpec outputs;
   // [tolerance]: the refined best's build tolerances on the page.
   bool tolerance = false;
