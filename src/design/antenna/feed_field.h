@@ -1,0 +1,81 @@
+// The feed as the analyses see it: its complex far field, co- and
+// cross-polar, in its E- and H-planes, as functions of the angle from its
+// boresight and of the frequency, with its phase centre. One value of
+// every form a feed can take; a new form is a new alternative of the
+// variant, and the compiler names each place that must handle it.
+#pragma once
+
+#include <complex>
+#include <variant>
+
+#include "design/feed/feed_pattern.h"
+
+namespace ringfocus {
+
+// The field radiated in one principal plane at one angle: the co-polar and
+// the cross-polar amplitudes in Ludwig's third definition, x (the E-plane's
+// direction) the co-polar reference. The phase is referred to the feed's
+// phase centre.
+struct PlaneField {
+  std::complex<double> co;
+  std::complex<double> cross;
+};
+
+// Both principal planes at one angle theta. Between them the field is
+//   E_theta = e.co cos(phi) + h.cross sin(phi),
+//   E_phi   = -h.co sin(phi) + e.cross cos(phi),
+// times e^{-jkr} / r, phi = 0 the E-plane: the x-polarised part (e.co,
+// h.co) and the y-polarised part a cross-polar field adds.
+struct FeedPlaneFields {
+  PlaneField e;
+  PlaneField h;
+};
+
+// cos^n(theta/2) in both planes, in double precision, flat phase, no
+// cross-polar field, the same at every frequency.
+struct CosHalfAngleField {
+  double exponent = 0;
+};
+
+// A feed of the study's and the module's forms (FeedPattern) resolved on a
+// design: each principal plane's amplitude as the pattern gives it, in
+// single precision as the dialog computes it; flat phase, no cross-polar
+// field, the same at every frequency.
+struct PatternField {
+  FeedPattern pattern;
+};
+
+class FeedField {
+ public:
+  using Form = std::variant<CosHalfAngleField, PatternField>;
+
+  // Any form, with its phase centre (below).
+  static FeedField of(Form form, double phaseCentre = 0);
+  // cos^n(theta/2) of exponent n.
+  static FeedField cosHalfAngle(double exponent);
+  // The cos^n(theta/2) that is `levelDb` (> 0) down at `angle` (radians
+  // from the boresight).
+  static FeedField cosHalfAngleDown(double angle, double levelDb);
+  // A pattern on the design whose rim is seen at `rimHalfAngle` (radians):
+  // an edge-taper feed is resolved there.
+  static FeedField ofPattern(const FeedPattern& pattern, float rimHalfAngle);
+
+  // The field in both planes at theta (radians, 0 .. pi) and the frequency.
+  FeedPlaneFields at(double theta, double frequencyGHz) const;
+  // The phase centre's distance in front of the point the design puts the
+  // feed at, along the feed's boresight, in the design's length unit.
+  double phaseCentre() const { return phaseCentre_; }
+  // Whether every field is real and co-polar (a flat phase, no cross-polar
+  // part), so that an analysis may take the co-polar amplitudes alone.
+  bool realCoPolar() const;
+
+  const Form& form() const { return form_; }
+
+ private:
+  FeedField(Form form, double phaseCentre)
+      : form_(std::move(form)), phaseCentre_(phaseCentre) {}
+  Form form_;
+  double phaseCentre_;
+};
+
+}  // namespace ringfocus
