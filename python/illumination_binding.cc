@@ -85,15 +85,10 @@ Illumination illuminateDesign(const ModuleDesign& design, py::handle feed,
   if (!exact) throw py::value_error("the design has no exact geometry");
   // Each principal plane as the feed gives it (a two-plane table's E- and
   // H-plane apart), an edge taper resolved at this design's rim.
-  const FeedPattern resolved = pattern.on(s.feedHalfAngle);
-  auto plane = [resolved](int k) {
-    return [resolved, k](double theta) {
-      return static_cast<double>(
-          resolved.planeAmplitude(k, static_cast<float>(theta)));
-    };
-  };
-  const PoFeed poFeed{plane(0), plane(1)};
-  const double wavelength = wavelengthIn(*frequencyGHz, unit);
+  const Antenna antenna =
+      antennaOf(*exact, FeedField::ofPattern(pattern, s.feedHalfAngle),
+                *frequencyGHz, unit);
+  const double wavelength = antenna.wavelength;
   if (!withinPhysicalOpticsReach(wavelength, s.mainDiameter, s.subDiameter))
     throw py::value_error(
         "physical optics takes at most 3000 wavelengths across the main "
@@ -102,9 +97,8 @@ Illumination illuminateDesign(const ModuleDesign& design, py::handle feed,
       poSamplingFor(wavelength, s.mainDiameter, s.subDiameter, s.focalLength);
   {
     py::gil_scoped_release unlocked;
-    lit.physicalOptics =
-        std::make_shared<const PoAnalysis>(analysePhysicalOptics(
-            *exact, poFeed, wavelength, sampling, analysisWorkers()));
+    lit.physicalOptics = std::make_shared<const PoAnalysis>(
+        analysePhysicalOptics(antenna, sampling, analysisWorkers()));
   }
   lit.frequencyGHz = *frequencyGHz;
   return lit;

@@ -41,6 +41,13 @@ std::optional<ExactDesign> DesignEvaluator::exactDesign(
        point[static_cast<int>(AxisKind::kSubDiameter)], halfAngle});
 }
 
+Antenna DesignEvaluator::antenna(const ExactDesign& exact,
+                                 float rimHalfAngle) const {
+  return antennaOf(exact, FeedField::ofPattern(study_.feed, rimHalfAngle),
+                   study_.frequencyGHz, *lengthUnit(study_.unitCode),
+                   study_.surfaceRms, hornRadius(rimHalfAngle));
+}
+
 DesignResult DesignEvaluator::evaluate(const DesignPoint& point,
                                        SolvedGeometry& geometry) const {
   // A fresh geometry, as the dialog's first design has: a design whose

@@ -10,6 +10,7 @@
 #include <array>
 #include <optional>
 
+#include "design/antenna/antenna.h"
 #include "design/aperture/illumination.h"
 #include "design/feed/feed_pattern.h"
 #include "design/geometry/design_check.h"
@@ -54,6 +55,10 @@ class DesignEvaluator {
   // The design at `point` in double precision, or nothing where the
   // path-length condition has no root.
   std::optional<ExactDesign> exactDesign(const DesignPoint& point) const;
+  // The antenna the analyses take: `exact` lit by the study's feed,
+  // resolved at the design's rim half-angle (radians), at the study's
+  // frequency, with its surface and the horn's radius.
+  Antenna antenna(const ExactDesign& exact, float rimHalfAngle) const;
 
   const StudyFile& study() const { return study_; }
   const FeedPattern& feed() const { return study_.feed; }

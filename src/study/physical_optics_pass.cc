@@ -43,15 +43,8 @@ PoDesign evaluateByPhysicalOptics(const DesignEvaluator& evaluator,
     d.totalDb = d.efficiencyPercent = d.gainDbi = nan;
     return d;
   }
-  const FeedPattern pattern = evaluator.feed().on(geometry.feedHalfAngle);
-  auto plane = [pattern](int k) {
-    return [pattern, k](double theta) {
-      return static_cast<double>(
-          pattern.planeAmplitude(k, static_cast<float>(theta)));
-    };
-  };
-  analysis = analysePhysicalOptics(*exact, PoFeed{plane(0), plane(1)},
-                                   evaluator.wavelength(), sampling, workers);
+  analysis = analysePhysicalOptics(
+      evaluator.antenna(*exact, geometry.feedHalfAngle), sampling, workers);
   const PoAnalysis& a = *analysis;
   d.spilloverDb = decibels(a.spillover);
   d.diffractionDb = decibels(a.diffraction);

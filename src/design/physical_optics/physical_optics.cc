@@ -33,32 +33,37 @@ void panelNodes(double a, double b, int panels, Node node) {
 }
 
 // The feed's field and its normalisation to one watt radiated.
-struct FeedField {
-  const PoFeed* feed;
+struct Source {
+  const FeedField* feed;
+  double frequencyGHz;
   double amplitude;  // C in E = C e^{-jkr}/r [...]
   double k;
   double height;  // z of the phase centre
 };
 
-double feedPowerIntegral(const PoFeed& feed) {
-  // (pi / 2 eta) int (E_E^2 + E_H^2) sin(theta) dtheta, on 64 panels.
+double feedPowerIntegral(const FeedField& feed, double frequencyGHz) {
+  // (pi / 2 eta) int (|E_E|^2 + |E_H|^2) sin(theta) dtheta, on 64 panels,
+  // the cross-polar parts included: all the feed radiates.
   double sum = 0;
   panelNodes(0.0, kPiDouble, 64, [&](double t, double w) {
-    const double e = feed.ePlane(t);
-    const double h = feed.hPlane(t);
-    sum += w * (e * e + h * h) * std::sin(t);
+    const FeedPlaneFields f = feed.at(t, frequencyGHz);
+    sum += w *
+           (std::norm(f.e.co) + std::norm(f.e.cross) + std::norm(f.h.co) +
+            std::norm(f.h.cross)) *
+           std::sin(t);
   });
   return kPiDouble / (2.0 * kFreeSpaceImpedance) * sum;
 }
 
 // The feed's field at (rho, z) as azimuthal harmonics.
-RingField feedFieldAt(const FeedField& f, double rho, double z) {
+RingField feedFieldAt(const Source& f, double rho, double z) {
   const double dz = z - f.height;
   const double r = std::hypot(rho, dz);
   const double theta = std::atan2(rho, dz);
   const Complex psi = f.amplitude * std::polar(1.0 / r, -f.k * r);
-  const double eE = f.feed->ePlane(theta);
-  const double eH = f.feed->hPlane(theta);
+  const FeedPlaneFields field = f.feed->at(theta, f.frequencyGHz);
+  const Complex eE = field.e.co;
+  const Complex eH = field.h.co;
   const double ct = std::cos(theta);
   const double st = std::sin(theta);
   RingField out;
@@ -113,16 +118,6 @@ int panelsFor(double length, double wavelength, double pointsPerWavelength,
 }
 
 }  // namespace
-
-PoFeed cosineHalfAngleFeed(double n) {
-  auto pattern = [n](double t) { return std::pow(std::cos(0.5 * t), n); };
-  return {pattern, pattern};
-}
-
-double cosineHalfAngleExponent(double angle, double levelDb) {
-  return std::log(std::pow(10.0, -levelDb / 20.0)) /
-         std::log(std::cos(0.5 * angle));
-}
 
 namespace {
 
@@ -305,12 +300,14 @@ PoSampling poSamplingFor(double wavelength, double mainDiameter,
   return s;
 }
 
-PoAnalysis analysePhysicalOptics(const ExactDesign& g, const PoFeed& feed,
-                                 double wavelength, const PoSampling& sampling,
-                                 int threads) {
+PoAnalysis analysePhysicalOptics(const Antenna& antenna,
+                                 const PoSampling& sampling, int threads) {
+  const ExactDesign& g = antenna.design;
+  const FeedField& feed = antenna.feed;
+  const double wavelength = antenna.wavelength;
   const double k = 2.0 * kPiDouble / wavelength;
   const double eta = kFreeSpaceImpedance;
-  const double feedPower = feedPowerIntegral(feed);
+  const double feedPower = feedPowerIntegral(feed, antenna.frequencyGHz);
   if (!(feedPower > 0) || !std::isfinite(feedPower)) {
     const double nan = std::nan("");
     PoAnalysis none{};
@@ -322,7 +319,8 @@ PoAnalysis analysePhysicalOptics(const ExactDesign& g, const PoFeed& feed,
     none.surface = 1.0;
     return none;
   }
-  const FeedField source{&feed, 1.0 / std::sqrt(feedPower), k, g.feedHeight};
+  const Source source{&feed, antenna.frequencyGHz, 1.0 / std::sqrt(feedPower),
+                      k, g.feedHeight + feed.phaseCentre()};
   const double mainRadius = 0.5 * g.inputs.mainDiameter;
   const double holeRadius = 0.5 * g.inputs.subDiameter;
 
@@ -336,17 +334,25 @@ PoAnalysis analysePhysicalOptics(const ExactDesign& g, const PoFeed& feed,
         const double dr = (subreflectorAt(g, t + h).pathFromFeed -
                            subreflectorAt(g, t - h).pathFromFeed) /
                           (2.0 * h);
-        const double r = hit.pathFromFeed;
-        const double dl = std::hypot(r, dr);
+        const double dl = std::hypot(hit.pathFromFeed, dr);
         const MeridianPoint& p = hit.point;
+        // The incident field comes from the phase centre: at the design's
+        // feed point unless the feed puts it elsewhere.
+        double r = hit.pathFromFeed;
+        double theta = t;
+        if (source.height != g.feedHeight) {
+          r = std::hypot(p.rho, p.z - source.height);
+          theta = std::atan2(p.rho, p.z - source.height);
+        }
         const Complex psi = source.amplitude * std::polar(1.0 / r, -k * r);
-        const double eE = feed.ePlane(t);
-        const double eH = feed.hPlane(t);
+        const FeedPlaneFields field = feed.at(theta, antenna.frequencyGHz);
+        const Complex eE = field.e.co;
+        const Complex eH = field.h.co;
         const Complex c = 2.0 / eta * psi;
-        sub.push_back(
-            {p.rho, p.z, p.rho * dl * w, c * (-p.normalZ * eE),
-             c * (eH * (p.normalZ * std::cos(t) + p.normalRho * std::sin(t))),
-             c * (p.normalRho * eE)});
+        sub.push_back({p.rho, p.z, p.rho * dl * w, c * (-p.normalZ * eE),
+                       c * (eH * (p.normalZ * std::cos(theta) +
+                                  p.normalRho * std::sin(theta))),
+                       c * (p.normalRho * eE)});
       });
 
   // Each ring's integrand in alpha has a bandwidth of at most k rho', so

@@ -126,20 +126,20 @@ constexpr double kLight = 0.299792458;  // metres per nanosecond
 // wide at 10 dB down (10 dB down at 30 degrees from its axis).
 struct Typical {
   ExactDesign design;
-  PoFeed feed;
+  FeedField feed;
   double exponent;
 };
 Typical typical() {
-  const double n = cosineHalfAngleExponent(30.0 * kDegree, 10.0);
-  return {*solveExactDesign({8.0, 20.0, 3.0, feedHalfAngleOfFD(0.6)}),
-          cosineHalfAngleFeed(n), n};
+  const FeedField feed = FeedField::cosHalfAngleDown(30.0 * kDegree, 10.0);
+  return {*solveExactDesign({8.0, 20.0, 3.0, feedHalfAngleOfFD(0.6)}), feed,
+          std::get<CosHalfAngleField>(feed.form()).exponent};
 }
 
 PoAnalysis analyseAt(const Typical& t, double ghz, double density = 1.0,
                      int threads = 4) {
   const double wavelength = kLight / ghz;
   return analysePhysicalOptics(
-      t.design, t.feed, wavelength,
+      antennaOf(t.design, t.feed, ghz, *lengthUnitNamed("m")),
       poSamplingFor(wavelength, 20.0, 3.0, 8.0, density), threads);
 }
 
@@ -287,12 +287,11 @@ TEST(PhysicalOpticsSlowTest, StudyBestAgreesWithAnIndependentEstimate) {
   const auto design =
       solveExactDesign({8.0, 20.0, 2.454, feedHalfAngleOfFD(0.880)});
   ASSERT_TRUE(design);
-  const PoFeed feed =
-      cosineHalfAngleFeed(cosineHalfAngleExponent(30.0 * kDegree, 10.0));
+  const FeedField feed = FeedField::cosHalfAngleDown(30.0 * kDegree, 10.0);
   const double wavelength = kLight / 10.0;
-  const PoAnalysis a =
-      analysePhysicalOptics(*design, feed, wavelength,
-                            poSamplingFor(wavelength, 20.0, 2.454, 8.0), 8);
+  const PoAnalysis a = analysePhysicalOptics(
+      antennaOf(*design, feed, 10.0, *lengthUnitNamed("m")),
+      poSamplingFor(wavelength, 20.0, 2.454, 8.0), 8);
   const PoFractions& f = a.fractions;
   const double intercepted = f.onAperture + f.pastMainRim + f.intoHole;
   EXPECT_NEAR(100.0 * f.pastMainRim / intercepted, 0.83, 0.1);
