@@ -16,24 +16,67 @@ QuadratureRule compositeGauss(int n) {
   return compositeGaussLegendre(8, std::max(1, n / 8), 0.0, 1.0);
 }
 
-double feedPowerDensity(const FeedPlanes& feed, double theta, double phi) {
-  const double e = feed.ePlane(theta) * std::cos(phi);
-  const double h = feed.hPlane(theta) * std::sin(phi);
-  return e * e + h * h;
+using Complex = std::complex<double>;
+
+// The feed at its frequency.
+struct Source {
+  const FeedField& feed;
+  double frequencyGHz;
+};
+
+// The feed's field toward (theta, phi) as a real and an imaginary vector
+// (the imaginary one zero for a real co-polar feed), and its power density
+// |E|^2.
+struct FeedVector {
+  Vec3 re;
+  Vec3 im;
+  double power;
+  bool complex;
+};
+
+FeedVector feedVectorAt(const ReflectorSystem& s, const Source& source,
+                        double theta, double phi) {
+  const FeedPlaneFields f = source.feed.at(theta, source.frequencyGHz);
+  const double cp = std::cos(phi);
+  const double sp = std::sin(phi);
+  if (source.feed.realCoPolar()) {
+    // e cos(phi) theta_hat - h sin(phi) phi_hat.
+    const double e = f.e.co.real() * cp;
+    const double h = f.h.co.real() * sp;
+    return {feedField(s, theta, phi, e, -h), {}, e * e + h * h, false};
+  }
+  const Complex eTheta = f.e.co * cp + f.h.cross * sp;
+  const Complex ePhi = -f.h.co * sp + f.e.cross * cp;
+  return {feedField(s, theta, phi, eTheta.real(), ePhi.real()),
+          feedField(s, theta, phi, eTheta.imag(), ePhi.imag()),
+          std::norm(eTheta) + std::norm(ePhi), true};
 }
 
-// All the feed radiates: pi times the integral of (e^2 + h^2) sin(theta)
-// over the sphere, on 64 Gauss panels.
-double totalFeedPower(const FeedPlanes& feed) {
+// All the feed radiates: pi times the integral of the four planes' |E|^2
+// sin(theta) over the sphere (the azimuth's cos^2 and sin^2 averaging to
+// a half), on 64 Gauss panels.
+double totalFeedPower(const Source& source) {
   const QuadratureRule nodes = compositeGauss(512);
   double sum = 0;
   for (std::size_t i = 0; i < nodes.nodes.size(); ++i) {
     const double theta = kPiDouble * nodes.nodes[i];
-    const double e = feed.ePlane(theta);
-    const double h = feed.hPlane(theta);
-    sum += nodes.weights[i] * (e * e + h * h) * std::sin(theta);
+    const FeedPlaneFields f = source.feed.at(theta, source.frequencyGHz);
+    sum += nodes.weights[i] *
+           (std::norm(f.e.co) + std::norm(f.e.cross) + std::norm(f.h.co) +
+            std::norm(f.h.cross)) *
+           std::sin(theta);
   }
   return kPiDouble * kPiDouble * sum;
+}
+
+// The traced field's x and y parts, complex where the feed's is.
+std::pair<Complex, Complex> tracedXY(const ReflectorSystem& s,
+                                     const FeedVector& v, Vec3 direction,
+                                     const TracedRay& real) {
+  if (!v.complex) return {real.field.x, real.field.y};
+  const TracedRay imaginary = traceRay(s, direction, v.im, true);
+  return {Complex(real.field.x, imaginary.field.x),
+          Complex(real.field.y, imaginary.field.y)};
 }
 
 TracedRay traceAt(const ReflectorSystem& s, double theta, double phi,
@@ -114,7 +157,7 @@ struct Column {
   double power = 0;
 };
 
-Column traceColumn(const ReflectorSystem& s, const FeedPlanes& feed, double k,
+Column traceColumn(const ReflectorSystem& s, const Source& feed, double k,
                    double phi, double phiWeight, const QuadratureRule& nodes) {
   Column column;
   const auto [lo, hi] = litInterval(s, phi);
@@ -125,30 +168,29 @@ Column traceColumn(const ReflectorSystem& s, const FeedPlanes& feed, double k,
     const double u = nodes.nodes[i];
     const double theta = lo + (hi - lo) * u * u;
     const double weight = nodes.weights[i] * 2.0 * u * (hi - lo) * phiWeight;
-    const double e = feed.ePlane(theta);
-    const double h = feed.hPlane(theta);
-    const TracedRay ray = traceRay(s, feedDirection(s, theta, phi),
-                                   feedField(s, theta, phi, e, h), true);
+    const FeedVector v = feedVectorAt(s, feed, theta, phi);
+    const Vec3 direction = feedDirection(s, theta, phi);
+    const TracedRay ray = traceRay(s, direction, v.re, true);
     if (ray.fate != RayFate::kAperture) continue;
     const MapJacobian j = jacobianAt(s, theta, phi);
     if (!j.smooth) continue;
     const double sinTheta = std::sin(theta);
-    column.power += feedPowerDensity(feed, theta, phi) * sinTheta * weight;
+    column.power += v.power * sinTheta * weight;
     // |A| |J| = sqrt(P sin(theta) |J| / u_z); the field vector has |E| =
     // sqrt(P).
     const double scale =
         std::sqrt(sinTheta * std::abs(j.determinant()) / ray.direction.z) *
         weight;
     const std::complex<double> p = phasor(k, ray.path);
-    column.elements.push_back({ray.point.x, ray.point.y, ray.path,
-                               scale * ray.field.x * p,
-                               scale * ray.field.y * p});
+    const auto [ex, ey] = tracedXY(s, v, direction, ray);
+    column.elements.push_back(
+        {ray.point.x, ray.point.y, ray.path, scale * ex * p, scale * ey * p});
   }
   return column;
 }
 
 // The struts' shadows: the aperture field on each strip, to be removed.
-Column traceStrut(const ReflectorSystem& s, const FeedPlanes& feed, double k,
+Column traceStrut(const ReflectorSystem& s, const Source& feed, double k,
                   double apertureRadius, int index,
                   const QuadratureRule& along) {
   Column column;
@@ -167,14 +209,21 @@ Column traceStrut(const ReflectorSystem& s, const FeedPlanes& feed, double k,
       const double t = 0.5 * struts.width * side;
       const double x = r * ax - t * ay;
       const double y = r * ay + t * ax;
-      const AperturePoint a = apertureFieldAt(s, feed, x, y);
+      const AperturePoint a =
+          apertureFieldAt(s, feed.feed, feed.frequencyGHz, x, y);
       if (!a.lit) continue;
       const double area = (r1 - r0) * along.weights[i] * 0.5 * struts.width;
       column.power += a.intensity * area;
       const double scale = -a.amplitude * area;
       const std::complex<double> p = phasor(k, a.path);
-      column.elements.push_back(
-          {x, y, a.path, scale * a.field.x * p, scale * a.field.y * p});
+      if (a.complex) {
+        column.elements.push_back(
+            {x, y, a.path, scale * Complex(a.field.x, a.fieldImag.x) * p,
+             scale * Complex(a.field.y, a.fieldImag.y) * p});
+      } else {
+        column.elements.push_back(
+            {x, y, a.path, scale * a.field.x * p, scale * a.field.y * p});
+      }
     }
   }
   return column;
@@ -183,9 +232,11 @@ Column traceStrut(const ReflectorSystem& s, const FeedPlanes& feed, double k,
 }  // namespace
 
 ApertureField illuminateAperture(const ReflectorSystem& s,
-                                 const FeedPlanes& feed, double wavelength,
+                                 const FeedField& feedField,
+                                 double frequencyGHz, double wavelength,
                                  const ApertureSampling& sampling,
                                  int workers) {
+  const Source feed{feedField, frequencyGHz};
   ApertureField field;
   field.wavelength = wavelength;
   field.apertureRadius = s.main.rhoMax;
@@ -222,8 +273,19 @@ ApertureField illuminateAperture(const ReflectorSystem& s,
   return field;
 }
 
-AperturePoint apertureFieldAt(const ReflectorSystem& s, const FeedPlanes& feed,
+ApertureField illuminateAperture(const Antenna& antenna,
+                                 const Perturbation& perturbation,
+                                 const ApertureSampling& sampling,
+                                 int workers) {
+  return illuminateAperture(ringFocusSystem(antenna, perturbation),
+                            antenna.feed, antenna.frequencyGHz,
+                            antenna.wavelength, sampling, workers);
+}
+
+AperturePoint apertureFieldAt(const ReflectorSystem& s,
+                              const FeedField& feedField, double frequencyGHz,
                               double x, double y) {
+  const Source feed{feedField, frequencyGHz};
   AperturePoint out;
   // How feed azimuths turn into aperture azimuths: phi_a = offset + sign phi.
   const double probe = 0.5 * s.feedRimAngle;
@@ -270,13 +332,12 @@ AperturePoint apertureFieldAt(const ReflectorSystem& s, const FeedPlanes& feed,
     phi -= (-j.dydt * fx + j.dxdt * fy) / det;
   }
   if (!converged || !(theta > 0)) return out;
-  const double e = feed.ePlane(theta);
-  const double h = feed.hPlane(theta);
-  const TracedRay ray = traceRay(s, feedDirection(s, theta, phi),
-                                 feedField(s, theta, phi, e, h), true);
+  const FeedVector v = feedVectorAt(s, feed, theta, phi);
+  const Vec3 direction = feedDirection(s, theta, phi);
+  const TracedRay ray = traceRay(s, direction, v.re, true);
   if (ray.fate != RayFate::kAperture) return out;
   const MapJacobian j = jacobianAt(s, theta, phi);
-  const double power = feedPowerDensity(feed, theta, phi);
+  const double power = v.power;
   const double det = std::abs(j.determinant());
   if (!j.smooth || !(det > 0) || !(power > 0)) return out;
   out.lit = true;
@@ -284,6 +345,11 @@ AperturePoint apertureFieldAt(const ReflectorSystem& s, const FeedPlanes& feed,
   out.path = ray.path;
   out.amplitude = std::sqrt(out.intensity / ray.direction.z);
   out.field = (1.0 / std::sqrt(power)) * ray.field;
+  if (v.complex) {
+    out.complex = true;
+    out.fieldImag =
+        (1.0 / std::sqrt(power)) * traceRay(s, direction, v.im, true).field;
+  }
   return out;
 }
 

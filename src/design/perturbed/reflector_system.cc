@@ -149,6 +149,13 @@ ReflectorSystem ringFocusSystem(const ExactDesign& g, const Perturbation& p) {
   return s;
 }
 
+ReflectorSystem ringFocusSystem(const Antenna& antenna,
+                                const Perturbation& perturbation) {
+  Perturbation p = perturbation;
+  p.feedOffset.z += antenna.feed.phaseCentre();
+  return ringFocusSystem(antenna.design, p);
+}
+
 ReflectorSystem primeFocusSystem(double focalLength, double diameter,
                                  const Perturbation& p) {
   ReflectorSystem s;
@@ -171,16 +178,15 @@ Vec3 feedDirection(const ReflectorSystem& s, double theta, double phi) {
   return rotate(s.feedRotation, s.feedLooksUp ? u : Vec3{u.x, -u.y, -u.z});
 }
 
-Vec3 feedField(const ReflectorSystem& s, double theta, double phi, double e,
-               double h) {
+Vec3 feedField(const ReflectorSystem& s, double theta, double phi,
+               double eTheta, double ePhi) {
   const double ct = std::cos(theta);
   const double st = std::sin(theta);
   const double cp = std::cos(phi);
   const double sp = std::sin(phi);
-  // e cos(phi) theta_hat - h sin(phi) phi_hat.
   const Vec3 thetaHat{ct * cp, ct * sp, -st};
   const Vec3 phiHat{-sp, cp, 0.0};
-  const Vec3 v = (e * cp) * thetaHat - (h * sp) * phiHat;
+  const Vec3 v = eTheta * thetaHat + ePhi * phiHat;
   return rotate(s.feedRotation, s.feedLooksUp ? v : Vec3{v.x, -v.y, -v.z});
 }
 

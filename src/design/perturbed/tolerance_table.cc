@@ -53,19 +53,19 @@ Perturbation perturbationOf(ToleranceKind kind, double size) {
   return p;
 }
 
-ToleranceTable toleranceTable(const ExactDesign& design, const FeedPlanes& feed,
-                              double wavelength,
+ToleranceTable toleranceTable(const Antenna& antenna,
                               const ApertureSampling& sampling, int workers) {
+  const ExactDesign& design = antenna.design;
+  const double wavelength = antenna.wavelength;
   ToleranceTable table;
-  const ApertureField clear = illuminateAperture(
-      ringFocusSystem(design, {}), feed, wavelength, sampling, workers);
+  const ApertureField clear =
+      illuminateAperture(antenna, {}, sampling, workers);
   table.gainDb = gainDb(farField(clear, 0, 0));
   const double beamwidth = halfPowerBeamwidth(clear, 0.0);
   table.beamwidthDeg = beamwidth / kDegreeDouble;
   auto entryAt = [&](ToleranceKind kind, double size) {
-    const ApertureField f =
-        illuminateAperture(ringFocusSystem(design, perturbationOf(kind, size)),
-                           feed, wavelength, sampling, workers);
+    const ApertureField f = illuminateAperture(
+        antenna, perturbationOf(kind, size), sampling, workers);
     const BeamPeak peak = beamPeak(f, workers);
     return ToleranceEntry{size, peak.gainDb - table.gainDb,
                           peak.theta / kDegreeDouble, peak.theta / beamwidth};

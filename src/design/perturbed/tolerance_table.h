@@ -55,8 +55,7 @@ struct ToleranceTable {
   std::vector<ToleranceLine> lines;  // in kToleranceKinds order
 };
 
-ToleranceTable toleranceTable(const ExactDesign& design, const FeedPlanes& feed,
-                              double wavelength,
+ToleranceTable toleranceTable(const Antenna& antenna,
                               const ApertureSampling& sampling,
                               int workers = 1);
 
