@@ -1,5 +1,6 @@
 #include "design/antenna/feed_field.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ringfocus {
@@ -22,7 +23,57 @@ FeedField FeedField::ofPattern(const FeedPattern& pattern, float rimHalfAngle) {
   return of(PatternField{pattern.on(rimHalfAngle)});
 }
 
-FeedPlaneFields FeedField::at(double theta, double /*frequencyGHz*/) const {
+FeedField FeedField::ofCuts(std::vector<PlaneCut> cuts, double phaseCentre) {
+  return of(PlaneCutField{std::make_shared<const std::vector<PlaneCut>>(
+                std::move(cuts))},
+            phaseCentre);
+}
+
+namespace {
+
+const PlaneCut& nearestCut(const std::vector<PlaneCut>& cuts, double ghz) {
+  std::size_t best = 0;
+  for (std::size_t i = 1; i < cuts.size(); ++i) {
+    if (std::abs(cuts[i].frequencyGHz - ghz) <
+        std::abs(cuts[best].frequencyGHz - ghz))
+      best = i;
+  }
+  return cuts[best];
+}
+
+PlaneField mix(const PlaneField& a, const PlaneField& b, double t) {
+  return {a.co + t * (b.co - a.co), a.cross + t * (b.cross - a.cross)};
+}
+
+FeedPlaneFields cutAt(const PlaneCut& cut, double theta) {
+  const std::vector<double>& x = cut.angles;
+  if (x.size() < 2 || cut.fields.size() != x.size()) return {};
+  if (!(theta >= x.front()) || theta > x.back()) return {};
+  const std::size_t hi = std::min<std::size_t>(
+      x.size() - 1,
+      std::max<std::size_t>(
+          1, std::upper_bound(x.begin(), x.end(), theta) - x.begin()));
+  const std::size_t lo = hi - 1;
+  const double t = (theta - x[lo]) / (x[hi] - x[lo]);
+  return {mix(cut.fields[lo].e, cut.fields[hi].e, t),
+          mix(cut.fields[lo].h, cut.fields[hi].h, t)};
+}
+
+bool realCoPolarCuts(const std::shared_ptr<const std::vector<PlaneCut>>& cuts) {
+  if (!cuts) return true;
+  for (const PlaneCut& cut : *cuts) {
+    for (const FeedPlaneFields& f : cut.fields) {
+      if (f.e.co.imag() != 0 || f.h.co.imag() != 0 || f.e.cross != 0.0 ||
+          f.h.cross != 0.0)
+        return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+FeedPlaneFields FeedField::at(double theta, double frequencyGHz) const {
   return std::visit(
       FeedForms{
           [&](const CosHalfAngleField& f) {
@@ -34,14 +85,21 @@ FeedPlaneFields FeedField::at(double theta, double /*frequencyGHz*/) const {
             return FeedPlaneFields{
                 {static_cast<double>(f.pattern.planeAmplitude(0, t)), 0.0},
                 {static_cast<double>(f.pattern.planeAmplitude(1, t)), 0.0}};
+          },
+          [&](const PlaneCutField& f) {
+            if (!f.cuts || f.cuts->empty()) return FeedPlaneFields{};
+            return cutAt(nearestCut(*f.cuts, frequencyGHz), theta);
           }},
       form_);
 }
 
-bool FeedField::realCoPolar() const {
-  return std::visit(FeedForms{[](const CosHalfAngleField&) { return true; },
-                              [](const PatternField&) { return true; }},
-                    form_);
+FeedField::FeedField(Form form, double phaseCentre)
+    : form_(std::move(form)), phaseCentre_(phaseCentre) {
+  realCoPolar_ = std::visit(
+      FeedForms{[](const CosHalfAngleField&) { return true; },
+                [](const PatternField&) { return true; },
+                [](const PlaneCutField& f) { return realCoPolarCuts(f.cuts); }},
+      form_);
 }
 
 }  // namespace ringfocus

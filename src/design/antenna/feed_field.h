@@ -6,7 +6,9 @@
 #pragma once
 
 #include <complex>
+#include <memory>
 #include <variant>
+#include <vector>
 
 #include "design/feed/feed_pattern.h"
 
@@ -45,9 +47,22 @@ struct PatternField {
   FeedPattern pattern;
 };
 
+// Fields given at angles in both planes, at one frequency or several (a
+// measured or computed feed): linear in the angle between the given ones
+// (real and imaginary parts apart), nothing beyond the last; at a
+// frequency between two cuts, the nearer cut's (the lower at the midpoint).
+struct PlaneCut {
+  double frequencyGHz = 0;
+  std::vector<double> angles;           // radians, ascending, from 0
+  std::vector<FeedPlaneFields> fields;  // one per angle
+};
+struct PlaneCutField {
+  std::shared_ptr<const std::vector<PlaneCut>> cuts;  // ascending frequency
+};
+
 class FeedField {
  public:
-  using Form = std::variant<CosHalfAngleField, PatternField>;
+  using Form = std::variant<CosHalfAngleField, PatternField, PlaneCutField>;
 
   // Any form, with its phase centre (below).
   static FeedField of(Form form, double phaseCentre = 0);
@@ -59,6 +74,10 @@ class FeedField {
   // A pattern on the design whose rim is seen at `rimHalfAngle` (radians):
   // an edge-taper feed is resolved there.
   static FeedField ofPattern(const FeedPattern& pattern, float rimHalfAngle);
+  // Cuts of the field, and the phase centre they are referred to. A cut
+  // with fewer than two angles, or angles and fields of different counts,
+  // radiates nothing.
+  static FeedField ofCuts(std::vector<PlaneCut> cuts, double phaseCentre = 0);
 
   // The field in both planes at theta (radians, 0 .. pi) and the frequency.
   FeedPlaneFields at(double theta, double frequencyGHz) const;
@@ -67,15 +86,15 @@ class FeedField {
   double phaseCentre() const { return phaseCentre_; }
   // Whether every field is real and co-polar (a flat phase, no cross-polar
   // part), so that an analysis may take the co-polar amplitudes alone.
-  bool realCoPolar() const;
+  bool realCoPolar() const { return realCoPolar_; }
 
   const Form& form() const { return form_; }
 
  private:
-  FeedField(Form form, double phaseCentre)
-      : form_(std::move(form)), phaseCentre_(phaseCentre) {}
+  FeedField(Form form, double phaseCentre);
   Form form_;
   double phaseCentre_;
+  bool realCoPolar_;
 };
 
 }  // namespace ringfocus

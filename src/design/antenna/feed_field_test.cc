@@ -55,6 +55,33 @@ TEST(FeedFieldTest, PatternFeedGivesEachPlaneAsThePatternDoes) {
               1e-5);  // the float pattern's rounding
 }
 
+// Cuts: linear between the given angles, real and imaginary parts apart;
+// nothing past the last angle; the cut nearest the frequency asked.
+TEST(FeedFieldTest, CutsInterpolateInAngleAndTakeTheNearestFrequency) {
+  using C = std::complex<double>;
+  PlaneCut low{10.0, {0.0, 0.2, 0.4}, {}};
+  low.fields = {{{1.0, 0.0}, {1.0, 0.0}},
+                {{C(0.0, 0.8), 0.1}, {0.6, C(0.0, -0.2)}},
+                {{0.2, 0.0}, {0.1, 0.0}}};
+  PlaneCut high{20.0, {0.0, 0.4}, {}};
+  high.fields = {{{2.0, 0.0}, {2.0, 0.0}}, {{0.0, 0.0}, {0.0, 0.0}}};
+  const FeedField feed = FeedField::ofCuts({low, high}, 0.05);
+  EXPECT_FALSE(feed.realCoPolar());
+  EXPECT_EQ(feed.phaseCentre(), 0.05);
+  const FeedPlaneFields mid = feed.at(0.1, 14.0);
+  EXPECT_NEAR(std::abs(mid.e.co - C(0.5, 0.4)), 0.0, 1e-15);
+  EXPECT_NEAR(std::abs(mid.e.cross - C(0.05, 0.0)), 0.0, 1e-15);
+  EXPECT_NEAR(std::abs(mid.h.co - C(0.8, 0.0)), 0.0, 1e-15);
+  EXPECT_NEAR(std::abs(mid.h.cross - C(0.0, -0.1)), 0.0, 1e-15);
+  EXPECT_NEAR(feed.at(0.1, 16.0).e.co.real(), 1.5, 1e-15);
+  EXPECT_EQ(feed.at(0.5, 10.0).e.co, 0.0);
+  EXPECT_NEAR(std::abs(feed.at(0.4, 10.0).h.co - 0.1), 0.0, 1e-15);
+  // A cut without two angles radiates nothing rather than failing.
+  const FeedField empty = FeedField::ofCuts({PlaneCut{10.0, {0.0}, {{}}}});
+  EXPECT_EQ(empty.at(0.0, 10.0).e.co, 0.0);
+  EXPECT_EQ(FeedField::ofCuts({}).at(0.1, 10.0).h.co, 0.0);
+}
+
 // The wavelength by the exact speed of light, in the antenna's unit, and
 // the surface loss exp(-(4 pi sigma / lambda)^2) of Ruze's rule: at 30 GHz
 // lambda = 9.99308193 mm, so 0.3 mm rms keeps 0.867344 of the gain.

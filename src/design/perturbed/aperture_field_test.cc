@@ -445,3 +445,89 @@ TEST(ApertureFieldTest, FirstSidelobeOfSampledCuts) {
 
 }  // namespace
 }  // namespace ringfocus
+
+namespace ringfocus {
+namespace {
+
+// The typical feed as cuts at 2001 angles, each plane's fields made by
+// `fields` from the real amplitude.
+template <class Fields>
+FeedField tabulatedTypicalFeed(Fields fields) {
+  const FeedField real = typicalFeed();
+  PlaneCut cut;
+  cut.frequencyGHz = kGHz;
+  for (int i = 0; i <= 2000; ++i) {
+    const double theta = kPi * i / 2000;
+    cut.angles.push_back(theta);
+    cut.fields.push_back(fields(ePlane(real, theta)));
+  }
+  return FeedField::ofCuts({cut});
+}
+
+// A feed's phase that is the same at every angle turns the far field's
+// phase by as much and changes no power; a feed radiating only the
+// cross-polar field of another is that feed turned a quarter about its
+// boresight, so on the symmetric antenna its far field is the other's
+// turned: the co-polar gain becomes cross-polar.
+TEST(ApertureFieldTest, FeedPhaseAndCrossPolarFieldAreTraced) {
+  const ExactDesign g = typicalDesign();
+  const ReflectorSystem s = ringFocusSystem(g, {});
+  const FeedField real = tabulatedTypicalFeed([](double a) -> FeedPlaneFields {
+    return {{a, 0.0}, {a, 0.0}};
+  });
+  ASSERT_TRUE(real.realCoPolar());
+  const std::complex<double> turn = std::polar(1.0, 0.7);
+  const FeedField phased =
+      tabulatedTypicalFeed([&](double a) -> FeedPlaneFields {
+        return {{a * turn, 0.0}, {a * turn, 0.0}};
+      });
+  const FeedField crossed =
+      tabulatedTypicalFeed([](double a) -> FeedPlaneFields {
+        return {{0.0, a}, {0.0, a}};
+      });
+  ASSERT_FALSE(phased.realCoPolar());
+  ASSERT_FALSE(crossed.realCoPolar());
+  const ApertureField f0 =
+      illuminateAperture(s, real, kGHz, kWavelength, {}, 4);
+  const ApertureField f1 =
+      illuminateAperture(s, phased, kGHz, kWavelength, {}, 4);
+  const ApertureField f2 =
+      illuminateAperture(s, crossed, kGHz, kWavelength, {}, 4);
+  EXPECT_NEAR(f1.feedPower / f0.feedPower, 1.0, 1e-12);
+  EXPECT_NEAR(f2.feedPower / f0.feedPower, 1.0, 1e-12);
+  for (double thetaDeg : {0.0, 0.05, 0.2}) {
+    SCOPED_TRACE(thetaDeg);
+    const FarField a = farField(f0, thetaDeg * kDegree, 0.0);
+    const FarField b = farField(f1, thetaDeg * kDegree, 0.0);
+    EXPECT_NEAR(std::abs(b.co - a.co * turn), 0.0, 1e-9 * std::abs(a.co));
+    // Turned a quarter: the E-plane cut of one is the H-plane cut of the
+    // other, and what was co-polar there is cross-polar.
+    const FarField h = farField(f0, thetaDeg * kDegree, kPi / 2);
+    const FarField c = farField(f2, thetaDeg * kDegree, 0.0);
+    EXPECT_NEAR(std::abs(c.cross), std::abs(h.co), 1e-9 * std::abs(h.co));
+    EXPECT_NEAR(std::abs(c.co), 0.0, 1e-6 * std::abs(h.co));
+  }
+}
+
+// The feed's phase centre in front of the design's feed point is the feed
+// moved that far along its boresight.
+TEST(ApertureFieldTest, PhaseCentreMovesTheFeedAlongItsBoresight) {
+  const ExactDesign g = typicalDesign();
+  const double n = std::get<CosHalfAngleField>(typicalFeed().form()).exponent;
+  const Antenna shifted =
+      antennaOf(g, FeedField::of(CosHalfAngleField{n}, 0.3 * kWavelength), kGHz,
+                *lengthUnitNamed("m"));
+  Perturbation moved;
+  moved.feedOffset = {0.0, 0.0, 0.3 * kWavelength};
+  const ApertureField a = illuminateAperture(shifted, {}, {}, 4);
+  const ApertureField b = illuminateAperture(
+      ringFocusSystem(g, moved), typicalFeed(), kGHz, kWavelength, {}, 4);
+  EXPECT_NEAR(gainDb(farField(a, 0, 0)), gainDb(farField(b, 0, 0)), 1e-9);
+  const ApertureField centred = illuminateAperture(
+      antennaOf(g, typicalFeed(), kGHz, *lengthUnitNamed("m")), {}, {}, 4);
+  // And it costs gain, as an axial defocus does.
+  EXPECT_LT(gainDb(farField(a, 0, 0)), gainDb(farField(centred, 0, 0)) - 0.05);
+}
+
+}  // namespace
+}  // namespace ringfocus

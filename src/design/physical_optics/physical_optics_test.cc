@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "design/numeric/gauss_legendre.h"
+#include "design/perturbed/aperture_field.h"
 
 namespace ringfocus {
 namespace {
@@ -297,6 +298,71 @@ TEST(PhysicalOpticsSlowTest, StudyBestAgreesWithAnIndependentEstimate) {
   EXPECT_NEAR(100.0 * f.pastMainRim / intercepted, 0.83, 0.1);
   EXPECT_NEAR(100.0 * f.intoHole / intercepted, 0.27, 0.1);
   EXPECT_NEAR(10.0 * std::log10(a.diffraction), -0.052, 0.005);
+}
+
+}  // namespace
+}  // namespace ringfocus
+
+namespace ringfocus {
+namespace {
+
+// A feed's phase the same at every angle changes no power and no gain.
+TEST(PhysicalOpticsTest, FeedPhaseIsRadiated) {
+  const Typical t = typical();
+  const double ghz = 2.0;
+  const PoSampling sampling = poSamplingFor(kLight / ghz, 20.0, 3.0, 8.0);
+  const LengthUnit& metres = *lengthUnitNamed("m");
+  const PoAnalysis plain = analysePhysicalOptics(
+      antennaOf(t.design, t.feed, ghz, metres), sampling, 4);
+  PlaneCut cut;
+  cut.frequencyGHz = ghz;
+  const std::complex<double> turn = std::polar(1.0, -1.1);
+  for (int i = 0; i <= 4000; ++i) {
+    const double theta = kPi * i / 4000;
+    const double a = std::pow(std::cos(0.5 * theta), t.exponent);
+    cut.angles.push_back(theta);
+    cut.fields.push_back({{a * turn, 0.0}, {a * turn, 0.0}});
+  }
+  const PoAnalysis phased = analysePhysicalOptics(
+      antennaOf(t.design, FeedField::ofCuts({cut}), ghz, metres), sampling, 4);
+  // To the table's linear interpolation.
+  EXPECT_NEAR(phased.gainDb, plain.gainDb, 1e-4);
+  EXPECT_NEAR(phased.fractions.onAperture, plain.fractions.onAperture, 1e-6);
+  EXPECT_NEAR(phased.fractions.missedSubreflector,
+              plain.fractions.missedSubreflector, 1e-6);
+}
+
+// A phase centre 0.4 wavelengths along the boresight defocuses the antenna
+// as the ray trace finds for the feed moved there, the more closely the
+// larger the subreflector in wavelengths (the two compute the defocus each
+// its own way: physical optics from the feed's field at the subreflector,
+// the trace from the moved feed point): 0.047 dB apart at 50 wavelengths,
+// 0.019 dB at 100.
+TEST(PhysicalOpticsSlowTest, PhaseCentreDefocusesAsTheTraceFinds) {
+  const Typical t = typical();
+  const LengthUnit& metres = *lengthUnitNamed("m");
+  double previousGap = 1.0;
+  for (double ghz : {5.0, 10.0}) {
+    SCOPED_TRACE(ghz);
+    const double move = 0.4 * kLight / ghz;
+    const PoSampling sampling = poSamplingFor(kLight / ghz, 20.0, 3.0, 8.0);
+    const Antenna centred = antennaOf(t.design, t.feed, ghz, metres);
+    const Antenna moved =
+        antennaOf(t.design, FeedField::of(CosHalfAngleField{t.exponent}, move),
+                  ghz, metres);
+    const double po = analysePhysicalOptics(moved, sampling, 8).gainDb -
+                      analysePhysicalOptics(centred, sampling, 8).gainDb;
+    Perturbation p;
+    p.feedOffset = {0.0, 0.0, move};
+    const double traced =
+        gainDb(farField(illuminateAperture(centred, p, {}, 8), 0, 0)) -
+        gainDb(farField(illuminateAperture(centred, {}, {}, 8), 0, 0));
+    EXPECT_LT(po, -0.15);
+    const double gap = std::abs(po - traced);
+    EXPECT_LT(gap, 0.6 * previousGap);
+    previousGap = gap;
+  }
+  EXPECT_LT(previousGap, 0.025);
 }
 
 }  // namespace
