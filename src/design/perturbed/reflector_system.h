@@ -55,15 +55,12 @@ struct Perturbation {
   Struts struts;
 };
 
-// The subreflector in its own (unmoved) frame: the points whose distances
-// to the design's feed point and to the focal ring point on the far side of
-// the axis add up to 2a, from the vertex out to the rim angle seen from the
-// feed.
+// The subreflector in its own (unmoved) frame: the design's own surface
+// (subreflectorResidual), from the vertex out to the rim angle seen from
+// the design's feed point.
 struct RingSubreflector {
-  double feedZ;       // the design's feed point, one focus
-  double ringRadius;  // d: the other focus, at radius d on the far side
-  double ringZ;
-  double twoA;
+  ExactDesign design;
+  double feedZ;     // the design's feed point, one focus
   double rimAngle;  // largest angle from +z at the design feed point
   Vec3 vertex;      // the turning point of the tilts
   Vec3 offset;
