@@ -26,8 +26,7 @@ constexpr int kJudgedRays = 41;
 
 DesignEvaluator::DesignEvaluator(const StudyFile& study)
     : study_(study),
-      wavelength_(
-          wavelengthIn(study.frequencyGHz, *lengthUnit(study.unitCode))),
+      wavelength_(wavelengthIn(study.frequencyGHz, *study.unit())),
       ruzeDb_(static_cast<float>(ruzeLossDb(study.surfaceRms, wavelength_))) {}
 
 std::optional<ExactDesign> DesignEvaluator::exactDesign(
@@ -44,8 +43,8 @@ std::optional<ExactDesign> DesignEvaluator::exactDesign(
 Antenna DesignEvaluator::antenna(const ExactDesign& exact,
                                  float rimHalfAngle) const {
   return antennaOf(exact, FeedField::ofPattern(study_.feed, rimHalfAngle),
-                   study_.frequencyGHz, *lengthUnit(study_.unitCode),
-                   study_.surfaceRms, hornRadius(rimHalfAngle));
+                   study_.frequencyGHz, *study_.unit(), study_.surfaceRms,
+                   hornRadius(rimHalfAngle));
 }
 
 DesignResult DesignEvaluator::evaluate(const DesignPoint& point,

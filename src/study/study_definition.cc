@@ -134,7 +134,7 @@ const char* axisKey(AxisKind kind, bool fdIsAngle) {
 }
 
 std::optional<StudyFault> checkStudy(const StudyDefinition& s) {
-  if (unitCodeNamed(s.units) != s.unitCode || s.unitCode == 0)
+  if (!s.unit())
     return StudyFault{"units", std::string("units ") + unitFault()};
   if (const char* why = positive(s.diameter))
     return StudyFault{"diameter", std::string("diameter ") + why};
@@ -143,7 +143,7 @@ std::optional<StudyFault> checkStudy(const StudyDefinition& s) {
   if (!(s.surfaceRms >= 0))
     return StudyFault{"surface_rms", "surface_rms must not be negative"};
   const float wavelength =
-      static_cast<float>(wavelengthIn(s.frequencyGHz, *lengthUnit(s.unitCode)));
+      static_cast<float>(wavelengthIn(s.frequencyGHz, *s.unit()));
   if (const char* why = surfaceRmsFault(s.surfaceRms, wavelength)) {
     return StudyFault{"surface_rms",
                       std::string("surface_rms ") + why +

@@ -292,7 +292,6 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
     reader.fail(units, std::string("units ") + unitFault());
   reader.place(units, "units");
   study.units = unitName->get();
-  study.unitCode = unitCodeNamed(study.units);
 
   study.diameter =
       reader.keyed(reader.required(root, "diameter", 1, ""), "diameter");
