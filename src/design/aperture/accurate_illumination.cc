@@ -37,15 +37,17 @@ std::vector<double> kinksOf(const FeedPattern& feed, double thetaE) {
   return kinks;
 }
 
-}  // namespace
-
-ApertureIntegrals apertureIntegrals(const ExactDesign& design,
-                                    const FeedPattern& feed) {
+// The integrals for an amplitude A(theta) whose kinks inside (0, thetaE)
+// are `kinks`.
+template <class Amplitude>
+ApertureIntegrals integralsOf(const ExactDesign& design,
+                              const std::vector<double>& kinks,
+                              Amplitude amplitude) {
   const QuadratureRule& gauss = rule();
   const double thetaE = design.inputs.feedHalfAngle;
   const double uEnd = std::sqrt(thetaE);
   std::vector<double> ends{0.0};
-  for (double kink : kinksOf(feed, thetaE)) ends.push_back(std::sqrt(kink));
+  for (double kink : kinks) ends.push_back(std::sqrt(kink));
   ends.push_back(uEnd);
   ApertureIntegrals sum{0, 0};
   for (std::size_t e = 0; e + 1 < ends.size(); ++e) {
@@ -60,7 +62,7 @@ ApertureIntegrals apertureIntegrals(const ExactDesign& design,
         const double u = middle + 0.5 * panel * gauss.nodes[i];
         const double w = 0.5 * panel * gauss.weights[i] * 2.0 * u;
         const double theta = u * u;
-        const double a = feed.amplitude(static_cast<float>(theta));
+        const double a = amplitude(theta);
         const ApertureRay ray = apertureRayOf(design, theta);
         const double s = std::sin(theta);
         sum.field += w * a * std::sqrt(s * ray.rho * std::abs(ray.slope));
@@ -71,17 +73,98 @@ ApertureIntegrals apertureIntegrals(const ExactDesign& design,
   return sum;
 }
 
+double taperDbOf(const ExactDesign& design, const ApertureIntegrals& i) {
+  const double a = design.inputs.mainDiameter / 2.0;
+  const double efficiency = 2.0 * i.field * i.field / (a * a * i.power);
+  return 10.0 * std::log10(efficiency);
+}
+
+// The azimuthal mean of the feed's power density |E|^2 at theta.
+double meanPower(const FeedField& feed, double theta, double frequencyGHz) {
+  const FeedPlaneFields f = feed.at(theta, frequencyGHz);
+  return 0.5 * (std::norm(f.e.co) + std::norm(f.e.cross) + std::norm(f.h.co) +
+                std::norm(f.h.cross));
+}
+
+// The feed's power inside thetaE against all it radiates, in dB: 64
+// Gauss panels over the sphere's meridian, split at thetaE.
+double spilloverDbOf(const FeedField& feed, double thetaE,
+                     double frequencyGHz) {
+  auto integral = [&](double from, double to, int panels) {
+    const QuadratureRule r = compositeGaussLegendre(8, panels, from, to);
+    double sum = 0;
+    for (std::size_t i = 0; i < r.nodes.size(); ++i)
+      sum += r.weights[i] * meanPower(feed, r.nodes[i], frequencyGHz) *
+             std::sin(r.nodes[i]);
+    return sum;
+  };
+  const int inside =
+      std::clamp(static_cast<int>(std::ceil(64.0 * thetaE / kPiDouble)), 1, 63);
+  const double in = integral(0.0, thetaE, inside);
+  const double out = integral(thetaE, kPiDouble, 64 - inside);
+  return 10.0 * std::log10(in / (in + out));
+}
+
+// The losses of a feed field: the spillover by its power density, the
+// taper by the amplitude of its azimuthal mean power.
+AccurateLosses generalLosses(const ExactDesign& design, const FeedField& feed,
+                             double frequencyGHz,
+                             const std::vector<double>& kinks) {
+  AccurateLosses out{};
+  out.spilloverDb =
+      spilloverDbOf(feed, design.inputs.feedHalfAngle, frequencyGHz);
+  out.taperDb =
+      taperDbOf(design, integralsOf(design, kinks, [&](double theta) {
+                  return std::sqrt(meanPower(feed, theta, frequencyGHz));
+                }));
+  return out;
+}
+
+}  // namespace
+
+ApertureIntegrals apertureIntegrals(const ExactDesign& design,
+                                    const FeedPattern& feed) {
+  return integralsOf(
+      design, kinksOf(feed, design.inputs.feedHalfAngle), [&](double theta) {
+        return static_cast<double>(feed.amplitude(static_cast<float>(theta)));
+      });
+}
+
 AccurateLosses accurateFeedLosses(const ExactDesign& design,
                                   const FeedPattern& feed) {
   AccurateLosses out{};
   out.spilloverDb =
       feed.spilloverDb(static_cast<float>(design.inputs.feedHalfAngle));
-  const ApertureIntegrals integrals = apertureIntegrals(design, feed);
-  const double a = design.inputs.mainDiameter / 2.0;
-  const double efficiency =
-      2.0 * integrals.field * integrals.field / (a * a * integrals.power);
-  out.taperDb = 10.0 * std::log10(efficiency);
+  out.taperDb = taperDbOf(design, apertureIntegrals(design, feed));
   return out;
+}
+
+AccurateLosses accurateFeedLosses(const Antenna& antenna) {
+  const ExactDesign& design = antenna.design;
+  const FeedField& feed = antenna.feed;
+  const double thetaE = design.inputs.feedHalfAngle;
+  return std::visit(
+      FeedForms{
+          [&](const PatternField& f) {
+            return accurateFeedLosses(design, f.pattern);
+          },
+          [&](const CosHalfAngleField&) {
+            return generalLosses(design, feed, antenna.frequencyGHz, {});
+          },
+          [&](const PlaneCutField& f) {
+            // Every cut's angles end panels: the amplitude is linear
+            // between them.
+            std::vector<double> kinks;
+            if (f.cuts) {
+              for (const PlaneCut& cut : *f.cuts)
+                for (double angle : cut.angles)
+                  if (angle > 0 && angle < thetaE) kinks.push_back(angle);
+            }
+            std::sort(kinks.begin(), kinks.end());
+            kinks.erase(std::unique(kinks.begin(), kinks.end()), kinks.end());
+            return generalLosses(design, feed, antenna.frequencyGHz, kinks);
+          }},
+      feed.form());
 }
 
 }  // namespace ringfocus
