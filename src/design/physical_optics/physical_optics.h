@@ -121,16 +121,19 @@ struct PoAnalysis {
   // and the gain in dB.
   double apertureEfficiency;
   double gainDb;
-  // The main reflector's currents, for patterns.
+  // The main reflector's currents, for patterns: those of the feed's
+  // co-polar part, and (empty for a feed without a cross-polar field) those
+  // of the part its cross-polar field adds, in that part's frame turned a
+  // quarter about the axis.
   std::vector<CurrentRing> mainCurrents;
+  std::vector<CurrentRing> crossPartCurrents;
 };
 
 // The whole analysis of one antenna, computed on up to `threads` threads;
 // the result does not depend on `threads`. The feed radiates from its phase
-// centre with its co-polar field (amplitude and phase) in each plane; its
-// cross-polar field counts in the power it radiates but is not radiated,
-// so it shows as a loss. The design must be within reach; a feed that
-// radiates nothing gives NaN.
+// centre with its co- and cross-polar fields (amplitude and phase) in each
+// plane; a cross-polar field costs a second analysis of its own part. The
+// design must be within reach; a feed that radiates nothing gives NaN.
 PoAnalysis analysePhysicalOptics(const Antenna& antenna,
                                  const PoSampling& sampling, int threads = 1);
 

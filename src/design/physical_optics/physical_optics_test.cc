@@ -332,6 +332,57 @@ TEST(PhysicalOpticsTest, FeedPhaseIsRadiated) {
               plain.fractions.missedSubreflector, 1e-6);
 }
 
+// A cross-polar field is radiated as the co-polar field of a feed turned
+// a quarter about its axis: a feed radiating only it sends its power where
+// the co-polar feed does, and its E-plane cross-polar cut is the co-polar
+// feed's H-plane cut; mixed in at a fraction eps of the field, it takes
+// 1 + eps^2 of the power and leaves the co-polar gain 10 log10(1 + eps^2)
+// lower.
+TEST(PhysicalOpticsTest, CrossPolarFieldIsRadiatedTurned) {
+  const Typical t = typical();
+  const double ghz = 2.0;
+  const PoSampling sampling = poSamplingFor(kLight / ghz, 20.0, 3.0, 8.0);
+  const LengthUnit& metres = *lengthUnitNamed("m");
+  auto feedOf = [&](double co, double cross) {
+    PlaneCut cut;
+    cut.frequencyGHz = ghz;
+    for (int i = 0; i <= 4000; ++i) {
+      const double theta = kPi * i / 4000;
+      const double a = std::pow(std::cos(0.5 * theta), t.exponent);
+      cut.angles.push_back(theta);
+      cut.fields.push_back({{co * a, cross * a}, {co * a, cross * a}});
+    }
+    return antennaOf(t.design, FeedField::ofCuts({cut}), ghz, metres);
+  };
+  const PoAnalysis plain = analysePhysicalOptics(feedOf(1, 0), sampling, 4);
+  const PoAnalysis crossed = analysePhysicalOptics(feedOf(0, 1), sampling, 4);
+  const double eps = 0.2;
+  const PoAnalysis mixed = analysePhysicalOptics(feedOf(1, eps), sampling, 4);
+  EXPECT_TRUE(plain.crossPartCurrents.empty());
+  for (const PoAnalysis* a : {&crossed, &mixed}) {
+    EXPECT_NEAR(a->fractions.onAperture, plain.fractions.onAperture, 1e-12);
+    EXPECT_NEAR(a->fractions.missedSubreflector,
+                plain.fractions.missedSubreflector, 1e-12);
+    EXPECT_NEAR(a->fractions.intoHole, plain.fractions.intoHole, 1e-12);
+  }
+  EXPECT_NEAR(mixed.gainDb, plain.gainDb - 10 * std::log10(1 + eps * eps),
+              1e-9);
+  EXPECT_LT(mixed.crossPolarisation, plain.crossPolarisation);
+  std::vector<double> angles;
+  for (int i = 0; i <= 20; ++i) angles.push_back(i * 0.02 * kDegree);
+  const auto h = patternCut(plain, CutPlane::H, angles);
+  const auto e = patternCut(crossed, CutPlane::E, angles, true);
+  for (std::size_t i = 0; i < angles.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(e[i], h[i], 1e-9);
+  }
+  // The mixed feed's E-plane cross-polar field is eps of its H-plane
+  // co-polar one: 20 log10(0.2) below.
+  const auto mixedCross = patternCut(mixed, CutPlane::E, angles, true);
+  const auto mixedH = patternCut(mixed, CutPlane::H, angles);
+  EXPECT_NEAR(mixedCross[0] - mixedH[0], 20 * std::log10(eps), 1e-9);
+}
+
 // A phase centre 0.4 wavelengths along the boresight defocuses the antenna
 // as the ray trace finds for the feed moved there, the more closely the
 // larger the subreflector in wavelengths (the two compute the defocus each
