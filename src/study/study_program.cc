@@ -103,7 +103,7 @@ int runStudy(const std::vector<std::string>& args, std::ostream& out,
           readWholeFile(options->study, kMaxStudyBytes), options->study);
       RunSettings settings;
       settings.outputDir = options->outputDir;
-      settings.workers = tableWorkers(std::getenv("RINGFOCUS_THREADS"), err);
+      settings.workers = tableWorkersFromEnvironment(err);
       // A progress line only for a person watching the real standard error.
       if (&err == &std::cerr && ::isatty(STDERR_FILENO))
         settings.progress = &err;

@@ -19,7 +19,7 @@ std::optional<FeedTableRefusal> refusal(std::span<const FeedTableRow> rows) {
   if (rows.size() < 2)
     return FeedTableRefusal{0, "a pattern table needs at least two rows"};
   if (rows.size() > kMaxPatternRows)
-    return FeedTableRefusal{kMaxPatternRows, kTooManyPatternRows};
+    return FeedTableRefusal{kMaxPatternRows, tooManyPatternRows()};
   const bool twoPlanes = rows[0].secondLevelDb.has_value();
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const FeedTableRow& r = rows[i];

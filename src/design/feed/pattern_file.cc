@@ -64,7 +64,7 @@ std::optional<PatternFileFault> PatternFileParser::row(std::string_view text) {
   if (angle > 180)
     return PatternFileFault{lines_, "an angle beyond 180 degrees"};
   if (rows_.size() == kMaxPatternRows)
-    return PatternFileFault{lines_, kTooManyPatternRows};
+    return PatternFileFault{lines_, tooManyPatternRows()};
   for (std::size_t k = 1; k < numbers_.size(); ++k) {
     if (std::fabs(numbers_[k]) > kMostLevelDb)
       return PatternFileFault{lines_, "a level beyond 1000 dB"};
