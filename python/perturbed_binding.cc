@@ -318,8 +318,13 @@ subreflector_tilt = (about_x, about_y) turns it in degrees about axes
 through its vertex (a positive angle about y turns its axis from +z toward
 +x); struts = (count, width, foot_radius) are radial struts from the
 subreflector's rim to foot_radius, the first at phi = 0, shadowing the
-aperture in plane projection; feed_tilt = (about_x, about_y) turns the feed
-about its phase centre, in degrees. Lengths in `unit`; z runs from the main
+aperture in plane projection (a count of 0 to 64, 0 for none; with struts
+a positive width below the main diameter and the strut's length, and a
+foot radius outside the subreflector's rim and within the main
+reflector's); feed_tilt = (about_x, about_y) turns the feed about its phase
+centre, in degrees. Offsets beyond 0.1 times the main diameter, tilts
+beyond 10 degrees and a frequency outside 0.1 to 3000 GHz raise
+ValueError. Lengths in `unit`; z runs from the main
 reflector's vertex toward the subreflector, x lies in the phi = 0 plane.
 )doc");
 }

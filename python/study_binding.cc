@@ -294,8 +294,10 @@ study(feed, *, diameter, frequency_ghz, focal_length, subreflector_diameter,
 
 The keyword arguments are the study file's keys. focal_length,
 subreflector_diameter and effective_f_over_d (or subtended_angle, the full
-angle in degrees) are each a number or a range (from, to, step), at most
-two of them ranges; feed is a CosineFeed, EdgeTaperFeed, CosQFeed or
+angle in degrees) are each a number, a range (from, to, step) (a tuple, or
+a dict of those keys), or the grid's values as a list or a 1-D numpy array
+(rising, each once: np.linspace(1, 5, 41)), at most two of them not
+numbers; feed is a CosineFeed, EdgeTaperFeed, CosQFeed or
 TabulatedFeed; surface_rms the surface's rms error (in units) for the Ruze
 loss; aperture_diameter the horn's (in units, the study file's [feed]
 aperture_diameter), which the rays from the subreflector must clear,
