@@ -23,6 +23,7 @@
 
 #include "design/geometry/exact_design.h"
 #include "design/input_rules.h"
+#include "design/numeric/gauss_legendre.h"
 
 namespace ringfocus {
 
@@ -148,9 +149,5 @@ enum class CutPlane { E, H, Diagonal };
 std::vector<double> patternCut(const PoAnalysis& analysis, CutPlane plane,
                                std::span<const double> angles,
                                bool crossPolar = false);
-
-// Gauss-Legendre nodes and weights on [-1, 1].
-void gaussLegendre(int order, std::vector<double>& nodes,
-                   std::vector<double>& weights);
 
 }  // namespace ringfocus
