@@ -53,6 +53,9 @@ const char* unitFault();
 // words refusing more; and the most designs of a study.
 inline constexpr std::size_t kMaxPatternRows = 100000;
 const char* tooManyPatternRows();  // "more than 100000 rows"
+// The largest level of a measured pattern, dB either side of 0: beyond, a
+// number is a typing slip, not a measurement.
+inline constexpr int kMostPatternLevelDb = 1000;
 inline constexpr std::int64_t kMaxStudyDesigns = 1000000;
 // "more than 1000000" (designs, values...), the study's words for a count
 // beyond kMaxStudyDesigns.

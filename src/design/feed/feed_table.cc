@@ -13,8 +13,7 @@ namespace {
 // a smooth pattern integrates to well within 0.001 dB of its closed form.
 constexpr double kPanel = 0.05 / 180 * kPiDouble;
 // Beyond this a level is no measurement; it also keeps differences finite.
-constexpr int kLevelLimit = 1000;  // dB
-constexpr double kLevelLimitDb = kLevelLimit;
+constexpr double kLevelLimitDb = kMostPatternLevelDb;
 
 std::optional<FeedTableRefusal> refusal(std::span<const FeedTableRow> rows) {
   if (rows.size() < 2)
@@ -30,9 +29,10 @@ std::optional<FeedTableRefusal> refusal(std::span<const FeedTableRow> rows) {
       return FeedTableRefusal{i, "every row needs as many levels as the first"};
     for (double level : {r.levelDb, r.secondLevelDb.value_or(0)}) {
       if (!(std::fabs(level) <= kLevelLimitDb))
-        return FeedTableRefusal{i, "a level is not between " +
-                                       std::to_string(-kLevelLimit) + " and " +
-                                       std::to_string(kLevelLimit) + " dB"};
+        return FeedTableRefusal{
+            i, "a level is not between " +
+                   std::to_string(-kMostPatternLevelDb) + " and " +
+                   std::to_string(kMostPatternLevelDb) + " dB"};
     }
     if (i == 0 && r.angleDeg != 0)
       return FeedTableRefusal{i, "the first angle must be 0 degrees"};
