@@ -303,12 +303,6 @@ RingFarField farFieldOfRings(std::span<const CurrentRing> rings, double k,
   return {scale * (ct * (p - q) - st * s), scale * (p + q)};
 }
 
-bool withinPhysicalOpticsReach(double wavelength, double mainDiameter,
-                               double subDiameter) {
-  return wavelength > 0 && mainDiameter / wavelength <= kMostMainWavelengths &&
-         subDiameter / wavelength <= kMostSubWavelengths;
-}
-
 PoSampling poSamplingFor(double wavelength, double mainDiameter,
                          double subDiameter, double focalLength,
                          double density) {

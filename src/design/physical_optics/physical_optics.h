@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "design/geometry/exact_design.h"
+#include "design/input_rules.h"
 #include "design/numeric/gauss_legendre.h"
 
 namespace ringfocus {
@@ -93,14 +94,6 @@ struct PoSampling {
   double density;     // the factor on every count
 };
 inline constexpr int kPanelOrder = 8;
-
-// The largest antenna this analysis takes, in wavelengths across the main
-// reflector and the subreflector: beyond, its time (growing as the cube of
-// the frequency) and memory would run away.
-inline constexpr double kMostMainWavelengths = 3000.0;
-inline constexpr double kMostSubWavelengths = 450.0;
-bool withinPhysicalOpticsReach(double wavelength, double mainDiameter,
-                               double subDiameter);
 
 // Sampling for designs up to these sizes at this wavelength; `density`
 // scales every count (2 doubles them, for convergence checks).
