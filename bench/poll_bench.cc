@@ -38,21 +38,24 @@ struct PollClock {
   }
 };
 
-// The typical design's shape at the wavelength that puts 450 across its
+// The typical design (F 8, D 20, Ds 3 m) and its feed, 10 dB down at 30
+// degrees, at `ghz`.
+Antenna typicalAntenna(double ghz) {
+  return antennaOf(*solveExactDesign({8.0, 20.0, 3.0, feedHalfAngleOfFD(0.6)}),
+                   FeedField::cosHalfAngleDown(30.0 * kPi / 180.0, 10.0), ghz,
+                   *lengthUnitNamed("m"));
+}
+
+// The typical design at the frequency that puts 450 wavelengths across its
 // subreflector: D 3000 and F 1200 wavelengths.
 void BM_PhysicalOpticsAtReachBetweenPolls(benchmark::State& state) {
-  const auto design =
-      solveExactDesign({8.0, 20.0, 3.0, feedHalfAngleOfFD(0.6)});
-  const PoFeed feed =
-      cosineHalfAngleFeed(cosineHalfAngleExponent(30.0 * kPi / 180.0, 10.0));
-  const double wavelength = 3.0 / 450.0;
-  const PoSampling sampling = poSamplingFor(wavelength, 20.0, 3.0, 8.0);
+  const Antenna antenna = typicalAntenna(450.0 * 0.299792458 / 3.0);
+  const PoSampling sampling = poSamplingFor(antenna.wavelength, 20.0, 3.0, 8.0);
   double longest = 0;
   for (auto _ : state) {
     PollClock clock{8};
     try {
-      analysePhysicalOptics(*design, feed, wavelength, sampling, 1,
-                            [&] { clock(); });
+      analysePhysicalOptics(antenna, sampling, 1, [&] { clock(); });
     } catch (const PollClock::Stop&) {
     }
     longest = std::max(longest, clock.longest);
@@ -101,13 +104,8 @@ BENCHMARK(BM_PhysicalOpticsCutAtReachBetweenPolls)
 // One piece of a 3-D cut on one worker: the aperture's elements do not grow
 // with the frequency, so the typical design at 10 GHz stands for all.
 void BM_PerturbedCutPieceOnOneCore(benchmark::State& state) {
-  const ExactDesign g =
-      *solveExactDesign({8.0, 20.0, 3.0, feedHalfAngleOfFD(0.6)});
-  const double n = -0.5 * std::log(10.0) / std::log(std::cos(kPi / 12.0));
-  auto amplitude = [n](double t) { return std::pow(std::cos(t / 2), n); };
   const ApertureField field =
-      illuminateAperture(ringFocusSystem(g, {}), {amplitude, amplitude},
-                         0.299792458 / 10.0, {}, 1);
+      illuminateAperture(typicalAntenna(10.0), Perturbation{}, {}, 1);
   const std::size_t piece = static_cast<std::size_t>(
       kCutTermsPerPiece / static_cast<double>(field.elements.size()));
   std::vector<double> thetas(piece);
@@ -119,27 +117,20 @@ void BM_PerturbedCutPieceOnOneCore(benchmark::State& state) {
 }
 BENCHMARK(BM_PerturbedCutPieceOnOneCore)->Unit(benchmark::kMillisecond);
 
-// The 3-D trace's whole un-polled call on one worker: the perfect and the
-// moved antenna traced, and the peak found.
+// The 3-D trace's whole un-polled call on one worker: the perfect, the
+// moved and the unblocked antenna traced, and two peaks found.
 void BM_PerturbedDesignOnOneCore(benchmark::State& state) {
-  const ExactDesign g =
-      *solveExactDesign({8.0, 20.0, 3.0, feedHalfAngleOfFD(0.6)});
-  const double n = -0.5 * std::log(10.0) / std::log(std::cos(kPi / 12.0));
-  auto amplitude = [n](double t) { return std::pow(std::cos(t / 2), n); };
-  const FeedPlanes feed{amplitude, amplitude};
+  const Antenna antenna = typicalAntenna(10.0);
   Perturbation p;
   p.feedOffset = {0.015, 0.0, 0.0};
   p.struts = {4, 0.1, 6.0};
-  const double wavelength = 0.299792458 / 10.0;
+  Perturbation open = p;
+  open.struts = {};
   for (auto _ : state) {
     const ApertureField clear =
-        illuminateAperture(ringFocusSystem(g, {}), feed, wavelength, {}, 1);
-    const ApertureField moved =
-        illuminateAperture(ringFocusSystem(g, p), feed, wavelength, {}, 1);
-    Perturbation open = p;
-    open.struts = {};
-    const ApertureField unblocked =
-        illuminateAperture(ringFocusSystem(g, open), feed, wavelength, {}, 1);
+        illuminateAperture(antenna, Perturbation{}, {}, 1);
+    const ApertureField moved = illuminateAperture(antenna, p, {}, 1);
+    const ApertureField unblocked = illuminateAperture(antenna, open, {}, 1);
     benchmark::DoNotOptimize(halfPowerBeamwidth(clear, 0));
     benchmark::DoNotOptimize(beamPeak(moved, 1));
     benchmark::DoNotOptimize(beamPeak(unblocked, 1));

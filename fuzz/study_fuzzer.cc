@@ -122,7 +122,7 @@ void checkBuildKeys(const StudyFile& study) {
       fault("struts taken outside their ranges");
     }
   }
-  if (study.analysis != "geometrical-optics") {
+  if (usesPhysicalOptics(study.analysis)) {
     const DesignEvaluator evaluator(study);
     const double work = physicalOpticsPassWork(study, evaluator.wavelength());
     if (!(work > 0) || !std::isfinite(work))

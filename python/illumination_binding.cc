@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "design/analysis_kind.h"
 #include "design/aperture/accurate_illumination.h"
 #include "design/aperture/aperture_mapping.h"
 #include "design/aperture/aperture_table.h"
@@ -19,6 +20,7 @@
 #include "design/input_rules.h"
 #include "design/pattern/pattern_rows.h"
 #include "design/physical_optics/physical_optics.h"
+#include "design/ruze_loss.h"
 #include "design/units.h"
 #include "design_binding.h"
 #include "feed_binding.h"
@@ -46,7 +48,7 @@ struct Illumination {
 // The program's worker threads for one physical-optics analysis.
 int analysisWorkers() {
   std::ostringstream notes;
-  return tableWorkers(std::getenv("RINGFOCUS_THREADS"), notes);
+  return tableWorkersFromEnvironment(notes);
 }
 
 Illumination illuminateDesign(const ModuleDesign& design, py::handle feed,
@@ -76,10 +78,16 @@ Illumination illuminateDesign(const ModuleDesign& design, py::handle feed,
   for (float v : {lit.aperture.spilloverLossDb, lit.aperture.taperLossDb,
                   lit.edgeTaperDb})
     if (!std::isfinite(v)) throw py::value_error(kNotFiniteResult);
-  if (analysis == "geometrical-optics") return lit;
-  if (analysis != "physical-optics")
+  for (std::size_t i = 0; i < lit.aperture.apertureAmplitude.size(); ++i)
+    if (!std::isfinite(lit.aperture.apertureAmplitude[i]))
+      throw py::value_error(kNotFiniteResult);
+  const std::optional<AnalysisKind> kind = analysisKindNamed(analysis);
+  if (kind == AnalysisKind::kGeometricalOptics) return lit;
+  if (kind != AnalysisKind::kPhysicalOptics)
     throw py::value_error(
-        "analysis must be \"geometrical-optics\" or \"physical-optics\"");
+        std::string("analysis must be \"") +
+        analysisKindName(AnalysisKind::kGeometricalOptics) + "\" or \"" +
+        analysisKindName(AnalysisKind::kPhysicalOptics) + "\"");
   if (!frequencyGHz)
     throw py::value_error("physical optics needs frequency_ghz");
   if (const char* message = refuseFrequency(static_cast<float>(*frequencyGHz)))
@@ -91,21 +99,13 @@ Illumination illuminateDesign(const ModuleDesign& design, py::handle feed,
   if (!exact) throw py::value_error("the design has no exact geometry");
   // Each principal plane as the feed gives it (a two-plane table's E- and
   // H-plane apart), an edge taper resolved at this design's rim.
-  const FeedPattern resolved = pattern.on(s.feedHalfAngle);
-  auto plane = [resolved](int k) {
-    return [resolved, k](double theta) {
-      return static_cast<double>(
-          resolved.planeAmplitude(k, static_cast<float>(theta)));
-    };
-  };
-  const PoFeed poFeed{plane(0), plane(1)};
-  const double wavelength = kSpeedOfLightDouble / *frequencyGHz / unit.metres;
-  if (!withinPhysicalOpticsReach(wavelength, s.mainDiameter, s.subDiameter,
-                                 s.focalLength))
-    throw py::value_error(
-        "physical optics takes at most 3000 wavelengths across the main "
-        "reflector, 450 across the subreflector and 3000 along the focal "
-        "length");
+  const Antenna antenna =
+      antennaOf(*exact, FeedField::ofPattern(pattern, s.feedHalfAngle),
+                *frequencyGHz, unit);
+  const double wavelength = antenna.wavelength;
+  if (const char* why = physicalOpticsReachFault(
+          wavelength, s.mainDiameter, s.subDiameter, s.focalLength))
+    throw py::value_error(why);
   if (const char* why = poSubreflectorFault(s.subDiameter / wavelength))
     throw py::value_error(why);
   const PoSampling sampling =
@@ -114,8 +114,8 @@ Illumination illuminateDesign(const ModuleDesign& design, py::handle feed,
     py::gil_scoped_release unlocked;
     InterruptPoll poll(1);  // after every block of surface nodes
     lit.physicalOptics = std::make_shared<const PoAnalysis>(
-        analysePhysicalOptics(*exact, poFeed, wavelength, sampling,
-                              analysisWorkers(), [&] { poll.count(1); }));
+        analysePhysicalOptics(antenna, sampling, analysisWorkers(),
+                              [&] { poll.count(1); }));
   } catch (const InterruptRaised&) {
     throw py::error_already_set();
   }
@@ -162,9 +162,6 @@ AtFrequency atFrequency(const Illumination& lit, double frequencyGHz,
   if (const char* message = refuseFrequency(frequency)) {
     throw py::value_error(message + 1);
   }
-  if (const char* why = frequencyFault(frequency)) {
-    throw py::value_error(std::string("frequency_ghz ") + why);
-  }
   AtFrequency at;
   at.wavelength = wavelengthOf(frequency, unit.metres);
   at.directivityDb =
@@ -176,7 +173,7 @@ AtFrequency atFrequency(const Illumination& lit, double frequencyGHz,
 // The program's worker threads, as many as the dialog would use.
 int patternWorkers(py::ssize_t rows) {
   std::ostringstream notes;
-  return workersFor(tableWorkers(std::getenv("RINGFOCUS_THREADS"), notes), rows,
+  return workersFor(tableWorkersFromEnvironment(notes), rows,
                     kPatternRowsPerWorker);
 }
 
@@ -255,8 +252,9 @@ patterns. Made by Design.illuminate(feed).
       .def_property_readonly(
           "analysis",
           [](const Illumination& lit) {
-            return lit.physicalOptics ? "physical-optics"
-                                      : "geometrical-optics";
+            return analysisKindName(lit.physicalOptics
+                                        ? AnalysisKind::kPhysicalOptics
+                                        : AnalysisKind::kGeometricalOptics);
           },
           "\"geometrical-optics\" or \"physical-optics\".")
       .def_property_readonly(
@@ -308,8 +306,8 @@ patterns. Made by Design.illuminate(feed).
               throw py::value_error(
                   "the cross-polar cut is in the \"45\" plane");
             requireFinite(angles, "angles");
-            if (angles.size() > kMostPatternAngles)
-              throw py::value_error(kTooManyAngles);
+            if (angles.size() > kMostFarFieldAngles)
+              throw py::value_error(atMostFarFieldAngles());
             std::vector<double> radians(angles.data(),
                                         angles.data() + angles.size());
             for (double& x : radians) {
@@ -434,8 +432,8 @@ main reflector's field on the axis at the illumination's own frequency
                     static_cast<float>(surfaceRms), at.wavelength))
               throw py::value_error(std::string("surface_rms ") + why);
             return at.directivityDb +
-                   study::ruzeLossDb(static_cast<float>(surfaceRms),
-                                     at.wavelength);
+                   static_cast<float>(ruzeLossDb(static_cast<float>(surfaceRms),
+                                                 at.wavelength));
           },
           arg("frequency_ghz"), arg("surface_rms") = 0.0, arg("unit") = "m",
           R"(

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "design/geometry/design_check.h"
 #include "design/input_rules.h"
 #include "design/pattern/pattern_rows.h"
 #include "design/perturbed/aperture_field.h"
@@ -29,7 +30,7 @@ namespace {
 // A far-field angle costs a sum over some 12,000 aperture samples: the
 // files and grids are bounded to keep a call within seconds, and a long
 // one polls for signals after every kCutTermsPerPiece of those terms.
-constexpr py::ssize_t kMostAngles = kMostPatternAngles;
+constexpr py::ssize_t kMostAngles = kMostFarFieldAngles;
 
 struct PerturbedDesign {
   ReflectorSystem system;
@@ -43,7 +44,7 @@ struct PerturbedDesign {
 
 int workers() {
   std::ostringstream notes;
-  return tableWorkers(std::getenv("RINGFOCUS_THREADS"), notes);
+  return tableWorkersFromEnvironment(notes);
 }
 
 double finiteValue(double value, const char* what) {
@@ -68,6 +69,12 @@ PerturbedDesign perturbDesign(const ModuleDesign& design, py::handle feed,
   if (const char* message = refuseFrequency(static_cast<float>(frequencyGHz)))
     throw py::value_error(message + 1);
   const SolvedGeometry& s = design.geometry;
+  // Dimensions that describe no reflector pair leave the trace's searches
+  // nothing to converge on (seconds a call, and no numbers).
+  if (checkDesign(s, true) != DesignFault::kNone)
+    throw py::value_error(
+        "The design's dimensions are not a design; there is nothing to "
+        "perturb");
   const std::optional<ExactDesign> exact = solveExactDesign(
       {s.focalLength, s.mainDiameter, s.subDiameter, s.feedHalfAngle});
   if (!exact) throw py::value_error("The design has no solution to perturb");
@@ -80,54 +87,43 @@ PerturbedDesign perturbDesign(const ModuleDesign& design, py::handle feed,
       finiteValue(subTilt[1], "subreflector_tilt") * kDegreeDouble;
   p.feedTiltX = finiteValue(feedTilt[0], "feed_tilt") * kDegreeDouble;
   p.feedTiltY = finiteValue(feedTilt[1], "feed_tilt") * kDegreeDouble;
-  const double count = finiteValue(struts[0], "struts");
-  if (count < 0 || count > 64 || count != std::floor(count))
-    throw py::value_error("The strut count must be a whole number 0 to 64");
-  if (!(finiteValue(struts[1], "struts") >= 0) ||
-      !(finiteValue(struts[2], "struts") >= 0))
-    throw py::value_error("Strut width and foot radius must not be negative");
-  p.struts = {static_cast<int>(count), struts[1], struts[2]};
-  // Beyond a tenth of the main diameter the rays no longer find both
-  // reflectors in the way the trace assumes.
-  const double limit = 0.1 * s.mainDiameter;
-  for (const Vec3& v : {p.feedOffset, p.subreflectorOffset})
-    if (std::hypot(v.x, v.y, v.z) > limit)
-      throw py::value_error(
-          "Offsets must be within a tenth of the main diameter");
-  if (std::abs(p.subreflectorTiltX) > 10 * kDegreeDouble ||
-      std::abs(p.subreflectorTiltY) > 10 * kDegreeDouble ||
-      std::abs(p.feedTiltX) > 10 * kDegreeDouble ||
-      std::abs(p.feedTiltY) > 10 * kDegreeDouble)
-    throw py::value_error("Tilts must be within 10 degrees");
+  if (const std::optional<StrutFault> fault = strutsFault(
+          finiteValue(struts[0], "struts"), finiteValue(struts[1], "struts"),
+          finiteValue(struts[2], "struts"), s.mainDiameter,
+          0.5 * s.subDiameter)) {
+    throw py::value_error(std::string(fault->subject) + " " + fault->predicate);
+  }
+  p.struts = {static_cast<int>(struts[0]), struts[1], struts[2]};
+  for (const Vec3& v : {p.feedOffset, p.subreflectorOffset}) {
+    if (const char* why =
+            offsetFault(std::hypot(v.x, v.y, v.z), s.mainDiameter))
+      throw py::value_error(why);
+  }
+  for (double tilt : {subTilt[0], subTilt[1], feedTilt[0], feedTilt[1]}) {
+    if (const char* why = tiltFault(tilt)) throw py::value_error(why);
+  }
 
   // Each principal plane as the feed gives it, an edge taper resolved at
   // this design's rim.
-  const FeedPattern pattern = feedOf(feed, "feed").on(s.feedHalfAngle);
-  auto plane = [pattern](int k) {
-    return [pattern, k](double theta) {
-      return static_cast<double>(
-          pattern.planeAmplitude(k, static_cast<float>(theta)));
-    };
-  };
-  const FeedPlanes planes{plane(0), plane(1)};
-  const double wavelength = static_cast<double>(
-      wavelengthOf(static_cast<float>(frequencyGHz), unit.metres));
+  const Antenna antenna = antennaOf(
+      *exact, FeedField::ofPattern(feedOf(feed, "feed"), s.feedHalfAngle),
+      frequencyGHz, unit);
   const int n = workers();
   py::gil_scoped_release unlocked;
   const ApertureSampling sampling{};
-  const ApertureField clear = illuminateAperture(
-      ringFocusSystem(*exact, {}), planes, wavelength, sampling, n);
+  const ApertureField clear = illuminateAperture(antenna, {}, sampling, n);
   PerturbedDesign out{
-      ringFocusSystem(*exact, p), {}, frequencyGHz, 0, 0, {}, 0};
-  out.field = illuminateAperture(out.system, planes, wavelength, sampling, n);
+      ringFocusSystem(antenna, p), {}, frequencyGHz, 0, 0, {}, 0};
+  out.field = illuminateAperture(out.system, antenna.feed, frequencyGHz,
+                                 antenna.wavelength, sampling, n);
   out.referenceGainDb = gainDb(farField(clear, 0, 0));
   out.beamwidthDeg = halfPowerBeamwidth(clear, 0) / kDegreeDouble;
   out.peak = beamPeak(out.field, n);
   if (p.struts.count > 0) {
     Perturbation open = p;
     open.struts = {};
-    const ApertureField unblocked = illuminateAperture(
-        ringFocusSystem(*exact, open), planes, wavelength, sampling, n);
+    const ApertureField unblocked =
+        illuminateAperture(antenna, open, sampling, n);
     out.blockageDb = out.peak.gainDb - beamPeak(unblocked, n).gainDb;
   }
   // A design at the edge of what its numbers hold, or a subreflector moved
@@ -146,7 +142,7 @@ PerturbedDesign perturbDesign(const ModuleDesign& design, py::handle feed,
 std::vector<double> radians(const DoubleArray& degrees, const char* what) {
   requireFinite(degrees, what);
   if (degrees.size() > kMostAngles)
-    throw py::value_error(std::string(what) + ": " + kTooManyAngles);
+    throw py::value_error(std::string(what) + ": " + atMostFarFieldAngles());
   std::vector<double> out(static_cast<std::size_t>(degrees.size()));
   for (py::ssize_t i = 0; i < degrees.size(); ++i) {
     const double angle = degrees.data()[i];
@@ -208,8 +204,8 @@ py::array_t<double> patternDb(const PerturbedDesign& d,
   if (thetaDeg.ndim() != 1 || phiDeg.ndim() != 1 ||
       thetaDeg.size() * phiDeg.size() > kMostAngles)
     throw py::value_error(
-        "theta_deg and phi_deg must be 1-D arrays of at most 1000000 angles "
-        "in all");
+        std::string("theta_deg and phi_deg must be 1-D arrays of ") +
+        atMostFarFieldAngles() + " in all");
   const std::vector<double> thetas = radians(thetaDeg, "theta_deg");
   const std::vector<double> phis = radians(phiDeg, "phi_deg");
   py::array_t<double> out({thetaDeg.size(), phiDeg.size()});
@@ -256,11 +252,11 @@ void writeCut(const PerturbedDesign& d, const py::object& path,
   if (format && *format != "csv" && *format != "ticra")
     throw py::value_error("format must be \"ticra\" or \"csv\"");
   if (count < 1 || count > kMostAngles)
-    throw py::value_error("count must be 1 to 1000000");
+    throw py::value_error("count must be 1 to " + std::to_string(kMostAngles));
   if (phisDeg.ndim() != 1 || phisDeg.size() < 1 ||
       phisDeg.size() * count > kMostAngles)
-    throw py::value_error(
-        "phis_deg must be a 1-D array, with at most 1000000 angles in all");
+    throw py::value_error(std::string("phis_deg must be a 1-D array, with ") +
+                          atMostFarFieldAngles() + " in all");
   // Every angle of the file, its last included, must be one the cut takes.
   angleValue(thetaStart, "theta_start");
   finiteValue(thetaStep, "theta_step");
@@ -383,8 +379,13 @@ subreflector_tilt = (about_x, about_y) turns it in degrees about axes
 through its vertex (a positive angle about y turns its axis from +z toward
 +x); struts = (count, width, foot_radius) are radial struts from the
 subreflector's rim to foot_radius, the first at phi = 0, shadowing the
-aperture in plane projection; feed_tilt = (about_x, about_y) turns the feed
-about its phase centre, in degrees. Lengths in `unit`; z runs from the main
+aperture in plane projection (a count of 0 to 64, 0 for none; with struts
+a positive width below the main diameter and the strut's length, and a
+foot radius outside the subreflector's rim and within the main
+reflector's); feed_tilt = (about_x, about_y) turns the feed about its phase
+centre, in degrees. Offsets beyond 0.1 times the main diameter, tilts
+beyond 10 degrees and a frequency outside 0.1 to 3000 GHz raise
+ValueError. Lengths in `unit`; z runs from the main
 reflector's vertex toward the subreflector, x lies in the phi = 0 plane.
 )doc");
 }

@@ -64,7 +64,18 @@ REFUSED = [
     ("physical optics of Ds 7.9 wavelengths",
      lambda d, lit, p: po(d, 7.9 * LIGHT / 3), "8 wavelengths"),
     ("3-D trace of F 1e20",
-     lambda d, lit, p: huge_focal_length().perturbed(FEED, 2), "not finite"),
+     lambda d, lit, p: huge_focal_length().perturbed(FEED, 2),
+     "not finite|not a design"),
+    # Seconds of a trace that converges on nothing, before.
+    ("3-D trace of dimensions that are no design",
+     lambda d, lit, p: ringfocus.Design(10.86, 15.91, 1e-7,
+                                        effective_f_over_d=1e-7)
+     .perturbed(FEED, 18.6), "not a design"),
+    ("a feed 9e18 dB down at its edge",
+     lambda d, lit, p: ringfocus.Design(11.94, 25.52, 3.12,
+                                        effective_f_over_d=0.75)
+     .illuminate(ringfocus.CosineFeed(50, -9.223372036854776e18)),
+     "not finite"),
     ("subreflector moved 2 m sideways",
      lambda d, lit, p: d.perturbed(FEED, 2, subreflector_offset=(2, 0, 0)),
      "not finite|no ray"),

@@ -75,7 +75,7 @@ def test_what_is_refused(typical):
         design.illuminate(feed, analysis="physical-optics", frequency_ghz=-1)
     with pytest.raises(ValueError, match="3000 wavelengths"):
         design.illuminate(feed, analysis="physical-optics",
-                          frequency_ghz=1e6)
+                          frequency_ghz=100)
     with pytest.raises(ValueError, match="physical optics"):
         go.diffraction_db
     with pytest.raises(ValueError, match="physical optics"):

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "design/units.h"
 
@@ -16,7 +17,46 @@ constexpr const char* predicate(const char* sentence, std::size_t nameSize) {
 
 constexpr char kBeamwidthRefusal[] = " Beamwidth must be between 0 and 360";
 
+// A number as a message gives it: six significant digits, no trailing
+// zeros.
+std::string shown(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", value);
+  return text;
+}
+
+// The frequency range's predicate, with and without the dialog's sentence.
+const std::string& frequencyRange() {
+  static const std::string text = "must be between " +
+                                  shown(kLowestFrequencyGHz) + " and " +
+                                  shown(kHighestFrequencyGHz) + " GHz";
+  return text;
+}
+
+bool withinFrequencyRange(float frequencyGHz) {
+  return frequencyGHz >= kLowestFrequencyGHz &&
+         frequencyGHz <= kHighestFrequencyGHz;
+}
+
 }  // namespace
+
+const char* tooManyPatternRows() {
+  static const std::string text =
+      "more than " + std::to_string(kMaxPatternRows) + " rows";
+  return text.c_str();
+}
+
+const char* beyondStudyDesigns() {
+  static const std::string text =
+      "more than " + std::to_string(kMaxStudyDesigns);
+  return text.c_str();
+}
+
+const char* atMostFarFieldAngles() {
+  static const std::string text =
+      "at most " + std::to_string(kMostFarFieldAngles) + " angles";
+  return text.c_str();
+}
 
 const char* refuseMainDiameter(float diameter) {
   return diameter > 0 && std::isfinite(diameter) ? nullptr
@@ -30,9 +70,9 @@ const char* refuseFeedAnswer(float answer) {
 }
 
 const char* refuseFrequency(float frequencyGHz) {
-  return frequencyGHz > 0 && std::isfinite(frequencyGHz)
-             ? nullptr
-             : " Frequency must be positive";
+  if (!(frequencyGHz > 0)) return " Frequency must be positive";
+  static const std::string outside = " Frequency " + frequencyRange();
+  return withinFrequencyRange(frequencyGHz) ? nullptr : outside.c_str();
 }
 
 const char* refuseBeamwidth(float beamwidth) {
@@ -45,10 +85,8 @@ const char* beamwidthFault(float beamwidth) {
 }
 
 const char* frequencyFault(float frequencyGHz) {
-  return frequencyGHz >= kLowestFrequencyGHz &&
-                 frequencyGHz <= kHighestFrequencyGHz
-             ? nullptr
-             : "must be between 0.1 and 3000 GHz";
+  return withinFrequencyRange(frequencyGHz) ? nullptr
+                                            : frequencyRange().c_str();
 }
 
 const char* surfaceRmsFault(float rms, float wavelength) {
@@ -58,7 +96,7 @@ const char* surfaceRmsFault(float rms, float wavelength) {
 
 std::int32_t unitCodeNamed(std::string_view name) {
   const LengthUnit* unit = lengthUnitNamed(name);
-  return unit ? static_cast<std::int32_t>(unit - kLengthUnits) + 1 : 0;
+  return unit ? unit->code : 0;
 }
 
 const char* poSubreflectorFault(double subWavelengths) {
@@ -133,6 +171,89 @@ std::optional<std::string> toleranceKindsFault(
     text += known[k];
   }
   return text + "\", each once";
+}
+
+bool withinPhysicalOpticsReach(double wavelength, double mainDiameter,
+                               double subDiameter, double focalLength) {
+  auto within = [wavelength](double length, double most) {
+    return length > 0 && length / wavelength <= most;
+  };
+  return wavelength > 0 && std::isfinite(wavelength) &&
+         within(mainDiameter, kMostMainWavelengths) &&
+         within(subDiameter, kMostSubWavelengths) &&
+         within(focalLength, kMostFocalWavelengths);
+}
+
+const char* physicalOpticsReachFault(double wavelength, double mainDiameter,
+                                     double subDiameter, double focalLength) {
+  static const std::string text =
+      "physical optics takes at most " + shown(kMostMainWavelengths) +
+      " wavelengths across the main reflector, " +
+      shown(kMostSubWavelengths) + " across the subreflector and " +
+      shown(kMostFocalWavelengths) + " along the focal length";
+  return withinPhysicalOpticsReach(wavelength, mainDiameter, subDiameter,
+                                   focalLength)
+             ? nullptr
+             : text.c_str();
+}
+
+std::optional<StrutFault> strutsFault(double count, double width,
+                                      double footRadius, double mainDiameter,
+                                      double subRimRadius) {
+  if (!(count >= 0 && count <= kMaxStruts && count == std::floor(count)))
+    return StrutFault{"count", "Strut count", strutCountFault()};
+  const bool some = count > 0;
+  auto fault = [](const char* key, const char* subject, std::string what) {
+    return std::optional<StrutFault>(StrutFault{key, subject, std::move(what)});
+  };
+  const char* sign = some ? "must be positive" : "must not be negative";
+  if (!(some ? width > 0 : width >= 0) || !std::isfinite(width))
+    return fault("width", "Strut width", sign);
+  if (!(some ? footRadius > 0 : footRadius >= 0) || !std::isfinite(footRadius))
+    return fault("foot_radius", "Strut foot radius", sign);
+  if (!some) return std::nullopt;
+  if (!(footRadius > subRimRadius)) {
+    return fault("foot_radius", "Strut foot radius",
+                 "must lie outside the subreflector's rim (radius " +
+                     shown(subRimRadius) + ")");
+  }
+  if (!(footRadius <= 0.5 * mainDiameter)) {
+    return fault("foot_radius", "Strut foot radius",
+                 "must lie within the main reflector's rim (radius " +
+                     shown(0.5 * mainDiameter) + ")");
+  }
+  if (!(width < mainDiameter)) {
+    return fault(
+        "width", "Strut width",
+        "must be less than the main diameter (" + shown(mainDiameter) + ")");
+  }
+  if (!(width < footRadius - subRimRadius)) {
+    return fault("width", "Strut width",
+                 "must be less than the strut's length from the "
+                 "subreflector's rim to its foot (" +
+                     shown(footRadius - subRimRadius) + ")");
+  }
+  return std::nullopt;
+}
+
+const char* strutCountFault() {
+  static const std::string text =
+      "must be a whole number 0 to " + shown(kMaxStruts);
+  return text.c_str();
+}
+
+const char* offsetFault(double offset, double mainDiameter) {
+  static const std::string text = "Offsets must be at most " +
+                                  shown(kMostOffsetInDiameters) +
+                                  " times the main diameter";
+  return offset <= kMostOffsetInDiameters * mainDiameter ? nullptr
+                                                         : text.c_str();
+}
+
+const char* tiltFault(double tiltDeg) {
+  static const std::string text =
+      "Tilts must be within " + shown(kMostTiltDeg) + " degrees";
+  return std::abs(tiltDeg) <= kMostTiltDeg ? nullptr : text.c_str();
 }
 
 }  // namespace ringfocus

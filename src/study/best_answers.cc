@@ -70,7 +70,7 @@ std::string bestAnswers(const StudyFile& study, const FeedPattern& feed,
                         const std::string& span, int points) {
     line("y");
     line(exportName(stem, which.c_str(), format));
-    if (unit) line(std::to_string(study.unitCode));
+    if (unit) line(std::to_string(study.unit()->code));
     line(span + std::to_string(points));
   };
   for (const DesignOutputQuestion& q : kDesignOutputQuestions) {
@@ -105,7 +105,7 @@ std::string bestAnswers(const StudyFile& study, const FeedPattern& feed,
     line("n");  // U-space pattern
     line("y");  // find pattern
     line(numberText(study.frequencyGHz));
-    line(std::to_string(study.unitCode));
+    line(std::to_string(study.unit()->code));
     const float stop =
         kBeamwidths * kBeamwidthFactor * wavelength / study.diameter;
     line("0 " + numberText(stop) + " " + numberText(stop / kPatternSteps));

@@ -111,14 +111,28 @@ class Reader {
     return number(node, name);
   }
 
-  // A number, or a range when `rangeAllowed`.
+  // A number, or, when `rangeAllowed`, a range or a list of values (the
+  // check judges their order).
   StudyAxis axis(const toml::node& node, const std::string& name,
                  bool rangeAllowed) {
     const long line = static_cast<long>(node.source().begin.line);
     const toml::table* range = node.as_table();
-    if (range == nullptr || !rangeAllowed) {
-      if (range != nullptr) fail(node, name + " must be a number");
+    const toml::array* list = node.as_array();
+    if ((range == nullptr && list == nullptr) || !rangeAllowed) {
+      if (range != nullptr || list != nullptr)
+        fail(node, name + " must be a number");
       return StudyAxis::number(number(node, name), line);
+    }
+    if (list != nullptr) {
+      if (list->size() > static_cast<std::size_t>(kMaxStudyDesigns)) {
+        fail(node,
+             name + " has " + std::string(beyondStudyDesigns()) + " values");
+      }
+      std::vector<float> values;
+      values.reserve(list->size());
+      for (const toml::node& value : *list)
+        values.push_back(number(value, name + " values"));
+      return StudyAxis::list(std::move(values), line);
     }
     onlyKnown(*range, {"from", "to", "step"}, name + ".");
     for (const char* key : {"from", "to", "step"}) {
@@ -190,9 +204,8 @@ class Reader {
     const toml::node& count = required(*table, "count", line, "struts.");
     place(count, "struts.count");
     const auto* whole = count.as_integer();
-    if (whole == nullptr || whole->get() < 1 || whole->get() > kMaxStruts) {
-      fail(count, "struts.count must be a whole number 1 to 64");
-    }
+    if (whole == nullptr || whole->get() < 0 || whole->get() > kMaxStruts)
+      fail(count, std::string("struts.count ") + strutCountFault());
     s.count = static_cast<std::int32_t>(whole->get());
     s.width = keyed(required(*table, "width", line, "struts."), "struts.width");
     s.footRadius = keyed(required(*table, "foot_radius", line, "struts."),
@@ -326,7 +339,6 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
     reader.fail(units, std::string("units ") + unitFault());
   reader.place(units, "units");
   study.units = unitName->get();
-  study.unitCode = unitCodeNamed(study.units);
 
   study.diameter =
       reader.keyed(reader.required(root, "diameter", 1, ""), "diameter");
@@ -358,7 +370,10 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
   if (const toml::node* analysis = root.get("analysis")) {
     reader.place(*analysis, "analysis");
     const auto* name = analysis->as_string();
-    study.analysis = name == nullptr ? std::string() : name->get();
+    const std::optional<AnalysisKind> kind =
+        name == nullptr ? std::nullopt : analysisKindNamed(name->get());
+    if (!kind) reader.fail(*analysis, kAnalysisRefusal);
+    study.analysis = *kind;
   }
   if (const toml::node* t = root.get("tolerance")) {
     const toml::table* table = t->as_table();
@@ -370,6 +385,7 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
     study.struts = reader.struts(*s);
   if (const std::optional<StudyFault> fault = checkStudy(study))
     reader.fail(reader.lineOf(study, fault->key), fault->what);
+  if (study.struts && study.struts->count == 0) study.struts.reset();
   if (!study.patternPath.empty())
     study.feed = reader.pattern(study.patternPath);
   return study;
