@@ -103,8 +103,8 @@ Illumination illuminateDesign(const ModuleDesign& design, py::handle feed,
       antennaOf(*exact, FeedField::ofPattern(pattern, s.feedHalfAngle),
                 *frequencyGHz, unit);
   const double wavelength = antenna.wavelength;
-  if (const char* why = physicalOpticsReachFault(
-          wavelength, s.mainDiameter, s.subDiameter, s.focalLength))
+  if (const char* why = physicalOpticsReachFault(wavelength, s.mainDiameter,
+                                                 s.subDiameter, s.focalLength))
     throw py::value_error(why);
   if (const char* why = poSubreflectorFault(s.subDiameter / wavelength))
     throw py::value_error(why);
@@ -113,9 +113,9 @@ Illumination illuminateDesign(const ModuleDesign& design, py::handle feed,
   try {
     py::gil_scoped_release unlocked;
     InterruptPoll poll(1);  // after every block of surface nodes
-    lit.physicalOptics = std::make_shared<const PoAnalysis>(
-        analysePhysicalOptics(antenna, sampling, analysisWorkers(),
-                              [&] { poll.count(1); }));
+    lit.physicalOptics =
+        std::make_shared<const PoAnalysis>(analysePhysicalOptics(
+            antenna, sampling, analysisWorkers(), [&] { poll.count(1); }));
   } catch (const InterruptRaised&) {
     throw py::error_already_set();
   }

@@ -188,9 +188,9 @@ const char* physicalOpticsReachFault(double wavelength, double mainDiameter,
                                      double subDiameter, double focalLength) {
   static const std::string text =
       "physical optics takes at most " + shown(kMostMainWavelengths) +
-      " wavelengths across the main reflector, " +
-      shown(kMostSubWavelengths) + " across the subreflector and " +
-      shown(kMostFocalWavelengths) + " along the focal length";
+      " wavelengths across the main reflector, " + shown(kMostSubWavelengths) +
+      " across the subreflector and " + shown(kMostFocalWavelengths) +
+      " along the focal length";
   return withinPhysicalOpticsReach(wavelength, mainDiameter, subDiameter,
                                    focalLength)
              ? nullptr

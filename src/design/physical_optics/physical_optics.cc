@@ -566,8 +566,8 @@ std::vector<double> patternCut(const PoAnalysis& a, CutPlane plane,
   if (!(reference > 0) && turned)
     reference = std::abs(farFieldOfRings(a.crossPartCurrents, k, 0.0).e);
   // Each angle sums every ring once.
-  const double rings = static_cast<double>(a.mainCurrents.size() +
-                                           a.crossPartCurrents.size());
+  const double rings =
+      static_cast<double>(a.mainCurrents.size() + a.crossPartCurrents.size());
   const std::size_t anglesPerPoll = static_cast<std::size_t>(
       std::max(1.0, kPollCutTerms / std::max(1.0, rings)));
   std::vector<double> out;
