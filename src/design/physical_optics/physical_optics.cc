@@ -507,4 +507,61 @@ std::vector<double> patternCut(const PoAnalysis& a, CutPlane plane,
   return out;
 }
 
+// Sources for the whole sphere.
+
+double feedAmplitudeForOneWatt(const PoFeed& feed) {
+  const double power = feedPowerIntegral(feed);
+  if (!(power > 0) || !std::isfinite(power)) return std::nan("");
+  return 1.0 / std::sqrt(power);
+}
+
+std::vector<CurrentRing> subreflectorCurrents(const ExactDesign& g,
+                                              const PoFeed& feed,
+                                              double wavelength, int panels) {
+  const double k = 2.0 * kPiDouble / wavelength;
+  const double amplitude = feedAmplitudeForOneWatt(feed);
+  std::vector<CurrentRing> sub;
+  panelNodes(0.0, g.inputs.feedHalfAngle, panels, [&](double t, double w) {
+    const SubreflectorHit hit = subreflectorAt(g, t);
+    const double h = 1e-6;
+    const double dr = (subreflectorAt(g, t + h).pathFromFeed -
+                       subreflectorAt(g, t - h).pathFromFeed) /
+                      (2.0 * h);
+    const double r = hit.pathFromFeed;
+    const double dl = std::hypot(r, dr);
+    const MeridianPoint& p = hit.point;
+    const Complex c =
+        2.0 / kFreeSpaceImpedance * amplitude * std::polar(1.0 / r, -k * r);
+    const double eE = feed.ePlane(t);
+    const double eH = feed.hPlane(t);
+    sub.push_back(
+        {p.rho, p.z, p.rho * dl * w, c * (-p.normalZ * eE),
+         c * (eH * (p.normalZ * std::cos(t) + p.normalRho * std::sin(t))),
+         c * (p.normalRho * eE)});
+  });
+  return sub;
+}
+
+std::vector<RingField> incidentFields(const ExactDesign& g, const PoFeed& feed,
+                                      double wavelength,
+                                      const PoSampling& sampling,
+                                      std::span<const MeridianSpot> points,
+                                      int threads) {
+  const double k = 2.0 * kPiDouble / wavelength;
+  const std::vector<CurrentRing> sub =
+      subreflectorCurrents(g, feed, wavelength, sampling.subPanels);
+  const PreparedRings prepared = prepareRings(sub, [&](std::size_t i) {
+    const int count = azimuthPointsFor(k * sub[i].rho, sampling.density);
+    return std::min(sampling.azimuthPoints, count + count % 2);
+  });
+  const FeedField source{&feed, feedAmplitudeForOneWatt(feed), k, g.feedHeight};
+  std::vector<RingField> fields(points.size());
+  forEachNode(
+      static_cast<std::int64_t>(points.size()), threads, [&](std::int64_t i) {
+        fields[i] = radiatePrepared(prepared, k, points[i].rho, points[i].z) +
+                    feedFieldAt(source, points[i].rho, points[i].z);
+      });
+  return fields;
+}
+
 }  // namespace ringfocus

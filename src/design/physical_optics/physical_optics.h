@@ -160,4 +160,33 @@ std::vector<double> patternCut(const PoAnalysis& analysis, CutPlane plane,
 void gaussLegendre(int order, std::vector<double>& nodes,
                    std::vector<double>& weights);
 
+// Sources for fields away from the main reflector (the whole sphere): the
+// pieces the analysis above is built from, each for the feed normalised to
+// one watt radiated.
+
+// The factor C on the feed's pattern that makes it radiate one watt; NaN
+// when the feed radiates nothing.
+double feedAmplitudeForOneWatt(const PoFeed& feed);
+
+// The subreflector's currents J = 2 n x H_inc of the one-watt feed on
+// `panels` Gauss-Legendre panels in the feed angle, axis to rim.
+std::vector<CurrentRing> subreflectorCurrents(const ExactDesign& design,
+                                              const PoFeed& feed,
+                                              double wavelength, int panels);
+
+// The field that falls on the main reflector's side of the antenna: the
+// one-watt feed's direct field plus the exact field of its subreflector's
+// currents (on the sampling's subreflector rules, as the analysis uses
+// them), at each point of a meridian, on up to `threads` threads; the
+// result does not depend on `threads`.
+struct MeridianSpot {
+  double rho;
+  double z;
+};
+std::vector<RingField> incidentFields(const ExactDesign& design,
+                                      const PoFeed& feed, double wavelength,
+                                      const PoSampling& sampling,
+                                      std::span<const MeridianSpot> points,
+                                      int threads);
+
 }  // namespace ringfocus
