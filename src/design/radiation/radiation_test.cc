@@ -254,5 +254,56 @@ TEST(RadiationTest, ThreadCountChangesNothing) {
   EXPECT_EQ(a.spillover, b.spillover);
 }
 
+// As the antenna grows in wavelengths, the power radiated between the
+// subreflector's rim and the main reflector's rim, as the feed sees them,
+// approaches the geometrical-optics spillover of the feed into that cone
+// (for cos^n(theta/2), cos^{2n+2}(a/2) - cos^{2n+2}(b/2)), and the gain
+// there approaches the feed's own. The cone starts 10 deg past the
+// subreflector's rim, clear of its shadow boundary, whose half-lit
+// transition (some 6 deg wide at 10 GHz) would shift the power by several
+// per cent, converging only as the root of the wavelength. The feed is
+// 10 dB down at the rim, so that its spill stands above the rim's
+// diffraction (which the typical feed, 23 dB down there, does not).
+TEST(RadiationSlowTest, SpillApproachesGeometricalOptics) {
+  Typical t = typical();
+  t.exponent = cosineHalfAngleExponent(t.design.inputs.feedHalfAngle, 10.0);
+  t.feed = cosineHalfAngleFeed(t.exponent);
+  const double a = t.design.inputs.feedHalfAngle + 10.0 * kDegree;
+  const MeridianPoint rim = mainReflectorAt(t.design, 10.0);
+  const double b = std::atan2(10.0, rim.z - t.design.feedHeight);
+  const double go = std::pow(std::cos(0.5 * a), 2 * t.exponent + 2) -
+                    std::pow(std::cos(0.5 * b), 2 * t.exponent + 2);
+  double previousPower = 1.0, previousGain = 100.0;
+  for (double ghz : {2.0, 5.0, 10.0}) {
+    SCOPED_TRACE(ghz);
+    const WholeSphere s = sphereAt(t, ghz, Hub::Conducting, 1.0, 15);
+    // The power in the cone by the midpoint rule on 2000 steps, and the
+    // largest gap to the feed's gain over its first 20 deg.
+    double power = 0, gap = 0;
+    const int steps = 2000;
+    for (int i = 0; i < steps; ++i) {
+      const double theta = a + (i + 0.5) * (b - a) / steps;
+      const FieldParts parts = fieldPartsToward(s, theta);
+      const RingFarField f = parts.total();
+      power += (std::norm(f.e) + std::norm(f.h)) * std::sin(theta);
+      if (theta < a + 20.0 * kDegree) {
+        const double total = gainOf(f, 0.0).total;
+        const double feed = gainOf(parts.feed, 0.0).total;
+        gap = std::max(gap, std::abs(10.0 * std::log10(total / feed)));
+      }
+    }
+    power *= (b - a) / steps * kPi / (2.0 * kFreeSpaceImpedance);
+    const double error = std::abs(power / go - 1.0);
+    EXPECT_LT(error, previousPower);
+    EXPECT_LT(gap, previousGain);
+    previousPower = error;
+    previousGain = gap;
+  }
+  // At 10 GHz (Ds = 100 wavelengths): 19 % and 3.7 dB, from 99 % and
+  // 18.6 dB at 2 GHz.
+  EXPECT_LT(previousPower, 0.25);
+  EXPECT_LT(previousGain, 4.5);
+}
+
 }  // namespace
 }  // namespace ringfocus
