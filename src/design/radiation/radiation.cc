@@ -240,35 +240,53 @@ double radiatedPower(const WholeSphere& s, int threads) {
   return kPiDouble / (2.0 * kFreeSpaceImpedance) * sum;
 }
 
+std::vector<SphereCut> sphereCuts(const WholeSphere& s,
+                                  std::span<const double> phiDeg,
+                                  std::span<const double> thetaDeg,
+                                  int threads) {
+  // The field's two harmonics serve every plane, and a direction and its
+  // mirror in the other half share them: each distinct |theta| once.
+  std::vector<double> distinct;
+  for (double t : thetaDeg) distinct.push_back(std::abs(t));
+  std::sort(distinct.begin(), distinct.end());
+  distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+  std::vector<FieldParts> parts(distinct.size());
+  forEachIndex(static_cast<std::int64_t>(distinct.size()), threads,
+               [&](std::int64_t i) {
+                 parts[i] = fieldPartsToward(s, distinct[i] * kDegreeDouble);
+               });
+  auto dbi = [](double g) { return 10.0 * std::log10(std::max(g, 1e-300)); };
+  std::vector<SphereCut> cuts;
+  for (double plane : phiDeg) {
+    SphereCut& cut = cuts.emplace_back();
+    cut.phiDeg = plane;
+    for (double t : thetaDeg) {
+      const double at = std::abs(t);
+      const FieldParts& p =
+          parts[std::lower_bound(distinct.begin(), distinct.end(), at) -
+                distinct.begin()];
+      const double phi = (t < 0 ? plane + 180.0 : plane) * kDegreeDouble;
+      const PolarisedGain g = gainOf(p.total(), phi);
+      cut.thetaDeg.push_back(t);
+      cut.coDbi.push_back(dbi(g.co));
+      cut.crossDbi.push_back(dbi(g.cross));
+      // The subreflector's field dominates where it outweighs all the
+      // others together and is not cancelled by them (the main reflector's
+      // shadow).
+      const RingFarField rest = p.feed + p.main + p.hub;
+      const double sub = gainOf(p.sub, phi).total;
+      cut.spillover.push_back(at >= 90.0 && at <= s.spillLimitDeg &&
+                              sub > gainOf(rest, phi).total &&
+                              4.0 * g.total >= sub);
+    }
+  }
+  return cuts;
+}
+
 SphereCut sphereCut(const WholeSphere& s, double phiDeg,
                     std::span<const double> thetaDeg, int threads) {
-  SphereCut cut;
-  cut.phiDeg = phiDeg;
-  cut.thetaDeg.assign(thetaDeg.begin(), thetaDeg.end());
-  cut.coDbi.resize(thetaDeg.size());
-  cut.crossDbi.resize(thetaDeg.size());
-  std::vector<char> spill(thetaDeg.size());
-  auto dbi = [](double g) { return 10.0 * std::log10(std::max(g, 1e-300)); };
-  forEachIndex(
-      static_cast<std::int64_t>(thetaDeg.size()), threads, [&](std::int64_t i) {
-        const double t = thetaDeg[i];
-        const double phi = (t < 0 ? phiDeg + 180.0 : phiDeg) * kDegreeDouble;
-        const FieldParts parts =
-            fieldPartsToward(s, std::abs(t) * kDegreeDouble);
-        const PolarisedGain g = gainOf(parts.total(), phi);
-        cut.coDbi[i] = dbi(g.co);
-        cut.crossDbi[i] = dbi(g.cross);
-        // The subreflector's field dominates where it outweighs
-        // all the others together and is not cancelled by them
-        // (the main reflector's shadow).
-        const RingFarField rest = parts.feed + parts.main + parts.hub;
-        const double sub = gainOf(parts.sub, phi).total;
-        const double at = std::abs(t);
-        spill[i] = at >= 90.0 && at <= s.spillLimitDeg &&
-                   sub > gainOf(rest, phi).total && 4.0 * g.total >= sub;
-      });
-  cut.spillover.assign(spill.begin(), spill.end());
-  return cut;
+  const double planes[] = {phiDeg};
+  return std::move(sphereCuts(s, planes, thetaDeg, threads).front());
 }
 
 std::vector<double> cutAngles(const WholeSphere& s, bool bothHalves) {

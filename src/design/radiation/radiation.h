@@ -102,6 +102,11 @@ struct SphereCut {
 };
 SphereCut sphereCut(const WholeSphere& sphere, double phiDeg,
                     std::span<const double> thetaDeg, int threads = 1);
+// Cuts in several planes over the same angles, the field computed once.
+std::vector<SphereCut> sphereCuts(const WholeSphere& sphere,
+                                  std::span<const double> phiDeg,
+                                  std::span<const double> thetaDeg,
+                                  int threads = 1);
 
 // Angles 0 .. 180 deg in steps of at most lambda / (4 D) radians up to
 // 48 deg, so that no sidelobe peak is missed, and of at most 0.25 deg
