@@ -8,6 +8,7 @@
 #include "illumination_binding.h"
 #include "io/version.h"
 #include "perturbed_binding.h"
+#include "radiation_binding.h"
 #include "study_binding.h"
 
 PYBIND11_MODULE(ringfocus, module) {
@@ -49,5 +50,6 @@ user's unit, angles in degrees.
   ringfocus::python::bindCad(design);
   ringfocus::python::bindIllumination(module, design);
   ringfocus::python::bindPerturbed(module, design);
+  ringfocus::python::bindRadiation(module, design);
   ringfocus::python::bindStudy(module);
 }

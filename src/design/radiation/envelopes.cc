@@ -100,6 +100,33 @@ std::optional<double> envelopeLimitDbi(const Envelope& e, double thetaDeg) {
   return std::nullopt;
 }
 
+const char* envelopeRowFault(const std::vector<EnvelopeRow>& rows,
+                             double angleDeg, double limitDbi) {
+  if (!std::isfinite(angleDeg) || !std::isfinite(limitDbi))
+    return "a row must be an angle (deg) and a limit (dBi)";
+  if (!(angleDeg > 0)) return "the angles must be above 0";
+  if (!rows.empty() && angleDeg <= rows.back().angleDeg)
+    return "the angles must rise strictly";
+  if (angleDeg > 180) return "an angle beyond 180 degrees";
+  if (std::abs(limitDbi) > kMostLimitDbi) return "a limit beyond 1000 dBi";
+  if (rows.size() == kMaxEnvelopeRows) return "more than 10000 rows";
+  return nullptr;
+}
+
+std::variant<Envelope, PatternFileFault> tableEnvelope(
+    const std::vector<EnvelopeRow>& rows, std::string name) {
+  std::vector<EnvelopeRow> taken;
+  for (const EnvelopeRow& row : rows) {
+    if (const char* why = envelopeRowFault(taken, row.angleDeg, row.limitDbi))
+      return PatternFileFault{static_cast<long>(taken.size() + 1), why};
+    taken.push_back(row);
+  }
+  if (taken.size() < 2)
+    return PatternFileFault{static_cast<long>(taken.size()),
+                            "too short: an envelope needs two rows"};
+  return Envelope{std::move(name), EnvelopeRule::Table, 0.0, std::move(taken)};
+}
+
 void EnvelopeFileParser::line(std::string_view text) {
   if (fault_) return;
   ++lines_;
@@ -107,20 +134,16 @@ void EnvelopeFileParser::line(std::string_view text) {
   if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
   const std::size_t first = text.find_first_not_of(" \t");
   if (first == std::string_view::npos || text[first] == '#') return;
-  auto refuse = [&](const char* what) {
-    fault_ = PatternFileFault{lines_, what};
-  };
-  if (!patternLineNumbers(text, numbers_) || numbers_.size() != 2)
-    return refuse("a row must be an angle (deg) and a limit (dBi)");
-  const double angle = numbers_[0];
-  if (!(angle > 0)) return refuse("the angles must be above 0");
-  if (!rows_.empty() && angle <= rows_.back().angleDeg)
-    return refuse("the angles must rise strictly");
-  if (angle > 180) return refuse("an angle beyond 180 degrees");
-  if (std::abs(numbers_[1]) > kMostLimitDbi)
-    return refuse("a limit beyond 1000 dBi");
-  if (rows_.size() == kMaxEnvelopeRows) return refuse("more than 10000 rows");
-  rows_.push_back({angle, numbers_[1]});
+  if (!patternLineNumbers(text, numbers_) || numbers_.size() != 2) {
+    fault_ = PatternFileFault{lines_,
+                              "a row must be an angle (deg) and a limit (dBi)"};
+    return;
+  }
+  if (const char* why = envelopeRowFault(rows_, numbers_[0], numbers_[1])) {
+    fault_ = PatternFileFault{lines_, why};
+    return;
+  }
+  rows_.push_back({numbers_[0], numbers_[1]});
 }
 
 std::variant<Envelope, PatternFileFault> EnvelopeFileParser::result(

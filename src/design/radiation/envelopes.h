@@ -72,6 +72,14 @@ class EnvelopeFileParser {
 std::variant<Envelope, PatternFileFault> readEnvelopeFile(std::string_view text,
                                                           std::string name);
 
+// Why a table's next row is refused (by the file's rules), or nullptr.
+const char* envelopeRowFault(const std::vector<EnvelopeRow>& rows,
+                             double angleDeg, double limitDbi);
+// A table from rows given as numbers, by the same rules; a fault names the
+// row (from 1).
+std::variant<Envelope, PatternFileFault> tableEnvelope(
+    const std::vector<EnvelopeRow>& rows, std::string name);
+
 // The indices of a cut's sidelobe peaks: local maxima of the co-polar gain
 // standing at least `prominenceDb` above the higher of the lowest points
 // that separate them from a higher point on either side (or the cut's end).

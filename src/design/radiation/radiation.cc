@@ -270,6 +270,7 @@ std::vector<SphereCut> sphereCuts(const WholeSphere& s,
       cut.thetaDeg.push_back(t);
       cut.coDbi.push_back(dbi(g.co));
       cut.crossDbi.push_back(dbi(g.cross));
+      cut.totalDbi.push_back(dbi(g.total));
       // The subreflector's field dominates where it outweighs all the
       // others together and is not cancelled by them (the main reflector's
       // shadow).
@@ -287,6 +288,23 @@ SphereCut sphereCut(const WholeSphere& s, double phiDeg,
                     std::span<const double> thetaDeg, int threads) {
   const double planes[] = {phiDeg};
   return std::move(sphereCuts(s, planes, thetaDeg, threads).front());
+}
+
+GainsDbi gainsTowards(const WholeSphere& s, std::span<const double> thetaDeg,
+                      std::span<const double> phiDeg, int threads) {
+  const std::size_t n = std::min(thetaDeg.size(), phiDeg.size());
+  GainsDbi out{std::vector<double>(n), std::vector<double>(n),
+               std::vector<double>(n)};
+  auto dbi = [](double g) { return 10.0 * std::log10(std::max(g, 1e-300)); };
+  forEachIndex(static_cast<std::int64_t>(n), threads, [&](std::int64_t i) {
+    const PolarisedGain g =
+        gainOf(fieldPartsToward(s, thetaDeg[i] * kDegreeDouble).total(),
+               phiDeg[i] * kDegreeDouble);
+    out.co[i] = dbi(g.co);
+    out.cross[i] = dbi(g.cross);
+    out.total[i] = dbi(g.total);
+  });
+  return out;
 }
 
 std::vector<double> cutAngles(const WholeSphere& s, bool bothHalves) {

@@ -98,6 +98,7 @@ struct SphereCut {
   std::vector<double> thetaDeg;
   std::vector<double> coDbi;
   std::vector<double> crossDbi;
+  std::vector<double> totalDbi;  // co- and cross-polar together
   std::vector<bool> spillover;
 };
 SphereCut sphereCut(const WholeSphere& sphere, double phiDeg,
@@ -107,6 +108,14 @@ std::vector<SphereCut> sphereCuts(const WholeSphere& sphere,
                                   std::span<const double> phiDeg,
                                   std::span<const double> thetaDeg,
                                   int threads = 1);
+
+// The gains (dBi) toward each (theta, phi) pair, degrees.
+struct GainsDbi {
+  std::vector<double> co, cross, total;
+};
+GainsDbi gainsTowards(const WholeSphere& sphere,
+                      std::span<const double> thetaDeg,
+                      std::span<const double> phiDeg, int threads = 1);
 
 // Angles 0 .. 180 deg in steps of at most lambda / (4 D) radians up to
 // 48 deg, so that no sidelobe peak is missed, and of at most 0.25 deg
