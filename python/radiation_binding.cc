@@ -21,6 +21,8 @@
 #include "float_arrays.h"
 #include "illumination_binding.h"
 #include "interrupt_poll.h"
+#include "report/cut_file.h"
+#include "staged_file.h"
 #include "workers/table_workers.h"
 
 namespace ringfocus::python {
@@ -228,6 +230,55 @@ py::dict compliance(const Radiation& r, py::handle envelope,
   return complianceDict(*worst);
 }
 
+// Uniform records over both halves, -180 .. 180 deg, in one step: by
+// default the finest of the compliance cuts, lambda / (4 D) radians.
+void writeCut(const Radiation& r, const py::object& path,
+              const DoubleArray& phisDeg, std::optional<double> stepDeg,
+              const std::optional<std::string>& format) {
+  const std::string name =
+      py::module_::import("os").attr("fspath")(path).cast<std::string>();
+  if (format && *format != "csv" && *format != "ticra")
+    throw py::value_error("format must be \"ticra\" or \"csv\"");
+  const bool csv = format ? *format == "csv"
+                          : name.size() >= 4 &&
+                                name.compare(name.size() - 4, 4, ".csv") == 0;
+  const std::vector<double> phis =
+      finiteDegrees(phisDeg, "phis_deg", -360, 360);
+  if (phisDeg.ndim() != 1 || phis.empty())
+    throw py::value_error("phis_deg must be a 1-D array of angles");
+  const double finest =
+      r.sphere->wavelength / (4.0 * r.sphere->mainDiameter) / kDegreeDouble;
+  const double step = stepDeg ? *stepDeg : finest;
+  if (!std::isfinite(step) || !(step > 0) || step > 90)
+    throw py::value_error("step_deg must be above 0 and at most 90");
+  const double intervals = std::ceil(360.0 / step - 1e-9);
+  if ((intervals + 1) * static_cast<double>(phis.size()) > kMostDirections)
+    throw py::value_error("at most 1000000 angles in all");
+  const auto count = static_cast<std::size_t>(intervals) + 1;
+  const double even = 360.0 / intervals;
+  writeFile(path, [&](LineSink& lines) {
+    std::vector<double> thetas(count);
+    for (std::size_t i = 0; i < count; ++i)
+      thetas[i] = -180.0 + static_cast<double>(i) * even;
+    std::vector<PolarCut> cuts;
+    for (double phi : phis) {
+      PolarCut& cut = cuts.emplace_back(PolarCut{phi, -180.0, even, {}});
+      for (const PolarisedField& f :
+           polarisedCut(*r.sphere, phi, thetas, workers()))
+        cut.values.push_back({f.co, f.cross});
+    }
+    if (csv) {
+      writeCutCsv(lines, cuts);
+    } else {
+      std::ostringstream title;
+      title << "ringfocus whole sphere, " << r.frequencyGHz << " GHz, hub "
+            << hubName(r.sphere->hub)
+            << ", phases at the main reflector's vertex";
+      writeTicraCut(lines, title.str(), cuts);
+    }
+  });
+}
+
 }  // namespace
 
 void bindRadiation(py::module_& module, py::class_<ModuleDesign>& design) {
@@ -286,6 +337,18 @@ for S.465 and where S.580 does not apply, below D / lambda = 50),
 worst_exceedance_db and worst_at_deg, fraction_above (of the envelope's
 angles), sidelobe_peaks and peaks_above_share, and for 47 CFR 25.209(a)(1)
 its allowance's figures.
+)doc")
+      .def("write_cut", &writeCut, arg("path"),
+           arg("phis_deg") = std::vector<double>{0.0, 90.0, 45.0},
+           arg("step_deg") = py::none(), arg("format") = py::none(), R"doc(
+Writes the cuts at each of phis_deg over both halves, theta from -180 to
+180 degrees in one even step (step_deg, by default lambda / (4 D) radians
+rounded down to divide 360), as a Ticra polar cut file (Ludwig's third
+definition, co- and cross-polar, |co|^2 + |cross|^2 the gain over
+isotropic, phases at the main reflector's vertex with time factor
+exp(+j w t), said in each cut's header line) or, with format="csv" or a
+path ending in .csv, as CSV. OSError with the program's fault text when
+the file cannot be written.
 )doc");
 
   design.def("radiation", &radiateDesign, arg("feed"), py::kw_only(),

@@ -84,3 +84,23 @@ def test_arguments_are_checked(typical):
         sphere.cut(0.0, [float("nan")])
     with pytest.raises(ValueError, match="plane must lie"):
         sphere.compliance("itu-s580", plane=float("inf"))
+
+
+def test_write_cut_holds_uniform_records(typical, tmp_path):
+    _, _, sphere = typical
+    path = tmp_path / "sphere.cut"
+    sphere.write_cut(path, phis_deg=[0.0, 90.0], step_deg=0.5)
+    lines = path.read_text().splitlines()
+    assert "phases at the main reflector's vertex" in lines[0]
+    start, step, count = lines[1].split()[:3]
+    assert (float(start), float(step), int(count)) == (-180.0, 0.5, 721)
+    assert len(lines) == 2 * (2 + 721)
+    # The record at theta = 0 and at 30 deg is the gain there.
+    for index, theta in ((360, 0.0), (420, 30.0)):
+        re, im, xre, xim = map(float, lines[2 + index].split())
+        gain = 10 * np.log10(re * re + im * im + xre * xre + xim * xim)
+        assert gain == pytest.approx(sphere.gain_dbi(theta, 0.0), abs=1e-6)
+    with pytest.raises(ValueError, match="step_deg"):
+        sphere.write_cut(path, step_deg=0)
+    with pytest.raises(ValueError, match="format"):
+        sphere.write_cut(path, format="xls")

@@ -290,6 +290,26 @@ SphereCut sphereCut(const WholeSphere& s, double phiDeg,
   return std::move(sphereCuts(s, planes, thetaDeg, threads).front());
 }
 
+PolarisedField polarisedField(const RingFarField& f, double phi) {
+  const double c = std::cos(phi), s = std::sin(phi);
+  const double scale = std::sqrt(4.0 * kPiDouble / (2.0 * kFreeSpaceImpedance));
+  return {scale * (c * c * f.e + s * s * f.h), scale * (c * s * (f.e - f.h))};
+}
+
+std::vector<PolarisedField> polarisedCut(const WholeSphere& s, double phiDeg,
+                                         std::span<const double> thetaDeg,
+                                         int threads) {
+  std::vector<PolarisedField> out(thetaDeg.size());
+  forEachIndex(
+      static_cast<std::int64_t>(thetaDeg.size()), threads, [&](std::int64_t i) {
+        const double t = thetaDeg[i];
+        const double phi = (t < 0 ? phiDeg + 180.0 : phiDeg) * kDegreeDouble;
+        out[i] = polarisedField(
+            fieldPartsToward(s, std::abs(t) * kDegreeDouble).total(), phi);
+      });
+  return out;
+}
+
 GainsDbi gainsTowards(const WholeSphere& s, std::span<const double> thetaDeg,
                       std::span<const double> phiDeg, int threads) {
   const std::size_t n = std::min(thetaDeg.size(), phiDeg.size());

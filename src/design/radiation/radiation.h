@@ -109,6 +109,20 @@ std::vector<SphereCut> sphereCuts(const WholeSphere& sphere,
                                   std::span<const double> thetaDeg,
                                   int threads = 1);
 
+// The co- and cross-polar field (Ludwig 3) of a far field at phi, scaled
+// so that |co|^2 + |cross|^2 is the gain; phases refer to the origin (the
+// main reflector's vertex), time factor e^{+j w t}.
+struct PolarisedField {
+  Complex co;
+  Complex cross;
+};
+PolarisedField polarisedField(const RingFarField& field, double phi);
+// Those fields along a cut as sphereCut takes its angles.
+std::vector<PolarisedField> polarisedCut(const WholeSphere& sphere,
+                                         double phiDeg,
+                                         std::span<const double> thetaDeg,
+                                         int threads = 1);
+
 // The gains (dBi) toward each (theta, phi) pair, degrees.
 struct GainsDbi {
   std::vector<double> co, cross, total;
