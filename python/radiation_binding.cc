@@ -218,16 +218,7 @@ py::dict compliance(const Radiation& r, py::handle envelope,
          sphereCuts(*r.sphere, planes, angles, workers()))
       found.push_back(assessCompliance(e, cut));
   }
-  // The worst plane: a failed verdict first, then the largest exceedance.
-  const Compliance* worst = &found.front();
-  for (const Compliance& c : found) {
-    const bool fails = c.hasVerdict && !c.passes;
-    const bool worstFails = worst->hasVerdict && !worst->passes;
-    if (fails != worstFails ? fails
-                            : c.worstExceedanceDb > worst->worstExceedanceDb)
-      worst = &c;
-  }
-  return complianceDict(*worst);
+  return complianceDict(worstCompliance(found));
 }
 
 // Uniform records over both halves, -180 .. 180 deg, in one step: by

@@ -263,4 +263,16 @@ Compliance assessCompliance(const Envelope& e, const SphereCut& cut) {
   return c;
 }
 
+const Compliance& worstCompliance(const std::vector<Compliance>& planes) {
+  const Compliance* worst = &planes.front();
+  auto fails = [](const Compliance& c) { return c.hasVerdict && !c.passes; };
+  for (const Compliance& c : planes) {
+    if (fails(c) != fails(*worst)
+            ? fails(c)
+            : c.worstExceedanceDb > worst->worstExceedanceDb)
+      worst = &c;
+  }
+  return *worst;
+}
+
 }  // namespace ringfocus

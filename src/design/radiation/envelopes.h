@@ -113,4 +113,8 @@ struct Compliance {
 // Angles are weighted by the spacing of the cut's samples.
 Compliance assessCompliance(const Envelope& envelope, const SphereCut& cut);
 
+// The worst of one envelope's figures over several planes: a failed
+// verdict before a passed one, then the largest exceedance.
+const Compliance& worstCompliance(const std::vector<Compliance>& planes);
+
 }  // namespace ringfocus

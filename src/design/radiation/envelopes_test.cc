@@ -236,5 +236,29 @@ TEST(EnvelopesTest, ReferencePatternAndTableRules) {
   EXPECT_NEAR(std::abs(over.worstAtDeg), 100.0, 1e-9);
 }
 
+// Over several planes the worst is a failed verdict, however small its
+// exceedance, before a passed one with a larger; among equals, the largest
+// exceedance.
+TEST(EnvelopesTest, WorstPlanePutsAFailureFirst) {
+  auto figures = [](double plane, bool verdict, bool passes, double worst) {
+    Compliance c{};
+    c.planeDeg = plane;
+    c.hasVerdict = verdict;
+    c.passes = passes;
+    c.worstExceedanceDb = worst;
+    return c;
+  };
+  EXPECT_EQ(worstCompliance({figures(0, true, true, 2.5),
+                             figures(90, true, false, 0.5),
+                             figures(45, true, true, 2.9)})
+                .planeDeg,
+            90);
+  EXPECT_EQ(worstCompliance({figures(0, false, false, -1),
+                             figures(90, false, false, 3),
+                             figures(45, false, false, 2)})
+                .planeDeg,
+            90);
+}
+
 }  // namespace
 }  // namespace ringfocus
