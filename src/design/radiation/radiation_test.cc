@@ -305,5 +305,29 @@ TEST(RadiationSlowTest, SpillApproachesGeometricalOptics) {
   EXPECT_LT(previousGain, 4.5);
 }
 
+// The region of main-reflector spillover, found from the fields alone, is
+// one stretch of angles that ends where geometrical optics puts the
+// subreflector's rays that graze the main rim (117.4 deg for the typical
+// design), in both halves of the cut.
+TEST(RadiationTest, SpilloverRegionEndsAtTheMainRimsRays) {
+  const Typical t = typical();
+  const WholeSphere s = sphereAt(t, 2.0, Hub::Conducting);
+  const double rim = 180.0 - t.design.outerRimAngle / kDegree;
+  const SphereCut cut = sphereCut(s, 0.0, cutAngles(s, true), 8);
+  double first = 999, last = -999;
+  int stretches = 0;
+  for (std::size_t i = 0; i < cut.thetaDeg.size(); ++i) {
+    if (!cut.spillover[i] || cut.thetaDeg[i] < 0) continue;
+    if (i == 0 || !cut.spillover[i - 1]) ++stretches;
+    first = std::min(first, cut.thetaDeg[i]);
+    last = std::max(last, cut.thetaDeg[i]);
+  }
+  EXPECT_EQ(stretches, 1);
+  EXPECT_GE(first, 90.0);
+  EXPECT_NEAR(last, rim, 1.0);
+  for (std::size_t i = 0; i < cut.thetaDeg.size(); ++i)
+    EXPECT_EQ(cut.spillover[i], cut.spillover[cut.thetaDeg.size() - 1 - i]);
+}
+
 }  // namespace
 }  // namespace ringfocus
