@@ -185,6 +185,29 @@ std::optional<StudyFault> checkStudy(const StudyDefinition& s) {
                       "physical optics takes at most 3000 wavelengths across "
                       "the main reflector and 450 across the subreflector"};
   }
+  if (!hubNamed(s.hub))
+    return StudyFault{"hub",
+                      "hub must be \"conducting\", \"absorbing\" or \"open\""};
+  if (s.compliance) {
+    const ComplianceSpec& c = *s.compliance;
+    for (const std::string& name : c.envelopes)
+      if (!builtInEnvelope(name, 100.0))
+        return StudyFault{"compliance.envelopes",
+                          "compliance.envelopes: unknown envelope \"" + name +
+                              "\" (fcc-25.209-a1, itu-s465, itu-s580)"};
+    if (c.envelopes.empty() && c.envelopePath.empty())
+      return StudyFault{"compliance",
+                        "compliance needs envelopes or envelope_file"};
+    if (c.planeDeg && !(std::abs(*c.planeDeg) <= 360.0))
+      return StudyFault{"compliance.plane",
+                        "compliance.plane must be -360 to 360 degrees"};
+    if (!withinPhysicalOpticsReach(wavelength, s.diameter,
+                                   std::max(ds.from, ds.to)))
+      return StudyFault{"compliance",
+                        "the whole sphere takes at most 3000 wavelengths "
+                        "across the main reflector and 450 across the "
+                        "subreflector"};
+  }
   if (s.struts) {
     if (s.struts->count < 1 || s.struts->count > kMaxStruts) {
       return StudyFault{"struts.count",

@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "design/feed/feed_pattern.h"
 #include "design/input_rules.h"
+#include "design/radiation/envelopes.h"
 
 namespace ringfocus::study {
 
@@ -53,6 +55,17 @@ struct OutputsSpec {
   bool cad = false;  // the refined best's CAD files
 };
 
+// [compliance]: the chosen design's radiation over the whole sphere against
+// sidelobe envelopes.
+struct ComplianceSpec {
+  std::vector<std::string> envelopes;  // built-in envelopes' names
+  // The cut's plane in degrees from the E-plane; none: the worst of the E-,
+  // H- and 45 degree planes.
+  std::optional<double> planeDeg;
+  std::string envelopePath;       // a user's envelope file, as written
+  std::optional<Envelope> table;  // read from it
+};
+
 struct StudyDefinition {
   std::string path;           // of the study file
   std::string units = "m";    // in, ft, mm or m
@@ -75,7 +88,11 @@ struct StudyDefinition {
   OutputsSpec outputs;
   // [tolerance]: the refined best's build tolerances on the page.
   bool tolerance = false;
-  std::optional<StrutSpec> struts;  // [struts]
+  std::optional<StrutSpec> struts;           // [struts]
+  std::optional<ComplianceSpec> compliance;  // [compliance]
+  // What closes the main reflector's hole for the whole sphere:
+  // "conducting", "absorbing" or "open".
+  std::string hub = "conducting";
 
   const StudyAxis& axis(AxisKind kind) const {
     return axes[static_cast<int>(kind)];

@@ -168,7 +168,8 @@ std::string regionJson(const StudyFile& study, const OptimumRegion& region) {
 
 std::string jsonTail(const DesignEvaluator& evaluator, const StudyGrid& grid,
                      const GridOutcome& outcome, const Refinement* refinement,
-                     const std::string* physicalOptics) {
+                     const std::string* physicalOptics,
+                     const std::string* compliance) {
   const StudyFile& study = evaluator.study();
   std::string out = "\n],\n\"grid_best\": ";
   out += outcome.best ? designJson(*outcome.best) : "null";
@@ -220,6 +221,7 @@ std::string jsonTail(const DesignEvaluator& evaluator, const StudyGrid& grid,
   }
   out += "}";
   if (physicalOptics) out += ",\n\"physical_optics\": " + *physicalOptics;
+  if (compliance) out += ",\n\"compliance\": " + *compliance;
   out += "\n}\n";
   return out;
 }

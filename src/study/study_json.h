@@ -25,9 +25,10 @@ void appendJsonDesign(std::string& out, std::int64_t index,
 // best, the indices of the ten best designs, with the refined best its
 // geometry to build from ("best_design"), and the warning counts.
 // `physicalOptics`, when given, is the JSON object of the physical-optics
-// pass.
+// pass, `compliance` that of the design to build against the envelopes.
 std::string jsonTail(const DesignEvaluator& evaluator, const StudyGrid& grid,
                      const GridOutcome& outcome, const Refinement* refinement,
-                     const std::string* physicalOptics = nullptr);
+                     const std::string* physicalOptics = nullptr,
+                     const std::string* compliance = nullptr);
 
 }  // namespace ringfocus::study

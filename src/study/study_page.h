@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "study/compliance_pass.h"
 #include "study/design_evaluation.h"
 #include "study/grid_run.h"
 #include "study/physical_optics_pass.h"
@@ -29,6 +30,8 @@ struct PageInput {
   std::string name;                        // the study's stem
   const PoPass* physicalOptics = nullptr;  // null for ray optics alone
   int workers = 1;                         // for the tolerance analysis
+  // The design to build against the envelopes ([compliance]), or null.
+  const ComplianceOutcome* compliance = nullptr;
 };
 
 std::string studyPage(const PageInput& in);

@@ -11,6 +11,7 @@
 #include "io/fatal.h"
 #include "io/output_set.h"
 #include "study/best_answers.h"
+#include "study/compliance_pass.h"
 #include "study/design_rows.h"
 #include "study/grid_run.h"
 #include "study/physical_optics_pass.h"
@@ -90,6 +91,11 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
     files.addInput((studyPath.parent_path() / study.patternPath).string(),
                    "the pattern file");
   }
+  if (study.compliance && !study.compliance->envelopePath.empty()) {
+    files.addInput(
+        (studyPath.parent_path() / study.compliance->envelopePath).string(),
+        "the envelope file");
+  }
   // Every output is named before anything is written; the answers file
   // only when there is a best, and an earlier run's one is removed at the
   // commit otherwise (the manifest's group is the study's name).
@@ -160,13 +166,34 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
   }
   files.write(csv, csvText);
   files.finish(csv);
+  // The design to build: with every design by physical optics, its best.
+  std::optional<DesignResult> toBuild;
+  if (refinement) toBuild = refinement->best;
+  if (physicalOptics && physicalOptics->analysis == "physical-optics" &&
+      physicalOptics->best) {
+    SolvedGeometry geometry;
+    toBuild = evaluator.evaluate(
+        physicalOptics->designs[*physicalOptics->best].point, geometry);
+  }
+  // The design to build over the whole sphere, against the envelopes.
+  std::optional<ComplianceOutcome> compliance;
+  if (toBuild)
+    compliance = runCompliance(study, evaluator, *toBuild, settings.workers);
+  std::optional<std::string> complianceObject;
+  if (compliance) complianceObject = complianceJson(*compliance);
   std::optional<std::string> poObject;
   if (physicalOptics) poObject = poJson(*physicalOptics);
   files.write(json, jsonText);
   files.write(json, jsonTail(evaluator, grid, outcome,
                              refinement ? &*refinement : nullptr,
-                             poObject ? &*poObject : nullptr));
+                             poObject ? &*poObject : nullptr,
+                             complianceObject ? &*complianceObject : nullptr));
   files.finish(json);
+  if (compliance) {
+    const std::size_t cutFile = files.add(target("-pattern.cut"), group);
+    files.write(cutFile, patternCutText(*compliance));
+    files.finish(cutFile);
+  }
   if (physicalOptics) {
     const std::size_t poFile = files.add(target("-physical-optics.csv"), group);
     files.write(poFile, poCsv(*physicalOptics));
@@ -180,18 +207,10 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
                  refinement ? &*refinement : nullptr,
                  name,
                  physicalOptics ? &*physicalOptics : nullptr,
-                 settings.workers};
+                 settings.workers,
+                 compliance ? &*compliance : nullptr};
   files.write(html, studyPage(page));
   files.finish(html);
-  // The design to build: with every design by physical optics, its best.
-  std::optional<DesignResult> toBuild;
-  if (refinement) toBuild = refinement->best;
-  if (physicalOptics && physicalOptics->analysis == "physical-optics" &&
-      physicalOptics->best) {
-    SolvedGeometry geometry;
-    toBuild = evaluator.evaluate(
-        physicalOptics->designs[*physicalOptics->best].point, geometry);
-  }
   if (refinement) {
     const std::size_t best = files.add(target("-best.txt"), group);
     files.write(best,
@@ -208,6 +227,7 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
         << target(".html") << '\n';
   if (refinement) names << target("-best.txt") << '\n';
   if (physicalOptics) names << target("-physical-optics.csv") << '\n';
+  if (compliance) names << target("-pattern.cut") << '\n';
   for (const std::string& cad : cadNames) names << cad << '\n';
   for (const std::string& stale : files.removed())
     names << "removed " << stale << '\n';
