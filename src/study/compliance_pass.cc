@@ -6,6 +6,7 @@
 
 #include "design/geometry/exact_design.h"
 #include "design/units.h"
+#include "report/cut_file.h"
 #include "study/design_rows.h"
 #include "svg/chart.h"
 #include "svg/svg_canvas.h"
@@ -138,9 +139,8 @@ std::optional<ComplianceOutcome> runCompliance(const StudyFile& study,
   for (int i = 0; i <= static_cast<int>(intervals); ++i)
     thetas.push_back(-180.0 + i * step);
   for (double phi : planes) {
-    PolarCut& cut = o.records.emplace_back(PolarCut{phi, -180.0, step, {}});
-    for (const PolarisedField& f : polarisedCut(sphere, phi, thetas, workers))
-      cut.values.push_back({f.co, f.cross});
+    o.records.push_back(
+        {phi, -180.0, step, polarisedCut(sphere, phi, thetas, workers)});
   }
   return o;
 }
@@ -234,7 +234,14 @@ std::string patternCutText(const ComplianceOutcome& o) {
                 "ringfocus whole sphere, %.6g GHz, hub %s, phases at the main "
                 "reflector's vertex",
                 o.frequencyGHz, o.hub.c_str());
-  writeTicraCut(sink, title, o.records);
+  std::vector<PolarCut> cuts;
+  for (const ComplianceOutcome::Records& r : o.records) {
+    PolarCut& cut =
+        cuts.emplace_back(PolarCut{r.phiDeg, r.startDeg, r.stepDeg, {}});
+    for (const PolarisedField& f : r.values)
+      cut.values.push_back({f.co, f.cross});
+  }
+  writeTicraCut(sink, title, cuts);
   return std::move(sink.text);
 }
 

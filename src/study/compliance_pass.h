@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "design/radiation/envelopes.h"
-#include "report/cut_file.h"
 #include "study/design_evaluation.h"
 #include "study/study_file.h"
 
@@ -26,7 +25,13 @@ struct ComplianceOutcome {
   double radiated = 0;  // of the feed's watt, over the sphere
   double absorbedInHub = 0;
   // Uniform records over -180 .. 180 deg of each cut, for the cut file.
-  std::vector<PolarCut> records;
+  struct Records {
+    double phiDeg;
+    double startDeg;
+    double stepDeg;
+    std::vector<PolarisedField> values;
+  };
+  std::vector<Records> records;
   double frequencyGHz = 0;
 };
 
