@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "design/numeric/gauss_legendre.h"
 #include "design/units.h"
 #include "workers/table_workers.h"
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "design/numeric/gauss_legendre.h"
 #include "design/radiation/envelopes.h"
 
 namespace ringfocus {
