@@ -172,6 +172,11 @@ WholeSphere analyseWholeSphere(const ExactDesign& g, const PoFeed& feed,
   out.feedHeight = g.feedHeight;
   out.hubHeight = mainReflectorAt(g, 0.5 * g.inputs.subDiameter).z;
   out.spillLimitDeg = 180.0 - g.innerEdgeAngle / kDegreeDouble;
+  out.subEdgeFromFeedDeg = g.inputs.feedHalfAngle / kDegreeDouble;
+  const MeridianPoint rim = mainReflectorAt(g, 0.5 * g.inputs.mainDiameter);
+  out.mainRimFromFeedDeg =
+      std::atan2(0.5 * g.inputs.mainDiameter, rim.z - g.feedHeight) /
+      kDegreeDouble;
   const PoSampling base =
       poSamplingFor(wavelength, g.inputs.mainDiameter, g.inputs.subDiameter,
                     g.inputs.focalLength, density);

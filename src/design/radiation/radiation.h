@@ -48,6 +48,10 @@ struct WholeSphere {
   // edge: beyond it they fall into the hole, short of it they meet the
   // main reflector or pass its rim.
   double spillLimitDeg;
+  // The subreflector's edge and the main rim as the feed sees them (deg):
+  // between them the feed's spill leaves the antenna.
+  double subEdgeFromFeedDeg;
+  double mainRimFromFeedDeg;
 };
 
 // The sampling is that of physical optics for this design at `density`,
