@@ -194,6 +194,11 @@ WholeSphere analyseWholeSphere(const ExactDesign& g, const PoFeed& feed,
   return out;
 }
 
+void applySurfaceRms(WholeSphere& s, double rms) {
+  const double delta = 4.0 * kPiDouble * rms / s.wavelength;
+  s.surfaceAmplitude = std::exp(-0.5 * delta * delta);
+}
+
 FieldParts fieldPartsToward(const WholeSphere& s, double theta) {
   const double k = 2.0 * kPiDouble / s.wavelength;
   FieldParts parts;
@@ -202,6 +207,10 @@ FieldParts fieldPartsToward(const WholeSphere& s, double theta) {
   parts.feed = {phase * s.feed.ePlane(theta), phase * s.feed.hPlane(theta)};
   parts.sub = ringsFarField(s.subCurrents, k, theta);
   parts.main = ringsFarField(s.mainCurrents, k, theta);
+  if (theta < 0.5 * kPiDouble) {
+    parts.main.e *= s.surfaceAmplitude;
+    parts.main.h *= s.surfaceAmplitude;
+  }
   parts.hub = ringsFarField(s.hubCurrents, k, theta);
   if (!s.hubMagneticCurrents.empty()) {
     // Duality: the magnetic rings' field is -r^ x (the field of the same
