@@ -63,28 +63,18 @@ Radiation radiateDesign(const ModuleDesign& design, py::handle feed,
   const std::optional<ExactDesign> exact = solveExactDesign(
       {s.focalLength, s.mainDiameter, s.subDiameter, s.feedHalfAngle});
   if (!exact) throw py::value_error("the design has no exact geometry");
-  const double wavelength = kSpeedOfLightDouble / frequencyGHz / unit.metres;
-  if (!withinPhysicalOpticsReach(wavelength, s.mainDiameter, s.subDiameter))
-    throw py::value_error(
-        "the whole sphere takes at most 3000 wavelengths across the main "
-        "reflector and 450 across the subreflector");
   // Each principal plane as the feed gives it, an edge taper resolved at
-  // this design's rim; the feed's single-precision angle kept within pi,
-  // which the nearest float overshoots.
-  const FeedPattern resolved = pattern.on(s.feedHalfAngle);
-  const float largest = std::nextafter(static_cast<float>(kPiDouble), 0.0f);
-  auto plane = [resolved, largest](int k) {
-    return [resolved, k, largest](double theta) {
-      return static_cast<double>(resolved.planeAmplitude(
-          k, std::min(static_cast<float>(theta), largest)));
-    };
-  };
-  const PoFeed poFeed{plane(0), plane(1)};
+  // this design's rim.
+  const Antenna antenna =
+      antennaOf(*exact, FeedField::ofPattern(pattern, s.feedHalfAngle),
+                frequencyGHz, unit, surfaceRms);
+  const double wavelength = antenna.wavelength;
+  if (const char* why =
+          physicalOpticsReachFault(wavelength, s.mainDiameter, s.subDiameter))
+    throw py::value_error(why);
   Radiation out{nullptr, frequencyGHz, s.mainDiameter / wavelength};
   py::gil_scoped_release unlocked;
-  WholeSphere sphere =
-      analyseWholeSphere(*exact, poFeed, wavelength, *hub, 1.0, workers());
-  applySurfaceRms(sphere, surfaceRms);
+  WholeSphere sphere = analyseWholeSphere(antenna, *hub, 1.0, workers());
   out.sphere = std::make_shared<const WholeSphere>(std::move(sphere));
   return out;
 }

@@ -95,20 +95,11 @@ std::optional<ComplianceOutcome> runCompliance(const StudyFile& study,
   if (!study.compliance) return std::nullopt;
   const std::optional<ExactDesign> exact = evaluator.exactDesign(chosen.point);
   if (!exact) return std::nullopt;
-  const FeedPattern pattern =
-      evaluator.feed().on(static_cast<float>(exact->inputs.feedHalfAngle));
-  const float largest = std::nextafter(static_cast<float>(kPiDouble), 0.0f);
-  auto plane = [pattern, largest](int k) {
-    return [pattern, k, largest](double theta) {
-      return static_cast<double>(pattern.planeAmplitude(
-          k, std::min(static_cast<float>(theta), largest)));
-    };
-  };
-  const double wavelength = evaluator.wavelength();
-  WholeSphere sphere =
-      analyseWholeSphere(*exact, PoFeed{plane(0), plane(1)}, wavelength,
-                         *hubNamed(study.hub), 1.0, workers);
-  applySurfaceRms(sphere, study.surfaceRms);
+  const Antenna antenna =
+      evaluator.antenna(*exact, exact->inputs.feedHalfAngle);
+  const double wavelength = antenna.wavelength;
+  const WholeSphere sphere =
+      analyseWholeSphere(antenna, *hubNamed(study.hub), 1.0, workers);
   ComplianceOutcome o;
   o.hub = study.hub;
   o.frequencyGHz = study.frequencyGHz;

@@ -202,7 +202,7 @@ const char* axisKey(AxisKind kind, bool fdIsAngle) {
 }
 
 std::optional<StudyFault> checkStudy(const StudyDefinition& s) {
-  if (unitCodeNamed(s.units) != s.unitCode || s.unitCode == 0)
+  if (!s.unit())
     return StudyFault{"units", std::string("units ") + unitFault()};
   if (const char* why = positive(s.diameter))
     return StudyFault{"diameter", std::string("diameter ") + why};
@@ -211,7 +211,7 @@ std::optional<StudyFault> checkStudy(const StudyDefinition& s) {
   if (!(s.surfaceRms >= 0))
     return StudyFault{"surface_rms", "surface_rms must not be negative"};
   const float wavelength =
-      wavelengthOf(s.frequencyGHz, lengthUnit(s.unitCode)->metres);
+      static_cast<float>(wavelengthIn(s.frequencyGHz, *s.unit()));
   if (const char* why = surfaceRmsFault(s.surfaceRms, wavelength)) {
     return StudyFault{"surface_rms",
                       std::string("surface_rms ") + why +
@@ -240,14 +240,8 @@ std::optional<StudyFault> checkStudy(const StudyDefinition& s) {
                       "feed.aperture_diameter must be positive"};
   }
   if (auto fault = feedFault(s.feed)) return fault;
-  if (s.analysis != "geometrical-optics" && s.analysis != "physical-optics" &&
-      s.analysis != "physical-optics-near-best") {
-    return StudyFault{"analysis",
-                      "analysis must be \"geometrical-optics\", "
-                      "\"physical-optics-near-best\" or \"physical-optics\""};
-  }
   const StudyAxis& ds = s.axes[1];
-  if (s.analysis != "geometrical-optics") {
+  if (usesPhysicalOptics(s.analysis)) {
     if (const char* why =
             physicalOpticsReachFault(wavelength, s.diameter, ds.highest()))
       return StudyFault{"analysis", why};
@@ -277,12 +271,9 @@ std::optional<StudyFault> checkStudy(const StudyDefinition& s) {
     if (c.planeDeg && !(std::abs(*c.planeDeg) <= 360.0))
       return StudyFault{"compliance.plane",
                         "compliance.plane must be -360 to 360 degrees"};
-    if (!withinPhysicalOpticsReach(wavelength, s.diameter,
-                                   std::max(ds.from, ds.to)))
-      return StudyFault{"compliance",
-                        "the whole sphere takes at most 3000 wavelengths "
-                        "across the main reflector and 450 across the "
-                        "subreflector"};
+    if (const char* why =
+            physicalOpticsReachFault(wavelength, s.diameter, ds.highest()))
+      return StudyFault{"compliance", why};
   }
   if (s.struts) {
     // Against the largest subreflector of the study: its struts stand

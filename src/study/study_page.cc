@@ -686,9 +686,9 @@ std::string physicalOpticsPatterns(const PoAnalysis& a) {
 std::string physicalOpticsSection(const PageInput& in) {
   const PoPass& pass = *in.physicalOptics;
   std::string out = "<h2>Physical optics</h2>\n<p>Analysis " +
-                    escapeXml(pass.analysis) + ": " +
+                    std::string(analysisKindName(pass.analysis)) + ": " +
                     std::to_string(pass.designs.size()) +
-                    (pass.analysis == "physical-optics"
+                    (pass.analysis == AnalysisKind::kPhysicalOptics
                          ? " designs, every usable one,"
                          : " designs within 0.5 dB of the best by ray optics") +
                     " evaluated by physical optics, the subreflector's "
@@ -731,7 +731,7 @@ std::string physicalOpticsSection(const PageInput& in) {
            "</td></tr>\n";
   }
   out += "</table>\n";
-  if (pass.analysis == "physical-optics") {
+  if (pass.analysis == AnalysisKind::kPhysicalOptics) {
     out += "<p>The best by physical optics, " +
            std::string(best.index < 0 ? "refined between the grid points"
                                       : "a grid design") +

@@ -26,12 +26,6 @@ std::string number(double v, const char* format) {
   return buffer;
 }
 
-struct Antenna {
-  ExactDesign design;
-  FeedPlanes feed;
-  double wavelength;
-};
-
 std::string toleranceCell(const ToleranceEntry& e) {
   return number(e.lossDb, "%.3f") + " dB<br>" + number(e.squintDeg, "%.4f") +
          "&#176; (" + number(e.squintBeamwidths, "%.2f") + " bw)";
@@ -58,8 +52,7 @@ std::string sizeCell(const ToleranceSize& t, bool tilt, const std::string& u) {
 
 std::string toleranceSection(const PageInput& in, const Antenna& a) {
   const ToleranceTable t =
-      toleranceTable(a.design, a.feed, a.wavelength, ApertureSampling{},
-                     *in.study.tolerance, in.workers);
+      toleranceTable(a, ApertureSampling{}, *in.study.tolerance, in.workers);
   const std::string& u = in.study.units;
   std::string out =
       "<h2>Build tolerances</h2>\n<p>Gain loss is the gain at "
@@ -109,10 +102,8 @@ std::string strutSection(const PageInput& in, const Antenna& a) {
   const StrutSpec& s = *in.study.struts;
   Perturbation p;
   p.struts = {s.count, s.width, s.footRadius};
-  const ApertureField clear = illuminateAperture(
-      ringFocusSystem(a.design, {}), a.feed, a.wavelength, {}, in.workers);
-  const ApertureField blocked = illuminateAperture(
-      ringFocusSystem(a.design, p), a.feed, a.wavelength, {}, in.workers);
+  const ApertureField clear = illuminateAperture(a, {}, {}, in.workers);
+  const ApertureField blocked = illuminateAperture(a, p, {}, in.workers);
   const double clearDb = gainDb(farField(clear, 0, 0));
   const BeamPeak peak = beamPeak(blocked, in.workers);
   const double beam = halfPowerBeamwidth(clear, 0.0);
@@ -168,16 +159,7 @@ std::string buildSections(const PageInput& in, const SolvedGeometry& best) {
       solveExactDesign({best.focalLength, best.mainDiameter, best.subDiameter,
                         best.feedHalfAngle});
   if (!exact) return {};
-  const FeedPattern pattern = in.evaluator.feed().on(best.feedHalfAngle);
-  auto plane = [pattern](int k) {
-    return [pattern, k](double theta) {
-      return static_cast<double>(
-          pattern.planeAmplitude(k, static_cast<float>(theta)));
-    };
-  };
-  const Antenna a{*exact,
-                  {plane(0), plane(1)},
-                  static_cast<double>(in.evaluator.wavelength())};
+  const Antenna a = in.evaluator.antenna(*exact, best.feedHalfAngle);
   std::string out;
   if (in.study.tolerance) out += toleranceSection(in, a);
   if (in.study.struts) out += strutSection(in, a);

@@ -20,10 +20,10 @@ constexpr double kDegree = std::numbers::pi / 180.0;
 TEST(NoiseCutsTest, RegionsCarryThePowerPhysicalOpticsSendsThere) {
   const auto design =
       solveExactDesign({8.0, 20.0, 3.0, feedHalfAngleOfFD(0.6)});
-  const PoFeed feed =
-      cosineHalfAngleFeed(cosineHalfAngleExponent(30.0 * kDegree, 10.0));
-  const WholeSphere s = analyseWholeSphere(*design, feed, 0.299792458 / 5.0,
-                                           Hub::Conducting, 1.0, 8);
+  const WholeSphere s = analyseWholeSphere(
+      antennaOf(*design, FeedField::cosHalfAngleDown(30.0 * kDegree, 10.0), 5.0,
+                *lengthUnitNamed("m")),
+      Hub::Conducting, 1.0, 8);
   const NoiseCuts n = noiseCutsOf(s, 8);
   ASSERT_EQ(n.regions.size(), n.cuts.thetaDeg.size());
   const AntennaTemperature t = antennaTemperature(
