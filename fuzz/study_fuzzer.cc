@@ -106,11 +106,24 @@ void runWhole(const StudyFile& study) {
       fault("an answers file that does not end the dialog");
     }
   }
+  const RankedGrid ranked = rankGrid(outcome, refinement, nullptr);
+  std::optional<ChosenDesign> chosen;
+  if (refinement) {
+    chosen = computeChosenDesign(evaluator, refinement->best.point,
+                                 "the refined best", nullptr, {});
+  }
   json +=
-      jsonTail(evaluator, grid, outcome, refinement ? &*refinement : nullptr);
-  const PageInput page{
-      study, evaluator, grid, outcome, refinement ? &*refinement : nullptr,
-      "fuzz"};
+      jsonTail({evaluator, grid, outcome, refinement ? &*refinement : nullptr,
+                ranked, chosen ? &*chosen : nullptr});
+  const PageInput page{study,
+                       evaluator,
+                       grid,
+                       outcome,
+                       refinement ? &*refinement : nullptr,
+                       "fuzz",
+                       nullptr,
+                       &ranked,
+                       chosen ? &*chosen : nullptr};
   if (studyPage(page).empty()) fault("an empty page");
 }
 

@@ -539,7 +539,7 @@ TEST_F(StudySessionTest, PhysicalOpticsNearTheBest) {
                           "\"physical-optics-near-best\""),
             std::string::npos);
   EXPECT_NE(first[2].find("<h2>Physical optics</h2>"), std::string::npos);
-  EXPECT_NE(first[2].find("Patterns of the best by physical optics"),
+  EXPECT_NE(first[2].find("Patterns of the chosen design by physical optics"),
             std::string::npos);
 }
 

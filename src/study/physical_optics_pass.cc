@@ -134,7 +134,8 @@ std::optional<PoPass> runPhysicalOpticsPass(const DesignEvaluator& evaluator,
                                             const StudyGrid& grid,
                                             const GridOutcome& outcome,
                                             const Refinement* refinement,
-                                            int workers) {
+                                            int workers,
+                                            const ProgressSink& progress) {
   const StudyFile& study = evaluator.study();
   if (study.analysis == "geometrical-optics" || !outcome.best) {
     return std::nullopt;
@@ -177,8 +178,21 @@ std::optional<PoPass> runPhysicalOpticsPass(const DesignEvaluator& evaluator,
       pass.bestAnalysis = std::move(analysis);
     }
   };
-  if (refinement) add(refinement->best.point, -1);
-  for (std::int64_t index : chosen) add(grid.point(index), index);
+  const auto total =
+      static_cast<std::int64_t>(chosen.size()) + (refinement ? 1 : 0);
+  auto done = [&] {
+    if (progress) {
+      progress(static_cast<std::int64_t>(pass.designs.size()), total);
+    }
+  };
+  if (refinement) {
+    add(refinement->best.point, -1);
+    done();
+  }
+  for (std::int64_t index : chosen) {
+    add(grid.point(index), index);
+    done();
+  }
   if (all) refineByPhysicalOptics(evaluator, grid, sampling, workers, pass);
   return pass;
 }

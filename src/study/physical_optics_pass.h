@@ -52,12 +52,14 @@ struct PoPass {
   int refinementEvaluations = 0;           // of the physical-optics search
 };
 
-// Nothing for the default analysis.
+// Nothing for the default analysis. `progress` hears of each design done
+// of those the pass evaluates before its refinement.
 std::optional<PoPass> runPhysicalOpticsPass(const DesignEvaluator& evaluator,
                                             const StudyGrid& grid,
                                             const GridOutcome& outcome,
                                             const Refinement* refinement,
-                                            int workers);
+                                            int workers,
+                                            const ProgressSink& progress = {});
 
 // NAME-physical-optics.csv and the JSON object of the pass.
 std::string poCsv(const PoPass& pass);

@@ -185,6 +185,12 @@ std::optional<StudyFault> checkStudy(const StudyDefinition& s) {
                       "physical optics takes at most 3000 wavelengths across "
                       "the main reflector and 450 across the subreflector"};
   }
+  if (const double t = s.outputs.cadTolerance;
+      t != 0 && !(t >= 1e-6 * s.diameter && t <= 0.01 * s.diameter)) {
+    return StudyFault{"outputs.cad_tolerance",
+                      "outputs.cad_tolerance must be from D/1,000,000 to "
+                      "D/100"};
+  }
   if (s.struts) {
     if (s.struts->count < 1 || s.struts->count > kMaxStruts) {
       return StudyFault{"struts.count",

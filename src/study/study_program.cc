@@ -109,6 +109,7 @@ int runStudy(const std::vector<std::string>& args, std::ostream& out,
         settings.progress = &err;
       settings.progressDelay =
           progressDelay(std::getenv("RINGFOCUS_PROGRESS_DELAY"));
+      settings.summary = &err;
       runStudyFile(study, settings, out);
     } catch (const StudyError& e) {
       // A key, a file name or an option may hold control characters: the
