@@ -87,15 +87,21 @@ CadFiles cadFiles(const ExactDesign& design, const CadRequest& request) {
     throw FatalFault("the design's reflectors are not solids");
   }
   CadFiles files{*model, tolerance, {}, {}, {}, {}};
+  const std::string unit =
+      request.unit + (request.unitAssumed ? " (assumed)" : "");
+  const std::string title =
+      request.title +
+      (request.unitAssumed
+           ? "; lengths in " + request.unit + ", assumed: nothing named a unit"
+           : "");
   if (request.step && !stepAvailable()) throw FatalFault(kStepMissing);
   if (request.step)
-    files.step = stepBytes(*model, request.unit, request.name, request.title);
-  files.mainStl =
-      stlBytes(reflectorMesh(*model, Reflector::kMain, tolerance),
-               stlHeader("main reflector", request.unit, tolerance));
+    files.step = stepBytes(*model, request.unit, request.name, title);
+  files.mainStl = stlBytes(reflectorMesh(*model, Reflector::kMain, tolerance),
+                           stlHeader("main reflector", unit, tolerance));
   files.subStl = stlBytes(reflectorMesh(*model, Reflector::kSub, tolerance),
-                          stlHeader("subreflector", request.unit, tolerance));
-  files.dxf = dxfText(*model, tolerance, request.unit, request.title);
+                          stlHeader("subreflector", unit, tolerance));
+  files.dxf = dxfText(*model, tolerance, request.unit, title);
   return files;
 }
 
