@@ -12,7 +12,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "cad/step/step_model.h"
+#include "design/geometry/exact_design.h"
+#include "design/perturbed/aperture_field.h"
 #include "session.h"
+#include "study/design_evaluation.h"
 #include "study/grid_run.h"
 #include "study/number_text.h"
 #include "study/refinement.h"
@@ -932,6 +936,123 @@ TEST_F(StudySessionTest, SlowPageShowsToleranceAndStrutsWhenAsked) {
   const std::string plain = read(dir_ / "plain.html");
   EXPECT_EQ(plain.find("Build tolerances"), std::string::npos);
   EXPECT_EQ(plain.find("<h2>Struts"), std::string::npos);
+}
+
+// The number after `key` in `text` (from `from`), or NaN.
+double numberAfter(const std::string& text, const std::string& key,
+                   std::size_t from = 0) {
+  const std::size_t at = text.find(key, from);
+  if (at == std::string::npos) return NAN;
+  return std::strtod(text.c_str() + at + key.size(), nullptr);
+}
+
+// Every output names one design, whichever analysis chose it: the answers
+// file's Ds and f/D, the JSON's chosen design, the page's table to build
+// from, the DXF's feed point and the tolerance section's reference gain,
+// each against the exact design of the answers' numbers to the digits it
+// is printed with.
+TEST_F(StudySessionTest, SlowEveryOutputIsTheChosenDesign) {
+  const bool step = stepAvailable();
+  for (const char* analysis :
+       {"geometrical-optics", "physical-optics-near-best", "physical-optics"}) {
+    SCOPED_TRACE(analysis);
+    const std::string path = write(
+        "one.toml",
+        "units = \"m\"\nfocal_length = 8\ndiameter = 20\n"
+        "subreflector_diameter = { from = 1.5, to = 3, step = 0.5 }\n"
+        "effective_f_over_d = { from = 0.8, to = 1.0, step = 0.1 }\n"
+        "frequency_ghz = 1.5\nsurface_rms = 0.001\nanalysis = \"" +
+            std::string(analysis) +
+            "\"\n[feed]\nbeamwidth = 60\nlevel = 10\n[tolerance]\n"
+            "[struts]\ncount = 4\nwidth = 0.1\nfoot_radius = 6\n"
+            "[outputs]\ncad = " +
+            (step ? "true" : "false") + "\n");
+    const StudyFile study = parseStudyFile(read(path), path);
+    const fs::path out = dir_ / analysis;
+    runInto(study, out, 4);
+    std::vector<std::string> answers;
+    {
+      std::istringstream in(read(out / "one-best.txt"));
+      for (std::string l; std::getline(in, l);) answers.push_back(l);
+    }
+    ASSERT_GT(answers.size(), 5u);
+    const float ds = std::stof(answers[3]), fd = std::stof(answers[4]);
+    const std::optional<ExactDesign> exact =
+        solveExactDesign({8.0f, 20.0f, ds, feedHalfAngleOfFD(fd)});
+    ASSERT_TRUE(exact);
+
+    // The JSON: the chosen point as the answers give it, bit for bit (both
+    // print the float's shortest decimal), and its feed height.
+    const std::string json = read(out / "one.json");
+    const std::size_t chosen = json.find("\"chosen_design\": {");
+    ASSERT_NE(chosen, std::string::npos);
+    EXPECT_NE(json.find("\"analysis\": \"" + std::string(analysis) + "\"",
+                        chosen),
+              std::string::npos);
+    EXPECT_EQ(static_cast<float>(
+                  numberAfter(json, "\"subreflector_diameter\": ", chosen)),
+              ds);
+    EXPECT_EQ(static_cast<float>(
+                  numberAfter(json, "\"effective_f_over_d\": ", chosen)),
+              fd);
+    const double jsonFeed = numberAfter(json, "\"feed\": [0, ", chosen);
+    EXPECT_NEAR(jsonFeed, exact->feedHeight, 1e-6 * exact->feedHeight);
+
+    // The page's table to build from, to its five decimals.
+    const std::string page = read(out / "one.html");
+    EXPECT_NEAR(numberAfter(page, "Feed phase centre, height (m)</td><td>"),
+                exact->feedHeight, 0.5e-5 + 1e-9);
+    EXPECT_NEAR(numberAfter(page, "Main vertex to feed</td><td>"),
+                exact->feedHeight, 0.5e-5 + 1e-9);
+    EXPECT_NEAR(numberAfter(page, "Axis offset d</td><td>"), exact->axisOffset,
+                0.5e-5 + 1e-9);
+
+    // The DXF's feed point, in full.
+    if (step) {
+      const std::string dxf = read(out / "one-best.dxf");
+      const std::size_t feed = dxf.find("POINT\r\n8\r\nFEED\r\n");
+      ASSERT_NE(feed, std::string::npos);
+      EXPECT_NEAR(numberAfter(dxf, "\r\n20\r\n", feed), exact->feedHeight,
+                  1e-12 * exact->feedHeight);
+    }
+
+    // The tolerance and strut sections' reference: the same antenna as
+    // built, its directivity at boresight by the 3-D trace, to the three
+    // decimals printed.
+    const DesignEvaluator evaluator(study);
+    SolvedGeometry solved;
+    const DesignResult rays =
+        evaluator.evaluate({8.0f, ds, fd}, solved);
+    const FeedPattern feed = study.feed.on(solved.feedHalfAngle);
+    auto plane = [&feed](int k) {
+      return [&feed, k](double theta) {
+        return static_cast<double>(
+            feed.planeAmplitude(k, static_cast<float>(theta)));
+      };
+    };
+    const double directivity = gainDb(
+        farField(illuminateAperture(ringFocusSystem(*exact, {}),
+                                    {plane(0), plane(1)},
+                                    evaluator.wavelength(), {}, 4),
+                 0, 0));
+    const std::size_t tolerance = page.find("<h2>Build tolerances</h2>");
+    ASSERT_NE(tolerance, std::string::npos);
+    const std::size_t colon = page.find("3-D ray trace of the antenna: ",
+                                        tolerance);
+    EXPECT_NEAR(numberAfter(page, "3-D ray trace of the antenna: ", tolerance),
+                directivity, 0.5e-3 + 1e-9);
+    EXPECT_NE(colon, std::string::npos);
+    // Its gain adds the same surface loss as the budget's.
+    EXPECT_NEAR(numberAfter(page, "dBi directivity, ", tolerance),
+                directivity + rays.ruzeDb, 0.5e-3 + 1e-9);
+    EXPECT_NEAR(numberAfter(json, "\"reference_directivity_dbi\": ", chosen),
+                directivity, 1e-9 * std::fabs(directivity));
+    EXPECT_NEAR(numberAfter(json, "\"clear_directivity_dbi\": ", chosen),
+                directivity, 1e-9 * std::fabs(directivity));
+    EXPECT_NE(read(out / "one-tolerance.csv")
+                  .find("feed lateral,0.1,"),
+              std::string::npos);
+  }
 }
 
 }  // namespace
