@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "cad/step/cad_files.h"
 #include "design/pattern/pattern_rows.h"
 #include "design/physical_optics/physical_optics.h"
 #include "design/table_range.h"
@@ -185,8 +186,10 @@ std::optional<StudyFault> checkStudy(const StudyDefinition& s) {
                       "physical optics takes at most 3000 wavelengths across "
                       "the main reflector and 450 across the subreflector"};
   }
+  // The bounds are the CAD floor's, with room for a typed D/100 in floats.
   if (const double t = s.outputs.cadTolerance;
-      t != 0 && !(t >= 1e-6 * s.diameter && t <= 0.01 * s.diameter)) {
+      t != 0 && !(t >= 1e-6 * s.diameter * (1 - kCadBoundSlack) &&
+                  t <= 0.01 * s.diameter * (1 + kCadBoundSlack))) {
     return StudyFault{"outputs.cad_tolerance",
                       "outputs.cad_tolerance must be from D/1,000,000 to "
                       "D/100"};

@@ -78,7 +78,8 @@ CadFiles cadFiles(const ExactDesign& design, const CadRequest& request) {
                                : request.tolerance;
   const double D = design.inputs.mainDiameter;
   // Finer than D/1,000,000 the meshes would run to hundreds of megabytes.
-  if (!(tolerance >= 1e-6 * D && tolerance <= 0.01 * D))
+  if (!(tolerance >= 1e-6 * D * (1 - kCadBoundSlack) &&
+        tolerance <= 0.01 * D * (1 + kCadBoundSlack)))
     throw FatalFault("the chordal tolerance must be from D/1,000,000 to D/100");
   if (!(thickness > 0 && thickness <= D))
     throw FatalFault("the thickness must be positive and at most D");
