@@ -81,7 +81,10 @@ void checkTable(const FeedTable& t) {
   }
 }
 
-void runWhole(const StudyFile& study) {
+void runWhole(const StudyFile& given) {
+  // The chosen design's CAD files are Open CASCADE's work, not the study's.
+  StudyFile study = given;
+  study.outputs.cad = false;
   const DesignEvaluator evaluator(study);
   const StudyGrid grid(study);
   std::string csv = csvHeader();

@@ -51,7 +51,12 @@ std::string referenceWords(double directivityDb, float ruzeDb,
          number(directivityDb + ruzeDb, "%.3f") +
          " dBi gain with the surface (Ruze) loss of " + number(ruzeDb, "%.4f") +
          " dB (the budget above gives " + number(c.rays.gainDbi, "%.3f") +
-         " dBi by ray optics for the same design)";
+         " dBi by ray optics" +
+         (c.physicalOptics
+              ? " and " + number(c.physicalOptics->gainDbi, "%.3f") +
+                    " dBi by physical optics"
+              : std::string()) +
+         " for the same design)";
 }
 
 std::string toleranceSection(const ChosenDesign& c, const ToleranceTable& t,
