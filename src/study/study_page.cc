@@ -884,8 +884,9 @@ std::string studyPage(const PageInput& in) {
            ". The answers file, the JSON's chosen_design, the table below "
            "and the CAD files are all this design.</p>\n";
     if (c.coarseMachining) {
-      out += "<p><strong>The " + escapeXml(coarseMachiningText(s)) +
-             ".</strong></p>\n";
+      std::string note = coarseMachiningText(s);
+      note[0] = 'T';
+      out += "<p><strong>" + escapeXml(note) + ".</strong></p>\n";
     }
     out += crossSection(in, c.solved);
     out += budgetTable(in);

@@ -127,8 +127,8 @@ std::string strutSection(const ChosenDesign& c, const StrutResults& r,
       number(r.blockedGainDb - r.clearGainDb, "%.3f") +
       " dB, by the 3-D ray trace of the chosen design: with them " +
       number(r.blockedGainDb + c.ruzeDb, "%.3f") +
-      " dBi gain with the surface loss at the beam's peak, against " +
-      referenceWords(r.clearGainDb, c.ruzeDb, c) + " without them.</p>\n";
+      " dBi gain with the surface loss at the beam's peak; without them " +
+      referenceWords(r.clearGainDb, c.ruzeDb, c) + ".</p>\n";
   std::string lobes =
       "<table><tr><th>cut</th><th>first sidelobe (dB)</th>"
       "</tr>\n";
