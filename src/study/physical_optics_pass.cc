@@ -71,7 +71,8 @@ bool betterPo(const PoDesign& a, const PoDesign& b) {
 // better than the grid's, joins the designs last and becomes the best.
 void refineByPhysicalOptics(const DesignEvaluator& evaluator,
                             const StudyGrid& grid, const PoSampling& sampling,
-                            int workers, PoPass& pass) {
+                            int workers, const ProgressSink& progress,
+                            PoPass& pass) {
   const int dims = grid.dimensions();
   std::optional<std::size_t> gridBest;
   for (std::size_t k = 0; k < pass.designs.size(); ++k) {
@@ -103,6 +104,7 @@ void refineByPhysicalOptics(const DesignEvaluator& evaluator,
       const PoDesign d = evaluateByPhysicalOptics(
           evaluator, sampling, grid.pointBetween(i, j), -1, workers, analysis);
       ++pass.refinementEvaluations;
+      if (progress) progress(pass.refinementEvaluations, kMostPoRefinement);
       if (betterPo(d, best)) {
         best = d;
         bestAnalysis = std::move(analysis);
@@ -135,7 +137,7 @@ std::optional<PoPass> runPhysicalOpticsPass(const DesignEvaluator& evaluator,
                                             const GridOutcome& outcome,
                                             const Refinement* refinement,
                                             int workers,
-                                            const ProgressSink& progress) {
+                                            const PoProgress& progress) {
   const StudyFile& study = evaluator.study();
   if (study.analysis == "geometrical-optics" || !outcome.best) {
     return std::nullopt;
@@ -181,8 +183,8 @@ std::optional<PoPass> runPhysicalOpticsPass(const DesignEvaluator& evaluator,
   const auto total =
       static_cast<std::int64_t>(chosen.size()) + (refinement ? 1 : 0);
   auto done = [&] {
-    if (progress) {
-      progress(static_cast<std::int64_t>(pass.designs.size()), total);
+    if (progress.designs) {
+      progress.designs(static_cast<std::int64_t>(pass.designs.size()), total);
     }
   };
   if (refinement) {
@@ -193,7 +195,10 @@ std::optional<PoPass> runPhysicalOpticsPass(const DesignEvaluator& evaluator,
     add(grid.point(index), index);
     done();
   }
-  if (all) refineByPhysicalOptics(evaluator, grid, sampling, workers, pass);
+  if (all) {
+    refineByPhysicalOptics(evaluator, grid, sampling, workers,
+                           progress.refinement, pass);
+  }
   return pass;
 }
 

@@ -52,14 +52,21 @@ struct PoPass {
   int refinementEvaluations = 0;           // of the physical-optics search
 };
 
-// Nothing for the default analysis. `progress` hears of each design done
-// of those the pass evaluates before its refinement.
+// How far the pass has come: each design done of those it evaluates from
+// the grid, then each evaluation of its refinement (of at most
+// kMostPoRefinement).
+struct PoProgress {
+  ProgressSink designs;
+  ProgressSink refinement;
+};
+
+// Nothing for the default analysis.
 std::optional<PoPass> runPhysicalOpticsPass(const DesignEvaluator& evaluator,
                                             const StudyGrid& grid,
                                             const GridOutcome& outcome,
                                             const Refinement* refinement,
                                             int workers,
-                                            const ProgressSink& progress = {});
+                                            const PoProgress& progress = {});
 
 // NAME-physical-optics.csv and the JSON object of the pass.
 std::string poCsv(const PoPass& pass);

@@ -27,6 +27,9 @@ void ProgressLine::update(std::int64_t done, std::int64_t total,
     return;
   }
   last_ = now;
+  // A line of another count may be longer than this one.
+  if (shown_ && what_ != what) *out_ << "\r\033[K";
+  what_ = what;
   shown_ = true;
   *out_ << "\rringfocus-study: " << done << " of " << total << ' ' << what
         << " (" << done * 100 / (total > 0 ? total : 1) << " %)" << std::flush;
@@ -36,6 +39,7 @@ void ProgressLine::phase(const std::string& text) {
   if (out_ == nullptr || now_() - start_ < delay_) return;
   // The phase before may have left a longer line.
   *out_ << "\r\033[Kringfocus-study: " << text << std::flush;
+  what_ = text;
   shown_ = true;
 }
 

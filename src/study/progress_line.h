@@ -44,6 +44,7 @@ class ProgressLine {
   std::function<Clock::time_point()> now_;
   Clock::time_point start_, last_{};
   bool shown_ = false;
+  std::string what_;  // of the line shown
 };
 
 }  // namespace ringfocus::study

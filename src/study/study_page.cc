@@ -81,7 +81,9 @@ const DesignResult& regionBest(const PageInput& in) {
 std::string regionBasis(const PageInput& in) {
   if (!in.ranked || !in.ranked->physicalOptics) return "by ray optics";
   if (!in.ranked->windowed) return "by physical optics";
-  return "by physical optics, among the designs within " +
+  return "by physical optics, among the " +
+         std::to_string(in.ranked->evaluated) +
+         " grid designs it evaluated, those within " +
          fixed(kNearBestWindowDb, 1) +
          " dB of the best by ray optics (the regions end at that window)";
 }

@@ -153,9 +153,14 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
   }
   const std::optional<PoPass> physicalOptics = runPhysicalOpticsPass(
       evaluator, grid, outcome, refinement ? &*refinement : nullptr,
-      settings.workers, [&](std::int64_t done, std::int64_t total) {
-        progress.update(done, total, "designs by physical optics");
-      });
+      settings.workers,
+      {[&](std::int64_t done, std::int64_t total) {
+         progress.update(done, total, "designs by physical optics");
+       },
+       [&](std::int64_t done, std::int64_t most) {
+         progress.update(done, most,
+                         "evaluations at most, refining by physical optics");
+       }});
   progress.finish();
   const PoPass* pass = physicalOptics ? &*physicalOptics : nullptr;
   const RankedGrid ranked = rankGrid(outcome, refinement, pass);
