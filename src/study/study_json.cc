@@ -82,6 +82,12 @@ std::string jsonHead(const StudyFile& study, bool feedInAnswers) {
   out += ", \"feed\": " + feedJson(study) + "},\n";
   out += "\"feed_in_answers\": ";
   out += feedInAnswers ? "true" : "false";
+  // What each gain counts, for every design, best and pass below.
+  out +=
+      ",\n\"gain_terms\": {\"directivity_dbi\": \"spillover and taper (and "
+      "by physical optics diffraction and cross-polarisation)\", "
+      "\"gain_dbi\": \"the directivity with the surface (Ruze) loss\", "
+      "\"by\": \"ray optics, but in physical_optics and by_physical_optics\"}";
   out += ",\n\"columns\": [";
   for (std::size_t k = 0; k < std::size(kDesignColumns); ++k) {
     out += (k ? ", " : "") + studyJsonString(kDesignColumns[k]);

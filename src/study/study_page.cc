@@ -83,9 +83,10 @@ std::string regionBasis(const PageInput& in) {
   if (!in.ranked->windowed) return "by physical optics";
   return "by physical optics, among the " +
          std::to_string(in.ranked->evaluated) +
-         " grid designs it evaluated, those within " +
-         fixed(kNearBestWindowDb, 1) +
-         " dB of the best by ray optics (the regions end at that window)";
+         " grid designs it evaluated, the best by ray optics within " +
+         fixed(kNearBestWindowDb, 1) + " dB of its best and at most " +
+         std::to_string(kMostNearBestDesigns) +
+         " (the regions end at that window)";
 }
 
 // A colour on a blue-green-yellow scale for t in 0..1, in kColourLevels
@@ -686,14 +687,15 @@ std::string physicalOpticsPatterns(const ChosenDesign& c) {
 // the chosen design by physical optics side by side.
 std::string physicalOpticsSection(const PageInput& in) {
   const PoPass& pass = *in.physicalOptics;
-  std::string out = "<h2>Physical optics</h2>\n<p>Analysis " +
-                    escapeXml(pass.analysis) + ": " +
-                    std::to_string(pass.designs.size()) +
-                    (pass.analysis == "physical-optics"
-                         ? " designs, every usable one,"
-                         : " designs within 0.5 dB of the best by ray optics") +
-                    " evaluated by physical optics, the subreflector's "
-                    "diffraction counted.</p>\n";
+  std::string out =
+      "<h2>Physical optics</h2>\n<p>Analysis " + escapeXml(pass.analysis) +
+      ": " + std::to_string(pass.designs.size()) +
+      (pass.analysis == "physical-optics"
+           ? " designs, every usable one,"
+           : " designs, the best by ray optics within 0.5 dB of its best "
+             "and at most 60 with it,") +
+      " evaluated by physical optics, the subreflector's "
+      "diffraction counted.</p>\n";
   if (pass.designs.empty() || !in.chosen || !in.chosen->physicalOptics)
     return out;
   const PoDesign& best = *in.chosen->physicalOptics;
