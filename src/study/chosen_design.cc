@@ -130,39 +130,39 @@ RankedGrid rankGrid(const GridOutcome& rays,
                     const std::optional<Refinement>& raysRefined,
                     const PoPass* pass) {
   RankedGrid r;
-  r.outcome = rays;
+  r.rays = &rays;
   r.refined = raysRefined;
   r.evaluated = static_cast<std::int64_t>(rays.cells.size());
   if (pass == nullptr || !pass->best) return r;
   r.physicalOptics = true;
   r.windowed = pass->analysis != "physical-optics";
   r.evaluated = 0;
+  GridOutcome& po = r.byPhysicalOptics.emplace(rays);
   // Only what physical optics evaluated is ranked by it.
-  for (CellSummary& c : r.outcome.cells) c.warned = true;
-  r.outcome.best.reset();
-  r.outcome.bestIndex = -1;
+  for (CellSummary& c : po.cells) c.warned = true;
+  po.best.reset();
+  po.bestIndex = -1;
   for (const PoDesign& d : pass->designs) {
-    if (d.index < 0 ||
-        d.index >= static_cast<std::int64_t>(r.outcome.cells.size()))
+    if (d.index < 0 || d.index >= static_cast<std::int64_t>(po.cells.size()))
       continue;
-    CellSummary& c = r.outcome.cells[static_cast<std::size_t>(d.index)];
+    CellSummary& c = po.cells[static_cast<std::size_t>(d.index)];
     c.spilloverDb = d.spilloverDb;
     c.taperDb = d.taperDb;
     c.totalDb = d.totalDb;
     c.efficiencyPercent = d.efficiencyPercent;
     c.warned = !d.usable || std::isnan(d.totalDb);
     ++r.evaluated;
-    if (!c.warned && (!r.outcome.best || d.totalDb > r.outcome.best->totalDb)) {
-      r.outcome.best = rankedResult(d);
-      r.outcome.bestIndex = d.index;
+    if (!c.warned && (!po.best || d.totalDb > po.best->totalDb)) {
+      po.best = rankedResult(d);
+      po.bestIndex = d.index;
     }
   }
   const DesignResult best = rankedResult(pass->designs[*pass->best]);
   r.refined = Refinement{best, pass->refinementEvaluations};
-  if (!r.outcome.best) {
+  if (!po.best) {
     // The window held the ray-optics refined best alone.
-    r.outcome.best = best;
-    r.outcome.bestIndex = rays.bestIndex;
+    po.best = best;
+    po.bestIndex = rays.bestIndex;
   }
   return r;
 }

@@ -29,13 +29,23 @@ struct RankedGrid {
   bool physicalOptics = false;
   bool windowed = false;
   std::int64_t evaluated = 0;  // designs of the grid behind the ranking
-  GridOutcome outcome;         // cells and best by the ranking's analysis
   // The best between the grid points in the same terms; nothing without a
   // best.
   std::optional<Refinement> refined;
+
+  // Cells and best by the ranking's analysis.
+  const GridOutcome& outcome() const {
+    return byPhysicalOptics ? *byPhysicalOptics : *rays;
+  }
+
+  const GridOutcome* rays = nullptr;  // outlives the ranking
+  // The cells again by physical optics, only where it ranks them (ray
+  // optics alone keeps no second copy of a million designs).
+  std::optional<GridOutcome> byPhysicalOptics;
 };
 
-// The grid ranked by ray optics alone, or by the physical-optics pass.
+// The grid ranked by ray optics alone, or by the physical-optics pass;
+// `rays` must outlive the ranking.
 RankedGrid rankGrid(const GridOutcome& rays,
                     const std::optional<Refinement>& raysRefined,
                     const PoPass* pass);

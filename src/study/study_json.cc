@@ -219,7 +219,7 @@ std::string jsonTail(const JsonTailInput& in) {
   const StudyFile& study = in.evaluator.study();
   const GridOutcome& outcome = in.outcome;
   const Refinement* refinement = in.refinement;
-  const GridOutcome& ranked = in.ranked.outcome;
+  const GridOutcome& ranked = in.ranked.outcome();
   std::string out = "\n],\n\"grid_best\": ";
   out += outcome.best ? designJson(*outcome.best) : "null";
   out += ",\n\"refined_best\": ";

@@ -63,7 +63,7 @@ bool mapByPhysicalOptics(const PageInput& in) {
   return in.ranked && in.ranked->physicalOptics && !in.ranked->windowed;
 }
 const GridOutcome& mapOutcome(const PageInput& in) {
-  return mapByPhysicalOptics(in) ? in.ranked->outcome : in.outcome;
+  return mapByPhysicalOptics(in) ? in.ranked->outcome() : in.outcome;
 }
 const Refinement* mapRefined(const PageInput& in) {
   return mapByPhysicalOptics(in) && in.ranked->refined ? &*in.ranked->refined
@@ -71,7 +71,7 @@ const Refinement* mapRefined(const PageInput& in) {
 }
 // The cells the regions and the ten best are drawn from.
 const GridOutcome& regionOutcome(const PageInput& in) {
-  return in.ranked ? in.ranked->outcome : in.outcome;
+  return in.ranked ? in.ranked->outcome() : in.outcome;
 }
 const DesignResult& regionBest(const PageInput& in) {
   return in.ranked && in.ranked->refined ? in.ranked->refined->best
