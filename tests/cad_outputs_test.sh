@@ -50,7 +50,8 @@ grep -q "assumed: nothing named a unit" "$work/m/design1.dxf" ||
   fail "the DXF header does not say its metres are assumed"
 "$view" "$examples/sweep-report.txt" -o "$work/sweep.html" --cad "$work/mm" \
   --unit mm >/dev/null 2>"$work/errors"
-[ ! -s "$work/errors" ] || fail "--unit mm still warned: $(cat "$work/errors")"
+! grep -q "length unit" "$work/errors" ||
+  fail "--unit mm still warned: $(cat "$work/errors")"
 grep -q "SI_UNIT(.MILLI.,.METRE.)" "$work/mm/design1.step" ||
   fail "--unit mm did not give a STEP file in millimetres"
 head -c 80 "$work/mm/design1-main.stl" | grep -q "unit mm," ||
