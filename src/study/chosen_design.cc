@@ -91,7 +91,8 @@ StrutResults strutResults(const StrutSpec& s, const ExactDesign& design,
   StrutResults out;
   out.spec = s;
   out.clearGainDb = gainDb(farField(clear, 0, 0));
-  out.blockedGainDb = beamPeak(blocked, workers).gainDb;
+  const BeamPeak peak = beamPeak(blocked, workers);
+  out.blockedGainDb = peak.gainDb;
   const double beam = halfPowerBeamwidth(clear, 0.0);
   std::vector<double> thetas;
   for (int i = -kStrutCutHalf; i <= kStrutCutHalf; ++i)
@@ -99,8 +100,10 @@ StrutResults strutResults(const StrutSpec& s, const ExactDesign& design,
   out.edgeDeg = thetas.back() / kDegreeDouble;
   int colour = 0;
   for (double phi : {0.0, 45.0, 90.0}) {
+    // Through the beam's peak, so that a squinted beam's sidelobes are
+    // those of its own cuts.
     const std::vector<FarField> cut =
-        farFieldCut(blocked, phi * kDegreeDouble, thetas, workers);
+        farFieldCutThrough(blocked, peak, phi * kDegreeDouble, thetas, workers);
     char name[32];
     std::snprintf(name, sizeof name, "\u03c6 = %g\u00b0", phi);
     FigureCurve c{name, kColours[colour++], {}};
@@ -217,7 +220,7 @@ ChosenDesign computeChosenDesign(const DesignEvaluator& evaluator,
     if (settings.progress)
       settings.progress->phase("the chosen design's tolerance table");
     c.tolerance = toleranceTable(*exact, feed, wavelength, ApertureSampling{},
-                                 settings.workers);
+                                 *study.tolerance, settings.workers);
   }
   if (study.struts) {
     if (settings.progress)

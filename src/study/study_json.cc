@@ -18,6 +18,16 @@ std::string number(float v) {
 
 std::string axisJson(const StudyAxis& a) {
   if (!a.ranged()) return number(a.from);
+  if (a.listed()) {
+    // Its ends and count as a range gives them, and the values themselves.
+    std::string list;
+    for (std::size_t k = 0; k < a.values.size(); ++k) {
+      list += (k > 0 ? ", " : "") + number(a.values[k]);
+    }
+    return "{\"from\": " + number(a.from) + ", \"to\": " + number(a.to) +
+           ", \"values\": " + std::to_string(a.rows) + ", \"list\": [" + list +
+           "]}";
+  }
   return "{\"from\": " + number(a.from) + ", \"to\": " + number(a.to) +
          ", \"step\": " + number(a.step) +
          ", \"values\": " + std::to_string(a.rows) + "}";
@@ -185,8 +195,7 @@ std::string poBudgetJson(const PoDesign& d) {
          ", \"gain_dbi\": " + number(d.gainDbi) + "}";
 }
 
-std::string chosenJson(const StudyFile& study, const ChosenDesign& c,
-                       double wavelength) {
+std::string chosenJson(const StudyFile& study, const ChosenDesign& c) {
   const bool po = c.physicalOptics && c.analysis != "geometrical-optics";
   std::string out = "{\"analysis\": " + jsonString(c.analysis) +
                     ", \"chosen_by\": " + jsonString(c.chosenBy);
@@ -204,8 +213,7 @@ std::string chosenJson(const StudyFile& study, const ChosenDesign& c,
   out += ",\n \"geometry\": " +
          (c.jsonGeometry ? geometryJson(*c.jsonGeometry) : "null");
   out += ",\n \"tolerance\": " +
-         (c.tolerance ? toleranceJson(*c.tolerance, wavelength, c.ruzeDb)
-                      : "null");
+         (c.tolerance ? toleranceJson(*c.tolerance, c.ruzeDb) : "null");
   out += ",\n \"struts\": " +
          (c.struts ? strutsJson(*c.struts, c.ruzeDb) : "null");
   out += ",\n \"coarse_machining\": ";
@@ -246,8 +254,7 @@ std::string jsonTail(const JsonTailInput& in) {
              ? geometryJson(*in.chosen->jsonGeometry)
              : std::string("null");
   out += ",\n\"chosen_design\": ";
-  out += in.chosen ? chosenJson(study, *in.chosen, in.evaluator.wavelength())
-                   : std::string("null");
+  out += in.chosen ? chosenJson(study, *in.chosen) : std::string("null");
   out += ",\n\"best_on_edge\": [";
   bool firstEdge = true;
   for (const EdgeOfRange& e : bestOnEdges(in.grid, ranked.bestIndex)) {

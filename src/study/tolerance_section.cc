@@ -39,8 +39,35 @@ std::string toleranceCell(const ToleranceEntry& e) {
          "&#176; (" + number(e.squintBeamwidths, "%.2f") + " bw)";
 }
 
-bool isTilt(ToleranceKind kind) {
-  return kind == ToleranceKind::kSubreflectorTilt;
+// The 0.1-dB size: found, or the step it lies beyond or below.
+std::string sizeCell(const ToleranceSize& t, bool tilt, const std::string& u) {
+  const std::string step = number(t.wavelengths, "%g") + " &#955;";
+  switch (t.bound) {
+    case ToleranceBound::kBelow:
+      return "below " + step;
+    case ToleranceBound::kBeyond:
+      return "beyond " + step;
+    case ToleranceBound::kFound:
+      break;
+  }
+  if (tilt) {
+    return number(t.size, "%.4f") + "&#176; (" + number(t.wavelengths, "%.3f") +
+           " &#955; at the rim)";
+  }
+  return number(t.size, "%.5g") + " " + u + " (" +
+         number(t.wavelengths, "%.3f") + " &#955;)";
+}
+
+const char* boundName(ToleranceBound b) {
+  switch (b) {
+    case ToleranceBound::kFound:
+      return "found";
+    case ToleranceBound::kBelow:
+      return "below";
+    case ToleranceBound::kBeyond:
+      return "beyond";
+  }
+  return "";
 }
 
 // The gains the 3-D trace gives, in the budget's terms: its directivity
@@ -60,7 +87,7 @@ std::string referenceWords(double directivityDb, float ruzeDb,
 }
 
 std::string toleranceSection(const ChosenDesign& c, const ToleranceTable& t,
-                             const std::string& u, double wavelength) {
+                             const std::string& u) {
   std::string out =
       "<h2>Build tolerances</h2>\n<p>Gain loss is the gain at the beam's "
       "peak against the chosen design's as built without error, both by the "
@@ -71,10 +98,12 @@ std::string toleranceSection(const ChosenDesign& c, const ToleranceTable& t,
       "beamwidths of " +
       number(t.beamwidthDeg, "%.4f") +
       "&#176;. Lateral moves are along x (the &#966; = 0 plane), axial "
-      "ones along z toward the subreflector; the tilt turns the "
-      "subreflector about y through its vertex, by the angle that moves "
-      "its rim the given number of wavelengths.</p>\n<table><tr><th></th>";
-  for (double step : kToleranceSteps)
+      "ones along z toward the subreflector; the tilts turn the "
+      "subreflector about y through its vertex and the feed about y through "
+      "its phase centre, by the angle that moves the subreflector's rim the "
+      "given number of wavelengths. The 0.1 dB size is found between the "
+      "steps that bracket it.</p>\n<table><tr><th></th>";
+  for (double step : t.steps)
     out += "<th>" + number(step, "%g") + " &#955;</th>";
   out += "<th>0.1 dB at</th></tr>\n";
   std::vector<Series> curves;
@@ -85,30 +114,21 @@ std::string toleranceSection(const ChosenDesign& c, const ToleranceTable& t,
     Series s{toleranceKindName(line.kind),
              {{0.0, 0.0}},
              {kColours[colour++ % std::size(kColours)], 1.5, {}}};
-    for (std::size_t i = 0; i < line.entries.size(); ++i) {
-      const ToleranceEntry& e = line.entries[i];
+    for (const ToleranceEntry& e : line.entries) {
       out += "<td>" + (tilt ? number(e.size, "%.4f") + "&#176;<br>" : "") +
              toleranceCell(e) + "</td>";
-      if (i < kToleranceSteps.size())
-        s.points.push_back({kToleranceSteps[i], e.lossDb});
+      s.points.push_back({e.wavelengths, e.lossDb});
     }
     curves.push_back(s);
-    if (!line.tolerance) {
-      out += "<td>beyond 100 &#955;</td></tr>\n";
-    } else if (tilt) {
-      out += "<td>" + number(*line.tolerance, "%.4f") + "&#176;</td></tr>\n";
-    } else {
-      out += "<td>" + number(*line.tolerance, "%.5g") + " " + u + " (" +
-             number(*line.tolerance / wavelength, "%.3f") +
-             " &#955;)</td></tr>\n";
-    }
+    out += "<td>" + sizeCell(line.tolerance, tilt, u) + "</td></tr>\n";
   }
   out += "</table>\n";
   Range y = view::dataRangeY(curves);
   y = view::roundRange(y);
   Chart chart(ChartAxes{"tolerance", "Gain loss against displacement",
                         "displacement (wavelengths; a tilt's at the rim)",
-                        "gain loss (dB)", Range{0.0, 1.0}, y, 720, 360, false});
+                        "gain loss (dB)", Range{0.0, t.steps.back()}, y, 720,
+                        360, false});
   for (const Series& s : curves) chart.curve(s);
   return out + chart.finish();
 }
@@ -139,10 +159,10 @@ std::string strutSection(const ChosenDesign& c, const StrutResults& r,
              (lobe ? number(*lobe, "%.2f") : std::string("none")) +
              "</td></tr>\n";
   }
-  Chart chart(ChartAxes{"struts", "Cuts with the struts", "angle \u03b8 (deg)",
-                        "gain relative to no struts (dB)",
-                        Range{-r.edgeDeg, r.edgeDeg}, Range{-50.0, 0.0}, 720,
-                        360, false});
+  Chart chart(
+      ChartAxes{"struts", "Cuts with the struts", "angle from the peak (deg)",
+                "gain relative to no struts (dB)", Range{-r.edgeDeg, r.edgeDeg},
+                Range{-50.0, 0.0}, 720, 360, false});
   for (const FigureCurve& f : r.cuts) {
     Series series{f.name, {}, {f.colour, 1.5, {}}};
     for (const auto& [x, y] : f.points) series.points.push_back({x, y});
@@ -158,11 +178,11 @@ const char* sizeUnit(ToleranceKind kind) {
 
 }  // namespace
 
-std::string buildSections(const ChosenDesign& chosen, const std::string& units,
-                          double wavelength) {
+std::string buildSections(const ChosenDesign& chosen,
+                          const std::string& units) {
   std::string out;
   if (chosen.tolerance)
-    out += toleranceSection(chosen, *chosen.tolerance, units, wavelength);
+    out += toleranceSection(chosen, *chosen.tolerance, units);
   if (chosen.struts) out += strutSection(chosen, *chosen.struts, units);
   return out;
 }
@@ -170,39 +190,40 @@ std::string buildSections(const ChosenDesign& chosen, const std::string& units,
 std::string toleranceCsv(const ToleranceTable& t) {
   std::string out =
       "kind,step_wavelengths,size,size_unit,loss_db,squint_deg,"
-      "squint_beamwidths,size_for_0_1_db\n";
+      "squint_beamwidths,size_for_0_1_db,wavelengths_for_0_1_db,bound\n";
   auto cell = [&out](double v) {
     out += ',';
     if (std::isfinite(v)) out += jsonNumber(v);
   };
   for (const ToleranceLine& line : t.lines) {
-    for (std::size_t i = 0; i < line.entries.size(); ++i) {
-      const ToleranceEntry& e = line.entries[i];
+    for (const ToleranceEntry& e : line.entries) {
       out += toleranceKindName(line.kind);
-      cell(i < kToleranceSteps.size() ? kToleranceSteps[i] : NAN);
+      cell(e.wavelengths);
       cell(e.size);
       out += ',';
       out += sizeUnit(line.kind);
       cell(e.lossDb);
       cell(e.squintDeg);
       cell(e.squintBeamwidths);
-      // Empty where the table finds no such size.
-      cell(line.tolerance ? *line.tolerance : NAN);
+      // The kind's 0.1-dB size, or the step it lies below or beyond.
+      cell(line.tolerance.size);
+      cell(line.tolerance.wavelengths);
+      out += ',';
+      out += boundName(line.tolerance.bound);
       out += '\n';
     }
   }
   return out;
 }
 
-std::string toleranceJson(const ToleranceTable& t, double wavelength,
-                          float ruzeDb) {
+std::string toleranceJson(const ToleranceTable& t, float ruzeDb) {
   std::string out =
       "{\"reference_directivity_dbi\": " + jsonNumber(t.gainDb) +
       ", \"reference_gain_dbi\": " + jsonNumber(t.gainDb + ruzeDb) +
       ", \"beamwidth_deg\": " + jsonNumber(t.beamwidthDeg) +
       ", \"steps_wavelengths\": [";
-  for (std::size_t i = 0; i < kToleranceSteps.size(); ++i)
-    out += (i ? ", " : "") + jsonNumber(kToleranceSteps[i]);
+  for (std::size_t i = 0; i < t.steps.size(); ++i)
+    out += (i ? ", " : "") + jsonNumber(t.steps[i]);
   out += "],\n  \"kinds\": [";
   for (std::size_t k = 0; k < t.lines.size(); ++k) {
     const ToleranceLine& line = t.lines[k];
@@ -211,18 +232,17 @@ std::string toleranceJson(const ToleranceTable& t, double wavelength,
            ", \"size_unit\": \"" + sizeUnit(line.kind) + "\", \"entries\": [";
     for (std::size_t i = 0; i < line.entries.size(); ++i) {
       const ToleranceEntry& e = line.entries[i];
-      out += (i ? ", " : "") + std::string("{\"size\": ") + jsonNumber(e.size) +
+      out += (i ? ", " : "") + std::string("{\"wavelengths\": ") +
+             jsonNumber(e.wavelengths) + ", \"size\": " + jsonNumber(e.size) +
              ", \"loss_db\": " + jsonNumber(e.lossDb) +
              ", \"squint_deg\": " + jsonNumber(e.squintDeg) +
              ", \"squint_beamwidths\": " + jsonNumber(e.squintBeamwidths) + "}";
     }
-    out += "], \"size_for_0_1_db\": ";
-    out += line.tolerance ? jsonNumber(*line.tolerance) : "null";
-    out += ", \"wavelengths_for_0_1_db\": ";
-    out += line.tolerance && !isTilt(line.kind)
-               ? jsonNumber(*line.tolerance / wavelength)
-               : "null";
-    out += "}";
+    out += "], \"for_0_1_db\": {\"bound\": \"";
+    out += boundName(line.tolerance.bound);
+    out += "\", \"size\": " + jsonNumber(line.tolerance.size) +
+           ", \"wavelengths\": " + jsonNumber(line.tolerance.wavelengths) +
+           "}}";
   }
   return out + "]}";
 }
