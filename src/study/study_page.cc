@@ -820,7 +820,7 @@ std::string warningTable(const PageInput& in) {
         "corrugated horn whose Gaussian beam has that beamwidth";
     if (feed.cosHalfAngle()) {
       // A cos^n(theta/2) feed's horn is the same for every design.
-      if (const auto a = in.evaluator.hornRadius(0.0f)) {
+      if (const auto& a = in.estimatedHornRadius) {
         out += " (diameter " + fixed(static_cast<float>(2 * *a), 4) + " " +
                escapeXml(in.study.units) + ")";
       }

@@ -34,6 +34,9 @@ struct PageInput {
   // design it chooses; null when there is no best.
   const RankedGrid* ranked = nullptr;
   const ChosenDesign* chosen = nullptr;
+  // The estimated horn's radius of a cos^n(theta/2) feed without an
+  // aperture diameter (the same for every design), for the warnings' words.
+  std::optional<double> estimatedHornRadius = std::nullopt;
 };
 
 std::string studyPage(const PageInput& in);

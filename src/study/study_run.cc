@@ -212,15 +212,17 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
     files.finish(*toleranceFile);
   }
 
-  PageInput page{study,
-                 evaluator,
-                 grid,
-                 outcome,
-                 refinement ? &*refinement : nullptr,
-                 name,
-                 physicalOptics ? &*physicalOptics : nullptr,
-                 &ranked,
-                 chosenDesign};
+  PageInput page{
+      study,
+      evaluator,
+      grid,
+      outcome,
+      refinement ? &*refinement : nullptr,
+      name,
+      physicalOptics ? &*physicalOptics : nullptr,
+      &ranked,
+      chosenDesign,
+      study.feed.cosHalfAngle() ? evaluator.hornRadius(0.0f) : std::nullopt};
   files.write(html, studyPage(page));
   files.finish(html);
   if (chosen) {
