@@ -725,8 +725,9 @@ std::string physicalOpticsSection(const PageInput& in) {
       ": " + std::to_string(pass.designs.size()) +
       (pass.analysis == "physical-optics"
            ? " designs, every usable one,"
-           : " designs, the best by ray optics within 0.5 dB of its best "
-             "and at most 60 with it,") +
+           : " designs, the best by ray optics within " +
+                 fixed(kNearBestWindowDb, 1) + " dB of its best and at most " +
+                 std::to_string(kMostNearBestDesigns) + " with it,") +
       " evaluated by physical optics, the subreflector's "
       "diffraction counted.</p>\n";
   if (pass.designs.empty() || !in.chosen || !in.chosen->physicalOptics)
