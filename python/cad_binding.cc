@@ -8,6 +8,7 @@
 
 #include "cad/step/cad_files.h"
 #include "design/geometry/exact_design.h"
+#include "design/units.h"
 #include "io/fatal.h"
 #include "io/output_set.h"
 
@@ -17,7 +18,7 @@ namespace {
 namespace py = pybind11;
 
 std::string checkedUnit(const std::string& unit) {
-  if (unit == "m" || unit == "mm" || unit == "in" || unit == "ft") return unit;
+  if (lengthUnitNamed(unit)) return unit;
   throw py::value_error("unit must be \"m\", \"mm\", \"in\" or \"ft\"");
 }
 

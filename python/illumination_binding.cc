@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "design/analysis_kind.h"
 #include "design/aperture/accurate_illumination.h"
 #include "design/aperture/aperture_mapping.h"
 #include "design/aperture/aperture_table.h"
@@ -18,6 +19,7 @@
 #include "design/input_rules.h"
 #include "design/pattern/pattern_rows.h"
 #include "design/physical_optics/physical_optics.h"
+#include "design/ruze_loss.h"
 #include "design/units.h"
 #include "design_binding.h"
 #include "feed_binding.h"
@@ -65,10 +67,13 @@ Illumination illuminateDesign(const ModuleDesign& design, py::handle feed,
     lit.aperture.taperLossDb = static_cast<float>(losses.taperDb);
   }
   lit.edgeTaperDb = pattern.rimLevelDb(rimHalfAngle);
-  if (analysis == "geometrical-optics") return lit;
-  if (analysis != "physical-optics")
+  const std::optional<AnalysisKind> kind = analysisKindNamed(analysis);
+  if (kind == AnalysisKind::kGeometricalOptics) return lit;
+  if (kind != AnalysisKind::kPhysicalOptics)
     throw py::value_error(
-        "analysis must be \"geometrical-optics\" or \"physical-optics\"");
+        std::string("analysis must be \"") +
+        analysisKindName(AnalysisKind::kGeometricalOptics) + "\" or \"" +
+        analysisKindName(AnalysisKind::kPhysicalOptics) + "\"");
   if (!frequencyGHz)
     throw py::value_error("physical optics needs frequency_ghz");
   if (const char* message = refuseFrequency(static_cast<float>(*frequencyGHz)))
@@ -80,15 +85,10 @@ Illumination illuminateDesign(const ModuleDesign& design, py::handle feed,
   if (!exact) throw py::value_error("the design has no exact geometry");
   // Each principal plane as the feed gives it (a two-plane table's E- and
   // H-plane apart), an edge taper resolved at this design's rim.
-  const FeedPattern resolved = pattern.on(s.feedHalfAngle);
-  auto plane = [resolved](int k) {
-    return [resolved, k](double theta) {
-      return static_cast<double>(
-          resolved.planeAmplitude(k, static_cast<float>(theta)));
-    };
-  };
-  const PoFeed poFeed{plane(0), plane(1)};
-  const double wavelength = kSpeedOfLightDouble / *frequencyGHz / unit.metres;
+  const Antenna antenna =
+      antennaOf(*exact, FeedField::ofPattern(pattern, s.feedHalfAngle),
+                *frequencyGHz, unit);
+  const double wavelength = antenna.wavelength;
   if (const char* why =
           physicalOpticsReachFault(wavelength, s.mainDiameter, s.subDiameter))
     throw py::value_error(why);
@@ -96,9 +96,8 @@ Illumination illuminateDesign(const ModuleDesign& design, py::handle feed,
       poSamplingFor(wavelength, s.mainDiameter, s.subDiameter, s.focalLength);
   {
     py::gil_scoped_release unlocked;
-    lit.physicalOptics =
-        std::make_shared<const PoAnalysis>(analysePhysicalOptics(
-            *exact, poFeed, wavelength, sampling, analysisWorkers()));
+    lit.physicalOptics = std::make_shared<const PoAnalysis>(
+        analysePhysicalOptics(antenna, sampling, analysisWorkers()));
   }
   lit.frequencyGHz = *frequencyGHz;
   return lit;
@@ -225,8 +224,9 @@ patterns. Made by Design.illuminate(feed).
       .def_property_readonly(
           "analysis",
           [](const Illumination& lit) {
-            return lit.physicalOptics ? "physical-optics"
-                                      : "geometrical-optics";
+            return analysisKindName(lit.physicalOptics
+                                        ? AnalysisKind::kPhysicalOptics
+                                        : AnalysisKind::kGeometricalOptics);
           },
           "\"geometrical-optics\" or \"physical-optics\".")
       .def_property_readonly(
@@ -390,8 +390,8 @@ main reflector's field on the axis at the illumination's own frequency
             }
             const AtFrequency at = atFrequency(lit, frequencyGHz, unit);
             return at.directivityDb +
-                   study::ruzeLossDb(static_cast<float>(surfaceRms),
-                                     at.wavelength);
+                   static_cast<float>(ruzeLossDb(static_cast<float>(surfaceRms),
+                                                 at.wavelength));
           },
           arg("frequency_ghz"), arg("surface_rms") = 0.0, arg("unit") = "m",
           R"(

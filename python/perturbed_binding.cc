@@ -94,32 +94,25 @@ PerturbedDesign perturbDesign(const ModuleDesign& design, py::handle feed,
 
   // Each principal plane as the feed gives it, an edge taper resolved at
   // this design's rim.
-  const FeedPattern pattern = feedOf(feed, "feed").on(s.feedHalfAngle);
-  auto plane = [pattern](int k) {
-    return [pattern, k](double theta) {
-      return static_cast<double>(
-          pattern.planeAmplitude(k, static_cast<float>(theta)));
-    };
-  };
-  const FeedPlanes planes{plane(0), plane(1)};
-  const double wavelength = static_cast<double>(
-      wavelengthOf(static_cast<float>(frequencyGHz), unit.metres));
+  const Antenna antenna = antennaOf(
+      *exact, FeedField::ofPattern(feedOf(feed, "feed"), s.feedHalfAngle),
+      frequencyGHz, unit);
   const int n = workers();
   py::gil_scoped_release unlocked;
   const ApertureSampling sampling{};
-  const ApertureField clear = illuminateAperture(
-      ringFocusSystem(*exact, {}), planes, wavelength, sampling, n);
+  const ApertureField clear = illuminateAperture(antenna, {}, sampling, n);
   PerturbedDesign out{
-      ringFocusSystem(*exact, p), {}, frequencyGHz, 0, 0, {}, 0};
-  out.field = illuminateAperture(out.system, planes, wavelength, sampling, n);
+      ringFocusSystem(antenna, p), {}, frequencyGHz, 0, 0, {}, 0};
+  out.field = illuminateAperture(out.system, antenna.feed, frequencyGHz,
+                                 antenna.wavelength, sampling, n);
   out.referenceGainDb = gainDb(farField(clear, 0, 0));
   out.beamwidthDeg = halfPowerBeamwidth(clear, 0) / kDegreeDouble;
   out.peak = beamPeak(out.field, n);
   if (p.struts.count > 0) {
     Perturbation open = p;
     open.struts = {};
-    const ApertureField unblocked = illuminateAperture(
-        ringFocusSystem(*exact, open), planes, wavelength, sampling, n);
+    const ApertureField unblocked =
+        illuminateAperture(antenna, open, sampling, n);
     out.blockageDb = out.peak.gainDb - beamPeak(unblocked, n).gainDb;
   }
   return out;

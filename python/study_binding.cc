@@ -129,7 +129,6 @@ study::StudyDefinition studyOf(const py::kwargs& keys,
     if (!py::isinstance<py::str>(units->second))
       throw py::type_error("units must be a string: in, ft, mm or m");
     definition.units = units->second.cast<std::string>();
-    definition.unitCode = unitCodeNamed(definition.units);
   }
   definition.diameter = number(required("diameter"), "diameter");
   definition.frequencyGHz = number(required("frequency_ghz"), "frequency_ghz");

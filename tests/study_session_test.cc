@@ -1101,16 +1101,10 @@ TEST_F(StudySessionTest, SlowEveryOutputIsTheChosenDesign) {
     const DesignEvaluator evaluator(study);
     SolvedGeometry solved;
     const DesignResult rays = evaluator.evaluate({8.0f, ds, fd}, solved);
-    const FeedPattern feed = study.feed.on(solved.feedHalfAngle);
-    auto plane = [&feed](int k) {
-      return [&feed, k](double theta) {
-        return static_cast<double>(
-            feed.planeAmplitude(k, static_cast<float>(theta)));
-      };
-    };
+    // The antenna of the answers' exact design, lit by the study's feed.
     const double directivity = gainDb(farField(
-        illuminateAperture(ringFocusSystem(*exact, {}), {plane(0), plane(1)},
-                           evaluator.wavelength(), {}, 4),
+        illuminateAperture(evaluator.antenna(*exact, solved.feedHalfAngle), {},
+                           {}, 4),
         0, 0));
     const std::size_t tolerance = page.find("<h2>Build tolerances</h2>");
     ASSERT_NE(tolerance, std::string::npos);

@@ -96,7 +96,7 @@ const char* surfaceRmsFault(float rms, float wavelength) {
 
 std::int32_t unitCodeNamed(std::string_view name) {
   const LengthUnit* unit = lengthUnitNamed(name);
-  return unit ? static_cast<std::int32_t>(unit - kLengthUnits) + 1 : 0;
+  return unit ? unit->code : 0;
 }
 
 const char* unitFault() { return predicate(kUnitRefusal, sizeof "Unit"); }

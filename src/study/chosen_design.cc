@@ -40,17 +40,6 @@ DesignResult rankedResult(const PoDesign& d) {
   return r;
 }
 
-FeedPlanes feedPlanesOf(const FeedPattern& feed, float halfAngle) {
-  const FeedPattern pattern = feed.on(halfAngle);
-  auto plane = [pattern](int k) {
-    return [pattern, k](double theta) {
-      return static_cast<double>(
-          pattern.planeAmplitude(k, static_cast<float>(theta)));
-    };
-  };
-  return {plane(0), plane(1)};
-}
-
 std::vector<FigureCurve> poPatterns(const PoAnalysis& a, double& widestDeg) {
   widestDeg = kPatternBeamwidths * a.wavelength / a.mainDiameter / kDegree;
   std::vector<double> angles(kPatternAngles);
@@ -79,15 +68,12 @@ std::vector<FigureCurve> poPatterns(const PoAnalysis& a, double& widestDeg) {
   return out;
 }
 
-StrutResults strutResults(const StrutSpec& s, const ExactDesign& design,
-                          const FeedPlanes& feed, double wavelength,
+StrutResults strutResults(const StrutSpec& s, const Antenna& antenna,
                           int workers) {
   Perturbation p;
   p.struts = {s.count, s.width, s.footRadius};
-  const ApertureField clear = illuminateAperture(ringFocusSystem(design, {}),
-                                                 feed, wavelength, {}, workers);
-  const ApertureField blocked = illuminateAperture(
-      ringFocusSystem(design, p), feed, wavelength, {}, workers);
+  const ApertureField clear = illuminateAperture(antenna, {}, {}, workers);
+  const ApertureField blocked = illuminateAperture(antenna, p, {}, workers);
   StrutResults out;
   out.spec = s;
   out.clearGainDb = gainDb(farField(clear, 0, 0));
@@ -138,7 +124,7 @@ RankedGrid rankGrid(const GridOutcome& rays,
   r.evaluated = static_cast<std::int64_t>(rays.cells.size());
   if (pass == nullptr || !pass->best) return r;
   r.physicalOptics = true;
-  r.windowed = pass->analysis != "physical-optics";
+  r.windowed = pass->analysis != AnalysisKind::kPhysicalOptics;
   r.evaluated = 0;
   GridOutcome& po = r.byPhysicalOptics.emplace(rays);
   // Only what physical optics evaluated is ranked by it.
@@ -171,13 +157,13 @@ RankedGrid rankGrid(const GridOutcome& rays,
 }
 
 float ChosenDesign::gainDbi() const {
-  return physicalOptics && analysis != "geometrical-optics"
+  return physicalOptics && analysis != AnalysisKind::kGeometricalOptics
              ? physicalOptics->gainDbi
              : rays.gainDbi;
 }
 
 float ChosenDesign::efficiencyPercent() const {
-  return physicalOptics && analysis != "geometrical-optics"
+  return physicalOptics && analysis != AnalysisKind::kGeometricalOptics
              ? physicalOptics->efficiencyPercent
              : rays.efficiencyPercent;
 }
@@ -214,19 +200,18 @@ ChosenDesign computeChosenDesign(const DesignEvaluator& evaluator,
   if (!exact) return c;
   c.pageGeometry = bestGeometry(*exact, kPageProfilePoints);
   c.jsonGeometry = bestGeometry(*exact, kJsonProfilePoints);
-  const FeedPlanes feed = feedPlanesOf(study.feed, c.solved.feedHalfAngle);
-  const double wavelength = evaluator.wavelength();
+  // The one antenna both 3-D analyses take.
+  const Antenna antenna = evaluator.antenna(*exact, c.solved.feedHalfAngle);
   if (study.tolerance) {
     if (settings.progress)
       settings.progress->phase("the chosen design's tolerance table");
-    c.tolerance = toleranceTable(*exact, feed, wavelength, ApertureSampling{},
-                                 *study.tolerance, settings.workers);
+    c.tolerance = toleranceTable(antenna, ApertureSampling{}, *study.tolerance,
+                                 settings.workers);
   }
   if (study.struts) {
     if (settings.progress)
       settings.progress->phase("the chosen design's struts");
-    c.struts =
-        strutResults(*study.struts, *exact, feed, wavelength, settings.workers);
+    c.struts = strutResults(*study.struts, antenna, settings.workers);
   }
   if (study.outputs.cad) {
     if (!stepAvailable()) throw FatalFault(kStepMissing);
@@ -253,7 +238,8 @@ std::string coarseMachiningText(const StudyFile& study) {
 }
 
 std::string closingLine(const StudyFile& study, const ChosenDesign& c) {
-  const bool po = c.physicalOptics && c.analysis != "geometrical-optics";
+  const bool po =
+      c.physicalOptics && c.analysis != AnalysisKind::kGeometricalOptics;
   char numbers[256];
   std::snprintf(numbers, sizeof numbers,
                 "Ds %.5g %s, f/D %.5g, gain %.3f dBi (with the surface loss, "

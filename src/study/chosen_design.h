@@ -68,10 +68,9 @@ struct StrutResults {
 };
 
 struct ChosenDesign {
-  // How the study chose it: "geometrical-optics", "physical-optics-near-best"
-  // or "physical-optics", and in words ("refined between the grid points
-  // by physical optics").
-  std::string analysis;
+  // The study's analysis, which chose it, and in words how ("the best by
+  // physical optics, refined between the grid points").
+  AnalysisKind analysis = AnalysisKind::kGeometricalOptics;
   std::string chosenBy;
   DesignResult rays;      // its ray-optics budget and judgement
   SolvedGeometry solved;  // as the dialog solves it, for its cross-section

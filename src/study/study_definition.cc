@@ -203,7 +203,7 @@ const char* axisKey(AxisKind kind, bool fdIsAngle) {
 }
 
 std::optional<StudyFault> checkStudy(const StudyDefinition& s) {
-  if (unitCodeNamed(s.units) != s.unitCode || s.unitCode == 0)
+  if (!s.unit())
     return StudyFault{"units", std::string("units ") + unitFault()};
   if (const char* why = positive(s.diameter))
     return StudyFault{"diameter", std::string("diameter ") + why};
@@ -212,7 +212,7 @@ std::optional<StudyFault> checkStudy(const StudyDefinition& s) {
   if (!(s.surfaceRms >= 0))
     return StudyFault{"surface_rms", "surface_rms must not be negative"};
   const float wavelength =
-      wavelengthOf(s.frequencyGHz, lengthUnit(s.unitCode)->metres);
+      static_cast<float>(wavelengthIn(s.frequencyGHz, *s.unit()));
   if (const char* why = surfaceRmsFault(s.surfaceRms, wavelength)) {
     return StudyFault{"surface_rms",
                       std::string("surface_rms ") + why +
@@ -241,14 +241,8 @@ std::optional<StudyFault> checkStudy(const StudyDefinition& s) {
                       "feed.aperture_diameter must be positive"};
   }
   if (auto fault = feedFault(s.feed)) return fault;
-  if (s.analysis != "geometrical-optics" && s.analysis != "physical-optics" &&
-      s.analysis != "physical-optics-near-best") {
-    return StudyFault{"analysis",
-                      "analysis must be \"geometrical-optics\", "
-                      "\"physical-optics-near-best\" or \"physical-optics\""};
-  }
   const StudyAxis& ds = s.axes[1];
-  if (s.analysis != "geometrical-optics") {
+  if (usesPhysicalOptics(s.analysis)) {
     if (const char* why =
             physicalOpticsReachFault(wavelength, s.diameter, ds.highest()))
       return StudyFault{"analysis", why};

@@ -342,7 +342,6 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
     reader.fail(units, std::string("units ") + unitFault());
   reader.place(units, "units");
   study.units = unitName->get();
-  study.unitCode = unitCodeNamed(study.units);
 
   study.diameter =
       reader.keyed(reader.required(root, "diameter", 1, ""), "diameter");
@@ -374,7 +373,10 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
   if (const toml::node* analysis = root.get("analysis")) {
     reader.place(*analysis, "analysis");
     const auto* name = analysis->as_string();
-    study.analysis = name == nullptr ? std::string() : name->get();
+    const std::optional<AnalysisKind> kind =
+        name == nullptr ? std::nullopt : analysisKindNamed(name->get());
+    if (!kind) reader.fail(*analysis, kAnalysisRefusal);
+    study.analysis = *kind;
   }
   if (const toml::node* t = root.get("tolerance")) {
     const toml::table* table = t->as_table();

@@ -56,7 +56,7 @@ TEST_F(StudyFileTest, ReadsRangesWithTheDialogsRowCounts) {
                             "step = 0.01 }\n"
                             "surface_rms = 0.0003\n"
                             "[feed]\nbeamwidth = 60\nlevel = 10.0\n");
-  EXPECT_EQ(s.unitCode, 4);
+  EXPECT_EQ(s.unit()->code, 4);
   EXPECT_FALSE(s.axis(AxisKind::kFocalLength).ranged());
   EXPECT_EQ(s.axis(AxisKind::kFocalLength).at(0), 8.0f);  // an integer
   // 1.5 to 5.0 by 0.05 and 0.3 to 1.2 by 0.01: both reach their stop.

@@ -196,9 +196,11 @@ std::string poBudgetJson(const PoDesign& d) {
 }
 
 std::string chosenJson(const StudyFile& study, const ChosenDesign& c) {
-  const bool po = c.physicalOptics && c.analysis != "geometrical-optics";
-  std::string out = "{\"analysis\": " + jsonString(c.analysis) +
-                    ", \"chosen_by\": " + jsonString(c.chosenBy);
+  const bool po =
+      c.physicalOptics && c.analysis != AnalysisKind::kGeometricalOptics;
+  std::string out =
+      "{\"analysis\": " + jsonString(analysisKindName(c.analysis)) +
+      ", \"chosen_by\": " + jsonString(c.chosenBy);
   for (int k = 0; k < kAxisKinds; ++k) {
     out += ", " + jsonString(axisName(study, static_cast<AxisKind>(k))) + ": " +
            number(c.rays.point[k]);

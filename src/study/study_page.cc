@@ -721,9 +721,10 @@ std::string physicalOpticsPatterns(const ChosenDesign& c) {
 std::string physicalOpticsSection(const PageInput& in) {
   const PoPass& pass = *in.physicalOptics;
   std::string out =
-      "<h2>Physical optics</h2>\n<p>Analysis " + escapeXml(pass.analysis) +
-      ": " + std::to_string(pass.designs.size()) +
-      (pass.analysis == "physical-optics"
+      "<h2>Physical optics</h2>\n<p>Analysis " +
+      std::string(analysisKindName(pass.analysis)) + ": " +
+      std::to_string(pass.designs.size()) +
+      (pass.analysis == AnalysisKind::kPhysicalOptics
            ? " designs, every usable one,"
            : " designs, the best by ray optics within " +
                  fixed(kNearBestWindowDb, 1) + " dB of its best and at most " +
@@ -773,7 +774,7 @@ std::string physicalOpticsSection(const PageInput& in) {
            "</td></tr>\n";
   }
   out += "</table>\n";
-  if (pass.analysis == "physical-optics") {
+  if (pass.analysis == AnalysisKind::kPhysicalOptics) {
     out += "<p>The refinement by physical optics took " +
            std::to_string(pass.refinementEvaluations) + " evaluations.</p>\n";
   }
@@ -916,7 +917,7 @@ std::string studyPage(const PageInput& in) {
            " " + escapeXml(s.units) + ", f/D " + fixed(c.rays.effectiveFD, 4) +
            ", gain " + fixed(c.gainDbi(), 3) +
            " dBi with the surface loss, by " +
-           (c.physicalOptics && c.analysis != "geometrical-optics"
+           (c.physicalOptics && c.analysis != AnalysisKind::kGeometricalOptics
                 ? "physical optics"
                 : "ray optics") +
            ". The answers file, the JSON's chosen_design, the table below "

@@ -56,7 +56,7 @@ std::optional<Choice> chooseDesign(const std::optional<Refinement>& rays,
   if (!rays) return std::nullopt;
   if (pass && pass->best) {
     const PoDesign& d = pass->designs[*pass->best];
-    if (pass->analysis == "physical-optics") {
+    if (pass->analysis == AnalysisKind::kPhysicalOptics) {
       return Choice{d.point, d.index < 0
                                  ? "the best by physical optics, refined "
                                    "between the grid points"
@@ -118,7 +118,7 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
   // optics the rows wait for the pass, which picks its designs from the
   // whole grid, so that each can carry its diffraction and cross-polar
   // terms.
-  const bool rowsWait = study.analysis != "geometrical-optics";
+  const bool rowsWait = usesPhysicalOptics(study.analysis);
   std::vector<DesignResult> waiting;
   auto flush = [&] {
     if (csvText.size() > kFlushBytes) {
@@ -227,9 +227,9 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
   files.finish(html);
   if (chosen) {
     const std::size_t best = files.add(target("-best.txt"), group);
-    files.write(best,
-                bestAnswers(study, evaluator.feed(), chosen->rays,
-                            name + "-best-report.txt", evaluator.wavelength()));
+    files.write(best, bestAnswers(study, evaluator.feed(), chosen->rays,
+                                  name + "-best-report.txt",
+                                  static_cast<float>(evaluator.wavelength())));
     files.finish(best);
   }
   std::vector<std::string> cadNames;
