@@ -7,19 +7,18 @@
 #include <string>
 
 #include "cad/step/cad_files.h"
+#include "cad/step/step_model.h"
 #include "design/geometry/exact_design.h"
+#include "design/input_rules.h"
 #include "io/fatal.h"
 #include "io/output_set.h"
+#include "staged_file.h"
+#include "unit_argument.h"
 
 namespace ringfocus::python {
 namespace {
 
 namespace py = pybind11;
-
-std::string checkedUnit(const std::string& unit) {
-  if (unit == "m" || unit == "mm" || unit == "in" || unit == "ft") return unit;
-  throw py::value_error("unit must be \"m\", \"mm\", \"in\" or \"ft\"");
-}
 
 // The four files of the design, made without the interpreter's lock, the
 // chosen one written all or nothing: staged beside `path` and renamed over
@@ -27,25 +26,27 @@ std::string checkedUnit(const std::string& unit) {
 // gives no solid; OSError with the fault's text for the file.
 void writeCad(const ModuleDesign& d, const py::object& path,
               std::optional<double> thickness, std::optional<double> tolerance,
-              const std::string& unit, bool step,
-              std::string CadFiles::*which) {
-  const std::string name =
-      py::module_::import("os").attr("fspath")(path).cast<std::string>();
-  if (thickness && !(*thickness > 0))
-    throw py::value_error("thickness must be positive");
-  if (tolerance && !(*tolerance > 0))
-    throw py::value_error("tolerance must be positive");
+              const py::object& unit, bool step, std::string CadFiles::*which) {
+  const std::string name = pathOf(path);
   CadRequest request;
-  request.unit = checkedUnit(unit);
+  request.unit = unitArgument(unit);
   request.thickness = thickness.value_or(0);
   request.tolerance = tolerance.value_or(0);
+  // Given values are checked here; the defaults always pass.
+  const double D = d.geometry.mainDiameter;
+  if (thickness)
+    if (const char* fault = cadThicknessFault(*thickness, D))
+      throw py::value_error(std::string("thickness ") + fault);
+  if (tolerance)
+    if (const char* fault = cadToleranceFault(*tolerance, D))
+      throw py::value_error(std::string("tolerance ") + fault);
   request.name = py::module_::import("os")
                      .attr("path")
                      .attr("basename")(name)
                      .cast<std::string>();
   request.step = step;
-  std::string fault;
-  bool ofFile = false;
+  std::optional<CadFiles> files;
+  std::optional<FatalFault> fault;
   {
     py::gil_scoped_release unlocked;
     try {
@@ -54,23 +55,20 @@ void writeCad(const ModuleDesign& d, const py::object& path,
           solveExactDesign({s.focalLength, s.mainDiameter, s.subDiameter,
                             feedHalfAngleOfFD(s.effectiveFD)});
       if (!design) throw FatalFault("the design has no exact solution");
-      const CadFiles files = cadFiles(*design, request);
-      ofFile = true;
-      OutputSet set;
-      const std::size_t index = set.add(name);
-      set.write(index, files.*which);
-      set.finish(index);
-      std::ostringstream none;
-      set.commit(none);
+      files = cadFiles(*design, request);
     } catch (const FatalFault& error) {
-      fault = error.fault();
-      if (!error.fileName().empty()) fault += ": " + error.fileName();
+      fault = error;
     }
   }
-  if (fault.empty()) return;
-  if (!ofFile) throw py::value_error(fault);
-  PyErr_SetString(PyExc_OSError, fault.c_str());
-  throw py::error_already_set();
+  if (fault) {
+    std::string text = fault->fault();
+    if (!fault->fileName().empty()) text += ": " + fault->fileName();
+    // Without Open CASCADE nothing is wrong with the request: OSError.
+    if (text != kStepMissing) throw py::value_error(text);
+    PyErr_SetString(PyExc_OSError, text.c_str());
+    throw py::error_already_set();
+  }
+  writeBytes(name, (*files).*which);
 }
 
 constexpr std::string CadFiles::*kStep = &CadFiles::step;
@@ -82,7 +80,7 @@ void bindCad(py::class_<ModuleDesign>& design) {
   design.def(
       "write_step",
       [](const ModuleDesign& d, const py::object& path,
-         std::optional<double> thickness, const std::string& unit) {
+         std::optional<double> thickness, const py::object& unit) {
         writeCad(d, path, thickness, std::nullopt, unit, true, kStep);
       },
       arg("path"), arg("thickness") = py::none(), arg("unit") = "m", R"doc(
@@ -104,7 +102,7 @@ named.
       "write_stl",
       [](const ModuleDesign& d, const py::object& path,
          const std::string& which, std::optional<double> thickness,
-         std::optional<double> tolerance, const std::string& unit) {
+         std::optional<double> tolerance, const py::object& unit) {
         if (which != "main" && which != "sub")
           throw py::value_error("which must be \"sub\" or \"main\"");
         writeCad(d, path, thickness, tolerance, unit, false,
@@ -122,7 +120,7 @@ of range; OSError when the file cannot be written.
   design.def(
       "write_dxf",
       [](const ModuleDesign& d, const py::object& path,
-         std::optional<double> tolerance, const std::string& unit) {
+         std::optional<double> tolerance, const py::object& unit) {
         writeCad(d, path, std::nullopt, tolerance, unit, false, &CadFiles::dxf);
       },
       arg("path"), arg("tolerance") = py::none(), arg("unit") = "m", R"doc(

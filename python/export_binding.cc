@@ -13,6 +13,7 @@
 #include "report/point_range.h"
 #include "report/ticra_table.h"
 #include "staged_file.h"
+#include "unit_argument.h"
 
 namespace ringfocus::python {
 namespace {
@@ -54,7 +55,7 @@ void bindExports(py::class_<ModuleDesign>& design) {
          std::int64_t count) {
         const Reflector reflector = reflectorNamed(which);
         const PointRange range = exportRange(start, stop, count);
-        writeFile(path, [&](LineSink& sink) {
+        writeFile(pathOf(path), [&](LineSink& sink) {
           if (reflector == Reflector::kSub) {
             writeTicraSubreflector(sink, range, d.geometry);
           } else {
@@ -80,12 +81,12 @@ for a diameter that is not finite or more than 1000000 points.
       "write_champ",
       [](const ModuleDesign& d, const py::object& path,
          const std::string& which, double start, double stop,
-         std::int64_t count, std::int32_t unit) {
+         std::int64_t count, const py::object& unit) {
         const Reflector reflector = reflectorNamed(which);
-        const LengthUnit* lengths = lengthUnit(unit);
-        if (lengths == nullptr) throw py::value_error(kUnitCodeRefusal + 1);
+        const LengthUnit* lengths =
+            lengthUnitNamed(unitArgument(unit, /*codeTaken=*/true));
         const PointRange range = exportRange(start, stop, count);
-        writeFile(path, [&](LineSink& sink) {
+        writeFile(pathOf(path), [&](LineSink& sink) {
           if (reflector == Reflector::kSub) {
             writeChampSubreflector(sink, range, d.geometry, *lengths);
           } else {
@@ -94,7 +95,7 @@ for a diameter that is not finite or more than 1000000 points.
         });
       },
       arg("path"), arg("which"), arg("start_diameter"), arg("stop_diameter"),
-      arg("count"), arg("unit"), R"doc(
+      arg("count"), arg("unit") = "m", R"doc(
 Writes the CHAMP spline object file of the subreflector (which="sub") or
 the main reflector (which="main") to `path`, the same bytes the dialog
 writes: one real_variable per point holding its height, and the

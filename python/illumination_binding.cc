@@ -24,6 +24,7 @@
 #include "float_arrays.h"
 #include "interrupt_poll.h"
 #include "study/design_evaluation.h"
+#include "unit_argument.h"
 #include "workers/table_workers.h"
 
 namespace ringfocus::python {
@@ -188,7 +189,7 @@ py::array_t<double> mapOnWorkers(const DoubleArray& values, const char* what,
 // The length unit by its name as the dialog labels it: in, ft, mm or m.
 const LengthUnit& unitNamed(const std::string& name) {
   const std::int32_t code = unitCodeNamed(name);
-  if (code == 0) throw py::value_error(kUnitRefusal);
+  if (code == 0) throw py::value_error(unitRefusal());
   return *lengthUnit(code);
 }
 

@@ -199,8 +199,7 @@ std::optional<double> firstSidelobe(const PerturbedDesign& d, double phiDeg) {
 void writeCut(const PerturbedDesign& d, const py::object& path,
               const DoubleArray& phisDeg, double thetaStart, double thetaStep,
               std::int64_t count, const std::optional<std::string>& format) {
-  const std::string name =
-      py::module_::import("os").attr("fspath")(path).cast<std::string>();
+  const std::string name = pathOf(path);
   const bool csv = format ? *format == "csv"
                           : name.size() >= 4 &&
                                 name.compare(name.size() - 4, 4, ".csv") == 0;
@@ -217,7 +216,7 @@ void writeCut(const PerturbedDesign& d, const py::object& path,
   const std::vector<double> phis = radians(phisDeg, "phis_deg");
   // Staged and put in place whole, as the other exports are; the cuts are
   // computed without the interpreter's lock.
-  writeFile(path, [&](LineSink& lines) {
+  writeFile(name, [&](LineSink& lines) {
     std::vector<double> thetas(static_cast<std::size_t>(count));
     for (std::size_t i = 0; i < thetas.size(); ++i)
       thetas[i] =

@@ -60,6 +60,20 @@ std::int32_t unitCodeNamed(std::string_view name) {
   return unit ? static_cast<std::int32_t>(unit - kLengthUnits) + 1 : 0;
 }
 
+const char* cadThicknessFault(double thickness, double diameter) {
+  // Divided as a caller writes D/10000, so that the bound itself passes.
+  return thickness >= diameter / 10000 && thickness >= kThinnestCad &&
+                 thickness <= diameter
+             ? nullptr
+             : "must be from D/10,000 to D, and at least 0.000001";
+}
+
+const char* cadToleranceFault(double tolerance, double diameter) {
+  return tolerance >= diameter / 1e6 && tolerance <= diameter / 100
+             ? nullptr
+             : "must be from D/1,000,000 to D/100";
+}
+
 const char* unitFault() { return predicate(kUnitRefusal, sizeof "Unit"); }
 
 }  // namespace ringfocus

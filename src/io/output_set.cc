@@ -281,7 +281,7 @@ std::size_t OutputSet::folderOf(const std::string& folder,
   f.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (f.fd < 0)
     failErrno(target, "cannot write: folder " + folder + ": ", errno);
-  while (::flock(f.fd, LOCK_EX | LOCK_NB) != 0) {
+  while (lockFolders_ && ::flock(f.fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
     const int error = errno;
     if (error == EWOULDBLOCK) {

@@ -156,6 +156,24 @@ TEST_F(OutputSetTest, AFolderThatMayNotBeWrittenGivesTheSystemsReason) {
                        path("ro/svg") + ": Permission denied");
 }
 
+// A run holds its folders against a second run; a writer that locks its
+// own file instead (FolderLocks::kNone) shares the folder with others.
+TEST_F(OutputSetTest, FolderLocksRefuseASecondRunUnlessLeftToTheFiles) {
+  OutputSet run;
+  run.write(run.add(path("a.csv")), "a");
+  EXPECT_EQ(faultOf([&] { OutputSet().add(path("b.csv")); }),
+            folder_.string() + ": file already open");
+  OutputSet first(OutputSet::FolderLocks::kNone);
+  OutputSet second(OutputSet::FolderLocks::kNone);
+  first.write(first.add(path("c.csv")), "c");
+  second.write(second.add(path("d.csv")), "d");
+  std::ostringstream none;
+  second.commit(none);
+  first.commit(none);
+  EXPECT_EQ(read("c.csv"), "c");
+  EXPECT_EQ(read("d.csv"), "d");
+}
+
 TEST_F(OutputSetTest, AFailedRenameNamesWhatWasAlreadyReplaced) {
   put("a.html", "old a");
   OutputSet set;

@@ -1,0 +1,53 @@
+// The one way a call of the module names a length unit: `unit=`, a string.
+// The old spellings (study's `units=`, write_champ's integer unit code) are
+// still taken, each with a DeprecationWarning that names the new one.
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+#include <cstdint>
+#include <string>
+
+#include "design/input_rules.h"
+#include "design/units.h"
+
+namespace ringfocus::python {
+
+// "unit must be in, ft, mm or m": the module's one text of the rule.
+inline std::string unitRefusal() { return std::string("unit ") + unitFault(); }
+
+// Warns that `old` is deprecated in favour of `now` (a DeprecationWarning,
+// shown at the caller's line).
+inline void warnDeprecated(const std::string& old, const std::string& now) {
+  pybind11::module_::import("warnings")
+      .attr("warn")(
+          old + " is deprecated; use " + now,
+          pybind11::module_::import("builtins").attr("DeprecationWarning"), 2);
+}
+
+// The name ("in", "ft", "mm" or "m") of a `unit=` argument. An integer is
+// the dialog's code 1 to 4, taken with a DeprecationWarning where
+// `codeTaken`. ValueError with unitRefusal() for any other string or code;
+// TypeError for another type.
+inline std::string unitArgument(pybind11::handle unit, bool codeTaken = false) {
+  namespace py = pybind11;
+  if (codeTaken && py::isinstance<py::int_>(unit) &&
+      !py::isinstance<py::bool_>(unit)) {
+    warnDeprecated("an integer unit code",
+                   "unit=\"in\", \"ft\", \"mm\" or \"m\"");
+    const long long code = unit.cast<long long>();
+    if (code < 1 || code > 4) throw py::value_error(unitRefusal());
+    const std::string label = kLengthUnits[code - 1].label;
+    const std::size_t first = label.find_first_not_of(' ');
+    return label.substr(first, label.find_last_not_of(' ') - first + 1);
+  }
+  if (!py::isinstance<py::str>(unit))
+    throw py::type_error(
+        "unit must be a string: \"in\", \"ft\", \"mm\" or "
+        "\"m\"");
+  const std::string name = unit.cast<std::string>();
+  if (lengthUnitNamed(name) == nullptr) throw py::value_error(unitRefusal());
+  return name;
+}
+
+}  // namespace ringfocus::python
