@@ -7,6 +7,7 @@
 #include "export_binding.h"
 #include "illumination_binding.h"
 #include "io/version.h"
+#include "keyword_check.h"
 #include "perturbed_binding.h"
 #include "study_binding.h"
 
@@ -50,4 +51,5 @@ user's unit, angles in degrees.
   ringfocus::python::bindIllumination(module, design);
   ringfocus::python::bindPerturbed(module, design);
   ringfocus::python::bindStudy(module);
+  ringfocus::python::nameUnknownKeywords(module);
 }

@@ -16,11 +16,13 @@
 
 #include "feed_binding.h"
 #include "interrupt_poll.h"
+#include "keyword_check.h"
 #include "study/design_rows.h"
 #include "study/grid_run.h"
 #include "study/refinement.h"
 #include "study/study_file.h"
 #include "study/study_grid.h"
+#include "unit_argument.h"
 #include "workers/table_workers.h"
 
 namespace ringfocus::python {
@@ -31,7 +33,8 @@ using study::AxisKind;
 using study::DesignResult;
 
 // The study's keys, as its file names them.
-constexpr const char* kStudyKeys[] = {"units",
+constexpr const char* kStudyKeys[] = {"unit",
+                                      "units",
                                       "focal_length",
                                       "diameter",
                                       "subreflector_diameter",
@@ -96,7 +99,10 @@ study::StudyDefinition studyOf(const py::kwargs& keys,
     const std::string name = key.cast<std::string>();
     if (std::find(std::begin(kStudyKeys), std::end(kStudyKeys), name) ==
         std::end(kStudyKeys)) {
-      throw py::value_error("unknown key " + name);
+      std::vector<std::string> known(std::begin(kStudyKeys),
+                                     std::end(kStudyKeys));
+      known.push_back("workers");
+      throw py::type_error(unexpectedKeyword("study", name, known));
     }
     if (!value.is_none()) given[name] = value;
   }
@@ -108,10 +114,15 @@ study::StudyDefinition studyOf(const py::kwargs& keys,
   };
   study::StudyDefinition definition;
   definition.path = "study";
-  if (const auto units = given.find("units"); units != given.end()) {
-    if (!py::isinstance<py::str>(units->second))
-      throw py::type_error("units must be a string: in, ft, mm or m");
-    definition.units = units->second.cast<std::string>();
+  // The study file's key "units" is the module's unit=, as everywhere.
+  if (given.count("units") != 0) {
+    if (given.count("unit") != 0)
+      throw py::type_error("give unit, not both unit and units");
+    warnDeprecated("study(units=...)", "study(unit=...)");
+    given["unit"] = given["units"];
+  }
+  if (const auto unit = given.find("unit"); unit != given.end()) {
+    definition.units = unitArgument(unit->second);
     definition.unitCode = unitCodeNamed(definition.units);
   }
   definition.diameter = number(required("diameter"), "diameter");
@@ -206,6 +217,10 @@ py::dict gridDict(const study::StudyFile& file, const study::StudyGrid& grid) {
 
 py::dict runStudy(py::handle feed, std::optional<int> workers,
                   const py::kwargs& keys) {
+  if (workers && (*workers < 1 || *workers > kMaxTableWorkers))
+    throw py::value_error("workers must be 1 to " +
+                          std::to_string(kMaxTableWorkers) +
+                          ", or None for RINGFOCUS_THREADS or the CPUs");
   const study::StudyFile file = studyOf(keys, feedOf(feed, "feed"));
   Columns columns;
   study::GridOutcome outcome;

@@ -38,14 +38,14 @@ STUDIES = {
                        effective_f_over_d=(0.4, 0.8, 0.1)),
                   ringfocus.CosineFeed(60, 10), "{ beamwidth = 60, level = 10 }"),
     # Ds reaches and passes D: designs with warnings among them.
-    "edge_taper": (dict(units="ft", diameter=6, frequency_ghz=30,
+    "edge_taper": (dict(unit="ft", diameter=6, frequency_ghz=30,
                         focal_length=(1.5, 3.5, 0.5), subreflector_diameter=1,
                         subtended_angle=(40, 160, 20)),
                    ringfocus.EdgeTaperFeed(-12), "{ edge_taper = -12 }"),
     "cos_q": (dict(diameter=20, frequency_ghz=10, focal_length=8,
                    subreflector_diameter=(1, 25, 2), effective_f_over_d=0.6),
               ringfocus.CosQFeed(8.5), "{ cos_q = 8.5 }"),
-    "pattern": (dict(units="mm", diameter=900, frequency_ghz=20,
+    "pattern": (dict(unit="mm", diameter=900, frequency_ghz=20,
                      focal_length=360, subreflector_diameter=135,
                      effective_f_over_d=(0.3, 1.0, 0.05)),
                 ringfocus.TabulatedFeed(PATTERN_ANGLES, PATTERN_LEVELS),
@@ -57,8 +57,10 @@ def run_program(tmp_path, keys, feed_text):
     program = os.environ.get("RINGFOCUS_STUDY")
     if not program:
         pytest.skip("RINGFOCUS_STUDY names no study program")
-    lines = [f"{k} = {toml_value(v)}" for k, v in keys.items()]
-    if "units" not in keys:
+    # The module's unit= is the study file's key "units".
+    lines = [f"{'units' if k == 'unit' else k} = {toml_value(v)}"
+             for k, v in keys.items()]
+    if "unit" not in keys:
         lines.append('units = "m"')
     lines.append(f"feed = {feed_text}")
     (tmp_path / "s.toml").write_text("\n".join(lines) + "\n")
@@ -144,13 +146,14 @@ def test_threads_give_the_same_study():
           effective_f_over_d=(0.4, 0.8, 0.1)), "at most two"),
     (dict(diameter=-20), "diameter must be positive"),
     (dict(frequency_ghz=math.nan), "frequency_ghz must be a finite number"),
-    (dict(units="cm"), "units must be in, ft, mm or m"),
-    (dict(units='m"\nsurface_rms = 1'), "units must be in, ft, mm or m"),
+    (dict(unit="cm"), "unit must be in, ft, mm or m"),
+    (dict(unit='m"\nsurface_rms = 1'), "unit must be in, ft, mm or m"),
+    (dict(workers=0), "workers must be 1 to 64"),
+    (dict(workers=-1), "workers must be 1 to 64"),
     (dict(subtended_angle=90), "not both"),
     (dict(effective_f_over_d=None), "missing key effective_f_over_d"),
     (dict(surface_rms=-1), "surface_rms must not be negative"),
     (dict(focal_length=(1, 1e7, 1)), "more than 1000000"),
-    (dict(wavelength=3), "unknown key wavelength"),
     (dict(frequency_ghz=12e9), "frequency_ghz must be between 0.1 and 3000"),
     (dict(frequency_ghz=0.05), "frequency_ghz must be between 0.1 and 3000"),
     # A quarter of the 0.02498 m wavelength at 12 GHz.
@@ -174,7 +177,10 @@ def test_refusals_are_the_programs(change, message):
     (dict(frequency_ghz=[10]), "frequency_ghz must be a number"),
     (dict(focal_length="8"), r"focal_length must be a number or \(from, to"),
     (dict(focal_length=(8, "10", 1)), "focal_length.to must be a number"),
-    (dict(units=4), "units must be a string"),
+    (dict(unit=4), "unit must be a string"),
+    (dict(wavelength=3), "unexpected keyword argument 'wavelength'"),
+    (dict(diametr=3), "'diametr'; did you mean 'diameter'"),
+    (dict(unit="m", units="m"), "not both unit and units"),
 ])
 def test_wrong_types_name_the_argument(change, message):
     keys = dict(diameter=20, frequency_ghz=12, focal_length=8,
@@ -193,7 +199,7 @@ def test_a_key_of_300000_parts_is_refused_not_fatal():
             "        frequency_ghz=12, focal_length=8,\n"
             "        subreflector_diameter=3, effective_f_over_d=0.6,\n"
             "        **{'.'.join(['a'] * 300000): 1})\n"
-            "except ValueError:\n"
+            "except TypeError:\n"
             "    print('refused')\n")
     child = subprocess.run([sys.executable, "-c", code], capture_output=True,
                            text=True, timeout=60, env=os.environ)
