@@ -3,7 +3,6 @@
 #include <pybind11/stl.h>
 
 #include <array>
-#include <charconv>
 #include <cmath>
 
 #include "design/geometry/design_check.h"
@@ -14,6 +13,7 @@
 #include "design/units.h"
 #include "float_arrays.h"
 #include "report/design_lines.h"
+#include "value_display.h"
 
 namespace ringfocus::python {
 namespace {
@@ -49,26 +49,63 @@ float feedAnswer(std::optional<double> effectiveFD,
   return -angle;
 }
 
-// A float as the shortest text that reads back to it: 0.6f is "0.6".
-std::string floatText(float value) {
-  std::array<char, 32> text{};
-  const auto end = std::to_chars(text.data(), text.data() + text.size(), value);
-  return std::string(text.data(), end.ptr);
-}
-
 // The exact geometry's value where there is one, else the dialog's.
 template <class Exact>
 double either(const ModuleDesign& d, float dialog, Exact exact) {
   return d.exact ? exact(*d.exact) : static_cast<double>(dialog);
 }
 
+// The arguments, in the constructor's order.
+py::tuple argumentsTuple(const ModuleDesign& d) {
+  const DesignArguments& a = d.arguments;
+  return py::make_tuple(a.focalLength, a.diameter, a.subDiameter, a.effectiveFD,
+                        a.subtendedAngle, a.numbers, a.apertureDiameter);
+}
+
 }  // namespace
 
-ModuleDesign solveDesignInputs(double focalLength, double diameter,
-                               double subDiameter,
-                               std::optional<double> effectiveFD,
-                               std::optional<double> subtendedAngle,
-                               const std::string& numbers) {
+std::string designRepr(const ModuleDesign& d) {
+  const DesignArguments& a = d.arguments;
+  std::string text = "Design(focal_length=" + reprOf(a.focalLength) +
+                     ", diameter=" + reprOf(a.diameter) +
+                     ", subreflector_diameter=" + reprOf(a.subDiameter);
+  if (a.effectiveFD) text += ", effective_f_over_d=" + reprOf(*a.effectiveFD);
+  if (a.subtendedAngle)
+    text += ", subtended_angle=" + reprOf(*a.subtendedAngle);
+  if (a.numbers != "accurate")
+    text += ", numbers=" + reprOf(py::str(a.numbers));
+  if (a.apertureDiameter)
+    text += ", aperture_diameter=" + reprOf(*a.apertureDiameter);
+  return text + ")";
+}
+
+std::string designHtml(const py::object& self) {
+  const ModuleDesign& d = self.cast<const ModuleDesign&>();
+  auto value = [&](const char* name) {
+    return figure(self.attr(name).cast<double>());
+  };
+  std::vector<FigureRow> rows = {
+      {"Focal length F", value("focal_length"), "length"},
+      {"Diameter D", value("diameter"), "length"},
+      {"Subreflector diameter Ds", value("subreflector_diameter"), "length"},
+      {"Effective f/D", value("effective_f_over_d"), ""},
+      {"Feed half-angle", value("feed_half_angle"), "deg"},
+      {"Axis offset d", value("axis_offset"), "length"},
+      {"Main vertex to feed", value("main_vertex_to_feed"), "length"},
+      {"Feed to subreflector", value("feed_to_subreflector"), "length"},
+      {"Main depth", value("main_depth"), "length"},
+      {"Eccentricity", value("eccentricity"), ""},
+  };
+  if (d.warning) rows.push_back({"Warning", *d.warning, ""});
+  return htmlTable(designRepr(d), rows);
+}
+
+ModuleDesign solveDesignInputs(const DesignArguments& arguments) {
+  const double focalLength = arguments.focalLength;
+  const double diameter = arguments.diameter;
+  const double subDiameter = arguments.subDiameter;
+  const std::string& numbers = arguments.numbers;
+  const std::optional<double>& apertureDiameter = arguments.apertureDiameter;
   if (numbers != "accurate" && numbers != "dialog") {
     throw py::value_error("numbers must be \"accurate\" or \"dialog\"");
   }
@@ -81,14 +118,22 @@ ModuleDesign solveDesignInputs(double focalLength, double diameter,
   }
   inputs.subDiameter =
       positiveLength(subDiameter, "Subreflector diameter must be positive");
-  inputs.feedAnswer = feedAnswer(effectiveFD, subtendedAngle);
+  inputs.feedAnswer =
+      feedAnswer(arguments.effectiveFD, arguments.subtendedAngle);
+  if (apertureDiameter &&
+      (!(*apertureDiameter > 0) || !std::isfinite(*apertureDiameter)))
+    throw py::value_error("aperture_diameter must be positive and finite");
 
   ModuleDesign design;
+  design.arguments = arguments;
   const bool found = solveInputs(design.geometry, inputs);
   const DesignFault fault = checkDesign(design.geometry, found);
   const char* warning = report::designWarning(fault);
   if (warning == nullptr) {
-    warning = report::feedWarning(feedHazardOf(design.geometry));
+    // The horn's mouth is judged only when its size is known.
+    std::optional<double> hornRadius;
+    if (apertureDiameter) hornRadius = *apertureDiameter / 2;
+    warning = report::feedWarning(feedHazardOf(design.geometry, hornRadius));
   }
   if (warning != nullptr) design.warning = std::string(warning + 1);
   // A design with a warning keeps the dialog's numbers, of which the
@@ -140,9 +185,19 @@ dialog reports them, and `warning` holds the text of the report's warning
 line.
 )");
   design
-      .def(py::init(&solveDesignInputs), arg("focal_length"), arg("diameter"),
-           arg("subreflector_diameter"), arg("effective_f_over_d") = py::none(),
-           arg("subtended_angle") = py::none(), arg("numbers") = "accurate")
+      .def(py::init([](double focalLength, double diameter, double subDiameter,
+                       std::optional<double> effectiveFD,
+                       std::optional<double> subtendedAngle,
+                       const std::string& numbers,
+                       std::optional<double> apertureDiameter) {
+             return solveDesignInputs({focalLength, diameter, subDiameter,
+                                       effectiveFD, subtendedAngle, numbers,
+                                       apertureDiameter});
+           }),
+           arg("focal_length"), arg("diameter"), arg("subreflector_diameter"),
+           arg("effective_f_over_d") = py::none(),
+           arg("subtended_angle") = py::none(), arg("numbers") = "accurate",
+           arg("aperture_diameter") = py::none())
       .def_property_readonly(
           "focal_length",
           [](const ModuleDesign& d) { return d.geometry.focalLength; },
@@ -252,6 +307,16 @@ cubic, as in the dialog. ValueError for a value that is not finite.
       .def(
           "subreflector_profile",
           [](const ModuleDesign& d, const DoubleArray& radii) {
+            // Past its rim the subreflector has no surface: the profile's
+            // spline would only extrapolate.
+            const float rim = 0.5f * d.geometry.subDiameter;
+            requireFinite(radii, "radii");
+            for (py::ssize_t i = 0; i < radii.size(); ++i)
+              if (std::fabs(static_cast<float>(radii.data()[i])) > rim)
+                throw py::value_error(
+                    "radii must be within the subreflector's rim, at most "
+                    "Ds/2 = " +
+                    figure(rim) + " from the axis");
             return mapFloats(radii, "radii", [&](float radius) {
               return subreflectorHeight(d.geometry, radius);
             });
@@ -279,13 +344,25 @@ main-vertex plane. The CHAMP file's heights are these less
 `main_vertex_to_feed`. Any array shape; the result has the same shape.
 ValueError for a value that is not finite.
 )")
-      .def("__repr__", [](const ModuleDesign& d) {
-        return "<ringfocus.Design F=" + floatText(d.geometry.focalLength) +
-               " D=" + floatText(d.geometry.mainDiameter) +
-               " Ds=" + floatText(d.geometry.subDiameter) +
-               " f/D=" + floatText(d.geometry.effectiveFD) +
-               (d.warning ? ", not a design>" : ">");
-      });
+      .def("__repr__", &designRepr)
+      .def("_repr_html_", &designHtml)
+      .def("__eq__",
+           [](const ModuleDesign& a, const py::object& b) -> py::object {
+             if (!py::isinstance<ModuleDesign>(b))
+               return py::reinterpret_borrow<py::object>(Py_NotImplemented);
+             return py::bool_(a.arguments ==
+                              b.cast<const ModuleDesign&>().arguments);
+           })
+      .def("__hash__",
+           [](const ModuleDesign& d) { return py::hash(argumentsTuple(d)); })
+      .def(py::pickle(&argumentsTuple, [](const py::tuple& t) {
+        if (t.size() != 7) throw py::value_error("not a pickled Design");
+        return solveDesignInputs(
+            {t[0].cast<double>(), t[1].cast<double>(), t[2].cast<double>(),
+             t[3].cast<std::optional<double>>(),
+             t[4].cast<std::optional<double>>(), t[5].cast<std::string>(),
+             t[6].cast<std::optional<double>>()});
+      }));
   return design;
 }
 

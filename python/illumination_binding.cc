@@ -41,6 +41,12 @@ struct Illumination {
   // With analysis "physical-optics": that analysis at its one frequency.
   std::shared_ptr<const PoAnalysis> physicalOptics;
   double frequencyGHz = 0;
+  // What made it, for its repr, its equality and pickling: the Design and
+  // the feed objects, and illuminate()'s other arguments.
+  py::object design, feed;
+  std::string analysis = "geometrical-optics";
+  std::optional<double> requestedFrequencyGHz;
+  std::string unit = "m";
 };
 
 // The program's worker threads for one physical-optics analysis.
@@ -49,12 +55,20 @@ int analysisWorkers() {
   return tableWorkers(std::getenv("RINGFOCUS_THREADS"), notes);
 }
 
-Illumination illuminateDesign(const ModuleDesign& design, py::handle feed,
+Illumination illuminateDesign(const py::object& designObject,
+                              const py::object& feed,
                               const std::string& analysis,
                               std::optional<double> frequencyGHz,
-                              const std::string& unitName) {
+                              const py::object& unitArg) {
+  const ModuleDesign& design = designObject.cast<const ModuleDesign&>();
   const FeedPattern& pattern = feedOf(feed, "feed");
+  const std::string unitName = unitArgument(unitArg);
   Illumination lit;
+  lit.design = designObject;
+  lit.feed = feed;
+  lit.analysis = analysis;
+  lit.requestedFrequencyGHz = frequencyGHz;
+  lit.unit = unitName;
   lit.mainDiameter = design.geometry.mainDiameter;
   lit.mapping = apertureMappingOf(design.geometry);
   lit.aperture = illuminationOf(lit.mapping, pattern);
@@ -108,6 +122,39 @@ Illumination illuminateDesign(const ModuleDesign& design, py::handle feed,
 
 double decibels(double ratio) { return 10.0 * std::log10(ratio); }
 
+// The frequency number of a message: 11.7, not 11.700000.
+std::string ghz(double frequencyGHz) {
+  std::ostringstream text;
+  text << frequencyGHz << " GHz";
+  return text.str();
+}
+
+// A physical-optics analysis answers at its own frequency and lengths
+// only: another would be another antenna.
+void requireAnalysedAt(const Illumination& lit, double frequencyGHz,
+                       const std::string& unit) {
+  if (frequencyGHz != lit.frequencyGHz)
+    throw py::value_error(
+        "this illumination was analysed by physical optics at " +
+        ghz(lit.frequencyGHz) + "; illuminate the design again for " +
+        ghz(frequencyGHz));
+  if (unit != lit.unit)
+    throw py::value_error(
+        "this illumination was analysed by physical optics with lengths in " +
+        lit.unit + "; illuminate the design again with unit=\"" + unit + "\"");
+}
+
+// The ray-optics patterns have no counterpart in one number per angle by
+// physical optics, whose field differs from plane to plane.
+void refuseOnPhysicalOptics(const Illumination& lit, const char* method) {
+  if (lit.physicalOptics)
+    throw py::value_error(
+        std::string(method) +
+        " is the ray-optics pattern and this illumination is by physical "
+        "optics: use cut(\"E\", ...), cut(\"H\", ...) or cut(\"45\", "
+        "...), or illuminate(feed) for the ray-optics pattern");
+}
+
 const PoAnalysis& physicalOpticsOf(const Illumination& lit) {
   if (!lit.physicalOptics)
     throw py::value_error(
@@ -157,8 +204,7 @@ int patternWorkers(py::ssize_t rows) {
 
 // f(float) of every element, in blocks on the program's worker threads.
 template <typename F>
-py::array_t<double> mapOnWorkers(const DoubleArray& values, const char* what,
-                                 F f) {
+py::object mapOnWorkers(const DoubleArray& values, const char* what, F f) {
   requireFinite(values, what);
   py::array_t<double> out(shapeOf(values));
   const double* in = values.data();
@@ -181,7 +227,7 @@ py::array_t<double> mapOnWorkers(const DoubleArray& values, const char* what,
   } catch (const InterruptRaised&) {
     throw py::error_already_set();
   }
-  return out;
+  return shaped(std::move(out));
 }
 
 }  // namespace
@@ -292,7 +338,7 @@ patterns. Made by Design.illuminate(feed).
             }
             py::array_t<double> out(shapeOf(angles));
             std::copy(levels.begin(), levels.end(), out.mutable_data());
-            return out;
+            return shaped(std::move(out));
           },
           arg("plane"), arg("angles"), arg("crosspol") = false, R"(
 By physical optics: the main reflector's far field in the plane "E"
@@ -323,6 +369,7 @@ the "45" plane relative to the co-polar boresight.
       .def(
           "u_pattern",
           [](const Illumination& lit, const DoubleArray& u) {
+            refuseOnPhysicalOptics(lit, "u_pattern");
             const NormalisedAperture grid =
                 normaliseAperture(lit.mapping.apertureRadius);
             const ApertureTable& amplitude = lit.aperture.apertureAmplitude;
@@ -343,8 +390,10 @@ evaluation. ValueError for a value that is not finite.
       .def(
           "angular_pattern",
           [](const Illumination& lit, const DoubleArray& angles,
-             double frequencyGHz, const std::string& unit, bool normalized) {
-            const AtFrequency at = atFrequency(lit, frequencyGHz, unit);
+             double frequencyGHz, const py::object& unit, bool normalized) {
+            refuseOnPhysicalOptics(lit, "angular_pattern");
+            const AtFrequency at =
+                atFrequency(lit, frequencyGHz, unitArgument(unit));
             const ApertureTable& amplitude = lit.aperture.apertureAmplitude;
             const AngularPattern pattern = angularPattern(
                 lit.mapping.apertureRadius, amplitude, lit.mainDiameter,
@@ -367,16 +416,22 @@ frequency that is not positive or an unknown unit.
 )")
       .def(
           "directivity_db",
-          [](const Illumination& lit, double frequencyGHz,
-             const std::string& unit) {
-            if (lit.physicalOptics) {
-              if (frequencyGHz != lit.frequencyGHz)
-                throw py::value_error(
-                    "a physical-optics illumination has one frequency");
-              return lit.physicalOptics->gainDb;
+          [](const Illumination& lit, const DoubleArray& frequencies,
+             const py::object& unitArg) {
+            const std::string unit = unitArgument(unitArg);
+            requireFinite(frequencies, "frequency_ghz");
+            py::array_t<double> out(shapeOf(frequencies));
+            for (py::ssize_t i = 0; i < frequencies.size(); ++i) {
+              const double f = frequencies.data()[i];
+              if (lit.physicalOptics) {
+                requireAnalysedAt(lit, f, unit);
+                out.mutable_data()[i] = lit.physicalOptics->gainDb;
+              } else {
+                out.mutable_data()[i] = static_cast<double>(
+                    atFrequency(lit, f, unit).directivityDb);
+              }
             }
-            return static_cast<double>(
-                atFrequency(lit, frequencyGHz, unit).directivityDb);
+            return shaped(std::move(out));
           },
           arg("frequency_ghz"), arg("unit") = "m", R"(
 The directivity in dBi at frequency_ghz with lengths in `unit`, as the
@@ -388,12 +443,18 @@ main reflector's field on the axis at the illumination's own frequency
       .def(
           "gain_dbi",
           [](const Illumination& lit, double frequencyGHz, double surfaceRms,
-             const std::string& unit) {
+             const py::object& unitArg) {
+            const std::string unit = unitArgument(unitArg);
             if (!(surfaceRms >= 0) || !std::isfinite(surfaceRms)) {
               throw py::value_error("surface_rms must not be negative");
             }
+            if (lit.physicalOptics) requireAnalysedAt(lit, frequencyGHz, unit);
             const AtFrequency at = atFrequency(lit, frequencyGHz, unit);
-            return at.directivityDb +
+            // Physical optics starts from its own gain, every loss in it.
+            const double directivity = lit.physicalOptics
+                                           ? lit.physicalOptics->gainDb
+                                           : at.directivityDb;
+            return directivity +
                    study::ruzeLossDb(static_cast<float>(surfaceRms),
                                      at.wavelength);
           },

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "design/pattern/pattern_rows.h"
 #include "design/units.h"
 #include "workers/table_workers.h"
 
@@ -501,8 +502,8 @@ std::vector<double> patternCut(const PoAnalysis& a, CutPlane plane,
     else
       value = 0.5 * (f.e + f.h);
     if (crossPolar && plane != CutPlane::Diagonal) value = 0;
-    out.push_back(20.0 *
-                  std::log10(std::max(std::abs(value) / reference, 1e-300)));
+    out.push_back(20.0 * std::log10(std::max(std::abs(value) / reference,
+                                             kPatternFloorRatio)));
   }
   return out;
 }
