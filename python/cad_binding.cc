@@ -26,7 +26,7 @@ namespace py = pybind11;
 // gives no solid; OSError with the fault's text for the file.
 void writeCad(const ModuleDesign& d, const py::object& path,
               std::optional<double> thickness, std::optional<double> tolerance,
-              const py::object& unit, bool step, std::string CadFiles::*which) {
+              const UnitName& unit, bool step, std::string CadFiles::*which) {
   const std::string name = pathOf(path);
   CadRequest request;
   request.unit = unitArgument(unit);
@@ -80,7 +80,7 @@ void bindCad(py::class_<ModuleDesign>& design) {
   design.def(
       "write_step",
       [](const ModuleDesign& d, const py::object& path,
-         std::optional<double> thickness, const py::object& unit) {
+         std::optional<double> thickness, const UnitName& unit) {
         writeCad(d, path, thickness, std::nullopt, unit, true, kStep);
       },
       arg("path"), arg("thickness") = py::none(), arg("unit") = "m", R"doc(
@@ -102,7 +102,7 @@ named.
       "write_stl",
       [](const ModuleDesign& d, const py::object& path,
          const std::string& which, std::optional<double> thickness,
-         std::optional<double> tolerance, const py::object& unit) {
+         std::optional<double> tolerance, const UnitName& unit) {
         if (which != "main" && which != "sub")
           throw py::value_error("which must be \"sub\" or \"main\"");
         writeCad(d, path, thickness, tolerance, unit, false,
@@ -120,7 +120,7 @@ of range; OSError when the file cannot be written.
   design.def(
       "write_dxf",
       [](const ModuleDesign& d, const py::object& path,
-         std::optional<double> tolerance, const py::object& unit) {
+         std::optional<double> tolerance, const UnitName& unit) {
         writeCad(d, path, std::nullopt, tolerance, unit, false, &CadFiles::dxf);
       },
       arg("path"), arg("tolerance") = py::none(), arg("unit") = "m", R"doc(

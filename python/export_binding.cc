@@ -81,7 +81,7 @@ for a diameter that is not finite or more than 1000000 points.
       "write_champ",
       [](const ModuleDesign& d, const py::object& path,
          const std::string& which, double start, double stop,
-         std::int64_t count, const py::object& unit) {
+         std::int64_t count, const UnitName& unit) {
         const Reflector reflector = reflectorNamed(which);
         const LengthUnit* lengths =
             lengthUnitNamed(unitArgument(unit, /*codeTaken=*/true));

@@ -25,6 +25,7 @@
 #include "interrupt_poll.h"
 #include "study/design_evaluation.h"
 #include "unit_argument.h"
+#include "value_display.h"
 #include "workers/table_workers.h"
 
 namespace ringfocus::python {
@@ -55,16 +56,16 @@ int analysisWorkers() {
   return tableWorkers(std::getenv("RINGFOCUS_THREADS"), notes);
 }
 
-Illumination illuminateDesign(const py::object& designObject,
-                              const py::object& feed,
+Illumination illuminateDesign(const ModuleDesign& design,
+                              const AnyFeed& feedArgument,
                               const std::string& analysis,
                               std::optional<double> frequencyGHz,
-                              const py::object& unitArg) {
-  const ModuleDesign& design = designObject.cast<const ModuleDesign&>();
+                              const UnitName& unitArg) {
+  const py::object& feed = feedArgument.object;
   const FeedPattern& pattern = feedOf(feed, "feed");
   const std::string unitName = unitArgument(unitArg);
   Illumination lit;
-  lit.design = designObject;
+  lit.design = objectOf(design);
   lit.feed = feed;
   lit.analysis = analysis;
   lit.requestedFrequencyGHz = frequencyGHz;
@@ -230,6 +231,43 @@ py::object mapOnWorkers(const DoubleArray& values, const char* what, F f) {
   return shaped(std::move(out));
 }
 
+// illuminate()'s arguments, the design first.
+py::tuple argumentsOf(const Illumination& lit) {
+  return py::make_tuple(lit.design, lit.feed, lit.analysis,
+                        lit.requestedFrequencyGHz, lit.unit);
+}
+
+// The call that makes it: Design(...).illuminate(feed, ...).
+std::string illuminationRepr(const Illumination& lit) {
+  std::string text = reprOf(lit.design) + ".illuminate(" + reprOf(lit.feed);
+  if (lit.analysis != "geometrical-optics")
+    text += ", analysis=" + reprOf(py::str(lit.analysis));
+  if (lit.requestedFrequencyGHz)
+    text += ", frequency_ghz=" + reprOf(*lit.requestedFrequencyGHz);
+  if (lit.unit != "m") text += ", unit=" + reprOf(py::str(lit.unit));
+  return text + ")";
+}
+
+std::string illuminationHtml(const py::object& self) {
+  const Illumination& lit = self.cast<const Illumination&>();
+  auto value = [&](const char* name) {
+    return figure(self.attr(name).cast<double>());
+  };
+  std::vector<FigureRow> rows = {
+      {"Analysis", lit.analysis, ""},
+      {"Spillover", value("spillover_db"), "dB"},
+      {"Taper", value("taper_db"), "dB"},
+      {"Feed level at the rim", value("edge_taper_db"), "dB"},
+  };
+  if (lit.physicalOptics) {
+    rows.push_back({"Diffraction", value("diffraction_db"), "dB"});
+    rows.push_back({"Cross-polarisation", value("crosspol_db"), "dB"});
+    rows.push_back({"Gain at " + ghz(lit.frequencyGHz),
+                    figure(lit.physicalOptics->gainDb), "dBi"});
+  }
+  return htmlTable(illuminationRepr(lit), rows);
+}
+
 }  // namespace
 
 // The length unit by its name as the dialog labels it: in, ft, mm or m.
@@ -390,7 +428,7 @@ evaluation. ValueError for a value that is not finite.
       .def(
           "angular_pattern",
           [](const Illumination& lit, const DoubleArray& angles,
-             double frequencyGHz, const py::object& unit, bool normalized) {
+             double frequencyGHz, const UnitName& unit, bool normalized) {
             refuseOnPhysicalOptics(lit, "angular_pattern");
             const AtFrequency at =
                 atFrequency(lit, frequencyGHz, unitArgument(unit));
@@ -417,7 +455,7 @@ frequency that is not positive or an unknown unit.
       .def(
           "directivity_db",
           [](const Illumination& lit, const DoubleArray& frequencies,
-             const py::object& unitArg) {
+             const UnitName& unitArg) {
             const std::string unit = unitArgument(unitArg);
             requireFinite(frequencies, "frequency_ghz");
             py::array_t<double> out(shapeOf(frequencies));
@@ -443,7 +481,7 @@ main reflector's field on the axis at the illumination's own frequency
       .def(
           "gain_dbi",
           [](const Illumination& lit, double frequencyGHz, double surfaceRms,
-             const py::object& unitArg) {
+             const UnitName& unitArg) {
             const std::string unit = unitArgument(unitArg);
             if (!(surfaceRms >= 0) || !std::isfinite(surfaceRms)) {
               throw py::value_error("surface_rms must not be negative");
@@ -465,7 +503,25 @@ The gain in dBi at frequency_ghz: directivity_db plus the surface loss
 whose rms error is surface_rms (in `unit`), as ringfocus-study's gain_dbi.
 ValueError for a negative or not finite surface_rms, and as
 directivity_db.
-)");
+)")
+      .def("__repr__", &illuminationRepr)
+      .def("_repr_html_", &illuminationHtml)
+      .def("__eq__",
+           [](const Illumination& a, const py::object& b) -> py::object {
+             if (!py::isinstance<Illumination>(b))
+               return py::reinterpret_borrow<py::object>(Py_NotImplemented);
+             return py::bool_(argumentsOf(a).equal(
+                 argumentsOf(b.cast<const Illumination&>())));
+           })
+      .def("__hash__",
+           [](const Illumination& lit) { return py::hash(argumentsOf(lit)); })
+      .def(py::pickle(&argumentsOf, [](const py::tuple& t) {
+        if (t.size() != 5) throw py::value_error("not a pickled Illumination");
+        return illuminateDesign(t[0].cast<const ModuleDesign&>(), AnyFeed{t[1]},
+                                t[2].cast<std::string>(),
+                                t[3].cast<std::optional<double>>(),
+                                UnitName{t[4]});
+      }));
 
   design.def("illuminate", &illuminateDesign, arg("feed"),
              arg("analysis") = "geometrical-optics",

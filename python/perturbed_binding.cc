@@ -20,6 +20,8 @@
 #include "illumination_binding.h"
 #include "report/cut_file.h"
 #include "staged_file.h"
+#include "unit_argument.h"
+#include "value_display.h"
 #include "workers/table_workers.h"
 
 namespace ringfocus::python {
@@ -37,6 +39,9 @@ struct PerturbedDesign {
   double beamwidthDeg;     // the unperturbed antenna's, phi = 0 cut
   BeamPeak peak;
   double blockageDb;
+  // perturbed()'s arguments, the Design first: what it pickles as, is
+  // equal by and shows in its repr.
+  py::tuple arguments;
 };
 
 int workers() {
@@ -55,13 +60,17 @@ Vec3 offsetOf(const std::array<double, 3>& v, const char* what) {
           finiteValue(v[2], what)};
 }
 
-PerturbedDesign perturbDesign(const ModuleDesign& design, py::handle feed,
+PerturbedDesign perturbDesign(const ModuleDesign& design, const AnyFeed& feed,
                               double frequencyGHz, const std::string& unitName,
                               const std::array<double, 3>& feedOffset,
                               const std::array<double, 3>& subOffset,
                               const std::array<double, 2>& subTilt,
                               const std::array<double, 3>& struts,
                               const std::array<double, 2>& feedTilt) {
+  auto tuple = [](const auto& values) { return py::tuple(py::cast(values)); };
+  const py::tuple arguments = py::make_tuple(
+      objectOf(design), feed.object, frequencyGHz, unitName, tuple(feedOffset),
+      tuple(subOffset), tuple(subTilt), tuple(struts), tuple(feedTilt));
   const LengthUnit& unit = unitNamed(unitName);
   if (const char* message = refuseFrequency(static_cast<float>(frequencyGHz)))
     throw py::value_error(message + 1);
@@ -100,7 +109,7 @@ PerturbedDesign perturbDesign(const ModuleDesign& design, py::handle feed,
 
   // Each principal plane as the feed gives it, an edge taper resolved at
   // this design's rim.
-  const FeedPattern pattern = feedOf(feed, "feed").on(s.feedHalfAngle);
+  const FeedPattern pattern = feedOf(feed.object, "feed").on(s.feedHalfAngle);
   auto plane = [pattern](int k) {
     return [pattern, k](double theta) {
       return static_cast<double>(
@@ -111,12 +120,12 @@ PerturbedDesign perturbDesign(const ModuleDesign& design, py::handle feed,
   const double wavelength = static_cast<double>(
       wavelengthOf(static_cast<float>(frequencyGHz), unit.metres));
   const int n = workers();
+  PerturbedDesign out{
+      ringFocusSystem(*exact, p), {}, frequencyGHz, 0, 0, {}, 0, arguments};
   py::gil_scoped_release unlocked;
   const ApertureSampling sampling{};
   const ApertureField clear = illuminateAperture(
       ringFocusSystem(*exact, {}), planes, wavelength, sampling, n);
-  PerturbedDesign out{
-      ringFocusSystem(*exact, p), {}, frequencyGHz, 0, 0, {}, 0};
   out.field = illuminateAperture(out.system, planes, wavelength, sampling, n);
   out.referenceGainDb = gainDb(farField(clear, 0, 0));
   out.beamwidthDeg = halfPowerBeamwidth(clear, 0) / kDegreeDouble;
@@ -236,6 +245,24 @@ void writeCut(const PerturbedDesign& d, const py::object& path,
   });
 }
 
+// The call that makes it, with the arguments that differ from their
+// defaults: Design(...).perturbed(feed, 11.7, feed_offset=(0.01, 0, 0)).
+std::string perturbedRepr(const PerturbedDesign& d) {
+  const py::tuple& a = d.arguments;
+  std::string text =
+      reprOf(a[0]) + ".perturbed(" + reprOf(a[1]) + ", " + reprOf(a[2]);
+  if (a[3].cast<std::string>() != "m") text += ", unit=" + reprOf(a[3]);
+  const char* keys[] = {"feed_offset", "subreflector_offset",
+                        "subreflector_tilt", "struts", "feed_tilt"};
+  for (std::size_t k = 0; k < 5; ++k) {
+    bool zero = true;
+    for (const py::handle v : py::reinterpret_borrow<py::tuple>(a[4 + k]))
+      zero = zero && v.cast<double>() == 0;
+    if (!zero) text += std::string(", ") + keys[k] + "=" + reprOf(a[4 + k]);
+  }
+  return text + ")";
+}
+
 }  // namespace
 
 void bindPerturbed(py::module_& module, py::class_<ModuleDesign>& design) {
@@ -306,7 +333,43 @@ definition, co- and cross-polar components, |co|^2 + |cross|^2 the gain
 over isotropic) or, with format="csv" or a path ending in .csv, as CSV.
 Phases refer to the aperture plane's centre with time factor exp(+j w t).
 OSError with the program's fault text when the file cannot be written.
-)doc");
+)doc")
+      .def("__repr__", &perturbedRepr)
+      .def(
+          "_repr_html_",
+          [](const PerturbedDesign& d) {
+            return htmlTable(
+                perturbedRepr(d),
+                {{"Peak gain", figure(d.peak.gainDb), "dBi"},
+                 {"Unperturbed gain", figure(d.referenceGainDb), "dBi"},
+                 {"Gain loss", figure(d.peak.gainDb - d.referenceGainDb), "dB"},
+                 {"Squint", figure(d.peak.theta / kDegreeDouble), "deg"},
+                 {"Blockage", figure(d.blockageDb), "dB"},
+                 {"Beamwidth (perfect)", figure(d.beamwidthDeg), "deg"}});
+          })
+      .def("__eq__",
+           [](const PerturbedDesign& a, const py::object& b) -> py::object {
+             if (!py::isinstance<PerturbedDesign>(b))
+               return py::reinterpret_borrow<py::object>(Py_NotImplemented);
+             return py::bool_(
+                 a.arguments.equal(b.cast<const PerturbedDesign&>().arguments));
+           })
+      .def("__hash__",
+           [](const PerturbedDesign& d) { return py::hash(d.arguments); })
+      .def(
+          py::pickle([](const PerturbedDesign& d) { return d.arguments; },
+                     [](const py::tuple& t) {
+                       if (t.size() != 9)
+                         throw py::value_error("not a pickled PerturbedDesign");
+                       return perturbDesign(t[0].cast<const ModuleDesign&>(),
+                                            AnyFeed{t[1]}, t[2].cast<double>(),
+                                            t[3].cast<std::string>(),
+                                            t[4].cast<std::array<double, 3>>(),
+                                            t[5].cast<std::array<double, 3>>(),
+                                            t[6].cast<std::array<double, 2>>(),
+                                            t[7].cast<std::array<double, 3>>(),
+                                            t[8].cast<std::array<double, 2>>());
+                     }));
 
   design.def("perturbed", &perturbDesign, arg("feed"), arg("frequency_ghz"),
              arg("unit") = "m",

@@ -215,13 +215,13 @@ py::dict gridDict(const study::StudyFile& file, const study::StudyGrid& grid) {
   return result;
 }
 
-py::dict runStudy(py::handle feed, std::optional<int> workers,
+py::dict runStudy(const AnyFeed& feed, std::optional<int> workers,
                   const py::kwargs& keys) {
   if (workers && (*workers < 1 || *workers > kMaxTableWorkers))
     throw py::value_error("workers must be 1 to " +
                           std::to_string(kMaxTableWorkers) +
                           ", or None for RINGFOCUS_THREADS or the CPUs");
-  const study::StudyFile file = studyOf(keys, feedOf(feed, "feed"));
+  const study::StudyFile file = studyOf(keys, feedOf(feed.object, "feed"));
   Columns columns;
   study::GridOutcome outcome;
   std::optional<study::Refinement> refinement;

@@ -50,4 +50,37 @@ inline std::string unitArgument(pybind11::handle unit, bool codeTaken = false) {
   return name;
 }
 
+// A `unit=` argument as a call takes it: any object, which unitArgument()
+// checks; signatures and help() show it as a str.
+struct UnitName {
+  pybind11::object object;
+};
+
+inline std::string unitArgument(const UnitName& unit, bool codeTaken = false) {
+  return unitArgument(unit.object, codeTaken);
+}
+
+// The Python object of a value the interpreter holds (a method's self).
+template <class T>
+pybind11::object objectOf(const T& value) {
+  return pybind11::cast(&value, pybind11::return_value_policy::reference);
+}
+
 }  // namespace ringfocus::python
+
+namespace pybind11::detail {
+
+template <>
+struct type_caster<ringfocus::python::UnitName> {
+  PYBIND11_TYPE_CASTER(ringfocus::python::UnitName, const_name("str"));
+  bool load(handle source, bool) {
+    value.object = reinterpret_borrow<object>(source);
+    return true;
+  }
+  static handle cast(const ringfocus::python::UnitName& unit,
+                     return_value_policy, handle) {
+    return unit.object.inc_ref();
+  }
+};
+
+}  // namespace pybind11::detail
