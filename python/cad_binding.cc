@@ -88,15 +88,36 @@ Writes both reflectors as a STEP file (AP214) to `path`: each a solid of
 revolution about z, its reflecting surface a surface of revolution of the
 exact conic (a rational B-spline; the fit's largest error is stated in the
 file's description), its back the same surface moved `thickness` along the
-axis (down behind the main reflector, up behind the subreflector; default
-D/200), in one frame: z = 0 the main-vertex plane, up toward the
-subreflector, the feed's phase centre a named point on the axis. The
-geometry is solved again in double precision from the design's F, D, Ds
-and f/D. Lengths are the design's; `unit` ("m", "mm", "in", "ft") is the
-file's length unit. The file is replaced only when complete. OSError when
-it cannot be written or this build has no STEP (it needs Open CASCADE);
-ValueError for a thickness that is not positive or above D, or a unit not
-named.
+axis (down behind the main reflector, up behind the subreflector), in one
+frame: z = 0 the main-vertex plane, up toward the subreflector, the feed's
+phase centre a named point on the axis. The geometry is solved again in
+double precision from the design's F, D, Ds and f/D. The file is replaced
+only when complete.
+
+Parameters
+----------
+path : str, bytes or os.PathLike
+    The file to write; no default.
+thickness : float or None
+    The solids' axial thickness (length), from D/10,000 to D and at least
+    0.000001, the same rule as write_stl's; default None, D/200.
+unit : str
+    The file's length unit, "m", "mm", "in" or "ft"; default "m". Lengths
+    are the design's.
+
+Returns
+-------
+None
+
+Raises
+------
+OSError
+    When the file cannot be written, or this build has no STEP (it needs
+    Open CASCADE).
+ValueError
+    "thickness must be from D/10,000 to D, and at least 0.000001";
+    "unit must be in, ft, mm or m"; a design that has no exact solution;
+    a path with a NUL ("embedded null byte").
 )doc");
   design.def(
       "write_stl",
@@ -110,12 +131,38 @@ named.
       },
       arg("path"), arg("which"), arg("thickness") = py::none(),
       arg("tolerance") = py::none(), arg("unit") = "m", R"doc(
-Writes one reflector's solid (which="main" or "sub", as write_step builds
-it) as a closed binary STL mesh to `path`, its corners on the exact surface
-and no point of a triangle farther than `tolerance` from it (default
-D/10,000; from D/1,000,000 to D/100), in the frame of write_step. `unit`
-is named in the 80-byte header. ValueError for a tolerance or thickness out
-of range; OSError when the file cannot be written.
+Writes one reflector's solid, as write_step builds it, as a closed binary
+STL mesh to `path`, its corners on the exact surface and no point of a
+triangle farther than `tolerance` from it, in the frame of write_step. The
+file is replaced only when complete.
+
+Parameters
+----------
+path : str, bytes or os.PathLike
+    The file to write; no default.
+which : str
+    "main" or "sub"; no default.
+thickness : float or None
+    The solid's axial thickness (length), from D/10,000 to D and at least
+    0.000001; default None, D/200.
+tolerance : float or None
+    The chordal tolerance (length), from D/1,000,000 to D/100; default
+    None, D/10,000.
+unit : str
+    The length unit named in the 80-byte header, "m", "mm", "in" or "ft";
+    default "m".
+
+Returns
+-------
+None
+
+Raises
+------
+OSError
+    When the file cannot be written.
+ValueError
+    For a tolerance or thickness out of range, a `which` other than "main"
+    or "sub", another unit, or a path with a NUL ("embedded null byte").
 )doc");
   design.def(
       "write_dxf",
@@ -127,10 +174,31 @@ of range; OSError when the file cannot be written.
 Writes the two generating curves and the feed's phase centre as a DXF
 drawing (release 12) to `path`: x the distance from the axis, y the height
 in the frame of write_step; each curve a polyline of points on the exact
-profile within `tolerance` (default D/10,000) on layer MAIN or SUB, the
-feed a POINT on layer FEED, the axis a LINE on layer AXIS; $INSUNITS names
-`unit`. ValueError for a tolerance out of range; OSError when the file
-cannot be written.
+profile on layer MAIN or SUB, the feed a POINT on layer FEED, the axis a
+LINE on layer AXIS; $INSUNITS names `unit`. The file is replaced only when
+complete.
+
+Parameters
+----------
+path : str, bytes or os.PathLike
+    The file to write; no default.
+tolerance : float or None
+    The chordal tolerance (length), from D/1,000,000 to D/100; default
+    None, D/10,000.
+unit : str
+    The drawing's length unit, "m", "mm", "in" or "ft"; default "m".
+
+Returns
+-------
+None
+
+Raises
+------
+OSError
+    When the file cannot be written.
+ValueError
+    For a tolerance out of range, another unit, or a path with a NUL
+    ("embedded null byte").
 )doc");
 }
 

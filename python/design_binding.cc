@@ -154,35 +154,59 @@ py::class_<ModuleDesign> bindDesign(py::module_& module) {
 A solved ring-focus design: a displaced-axis dual-offset Gregorian pair.
 
 Design(focal_length, diameter, subreflector_diameter, effective_f_over_d=None,
-       subtended_angle=None, numbers="accurate")
+       subtended_angle=None, numbers="accurate", aperture_diameter=None)
 
-Lengths are in the user's unit (any unit, as in the dialog); angles in
-degrees. Give exactly one of effective_f_over_d (the feed's effective f/D)
-and subtended_angle (the full angle the subreflector subtends at the feed,
-the dialog's negative answer).
+Parameters
+----------
+focal_length : float
+    The main reflector's focal length F (length, any unit, as in the
+    dialog); no default.
+diameter : float
+    The main reflector's diameter D (length); no default.
+subreflector_diameter : float
+    The subreflector's diameter Ds (length); no default.
+effective_f_over_d : float or None
+    The feed's effective f/D, 1/(4 tan(theta/2)); default None. Give
+    exactly one of it and subtended_angle.
+subtended_angle : float or None
+    The full angle the subreflector subtends at the feed (degrees, the
+    dialog's negative answer); default None.
+numbers : str
+    "accurate" (the default): the design solved in double precision:
+    axis_offset, main_vertex_to_feed, feed_to_subreflector, main_depth,
+    axis_tilt, ellipse_2c, eccentricity and feed_half_angle from the exact
+    geometry, and illuminate() losses integrated on it without the
+    dialog's aperture sampling. "dialog": every value the single-precision
+    number the dialog prints in its dimension block, widened to a Python
+    float, and the dialog's losses. The profiles, machining depths and
+    vertex_to_subreflector_top are the dialog's in both, and so is every
+    number of a design with a warning.
+aperture_diameter : float or None
+    The feed horn's aperture diameter (length); default None. When given,
+    `warning` also says when the rays from the subreflector pass the
+    feed's height within the horn's aperture radius, as ringfocus-study
+    does; without it the horn's mouth is not judged (a Design knows no
+    horn), so a study that estimates the horn from the feed's beamwidth may
+    warn of a design whose `warning` is None.
 
-numbers="accurate" (the default) gives the design solved in double
-precision: axis_offset, main_vertex_to_feed, feed_to_subreflector,
-main_depth, axis_tilt, ellipse_2c, eccentricity and feed_half_angle from
-the exact geometry, and illuminate() losses integrated on it without the
-dialog's aperture sampling. numbers="dialog" gives every value as the
-single-precision number the dialog prints in its dimension block, widened
-to a Python float, and the dialog's losses. The profiles, machining depths
-and vertex_to_subreflector_top are the dialog's in both, and so is every
-number of a design with a warning. ValueError for another value of
-numbers.
-
-Raises ValueError with the dialog's refusal text for an input that means
-nothing ("Diameter must be positive", "Effective f/D must not be zero", ...):
-a focal length, diameter or subreflector diameter that is not positive or
-not finite, an f/D of zero, negative or not finite, a subtended angle that
-is not positive or not finite. TypeError when both or neither of the last
-two are given.
+Raises
+------
+ValueError
+    With the dialog's refusal text for an input that means nothing
+    ("Diameter must be positive", "Effective f/D must not be zero", ...):
+    a focal length, diameter or subreflector diameter that is not positive
+    or not finite, an f/D of zero, negative or not finite, a subtended
+    angle that is not positive or not finite, an aperture_diameter that is
+    not positive and finite, another value of numbers.
+TypeError
+    When both or neither of effective_f_over_d and subtended_angle are
+    given, or a keyword no parameter has (named, with the nearest one).
 
 Dimensions that solve but describe no reflector pair (no axis offset found,
 a subreflector not smaller than the main reflector, ...) are kept, as the
 dialog reports them, and `warning` holds the text of the report's warning
-line.
+line. A Design pickles, copies and compares equal by its arguments, and its
+repr is the call that makes it.
 )");
   design
       .def(py::init([](double focalLength, double diameter, double subDiameter,
@@ -288,7 +312,8 @@ line.
           "warning", [](const ModuleDesign& d) { return d.warning; },
           "None for a design; otherwise the report's warning line without its "
           "leading blank, e.g. 'Warning: subreflector not smaller than main; "
-          "these dimensions are not a design'.")
+          "these dimensions are not a design'. The horn's mouth is judged "
+          "only when aperture_diameter was given.")
       .def(
           "machining",
           [](const ModuleDesign& d, const DoubleArray& diameters) {
@@ -300,9 +325,24 @@ line.
 Depths of the subreflector at the given diameters, as the machining table
 shows them: measured down from the top of the subreflector (the plane
 `vertex_to_subreflector_top` above the main-vertex plane), so 0 at the top
-and negative below it. Any array shape; the result has the same shape.
-Diameters beyond the profile are extrapolated by the profile spline's end
-cubic, as in the dialog. ValueError for a value that is not finite.
+and negative below it. Diameters beyond the profile are extrapolated by the
+profile spline's end cubic, as in the dialog.
+
+Parameters
+----------
+diameters : float or array of float
+    Diameters (length), any array shape; no default.
+
+Returns
+-------
+float or numpy.ndarray
+    A float for a scalar, otherwise an array of float64 of the same shape
+    (length).
+
+Raises
+------
+ValueError
+    "diameters must be finite" for a value that is not finite.
 )")
       .def(
           "subreflector_profile",
@@ -325,8 +365,26 @@ cubic, as in the dialog. ValueError for a value that is not finite.
 Heights of the subreflector at the given radii from the symmetry axis, as
 its Ticra and CHAMP files give them: measured up from the main-vertex plane
 (normal to the axis through the main reflector's inner edge, at radius
-Ds/2). Any array shape; the result has the same shape. ValueError for a
-value that is not finite.
+Ds/2).
+
+Parameters
+----------
+radii : float or array of float
+    Radii from the axis (length), any array shape, at most Ds/2 in size;
+    no default.
+
+Returns
+-------
+float or numpy.ndarray
+    A float for a scalar, otherwise an array of float64 of the same shape
+    (length).
+
+Raises
+------
+ValueError
+    "radii must be finite" for a value that is not finite; "radii must be
+    within the subreflector's rim" for a radius past Ds/2, where there is
+    no subreflector.
 )")
       .def(
           "main_profile",
@@ -341,8 +399,23 @@ its Ticra file gives them: (r - d)^2/(4F), measured up from the
 parabola-vertex plane (normal to the axis through the vertex of the
 generating parabola, at radius d), which lies (Ds/2 - d)^2/(4F) below the
 main-vertex plane. The CHAMP file's heights are these less
-`main_vertex_to_feed`. Any array shape; the result has the same shape.
-ValueError for a value that is not finite.
+`main_vertex_to_feed`.
+
+Parameters
+----------
+radii : float or array of float
+    Radii from the axis (length), any array shape; no default.
+
+Returns
+-------
+float or numpy.ndarray
+    A float for a scalar, otherwise an array of float64 of the same shape
+    (length).
+
+Raises
+------
+ValueError
+    "radii must be finite" for a value that is not finite.
 )")
       .def("__repr__", &designRepr)
       .def("_repr_html_", &designHtml)

@@ -284,7 +284,17 @@ void bindIllumination(py::module_& module, py::class_<ModuleDesign>& design) {
   py::class_<Illumination>(module, "Illumination", R"(
 The aperture of a design lit by a feed, as after the dialog's feed
 evaluation: its losses, the aperture distribution and the far-field
-patterns. Made by Design.illuminate(feed).
+patterns. Made by Design.illuminate(feed, ...); it has no constructor of
+its own.
+
+Every method answers from the analysis that made it: by geometrical optics
+u_pattern, angular_pattern, directivity_db and gain_dbi at any frequency;
+by physical optics cut, diffraction_db, crosspol_db and fractions, and
+directivity_db and gain_dbi at the analysis's own frequency and unit only,
+while u_pattern and angular_pattern, which are ray-optics patterns, raise
+ValueError naming cut. An Illumination pickles (by illuminate()'s
+arguments, analysed again when loaded), copies and compares equal by them,
+and its repr is the call that makes it.
 )")
       .def_property_readonly(
           "spillover_db",
@@ -379,11 +389,31 @@ patterns. Made by Design.illuminate(feed).
             return shaped(std::move(out));
           },
           arg("plane"), arg("angles"), arg("crosspol") = false, R"(
-By physical optics: the main reflector's far field in the plane "E"
-(phi = 0, along the feed's E-field), "H" or "45", at the given angles off
-the axis (degrees, any array shape), co-polar in Ludwig's third definition
-in dB relative to boresight; crosspol=True gives the cross-polar field of
-the "45" plane relative to the co-polar boresight.
+By physical optics: the main reflector's far field in one plane, co-polar
+in Ludwig's third definition in dB relative to boresight, floored at
+-240 dB.
+
+Parameters
+----------
+plane : str
+    "E" (phi = 0, along the feed's E-field), "H" or "45"; no default.
+angles : float or array of float
+    Angles off the axis (degrees), any array shape; no default.
+crosspol : bool
+    True for the cross-polar field of the "45" plane relative to the
+    co-polar boresight; default False.
+
+Returns
+-------
+float or numpy.ndarray
+    A float for a scalar, otherwise an array of float64 of the angles'
+    shape (dB).
+
+Raises
+------
+ValueError
+    On an illumination by geometrical optics; for another plane; for
+    crosspol in a plane other than "45"; for an angle that is not finite.
 )")
       .def_property_readonly(
           "edge_taper_db",
@@ -418,12 +448,28 @@ the "45" plane relative to the co-polar boresight.
             });
           },
           arg("u"), R"(
-The pattern in U-space, U = sin(theta) D / wavelength, at the given U
-values (any array shape, the result of the same shape): levels in dB
-relative to the pattern at U = 0, floored at -240 dB. This is what the
+The ray-optics pattern in U-space, U = sin(theta) D / wavelength: levels in
+dB relative to the pattern at U = 0, floored at -240 dB. This is what the
 dialog's U-space table shows when it starts at U = 0; a table that starts
 elsewhere is relative to the largest value it has met since the feed
-evaluation. ValueError for a value that is not finite.
+evaluation.
+
+Parameters
+----------
+u : float or array of float
+    U values, any array shape; no default.
+
+Returns
+-------
+float or numpy.ndarray
+    A float for a scalar, otherwise an array of float64 of the same shape
+    (dB).
+
+Raises
+------
+ValueError
+    For a value that is not finite; on an illumination by physical optics,
+    whose patterns are cut()'s.
 )")
       .def(
           "angular_pattern",
@@ -442,15 +488,36 @@ evaluation. ValueError for a value that is not finite.
           },
           arg("angles"), arg("frequency_ghz"), arg("unit") = "m",
           arg("normalized") = true, R"(
-The far-field pattern at the given angles off the axis (degrees; any array
-shape, the result of the same shape) at frequency_ghz, with the design's
-lengths in `unit` ("in", "ft", "mm" or "m", as the dialog's unit code 1 to
-4). Normalised (the dialog's "Normalized pattern? y"): levels in dB relative
-to boresight. Otherwise absolute levels in dBi: directivity_db plus the
-normalised level, without diffraction loss. Computed in C++ on the
-program's worker threads (RINGFOCUS_THREADS sets their number), without
-the interpreter's lock. ValueError for an angle that is not finite, a
-frequency that is not positive or an unknown unit.
+The ray-optics far-field pattern at the given angles off the axis, as the
+dialog's angular table. Computed in C++ on the program's worker threads
+(RINGFOCUS_THREADS sets their number), without the interpreter's lock.
+
+Parameters
+----------
+angles : float or array of float
+    Angles off the axis (degrees), any array shape; no default.
+frequency_ghz : float
+    The frequency (GHz), 0.1 to 3000; no default.
+unit : str
+    The design's length unit, "in", "ft", "mm" or "m" (the dialog's unit
+    codes 1 to 4); default "m".
+normalized : bool
+    True (the default, the dialog's "Normalized pattern? y"): levels in dB
+    relative to boresight; False: absolute levels in dBi, directivity_db
+    plus the normalised level, without diffraction loss.
+
+Returns
+-------
+float or numpy.ndarray
+    A float for a scalar, otherwise an array of float64 of the angles'
+    shape (dB or dBi).
+
+Raises
+------
+ValueError
+    For an angle that is not finite, a frequency that is not positive or
+    outside 0.1 to 3000 GHz, another unit; on an illumination by physical
+    optics, whose patterns are cut()'s.
 )")
       .def(
           "directivity_db",
@@ -472,11 +539,31 @@ frequency that is not positive or an unknown unit.
             return shaped(std::move(out));
           },
           arg("frequency_ghz"), arg("unit") = "m", R"(
-The directivity in dBi at frequency_ghz with lengths in `unit`, as the
-dialog prints it: 10 log10((pi D / wavelength)^2) plus the spillover and
-taper losses, without diffraction loss. By physical optics, the gain of the
-main reflector's field on the axis at the illumination's own frequency
-(any other is a ValueError), every loss in it.
+The directivity in dBi. By geometrical optics, as the dialog prints it:
+10 log10((pi D / wavelength)^2) plus the spillover and taper losses,
+without diffraction loss, at any frequency. By physical optics, the gain of
+the main reflector's field on the axis, every loss in it, at the
+illumination's own frequency and unit only.
+
+Parameters
+----------
+frequency_ghz : float or array of float
+    The frequency (GHz), 0.1 to 3000, any array shape; no default.
+unit : str
+    The design's length unit, "in", "ft", "mm" or "m"; default "m".
+
+Returns
+-------
+float or numpy.ndarray
+    A float for a scalar, otherwise an array of float64 of the same shape
+    (dBi).
+
+Raises
+------
+ValueError
+    For a frequency that is not finite, not positive or outside 0.1 to
+    3000 GHz, another unit; by physical optics, for a frequency or unit
+    other than the analysis's (illuminate again for another).
 )")
       .def(
           "gain_dbi",
@@ -498,11 +585,29 @@ main reflector's field on the axis at the illumination's own frequency
           },
           arg("frequency_ghz"), arg("surface_rms") = 0.0, arg("unit") = "m",
           R"(
-The gain in dBi at frequency_ghz: directivity_db plus the surface loss
-10 log10(exp(-(4 pi surface_rms / wavelength)^2)) of a reflector surface
-whose rms error is surface_rms (in `unit`), as ringfocus-study's gain_dbi.
-ValueError for a negative or not finite surface_rms, and as
-directivity_db.
+The gain in dBi: directivity_db (by physical optics, its own gain) plus the
+surface loss 10 log10(exp(-(4 pi surface_rms / wavelength)^2)) of a
+reflector surface whose rms error is surface_rms, as ringfocus-study's
+gain_dbi.
+
+Parameters
+----------
+frequency_ghz : float
+    The frequency (GHz), 0.1 to 3000; no default.
+surface_rms : float
+    The surface's rms error (length, in `unit`), 0 or more; default 0.
+unit : str
+    The design's length unit, "in", "ft", "mm" or "m"; default "m".
+
+Returns
+-------
+float
+    The gain (dBi).
+
+Raises
+------
+ValueError
+    For a negative or not finite surface_rms, and as directivity_db.
 )")
       .def("__repr__", &illuminationRepr)
       .def("_repr_html_", &illuminationHtml)
@@ -526,12 +631,37 @@ directivity_db.
   design.def("illuminate", &illuminateDesign, arg("feed"),
              arg("analysis") = "geometrical-optics",
              arg("frequency_ghz") = py::none(), arg("unit") = "m", R"(
-The design's aperture lit by `feed` (CosineFeed, EdgeTaperFeed, CosQFeed or
-TabulatedFeed): the aperture mapping and the feed evaluation of the dialog.
-With analysis="physical-optics" (frequency_ghz needed, lengths in `unit`)
-the subreflector's and the main reflector's surface currents give the
+The design's aperture lit by a feed: the aperture mapping and the feed
+evaluation of the dialog, and with analysis="physical-optics" the
+subreflector's and the main reflector's surface currents, which give the
 losses, the gain and the patterns, the subreflector's diffraction counted.
-Returns an Illumination.
+
+Parameters
+----------
+feed : CosineFeed, EdgeTaperFeed, CosQFeed or TabulatedFeed
+    The feed; no default.
+analysis : str
+    "geometrical-optics" (the default) or "physical-optics".
+frequency_ghz : float or None
+    The frequency (GHz) of a physical-optics analysis, which needs it;
+    default None.
+unit : str
+    The design's length unit, "in", "ft", "mm" or "m"; default "m".
+
+Returns
+-------
+Illumination
+
+Raises
+------
+TypeError
+    For a feed that is none of the four feed classes.
+ValueError
+    For another analysis; by physical optics, without frequency_ghz, for a
+    frequency that is not positive, for a design with no exact geometry,
+    and for one larger than physical optics takes: at most 3000
+    wavelengths across the main reflector and 450 across the
+    subreflector; "unit must be in, ft, mm or m".
 )");
 }
 

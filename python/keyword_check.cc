@@ -28,15 +28,21 @@ def _keyword_guard(module):
         known = names(function.__doc__)
         @functools.wraps(function)
         def call(*args, **keys):
+            # A constructor that fails leaves a self that is not made: the
+            # frame must not keep it where a traceback would show it.
             try:
                 return function(*args, **keys)
             except TypeError as error:
+                del args
                 if "incompatible" not in str(error).split("\n")[0]:
                     raise
                 for key in keys:
                     if key not in known:
                         raise TypeError(module._unexpected_keyword(
                             name, key, known)) from None
+                raise
+            except BaseException:
+                del args
                 raise
         return call
 

@@ -148,8 +148,8 @@ std::vector<double> radians(const DoubleArray& degrees, const char* what) {
   return out;
 }
 
-py::array_t<double> cutDb(const PerturbedDesign& d, double phiDeg,
-                          const DoubleArray& thetaDeg) {
+py::object cutDb(const PerturbedDesign& d, double phiDeg,
+                 const DoubleArray& thetaDeg) {
   const std::vector<double> thetas = radians(thetaDeg, "theta_deg");
   finiteValue(phiDeg, "phi_deg");
   py::array_t<double> out(shapeOf(thetaDeg));
@@ -161,7 +161,7 @@ py::array_t<double> cutDb(const PerturbedDesign& d, double phiDeg,
     for (std::size_t i = 0; i < cut.size(); ++i)
       values[i] = gainDb(cut[i]) - d.referenceGainDb;
   }
-  return out;
+  return shaped(std::move(out));
 }
 
 py::array_t<double> patternDb(const PerturbedDesign& d,
@@ -271,7 +271,11 @@ void bindPerturbed(py::module_& module, py::class_<ModuleDesign>& design) {
 A design built with displacements, a tilt and struts, analysed in 3-D: rays
 from the feed's phase centre traced exactly through both reflectors, the
 aperture field integrated to the far field. Gains are over isotropic, of
-all the feed radiates (spillover and blockage included).
+all the feed radiates (spillover and blockage included). Made by
+Design.perturbed(feed, frequency_ghz, ...); it has no constructor of its
+own. A PerturbedDesign pickles (by perturbed()'s arguments, analysed again
+when loaded), copies and compares equal by them, and its repr is the call
+that makes it.
 )doc")
       .def_property_readonly(
           "directivity_db",
@@ -310,29 +314,109 @@ all the feed radiates (spillover and blockage included).
           },
           "The power missing either reflector, as a loss in dB.")
       .def("cut", &cutDb, arg("phi_deg"), arg("theta_deg"), R"doc(
-The pattern in the cut at azimuth phi_deg, at each theta_deg (degrees,
-negative on the far side of the axis), in dB relative to the perfect
-antenna's boresight gain: an array of theta_deg's shape.
+The pattern in the cut at azimuth phi_deg, in dB relative to the perfect
+antenna's boresight gain.
+
+Parameters
+----------
+phi_deg : float
+    The cut's azimuth (degrees from x); no default.
+theta_deg : float or array of float
+    Angles from the axis (degrees, negative on the far side of the axis),
+    any array shape; no default.
+
+Returns
+-------
+float or numpy.ndarray
+    A float for a scalar, otherwise an array of float64 of theta_deg's
+    shape (dB).
+
+Raises
+------
+ValueError
+    For an angle that is not finite.
 )doc")
       .def("first_sidelobe_db", &firstSidelobe, arg("phi_deg"), R"doc(
-The highest first sidelobe of the cut at azimuth phi_deg, in dB below the
-cut's peak, looked for within eight beamwidths of the axis; None when the
-cut has none there.
+The highest first sidelobe of the cut at azimuth phi_deg, looked for within
+eight of the perfect antenna's beamwidths of the axis.
+
+Parameters
+----------
+phi_deg : float
+    The cut's azimuth (degrees from x); no default.
+
+Returns
+-------
+float or None
+    The sidelobe in dB below the cut's peak; None when the cut has none
+    there.
+
+Raises
+------
+ValueError
+    For an azimuth that is not finite.
 )doc")
       .def("pattern", &patternDb, arg("theta_deg"), arg("phi_deg"), R"doc(
-The 2-D pattern on the grid theta_deg x phi_deg (1-D arrays, degrees), dB
-relative to the perfect antenna's boresight gain: an array of shape
-(len(theta_deg), len(phi_deg)).
+The 2-D pattern on the grid theta_deg x phi_deg, in dB relative to the
+perfect antenna's boresight gain.
+
+Parameters
+----------
+theta_deg : 1-D array of float
+    Angles from the axis (degrees); no default.
+phi_deg : 1-D array of float
+    Azimuths (degrees from x); no default.
+
+Returns
+-------
+numpy.ndarray
+    float64 of shape (len(theta_deg), len(phi_deg)) (dB).
+
+Raises
+------
+ValueError
+    For arrays that are not 1-D, more than 1000000 angles in all, or an
+    angle that is not finite.
 )doc")
       .def("write_cut", &writeCut, arg("path"), arg("phis_deg"),
            arg("theta_start"), arg("theta_step"), arg("count"),
            arg("format") = py::none(), R"doc(
-Writes the cuts at each of phis_deg, theta from theta_start in count steps
-of theta_step (degrees), as a Ticra polar cut file (Ludwig's third
-definition, co- and cross-polar components, |co|^2 + |cross|^2 the gain
-over isotropic) or, with format="csv" or a path ending in .csv, as CSV.
-Phases refer to the aperture plane's centre with time factor exp(+j w t).
-OSError with the program's fault text when the file cannot be written.
+Writes the cuts at each of phis_deg as a Ticra polar cut file (Ludwig's
+third definition, co- and cross-polar components, |co|^2 + |cross|^2 the
+gain over isotropic) or as CSV. Phases refer to the aperture plane's
+centre with time factor exp(+j w t). The file is staged and put in place
+only when complete: a failed write leaves the old file whole and no new
+one.
+
+Parameters
+----------
+path : str, bytes or os.PathLike
+    The file to write; no default.
+phis_deg : 1-D array of float
+    The cuts' azimuths (degrees from x); no default.
+theta_start : float
+    The first angle from the axis (degrees); no default.
+theta_step : float
+    The step between angles (degrees); no default.
+count : int
+    Angles per cut, 1 to 1000000; no default.
+format : str or None
+    "ticra" or "csv"; default None: CSV for a path ending in .csv, else
+    Ticra.
+
+Returns
+-------
+None
+
+Raises
+------
+OSError
+    With the program's fault text when the file cannot be written
+    ("file already open: NAME" while another writer has it).
+ValueError
+    For another format, a count out of range, more than 1000000 angles in
+    all, an angle that is not finite, or a path with a NUL ("embedded
+    null byte").
 )doc")
       .def("__repr__", &perturbedRepr)
       .def(
@@ -378,17 +462,48 @@ OSError with the program's fault text when the file cannot be written.
              arg("subreflector_tilt") = std::array<double, 2>{0, 0},
              arg("struts") = std::array<double, 3>{0, 0, 0},
              arg("feed_tilt") = std::array<double, 2>{0, 0}, R"doc(
-The design built imperfectly, analysed in 3-D (a PerturbedDesign).
-
-feed_offset moves the feed's phase centre (x, y, z) (its boresight stays
-along +z); subreflector_offset moves the whole subreflector;
-subreflector_tilt = (about_x, about_y) turns it in degrees about axes
-through its vertex (a positive angle about y turns its axis from +z toward
-+x); struts = (count, width, foot_radius) are radial struts from the
-subreflector's rim to foot_radius, the first at phi = 0, shadowing the
-aperture in plane projection; feed_tilt = (about_x, about_y) turns the feed
-about its phase centre, in degrees. Lengths in `unit`; z runs from the main
+The design built imperfectly, analysed in 3-D. z runs from the main
 reflector's vertex toward the subreflector, x lies in the phi = 0 plane.
+
+Parameters
+----------
+feed : CosineFeed, EdgeTaperFeed, CosQFeed or TabulatedFeed
+    The feed; no default.
+frequency_ghz : float
+    The frequency (GHz); no default.
+unit : str
+    The design's length unit, "in", "ft", "mm" or "m"; default "m".
+feed_offset : (float, float, float)
+    Moves the feed's phase centre by (x, y, z) (length; its boresight stays
+    along +z); default (0, 0, 0).
+subreflector_offset : (float, float, float)
+    Moves the whole subreflector by (x, y, z) (length); default (0, 0, 0).
+subreflector_tilt : (float, float)
+    Turns the subreflector (about_x, about_y) in degrees about axes through
+    its vertex (a positive angle about y turns its axis from +z toward
+    +x); default (0, 0).
+struts : (float, float, float)
+    (count, width, foot_radius): radial struts from the subreflector's rim
+    to foot_radius (length), the first at phi = 0, shadowing the aperture
+    in plane projection; default (0, 0, 0), none.
+feed_tilt : (float, float)
+    Turns the feed (about_x, about_y) in degrees about its phase centre;
+    default (0, 0).
+
+Returns
+-------
+PerturbedDesign
+
+Raises
+------
+TypeError
+    For a feed that is none of the four feed classes.
+ValueError
+    For a value that is not finite; "unit must be in, ft, mm or m"; a
+    frequency that is not positive; a design with no solution; an offset
+    beyond a tenth of the main diameter; a tilt beyond 10 degrees; a strut
+    count that is not a whole number 0 to 64; a negative strut width or
+    foot radius.
 )doc");
 }
 

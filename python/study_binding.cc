@@ -289,36 +289,59 @@ void bindStudy(py::module_& module) {
 A study: every design of a grid, computed as ringfocus-study computes it.
 
 study(feed, *, diameter, frequency_ghz, focal_length, subreflector_diameter,
-      effective_f_over_d=None, subtended_angle=None, units="m",
+      effective_f_over_d=None, subtended_angle=None, unit="m",
       surface_rms=None, aperture_diameter=None, workers=None)
 
-The keyword arguments are the study file's keys. focal_length,
-subreflector_diameter and effective_f_over_d (or subtended_angle, the full
-angle in degrees) are each a number or a range (from, to, step), at most
-two of them ranges; feed is a CosineFeed, EdgeTaperFeed, CosQFeed or
-TabulatedFeed; surface_rms the surface's rms error (in units) for the Ruze
-loss; aperture_diameter the horn's (in units, the study file's [feed]
-aperture_diameter), which the rays from the subreflector must clear,
-estimated from the feed's beamwidth when not given. Everything the study
-program refuses raises ValueError with its
-message ("focal_length.step must be positive", ...).
+Parameters
+----------
+feed : CosineFeed, EdgeTaperFeed, CosQFeed or TabulatedFeed
+    The feed; no default.
+workers : int or None
+    Worker threads, 1 to 64; default None: RINGFOCUS_THREADS, or the CPUs.
+    The result is the same for any number of them.
+**keys
+    The study file's keys: diameter (length) and frequency_ghz (GHz),
+    numbers, no default; focal_length and subreflector_diameter (length)
+    and effective_f_over_d (or subtended_angle, the full angle in
+    degrees), each a number or a range (from, to, step), a list, a numpy
+    array or {"from", "to", "step"}, at most two of them ranges, no
+    default; unit, the length unit "in", "ft", "mm" or "m", default "m"
+    (the file's "units", still taken with a DeprecationWarning);
+    surface_rms, the surface's rms error (length) for the Ruze loss,
+    default None (none); aperture_diameter, the horn's (length), which the
+    rays from the subreflector must clear, default None (estimated from
+    the feed's beamwidth).
 
-Returns a dict: one numpy array per column of the study's CSV, one element
-per design in grid order (x-major: index = i * ny + j), "focal_length",
-"subreflector_diameter", "effective_f_over_d", "subtended_angle_deg",
-"warning" (an object array: the warning line without its leading blank, or
-None), "spillover_db", "taper_db", "ruze_db", "total_db",
-"efficiency_percent", "gain_dbi", "edge_taper_db" (the losses integrated
-on the exact geometry and what follows from them), "dialog_spillover_db",
-"dialog_taper_db" (the dialog's own); "grid" (a dict: "axes",
-the names of the ranged quantities, x first; "shape"; "values", each axis's
-values); "best" (the grid's best design as a dict of the same columns, with
-its "index") and "refined_best" (the best found between the grid points,
-with the "evaluations" it took), both None when no design is usable.
+Returns
+-------
+dict
+    One numpy array per column of the study's CSV, one element per design
+    in grid order (x-major: index = i * ny + j): "focal_length",
+    "subreflector_diameter", "effective_f_over_d", "subtended_angle_deg",
+    "warning" (an object array: the warning line without its leading
+    blank, or None), "spillover_db", "taper_db", "ruze_db", "total_db",
+    "efficiency_percent", "gain_dbi", "edge_taper_db" (the losses
+    integrated on the exact geometry and what follows from them),
+    "dialog_spillover_db", "dialog_taper_db" (the dialog's own); "grid" (a
+    dict: "axes", the names of the ranged quantities, x first; "shape";
+    "values", each axis's values); "best" (the grid's best design as a
+    dict of the same columns, with its "index") and "refined_best" (the
+    best found between the grid points, with the "evaluations" it took),
+    both None when no design is usable.
 
-Runs on the program's worker threads (workers, or RINGFOCUS_THREADS, or
-the CPUs) without the interpreter's lock; the result is the same for any
-number of them.
+Raises
+------
+ValueError
+    With the study program's message for everything it refuses
+    ("focal_length.step must be positive", "unit must be in, ft, mm or m",
+    ...); "workers must be 1 to 64".
+TypeError
+    For a value of the wrong type, naming the argument ("diameter must be a
+    number"); a key the study has not, named with the nearest one
+    ("study() got an unexpected keyword argument 'diametr'; did you mean
+    'diameter'?").
+
+Runs on the program's worker threads without the interpreter's lock.
 )doc");
 }
 
