@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "design/geometry/exact_design.h"
+#include "design/numeric/gauss_legendre.h"
 
 namespace ringfocus {
 
@@ -155,9 +156,5 @@ enum class CutPlane { E, H, Diagonal };
 std::vector<double> patternCut(const PoAnalysis& analysis, CutPlane plane,
                                std::span<const double> angles,
                                bool crossPolar = false);
-
-// Gauss-Legendre nodes and weights on [-1, 1].
-void gaussLegendre(int order, std::vector<double>& nodes,
-                   std::vector<double>& weights);
 
 }  // namespace ringfocus
