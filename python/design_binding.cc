@@ -3,6 +3,7 @@
 #include <pybind11/stl.h>
 
 #include <array>
+#include <charconv>
 #include <cmath>
 
 #include "design/geometry/design_check.h"
@@ -47,6 +48,17 @@ float feedAnswer(std::optional<double> effectiveFD,
   if (!std::isfinite(angle)) refuse("Subtended angle must be finite");
   if (!(angle > 0)) refuse("Subtended angle must be positive");
   return -angle;
+}
+
+// The double nearest the shortest decimal that names a float: the design
+// holds 0.6 as 0.6000000238, and gives it back as 0.6, so that a value
+// given compares equal to what is read back.
+double shortest(float value) {
+  std::array<char, 32> text{};
+  const auto end = std::to_chars(text.data(), text.data() + text.size(), value);
+  double out = 0;
+  std::from_chars(text.data(), end.ptr, out);
+  return out;
 }
 
 // The exact geometry's value where there is one, else the dialog's.
@@ -224,16 +236,26 @@ repr is the call that makes it.
            arg("aperture_diameter") = py::none())
       .def_property_readonly(
           "focal_length",
-          [](const ModuleDesign& d) { return d.geometry.focalLength; },
-          "Main reflector focal length F, as given (length).")
+          [](const ModuleDesign& d) {
+            return shortest(d.geometry.focalLength);
+          },
+          "Main reflector focal length F, as given (length), as the shortest "
+          "decimal of the single-precision value the design is computed "
+          "with.")
       .def_property_readonly(
           "diameter",
-          [](const ModuleDesign& d) { return d.geometry.mainDiameter; },
-          "Main reflector diameter D, as given (length).")
+          [](const ModuleDesign& d) {
+            return shortest(d.geometry.mainDiameter);
+          },
+          "Main reflector diameter D, as given (length; shortest decimal, as "
+          "focal_length).")
       .def_property_readonly(
           "subreflector_diameter",
-          [](const ModuleDesign& d) { return d.geometry.subDiameter; },
-          "Subreflector diameter Ds, as given (length).")
+          [](const ModuleDesign& d) {
+            return shortest(d.geometry.subDiameter);
+          },
+          "Subreflector diameter Ds, as given (length; shortest decimal, as "
+          "focal_length).")
       .def_property_readonly(
           "axis_offset",
           [](const ModuleDesign& d) {
@@ -244,9 +266,12 @@ repr is the call that makes it.
           "'Axis offset d').")
       .def_property_readonly(
           "effective_f_over_d",
-          [](const ModuleDesign& d) { return d.geometry.effectiveFD; },
+          [](const ModuleDesign& d) {
+            return shortest(d.geometry.effectiveFD);
+          },
           "Effective f/D of the feed, 1/(4 tan(theta/2)); computed from "
-          "subtended_angle when that was given.")
+          "subtended_angle when that was given; the shortest decimal of its "
+          "single-precision value (0.6, not 0.6000000238).")
       .def_property_readonly(
           "main_vertex_to_feed",
           [](const ModuleDesign& d) {

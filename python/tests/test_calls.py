@@ -275,10 +275,10 @@ def test_arrays_in_arrays_out_and_scalars_give_floats(typical, lit,
 
 def test_the_documented_bounds_are_taken_from_the_d_written(tmp_path):
     # The design holds D = 3.7 as 3.7000000477 (single precision); the
-    # bounds a user computes from the 3.7 written are inside.
+    # bounds a user computes from the 3.7 written, or read back, are inside.
     D = 3.7
     design = ringfocus.Design(1.5, D, 0.4, effective_f_over_d=0.6)
-    assert design.diameter != D
+    assert float(np.float32(D)) != D
     design.write_dxf(tmp_path / "fine.dxf", tolerance=D / 1e6)
     design.write_stl(tmp_path / "coarse.stl", "sub", tolerance=D / 100)
     design.write_stl(tmp_path / "thin.stl", "sub", thickness=D / 10000,
@@ -286,6 +286,19 @@ def test_the_documented_bounds_are_taken_from_the_d_written(tmp_path):
     design.write_step(tmp_path / "thick.step", thickness=D)
     assert sorted(os.listdir(tmp_path)) == ["coarse.stl", "fine.dxf",
                                             "thick.step", "thin.stl"]
+
+
+def test_inputs_come_back_as_written():
+    # Each the shortest decimal of the single-precision value computed with.
+    design = ringfocus.Design(0.3, 3.7, 0.1, effective_f_over_d=0.7)
+    assert (design.focal_length, design.diameter, design.subreflector_diameter,
+            design.effective_f_over_d) == (0.3, 3.7, 0.1, 0.7)
+    by_angle = ringfocus.Design(8, 20, 3, subtended_angle=60)
+    # f/D = 1 / (4 tan(theta / 2)) at the half-angle 30 degrees, to
+    # single precision.
+    assert by_angle.effective_f_over_d == pytest.approx(
+        1 / (4 * math.tan(math.radians(15))), rel=2e-7)
+    assert len(repr(by_angle.effective_f_over_d)) <= 11
 
 
 def test_a_design_judges_the_horn_it_is_given():
