@@ -22,6 +22,7 @@
 #include "study/refinement.h"
 #include "study/study_file.h"
 #include "study/study_grid.h"
+#include "study/study_json.h"
 #include "unit_argument.h"
 #include "workers/table_workers.h"
 
@@ -191,6 +192,13 @@ py::array_t<double> floatArray(const std::vector<float>& values) {
   return out;
 }
 
+// The CSV column of a ranged quantity, which names its axis too.
+const char* axisColumn(AxisKind kind, bool fdIsAngle) {
+  const std::size_t column =
+      kind == AxisKind::kFeedAngle && fdIsAngle ? 3 : static_cast<int>(kind);
+  return study::kDesignColumns[column].data();
+}
+
 py::dict gridDict(const study::StudyFile& file, const study::StudyGrid& grid) {
   py::list axes;
   py::dict values;
@@ -202,7 +210,7 @@ py::dict gridDict(const study::StudyFile& file, const study::StudyGrid& grid) {
     for (std::int64_t row = 0; row < axis.rows; ++row) {
       at.push_back(axis.at(row));
     }
-    const char* name = study::axisKey(kind, file.fdIsAngle);
+    const char* name = axisColumn(kind, file.fdIsAngle);
     axes.append(name);
     values[name] = floatArray(at);
   }
@@ -225,6 +233,7 @@ py::dict runStudy(const AnyFeed& feed, std::optional<int> workers,
   Columns columns;
   study::GridOutcome outcome;
   std::optional<study::Refinement> refinement;
+  std::string summary;
   try {
     py::gil_scoped_release unlocked;
     // A few thousand designs between polls: far below the half second a
@@ -247,11 +256,13 @@ py::dict runStudy(const AnyFeed& feed, std::optional<int> workers,
       refinement =
           study::refineBest(evaluator, grid, *outcome.best, outcome.bestIndex);
     }
+    summary = study::jsonTail(evaluator, grid, outcome,
+                              refinement ? &*refinement : nullptr);
   } catch (const InterruptRaised&) {
     throw py::error_already_set();
   }
 
-  py::dict result;
+  py::dict result, rows;
   for (std::size_t k = 0, n = 0; k < std::size(study::kDesignColumns); ++k) {
     const std::string column(study::kDesignColumns[k]);
     if (k == study::kWarningColumn) {
@@ -259,12 +270,25 @@ py::dict runStudy(const AnyFeed& feed, std::optional<int> workers,
       for (const std::string& w : columns.warnings) {
         warnings.append(warningOrNone(w));
       }
-      result[column.c_str()] = py::module_::import("numpy").attr("array")(
+      rows[column.c_str()] = py::module_::import("numpy").attr("array")(
           warnings, py::arg("dtype") = "object");
     } else {
-      result[column.c_str()] = floatArray(columns.numbers[n++]);
+      rows[column.c_str()] = floatArray(columns.numbers[n++]);
     }
+    result[column.c_str()] = rows[column.c_str()];
   }
+  // The columns alone, for pandas.DataFrame(result["rows"]).
+  result["rows"] = rows;
+  // The program's summaries under its JSON names, read from the same JSON
+  // it writes: the grid best, the refinement's gain, the regions within 0.1
+  // and 0.5 dB, the geometry to build, the ranges whose edge holds the
+  // best, the ten best and the warning counts.
+  const py::dict program = py::module_::import("json").attr("loads")(
+      "{" + summary.substr(summary.find("],") + 2));
+  for (const char* key :
+       {"grid_best", "refinement_gain_db", "within_0_1_db", "within_0_5_db",
+        "best_design", "best_on_edge", "ten_best", "warning_counts"})
+    result[key] = program[key];
   const study::StudyGrid grid(file);
   result["grid"] = gridDict(file, grid);
   if (outcome.best) {
@@ -327,7 +351,11 @@ dict
     "values", each axis's values); "best" (the grid's best design as a
     dict of the same columns, with its "index") and "refined_best" (the
     best found between the grid points, with the "evaluations" it took),
-    both None when no design is usable.
+    both None when no design is usable; "rows", the columns alone (for
+    pandas.DataFrame(result["rows"])); and the program's JSON summaries
+    under its names: "grid_best", "refinement_gain_db", "within_0_1_db",
+    "within_0_5_db", "best_design", "best_on_edge", "ten_best",
+    "warning_counts". The grid's axes are named as their columns.
 
 Raises
 ------

@@ -116,11 +116,20 @@ def test_grid_and_bests_equal_the_programs_json(tmp_path, name):
     result = ringfocus.study(feed, **keys)
     grid = result["grid"]
     ranged = [k for k, v in keys.items() if isinstance(v, tuple)]
-    assert list(grid["axes"]) == ranged
+    # Each axis is named as its column.
+    column = {"subtended_angle": "subtended_angle_deg"}
+    assert list(grid["axes"]) == [column.get(k, k) for k in ranged]
     for axis in ranged:
-        assert len(grid["values"][axis]) == report["study"][axis]["values"]
+        assert len(grid["values"][column.get(axis, axis)]) == \
+            report["study"][axis]["values"]
+        assert column.get(axis, axis) in result["rows"]
     assert math.prod(grid["shape"]) == len(result["total_db"])
     same_design(report["grid_best"], result["best"])
+    # The program's summaries, under its names.
+    for key in ["best_on_edge", "ten_best", "warning_counts",
+                "within_0_1_db", "within_0_5_db", "best_design",
+                "refinement_gain_db", "grid_best"]:
+        assert result[key] == report[key], key
     same_design(report["refined_best"], result["refined_best"])
     assert result["refined_best"]["total_db"] >= result["best"]["total_db"]
     # The grid best is the grid point of largest total without a warning.
@@ -266,3 +275,15 @@ def test_aperture_diameter_judges_rays_near_the_feed():
     assert list(estimated["warning"]) == [None, None]
     with pytest.raises(ValueError, match="aperture_diameter must be positive"):
         ringfocus.study(feed, aperture_diameter=-1, **keys)
+
+
+def test_rows_go_straight_into_pandas():
+    pandas = pytest.importorskip("pandas")
+    keys, feed, _ = STUDIES["edge_taper"]
+    result = ringfocus.study(feed, **keys)
+    frame = pandas.DataFrame(result["rows"])
+    assert list(frame.columns) == COLUMNS
+    assert len(frame) == len(result["total_db"])
+    best = frame.loc[result["best"]["index"]]
+    assert best["total_db"] == result["best"]["total_db"]
+    assert best["warning"] is None
