@@ -119,7 +119,8 @@ study::StudyDefinition studyOf(const py::kwargs& keys,
   if (given.count("units") != 0) {
     if (given.count("unit") != 0)
       throw py::type_error("give unit, not both unit and units");
-    warnDeprecated("study(units=...)", "study(unit=...)");
+    // study() takes **keys and so is called without the keyword wrapper.
+    warnDeprecated("study(units=...)", "study(unit=...)", 1);
     given["unit"] = given["units"];
   }
   if (const auto unit = given.find("unit"); unit != given.end()) {
@@ -192,11 +193,11 @@ py::array_t<double> floatArray(const std::vector<float>& values) {
   return out;
 }
 
-// The CSV column of a ranged quantity, which names its axis too.
+// The CSV column of a ranged quantity, which names its axis too: the first
+// columns are the axes in their order, the angle after the f/D.
 const char* axisColumn(AxisKind kind, bool fdIsAngle) {
-  const std::size_t column =
-      kind == AxisKind::kFeedAngle && fdIsAngle ? 3 : static_cast<int>(kind);
-  return study::kDesignColumns[column].data();
+  if (kind == AxisKind::kFeedAngle && fdIsAngle) return "subtended_angle_deg";
+  return study::kDesignColumns[static_cast<int>(kind)].data();
 }
 
 py::dict gridDict(const study::StudyFile& file, const study::StudyGrid& grid) {

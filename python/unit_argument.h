@@ -17,12 +17,16 @@ namespace ringfocus::python {
 inline std::string unitRefusal() { return std::string("unit ") + unitFault(); }
 
 // Warns that `old` is deprecated in favour of `now` (a DeprecationWarning,
-// shown at the caller's line).
-inline void warnDeprecated(const std::string& old, const std::string& now) {
+// shown at the caller's line). `level` counts the Python frames from the
+// innermost to the caller's: 1 for a function called directly, 2 for one
+// behind the keyword check's wrapper (keyword_check.h).
+inline void warnDeprecated(const std::string& old, const std::string& now,
+                           int level) {
   pybind11::module_::import("warnings")
       .attr("warn")(
           old + " is deprecated; use " + now,
-          pybind11::module_::import("builtins").attr("DeprecationWarning"), 2);
+          pybind11::module_::import("builtins").attr("DeprecationWarning"),
+          level);
 }
 
 // The name ("in", "ft", "mm" or "m") of a `unit=` argument. An integer is
@@ -33,8 +37,9 @@ inline std::string unitArgument(pybind11::handle unit, bool codeTaken = false) {
   namespace py = pybind11;
   if (codeTaken && py::isinstance<py::int_>(unit) &&
       !py::isinstance<py::bool_>(unit)) {
+    // Only write_champ takes a code, behind the keyword check's wrapper.
     warnDeprecated("an integer unit code",
-                   "unit=\"in\", \"ft\", \"mm\" or \"m\"");
+                   "unit=\"in\", \"ft\", \"mm\" or \"m\"", 2);
     const long long code = unit.cast<long long>();
     if (code < 1 || code > 4) throw py::value_error(unitRefusal());
     const std::string label = kLengthUnits[code - 1].label;

@@ -320,14 +320,17 @@ def test_old_unit_spellings_warn_and_give_the_same(typical, tmp_path):
     keys = dict(diameter=20, frequency_ghz=2, focal_length=8,
                 subreflector_diameter=(2, 3, 0.5), effective_f_over_d=0.6)
     with pytest.warns(DeprecationWarning, match=r"study\(units=...\) is "
-                      r"deprecated; use study\(unit=...\)"):
+                      r"deprecated; use study\(unit=...\)") as shown:
         old = ringfocus.study(feed, units="mm", **keys)
+    # Each warning points at the caller's line.
+    assert shown[0].filename == __file__
     with warnings.catch_warnings():
         warnings.simplefilter("error")
         new = ringfocus.study(feed, unit="mm", **keys)
     assert np.array_equal(old["gain_dbi"], new["gain_dbi"])
-    with pytest.warns(DeprecationWarning, match="integer unit code"):
+    with pytest.warns(DeprecationWarning, match="integer unit code") as shown:
         typical.write_champ(tmp_path / "old.txt", "sub", 0, 3, 5, 3)
+    assert shown[0].filename == __file__
     typical.write_champ(tmp_path / "new.txt", "sub", 0, 3, 5, "mm")
     assert (tmp_path / "old.txt").read_bytes() == \
         (tmp_path / "new.txt").read_bytes()
