@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 #include "io/fatal.h"
 
@@ -172,6 +173,20 @@ TEST_F(OutputSetTest, FolderLocksRefuseASecondRunUnlessLeftToTheFiles) {
   first.commit(none);
   EXPECT_EQ(read("c.csv"), "c");
   EXPECT_EQ(read("d.csv"), "d");
+  // Sets on several threads at once, each naming its staging as it commits.
+  const std::vector<std::string> names = {"t0", "t1", "t2", "t3",
+                                          "t4", "t5", "t6", "t7"};
+  std::vector<std::thread> threads;
+  for (const std::string& name : names) {
+    threads.emplace_back([&] {
+      OutputSet set(OutputSet::FolderLocks::kNone);
+      set.write(set.add(path(name)), name);
+      std::ostringstream out;
+      set.commit(out);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const std::string& name : names) EXPECT_EQ(read(name), name);
 }
 
 TEST_F(OutputSetTest, AFailedRenameNamesWhatWasAlreadyReplaced) {
