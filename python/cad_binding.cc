@@ -10,6 +10,7 @@
 #include "cad/step/step_model.h"
 #include "design/geometry/exact_design.h"
 #include "design/input_rules.h"
+#include "design/units.h"
 #include "io/fatal.h"
 #include "io/output_set.h"
 #include "staged_file.h"

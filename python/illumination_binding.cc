@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "design/analysis_kind.h"
 #include "design/aperture/accurate_illumination.h"
 #include "design/aperture/aperture_mapping.h"
 #include "design/aperture/aperture_table.h"
@@ -18,6 +19,7 @@
 #include "design/input_rules.h"
 #include "design/pattern/pattern_rows.h"
 #include "design/physical_optics/physical_optics.h"
+#include "design/ruze_loss.h"
 #include "design/units.h"
 #include "design_binding.h"
 #include "feed_binding.h"
@@ -53,7 +55,7 @@ struct Illumination {
 // The program's worker threads for one physical-optics analysis.
 int analysisWorkers() {
   std::ostringstream notes;
-  return tableWorkers(std::getenv("RINGFOCUS_THREADS"), notes);
+  return tableWorkersFromEnvironment(notes);
 }
 
 Illumination illuminateDesign(const ModuleDesign& design,
@@ -81,10 +83,13 @@ Illumination illuminateDesign(const ModuleDesign& design,
     lit.aperture.taperLossDb = static_cast<float>(losses.taperDb);
   }
   lit.edgeTaperDb = pattern.rimLevelDb(rimHalfAngle);
-  if (analysis == "geometrical-optics") return lit;
-  if (analysis != "physical-optics")
+  const std::optional<AnalysisKind> kind = analysisKindNamed(analysis);
+  if (kind == AnalysisKind::kGeometricalOptics) return lit;
+  if (kind != AnalysisKind::kPhysicalOptics)
     throw py::value_error(
-        "analysis must be \"geometrical-optics\" or \"physical-optics\"");
+        std::string("analysis must be \"") +
+        analysisKindName(AnalysisKind::kGeometricalOptics) + "\" or \"" +
+        analysisKindName(AnalysisKind::kPhysicalOptics) + "\"");
   if (!frequencyGHz)
     throw py::value_error("physical optics needs frequency_ghz");
   if (const char* message = refuseFrequency(static_cast<float>(*frequencyGHz)))
@@ -96,26 +101,19 @@ Illumination illuminateDesign(const ModuleDesign& design,
   if (!exact) throw py::value_error("the design has no exact geometry");
   // Each principal plane as the feed gives it (a two-plane table's E- and
   // H-plane apart), an edge taper resolved at this design's rim.
-  const FeedPattern resolved = pattern.on(s.feedHalfAngle);
-  auto plane = [resolved](int k) {
-    return [resolved, k](double theta) {
-      return static_cast<double>(
-          resolved.planeAmplitude(k, static_cast<float>(theta)));
-    };
-  };
-  const PoFeed poFeed{plane(0), plane(1)};
-  const double wavelength = kSpeedOfLightDouble / *frequencyGHz / unit.metres;
-  if (!withinPhysicalOpticsReach(wavelength, s.mainDiameter, s.subDiameter))
-    throw py::value_error(
-        "physical optics takes at most 3000 wavelengths across the main "
-        "reflector and 450 across the subreflector");
+  const Antenna antenna =
+      antennaOf(*exact, FeedField::ofPattern(pattern, s.feedHalfAngle),
+                *frequencyGHz, unit);
+  const double wavelength = antenna.wavelength;
+  if (const char* why =
+          physicalOpticsReachFault(wavelength, s.mainDiameter, s.subDiameter))
+    throw py::value_error(why);
   const PoSampling sampling =
       poSamplingFor(wavelength, s.mainDiameter, s.subDiameter, s.focalLength);
   {
     py::gil_scoped_release unlocked;
-    lit.physicalOptics =
-        std::make_shared<const PoAnalysis>(analysePhysicalOptics(
-            *exact, poFeed, wavelength, sampling, analysisWorkers()));
+    lit.physicalOptics = std::make_shared<const PoAnalysis>(
+        analysePhysicalOptics(antenna, sampling, analysisWorkers()));
   }
   lit.frequencyGHz = *frequencyGHz;
   return lit;
@@ -185,9 +183,6 @@ AtFrequency atFrequency(const Illumination& lit, double frequencyGHz,
   if (const char* message = refuseFrequency(frequency)) {
     throw py::value_error(message + 1);
   }
-  if (const char* why = frequencyFault(frequency)) {
-    throw py::value_error(std::string("frequency_ghz ") + why);
-  }
   AtFrequency at;
   at.wavelength = wavelengthOf(frequency, unit.metres);
   at.directivityDb =
@@ -199,7 +194,7 @@ AtFrequency atFrequency(const Illumination& lit, double frequencyGHz,
 // The program's worker threads, as many as the dialog would use.
 int patternWorkers(py::ssize_t rows) {
   std::ostringstream notes;
-  return workersFor(tableWorkers(std::getenv("RINGFOCUS_THREADS"), notes), rows,
+  return workersFor(tableWorkersFromEnvironment(notes), rows,
                     kPatternRowsPerWorker);
 }
 
@@ -306,8 +301,8 @@ and its repr is the call that makes it.
           "Spillover loss past the subreflector rim (dB, negative): at the "
           "exact geometry's rim half-angle for an accurate Design, the "
           "dialog's 'Spillover Loss dB' for numbers=\"dialog\". By "
-          "physical optics, the flux of the total field that passes the "
-          "subreflector.")
+          "physical optics the same: the feed's power outside the "
+          "subreflector's rim angle.")
       .def_property_readonly(
           "taper_db",
           [](const Illumination& lit) {
@@ -324,8 +319,9 @@ and its repr is the call that makes it.
       .def_property_readonly(
           "analysis",
           [](const Illumination& lit) {
-            return lit.physicalOptics ? "physical-optics"
-                                      : "geometrical-optics";
+            return analysisKindName(lit.physicalOptics
+                                        ? AnalysisKind::kPhysicalOptics
+                                        : AnalysisKind::kGeometricalOptics);
           },
           "\"geometrical-optics\" or \"physical-optics\".")
       .def_property_readonly(
@@ -333,9 +329,10 @@ and its repr is the call that makes it.
           [](const Illumination& lit) {
             return decibels(physicalOpticsOf(lit).diffraction);
           },
-          "By physical optics: the loss of the subreflector's power that "
-          "misses the main reflector's annulus, past its rim or into the "
-          "hole (dB, negative).")
+          "By physical optics: the flux onto the main reflector against "
+          "the power the subreflector intercepts by geometrical optics, "
+          "what passes its rim or falls into the hole (dB, negative); with "
+          "spillover_db it makes the flux onto the main reflector.")
       .def_property_readonly(
           "crosspol_db",
           [](const Illumination& lit) {
@@ -580,8 +577,8 @@ ValueError
                                            ? lit.physicalOptics->gainDb
                                            : at.directivityDb;
             return directivity +
-                   study::ruzeLossDb(static_cast<float>(surfaceRms),
-                                     at.wavelength);
+                   static_cast<float>(ruzeLossDb(static_cast<float>(surfaceRms),
+                                                 at.wavelength));
           },
           arg("frequency_ghz"), arg("surface_rms") = 0.0, arg("unit") = "m",
           R"(

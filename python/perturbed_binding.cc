@@ -27,9 +27,7 @@
 namespace ringfocus::python {
 namespace {
 
-// A far-field angle costs a sum over some 12,000 aperture samples: the
-// files and grids are bounded to keep a call within seconds.
-constexpr py::ssize_t kMostAngles = 1000000;
+constexpr py::ssize_t kMostAngles = kMostFarFieldAngles;
 
 struct PerturbedDesign {
   ReflectorSystem system;
@@ -46,7 +44,7 @@ struct PerturbedDesign {
 
 int workers() {
   std::ostringstream notes;
-  return tableWorkers(std::getenv("RINGFOCUS_THREADS"), notes);
+  return tableWorkersFromEnvironment(notes);
 }
 
 double finiteValue(double value, const char* what) {
@@ -87,54 +85,44 @@ PerturbedDesign perturbDesign(const ModuleDesign& design, const AnyFeed& feed,
       finiteValue(subTilt[1], "subreflector_tilt") * kDegreeDouble;
   p.feedTiltX = finiteValue(feedTilt[0], "feed_tilt") * kDegreeDouble;
   p.feedTiltY = finiteValue(feedTilt[1], "feed_tilt") * kDegreeDouble;
-  const double count = finiteValue(struts[0], "struts");
-  if (count < 0 || count > 64 || count != std::floor(count))
-    throw py::value_error("The strut count must be a whole number 0 to 64");
-  if (!(finiteValue(struts[1], "struts") >= 0) ||
-      !(finiteValue(struts[2], "struts") >= 0))
-    throw py::value_error("Strut width and foot radius must not be negative");
-  p.struts = {static_cast<int>(count), struts[1], struts[2]};
-  // Beyond a tenth of the main diameter the rays no longer find both
-  // reflectors in the way the trace assumes.
-  const double limit = 0.1 * s.mainDiameter;
-  for (const Vec3& v : {p.feedOffset, p.subreflectorOffset})
-    if (std::hypot(v.x, v.y, v.z) > limit)
-      throw py::value_error(
-          "Offsets must be within a tenth of the main diameter");
-  if (std::abs(p.subreflectorTiltX) > 10 * kDegreeDouble ||
-      std::abs(p.subreflectorTiltY) > 10 * kDegreeDouble ||
-      std::abs(p.feedTiltX) > 10 * kDegreeDouble ||
-      std::abs(p.feedTiltY) > 10 * kDegreeDouble)
-    throw py::value_error("Tilts must be within 10 degrees");
+  if (const std::optional<StrutFault> fault = strutsFault(
+          finiteValue(struts[0], "struts"), finiteValue(struts[1], "struts"),
+          finiteValue(struts[2], "struts"), s.mainDiameter,
+          0.5 * s.subDiameter)) {
+    throw py::value_error(std::string(fault->subject) + " " + fault->predicate);
+  }
+  p.struts = {static_cast<int>(struts[0]), struts[1], struts[2]};
+  for (const Vec3& v : {p.feedOffset, p.subreflectorOffset}) {
+    if (const char* why =
+            offsetFault(std::hypot(v.x, v.y, v.z), s.mainDiameter))
+      throw py::value_error(why);
+  }
+  for (double tilt : {subTilt[0], subTilt[1], feedTilt[0], feedTilt[1]}) {
+    if (const char* why = tiltFault(tilt)) throw py::value_error(why);
+  }
 
   // Each principal plane as the feed gives it, an edge taper resolved at
   // this design's rim.
-  const FeedPattern pattern = feedOf(feed.object, "feed").on(s.feedHalfAngle);
-  auto plane = [pattern](int k) {
-    return [pattern, k](double theta) {
-      return static_cast<double>(
-          pattern.planeAmplitude(k, static_cast<float>(theta)));
-    };
-  };
-  const FeedPlanes planes{plane(0), plane(1)};
-  const double wavelength = static_cast<double>(
-      wavelengthOf(static_cast<float>(frequencyGHz), unit.metres));
+  const Antenna antenna = antennaOf(
+      *exact,
+      FeedField::ofPattern(feedOf(feed.object, "feed"), s.feedHalfAngle),
+      frequencyGHz, unit);
   const int n = workers();
   PerturbedDesign out{
-      ringFocusSystem(*exact, p), {}, frequencyGHz, 0, 0, {}, 0, arguments};
+      ringFocusSystem(antenna, p), {}, frequencyGHz, 0, 0, {}, 0, arguments};
   py::gil_scoped_release unlocked;
   const ApertureSampling sampling{};
-  const ApertureField clear = illuminateAperture(
-      ringFocusSystem(*exact, {}), planes, wavelength, sampling, n);
-  out.field = illuminateAperture(out.system, planes, wavelength, sampling, n);
+  const ApertureField clear = illuminateAperture(antenna, {}, sampling, n);
+  out.field = illuminateAperture(out.system, antenna.feed, frequencyGHz,
+                                 antenna.wavelength, sampling, n);
   out.referenceGainDb = gainDb(farField(clear, 0, 0));
   out.beamwidthDeg = halfPowerBeamwidth(clear, 0) / kDegreeDouble;
   out.peak = beamPeak(out.field, n);
   if (p.struts.count > 0) {
     Perturbation open = p;
     open.struts = {};
-    const ApertureField unblocked = illuminateAperture(
-        ringFocusSystem(*exact, open), planes, wavelength, sampling, n);
+    const ApertureField unblocked =
+        illuminateAperture(antenna, open, sampling, n);
     out.blockageDb = out.peak.gainDb - beamPeak(unblocked, n).gainDb;
   }
   return out;
@@ -170,8 +158,8 @@ py::array_t<double> patternDb(const PerturbedDesign& d,
   if (thetaDeg.ndim() != 1 || phiDeg.ndim() != 1 ||
       thetaDeg.size() * phiDeg.size() > kMostAngles)
     throw py::value_error(
-        "theta_deg and phi_deg must be 1-D arrays of at most 1000000 angles "
-        "in all");
+        std::string("theta_deg and phi_deg must be 1-D arrays of ") +
+        atMostFarFieldAngles() + " in all");
   const std::vector<double> thetas = radians(thetaDeg, "theta_deg");
   const std::vector<double> phis = radians(phiDeg, "phi_deg");
   py::array_t<double> out({thetaDeg.size(), phiDeg.size()});
@@ -189,17 +177,17 @@ py::array_t<double> patternDb(const PerturbedDesign& d,
   return out;
 }
 
-// The first sidelobe of the cut phi through the peak's neighbourhood: eight
-// of the perfect antenna's beamwidths either side of the axis, in steps of
-// a fortieth.
+// The first sidelobe of the cut of azimuth phi through the beam's peak:
+// eight of the perfect antenna's beamwidths either side of the peak, in
+// steps of a fortieth.
 std::optional<double> firstSidelobe(const PerturbedDesign& d, double phiDeg) {
   finiteValue(phiDeg, "phi_deg");
   py::gil_scoped_release unlocked;
   const double beam = d.beamwidthDeg * kDegreeDouble;
-  std::vector<double> thetas;
-  for (int i = -320; i <= 320; ++i) thetas.push_back(i * beam / 40.0);
-  const std::vector<FarField> cut =
-      farFieldCut(d.field, phiDeg * kDegreeDouble, thetas, workers());
+  std::vector<double> offsets;
+  for (int i = -320; i <= 320; ++i) offsets.push_back(i * beam / 40.0);
+  const std::vector<FarField> cut = farFieldCutThrough(
+      d.field, d.peak, phiDeg * kDegreeDouble, offsets, workers());
   std::vector<double> db;
   for (const FarField& f : cut) db.push_back(gainDb(f));
   return firstSidelobeDb(db);
@@ -215,11 +203,11 @@ void writeCut(const PerturbedDesign& d, const py::object& path,
   if (format && *format != "csv" && *format != "ticra")
     throw py::value_error("format must be \"ticra\" or \"csv\"");
   if (count < 1 || count > kMostAngles)
-    throw py::value_error("count must be 1 to 1000000");
+    throw py::value_error("count must be 1 to " + std::to_string(kMostAngles));
   if (phisDeg.ndim() != 1 || phisDeg.size() < 1 ||
       phisDeg.size() * count > kMostAngles)
-    throw py::value_error(
-        "phis_deg must be a 1-D array, with at most 1000000 angles in all");
+    throw py::value_error(std::string("phis_deg must be a 1-D array, with ") +
+                          atMostFarFieldAngles() + " in all");
   finiteValue(thetaStart, "theta_start");
   finiteValue(thetaStep, "theta_step");
   const std::vector<double> phis = radians(phisDeg, "phis_deg");
@@ -337,8 +325,9 @@ ValueError
     For an angle that is not finite.
 )doc")
       .def("first_sidelobe_db", &firstSidelobe, arg("phi_deg"), R"doc(
-The highest first sidelobe of the cut at azimuth phi_deg, looked for within
-eight of the perfect antenna's beamwidths of the axis.
+The highest first sidelobe of the cut at azimuth phi_deg through the beam's
+peak (for a squinted beam, not the cut through the axis), looked for within
+eight of the perfect antenna's beamwidths of it.
 
 Parameters
 ----------
@@ -348,8 +337,7 @@ phi_deg : float
 Returns
 -------
 float or None
-    The sidelobe in dB below the cut's peak; None when the cut has none
-    there.
+    The sidelobe in dB below the peak; None when the cut has none there.
 
 Raises
 ------
@@ -485,7 +473,10 @@ subreflector_tilt : (float, float)
 struts : (float, float, float)
     (count, width, foot_radius): radial struts from the subreflector's rim
     to foot_radius (length), the first at phi = 0, shadowing the aperture
-    in plane projection; default (0, 0, 0), none.
+    in plane projection: a count of 0 to 64, and with struts a positive
+    width below the main diameter and the strut's length, and a foot
+    radius outside the subreflector's rim and within the main reflector's;
+    default (0, 0, 0), none.
 feed_tilt : (float, float)
     Turns the feed (about_x, about_y) in degrees about its phase centre;
     default (0, 0).
@@ -500,10 +491,9 @@ TypeError
     For a feed that is none of the four feed classes.
 ValueError
     For a value that is not finite; "unit must be in, ft, mm or m"; a
-    frequency that is not positive; a design with no solution; an offset
-    beyond a tenth of the main diameter; a tilt beyond 10 degrees; a strut
-    count that is not a whole number 0 to 64; a negative strut width or
-    foot radius.
+    frequency outside 0.1 to 3000 GHz; a design with no solution; an
+    offset beyond 0.1 times the main diameter; a tilt beyond 10 degrees;
+    struts outside the rule above.
 )doc");
 }
 

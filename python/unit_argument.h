@@ -42,9 +42,7 @@ inline std::string unitArgument(pybind11::handle unit, bool codeTaken = false) {
                    "unit=\"in\", \"ft\", \"mm\" or \"m\"", 2);
     const long long code = unit.cast<long long>();
     if (code < 1 || code > 4) throw py::value_error(unitRefusal());
-    const std::string label = kLengthUnits[code - 1].label;
-    const std::size_t first = label.find_first_not_of(' ');
-    return label.substr(first, label.find_last_not_of(' ') - first + 1);
+    return kLengthUnits[code - 1].name;
   }
   if (!py::isinstance<py::str>(unit))
     throw py::type_error(

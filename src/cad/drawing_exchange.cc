@@ -4,15 +4,15 @@
 #include <charconv>
 #include <vector>
 
+#include "design/units.h"
+
 namespace ringfocus {
 namespace {
 
-// $INSUNITS codes of the drawing units.
+// $INSUNITS of the drawing's unit; a name that is no unit is metres.
 int insertionUnits(std::string_view unit) {
-  if (unit == "in") return 1;
-  if (unit == "ft") return 2;
-  if (unit == "mm") return 4;
-  return 6;  // metres
+  const LengthUnit* known = lengthUnitNamed(unit);
+  return (known ? *known : *lengthUnitNamed("m")).dxfCode;
 }
 
 class Groups {

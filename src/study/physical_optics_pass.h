@@ -43,7 +43,7 @@ struct PoDesign {
 };
 
 struct PoPass {
-  std::string analysis;
+  AnalysisKind analysis = AnalysisKind::kPhysicalOpticsNearBest;
   // The refined best by ray optics first; with "physical-optics" the
   // refined best by physical optics last.
   std::vector<PoDesign> designs;

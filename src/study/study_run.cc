@@ -104,7 +104,7 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
   // optics the rows wait for the pass, which picks its designs from the
   // whole grid, so that each can carry its diffraction and cross-polar
   // terms.
-  const bool rowsWait = study.analysis != "geometrical-optics";
+  const bool rowsWait = usesPhysicalOptics(study.analysis);
   std::vector<DesignResult> waiting;
   auto flush = [&] {
     if (csvText.size() > kFlushBytes) {
@@ -186,7 +186,8 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
   // The design to build: with every design by physical optics, its best.
   std::optional<DesignResult> toBuild;
   if (refinement) toBuild = refinement->best;
-  if (physicalOptics && physicalOptics->analysis == "physical-optics" &&
+  if (physicalOptics &&
+      physicalOptics->analysis == AnalysisKind::kPhysicalOptics &&
       physicalOptics->best) {
     SolvedGeometry geometry;
     toBuild = evaluator.evaluate(
@@ -194,9 +195,9 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
   }
   if (refinement) {
     const std::size_t best = files.add(target("-best.txt"), group);
-    files.write(best,
-                bestAnswers(study, evaluator.feed(), *toBuild,
-                            name + "-best-report.txt", evaluator.wavelength()));
+    files.write(best, bestAnswers(study, evaluator.feed(), *toBuild,
+                                  name + "-best-report.txt",
+                                  static_cast<float>(evaluator.wavelength())));
     files.finish(best);
   }
   std::vector<std::string> cadNames;

@@ -65,11 +65,11 @@ struct StepUnit {
   double millimetres;  // one unit in millimetres
 };
 
-StepUnit stepUnit(std::string_view unit) {
-  if (unit == "mm") return {"MM", 1.0};
-  if (unit == "in") return {"INCH", 25.4};
-  if (unit == "ft") return {"FT", 304.8};
-  return {"M", 1000.0};
+// A name that is no unit is metres.
+StepUnit stepUnit(std::string_view name) {
+  const LengthUnit* known = lengthUnitNamed(name);
+  const LengthUnit& unit = known ? *known : *lengthUnitNamed("m");
+  return {unit.stepName, 1000.0 * unit.exactMetres};
 }
 
 Handle(Geom_BSplineCurve) arcCurve(const ConicArc& arc, double shift) {

@@ -10,7 +10,7 @@ namespace {
 
 // Levels further from 0 dB than this are typing slips, and their powers
 // would overflow.
-constexpr double kMostLevelDb = 1000.0;
+constexpr double kMostLevelDb = kMostPatternLevelDb;
 
 }  // namespace
 
@@ -35,10 +35,12 @@ std::optional<PatternFileFault> PatternFileParser::row(std::string_view text) {
   if (angle > 180)
     return PatternFileFault{lines_, "an angle beyond 180 degrees"};
   if (rows_.size() == kMaxPatternRows)
-    return PatternFileFault{lines_, kTooManyPatternRows};
+    return PatternFileFault{lines_, tooManyPatternRows()};
   for (std::size_t k = 1; k < numbers_.size(); ++k) {
     if (std::fabs(numbers_[k]) > kMostLevelDb)
-      return PatternFileFault{lines_, "a level beyond 1000 dB"};
+      return PatternFileFault{
+          lines_,
+          "a level beyond " + std::to_string(kMostPatternLevelDb) + " dB"};
   }
   FeedTableRow& added = rows_.emplace_back();
   added.angleDeg = angle;

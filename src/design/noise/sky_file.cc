@@ -30,9 +30,11 @@ std::optional<SkyFileFault> SkyFileParser::row(std::string_view text) {
   if (elevation > 90)
     return SkyFileFault{lines_, "an elevation beyond 90 degrees (the zenith)"};
   if (!(brightness >= 0 && brightness <= kMostSkyK))
-    return SkyFileFault{lines_, "a brightness must lie from 0 to 10000 K"};
+    return SkyFileFault{
+        lines_, "a brightness must lie from 0 to " +
+                    std::to_string(static_cast<long>(kMostSkyK)) + " K"};
   if (rows_.size() == kMaxPatternRows)
-    return SkyFileFault{lines_, kTooManyPatternRows};
+    return SkyFileFault{lines_, tooManyPatternRows()};
   rows_.push_back({elevation, brightness});
   return std::nullopt;
 }

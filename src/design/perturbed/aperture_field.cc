@@ -3,66 +3,159 @@
 #include <algorithm>
 #include <cmath>
 
+#include "design/numeric/gauss_legendre.h"
 #include "design/units.h"
 #include "workers/table_workers.h"
 
 namespace ringfocus {
 namespace {
 
-// Gauss-Legendre, 8 points on [-1, 1] (the positive half; symmetric).
-constexpr double kGaussX[4] = {0.1834346424956498, 0.5255324099163290,
-                               0.7966664774136267, 0.9602898564975363};
-constexpr double kGaussW[4] = {0.3626837833783620, 0.3137066458778873,
-                               0.2223810344533745, 0.1012285362903763};
+// Composite 8-point Gauss rules on n / 8 (n a multiple of 8) equal panels
+// of [0, 1].
+QuadratureRule compositeGauss(int n) {
+  return compositeGaussLegendre(8, std::max(1, n / 8), 0.0, 1.0);
+}
 
-// The n (a multiple of 8) nodes and weights of composite 8-point Gauss
-// rules on n / 8 equal panels of [0, 1].
-struct Nodes {
-  std::vector<double> x;
-  std::vector<double> w;
+using Complex = std::complex<double>;
+
+// The feed at its frequency.
+struct Source {
+  const FeedField& feed;
+  double frequencyGHz;
 };
 
-Nodes compositeGauss(int n) {
-  const int panels = std::max(1, n / 8);
-  Nodes nodes;
-  for (int p = 0; p < panels; ++p) {
-    const double mid = (p + 0.5) / panels;
-    const double half = 0.5 / panels;
-    for (int i = 3; i >= 0; --i) {
-      nodes.x.push_back(mid - half * kGaussX[i]);
-      nodes.w.push_back(half * kGaussW[i]);
-    }
-    for (int i = 0; i < 4; ++i) {
-      nodes.x.push_back(mid + half * kGaussX[i]);
-      nodes.w.push_back(half * kGaussW[i]);
-    }
+// The feed's field toward (theta, phi) as a real and an imaginary vector
+// (the imaginary one zero for a real co-polar feed), and its power density
+// |E|^2.
+struct FeedVector {
+  Vec3 re;
+  Vec3 im;
+  double power;
+  bool complex;
+};
+
+FeedVector feedVectorAt(const ReflectorSystem& s, const Source& source,
+                        double theta, double phi) {
+  const FeedPlaneFields f = source.feed.at(theta, source.frequencyGHz);
+  const double cp = std::cos(phi);
+  const double sp = std::sin(phi);
+  if (source.feed.realCoPolar()) {
+    // e cos(phi) theta_hat - h sin(phi) phi_hat.
+    const double e = f.e.co.real() * cp;
+    const double h = f.h.co.real() * sp;
+    return {feedField(s, theta, phi, e, -h), {}, e * e + h * h, false};
   }
-  return nodes;
+  const Complex eTheta = f.e.co * cp + f.h.cross * sp;
+  const Complex ePhi = -f.h.co * sp + f.e.cross * cp;
+  return {feedField(s, theta, phi, eTheta.real(), ePhi.real()),
+          feedField(s, theta, phi, eTheta.imag(), ePhi.imag()),
+          std::norm(eTheta) + std::norm(ePhi), true};
 }
 
-double feedPowerDensity(const FeedPlanes& feed, double theta, double phi) {
-  const double e = feed.ePlane(theta) * std::cos(phi);
-  const double h = feed.hPlane(theta) * std::sin(phi);
-  return e * e + h * h;
-}
-
-// All the feed radiates: pi times the integral of (e^2 + h^2) sin(theta)
-// over the sphere, on 64 Gauss panels.
-double totalFeedPower(const FeedPlanes& feed) {
-  const Nodes nodes = compositeGauss(512);
+// All the feed radiates: pi times the integral of the four planes' |E|^2
+// sin(theta) over the sphere (the azimuth's cos^2 and sin^2 averaging to
+// a half), on 64 Gauss panels.
+double totalFeedPower(const Source& source) {
+  const QuadratureRule nodes = compositeGauss(512);
   double sum = 0;
-  for (std::size_t i = 0; i < nodes.x.size(); ++i) {
-    const double theta = kPiDouble * nodes.x[i];
-    const double e = feed.ePlane(theta);
-    const double h = feed.hPlane(theta);
-    sum += nodes.w[i] * (e * e + h * h) * std::sin(theta);
+  for (std::size_t i = 0; i < nodes.nodes.size(); ++i) {
+    const double theta = kPiDouble * nodes.nodes[i];
+    const FeedPlaneFields f = source.feed.at(theta, source.frequencyGHz);
+    sum += nodes.weights[i] *
+           (std::norm(f.e.co) + std::norm(f.e.cross) + std::norm(f.h.co) +
+            std::norm(f.h.cross)) *
+           std::sin(theta);
   }
   return kPiDouble * kPiDouble * sum;
 }
 
-TracedRay traceAt(const ReflectorSystem& s, double theta, double phi,
-                  bool clip) {
-  return traceRay(s, feedDirection(s, theta, phi), Vec3{}, clip);
+// The traced field's x and y parts, complex where the feed's is.
+std::pair<Complex, Complex> tracedXY(const ReflectorSystem& s,
+                                     const FeedVector& v, Vec3 direction,
+                                     const TracedRay& real) {
+  if (!v.complex) return {real.field.x, real.field.y};
+  const TracedRay imaginary = traceRay(s, direction, v.im, true);
+  return {Complex(real.field.x, imaginary.field.x),
+          Complex(real.field.y, imaginary.field.y)};
+}
+
+// Polar angles (theta, phi) about an axis through the feed's phase centre:
+// the rotation from the frame whose z is that axis to the antenna's.
+struct DirectionFrame {
+  double m[3][3];
+  Vec3 direction(double theta, double phi) const {
+    const double st = std::sin(theta);
+    const Vec3 u{st * std::cos(phi), st * std::sin(phi), std::cos(theta)};
+    return {m[0][0] * u.x + m[0][1] * u.y + m[0][2] * u.z,
+            m[1][0] * u.x + m[1][1] * u.y + m[1][2] * u.z,
+            m[2][0] * u.x + m[2][1] * u.y + m[2][2] * u.z};
+  }
+};
+
+// The feed's own frame: its pattern's angles.
+DirectionFrame feedFrame(const ReflectorSystem& s) {
+  DirectionFrame f{};
+  const double flip = s.feedLooksUp ? 1.0 : -1.0;
+  for (int i = 0; i < 3; ++i) {
+    f.m[i][0] = s.feedRotation[i][0];
+    f.m[i][1] = flip * s.feedRotation[i][1];
+    f.m[i][2] = flip * s.feedRotation[i][2];
+  }
+  return f;
+}
+
+// The frame the aperture integral is taken in: its axis points from the
+// feed at the vertex of the first reflector. A ring-focus subreflector has
+// a cone's point there, and the ray that meets it is a singular point of
+// the map to the aperture; on the axis of the angles, the substitution of
+// the radial rule takes it out of the integrand, wherever the feed and the
+// subreflector have been moved. Its azimuth is the feed's untilted one,
+// turned the least way onto the axis (the same frame when nothing moved).
+DirectionFrame integrationFrame(const ReflectorSystem& s) {
+  const Vec3 vertex = s.subreflector
+                          ? s.subreflector->vertex + s.subreflector->offset
+                          : Vec3{0.0, 0.0, s.main.vertexZ};
+  const Vec3 d = vertex - s.feed;
+  const Vec3 a = (1.0 / std::sqrt(dot(d, d))) * d;
+  const double flip = s.feedLooksUp ? 1.0 : -1.0;
+  const Vec3 b{0.0, 0.0, flip};
+  // Rodrigues: R = I + [k]x + [k]x^2 / (1 + c), k = b x a, c = b . a.
+  const Vec3 k{b.y * a.z - b.z * a.y, b.z * a.x - b.x * a.z,
+               b.x * a.y - b.y * a.x};
+  const double c = dot(a, b);
+  const double K[3][3] = {{0, -k.z, k.y}, {k.z, 0, -k.x}, {-k.y, k.x, 0}};
+  double r[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      double k2 = 0;
+      for (int n = 0; n < 3; ++n) k2 += K[i][n] * K[n][j];
+      r[i][j] = (i == j ? 1.0 : 0.0) + K[i][j] + k2 / (1.0 + c);
+    }
+  // Then the untilted feed's own flip: y -> -y, z -> -z looking down.
+  DirectionFrame f{};
+  for (int i = 0; i < 3; ++i) {
+    f.m[i][0] = r[i][0];
+    f.m[i][1] = flip * r[i][1];
+    f.m[i][2] = flip * r[i][2];
+  }
+  return f;
+}
+
+// The feed's pattern angles of a direction in the antenna's frame.
+struct FeedAngles {
+  double theta;
+  double phi;
+};
+FeedAngles feedAnglesOf(const DirectionFrame& feed, Vec3 d) {
+  const Vec3 u{feed.m[0][0] * d.x + feed.m[1][0] * d.y + feed.m[2][0] * d.z,
+               feed.m[0][1] * d.x + feed.m[1][1] * d.y + feed.m[2][1] * d.z,
+               feed.m[0][2] * d.x + feed.m[1][2] * d.y + feed.m[2][2] * d.z};
+  return {std::atan2(std::hypot(u.x, u.y), u.z), std::atan2(u.y, u.x)};
+}
+
+TracedRay traceAt(const ReflectorSystem& s, const DirectionFrame& frame,
+                  double theta, double phi, bool clip) {
+  return traceRay(s, frame.direction(theta, phi), Vec3{}, clip);
 }
 
 // The map from feed directions to aperture points near (theta, phi) and its
@@ -73,12 +166,13 @@ struct MapJacobian {
   double determinant() const { return dxdt * dydp - dxdp * dydt; }
 };
 
-MapJacobian jacobianAt(const ReflectorSystem& s, double theta, double phi) {
+MapJacobian jacobianAt(const ReflectorSystem& s, const DirectionFrame& frame,
+                       double theta, double phi) {
   constexpr double h = 1e-6;
-  const TracedRay tp = traceAt(s, theta + h, phi, false);
-  const TracedRay tm = traceAt(s, theta - h, phi, false);
-  const TracedRay pp = traceAt(s, theta, phi + h, false);
-  const TracedRay pm = traceAt(s, theta, phi - h, false);
+  const TracedRay tp = traceAt(s, frame, theta + h, phi, false);
+  const TracedRay tm = traceAt(s, frame, theta - h, phi, false);
+  const TracedRay pp = traceAt(s, frame, theta, phi + h, false);
+  const TracedRay pm = traceAt(s, frame, theta, phi - h, false);
   MapJacobian j{};
   j.smooth = tp.fate == RayFate::kAperture && tm.fate == RayFate::kAperture &&
              pp.fate == RayFate::kAperture && pm.fate == RayFate::kAperture;
@@ -89,8 +183,9 @@ MapJacobian jacobianAt(const ReflectorSystem& s, double theta, double phi) {
   return j;
 }
 
-bool reaches(const ReflectorSystem& s, double theta, double phi) {
-  return traceAt(s, theta, phi, true).fate == RayFate::kAperture;
+bool reaches(const ReflectorSystem& s, const DirectionFrame& frame,
+             double theta, double phi) {
+  return traceAt(s, frame, theta, phi, true).fate == RayFate::kAperture;
 }
 
 // The largest feed angle a scan looks at: well past the design's rim.
@@ -101,13 +196,16 @@ double scanLimit(const ReflectorSystem& s) {
 // The feed angles of a column whose rays reach the aperture, [lo, hi]: a
 // scan of 64 steps, then bisection of the first and last changes. Empty
 // (lo > hi) when none does.
-std::pair<double, double> litInterval(const ReflectorSystem& s, double phi) {
+std::pair<double, double> litInterval(const ReflectorSystem& s,
+                                      const DirectionFrame& frame, double phi) {
   constexpr int kSteps = 64;
   const double limit = scanLimit(s);
   int first = -1;
   int last = -1;
-  for (int k = 0; k <= kSteps; ++k) {
-    if (reaches(s, limit * k / kSteps, phi)) {
+  // The axis itself is the cone's point, where a moved feed's rays part
+  // (some into the hole): the first edge is always looked for from it.
+  for (int k = 1; k <= kSteps; ++k) {
+    if (reaches(s, frame, limit * k / kSteps, phi)) {
       if (first < 0) first = k;
       last = k;
     }
@@ -116,13 +214,11 @@ std::pair<double, double> litInterval(const ReflectorSystem& s, double phi) {
   auto edge = [&](double in, double out) {
     for (int i = 0; i < 60; ++i) {
       const double mid = 0.5 * (in + out);
-      (reaches(s, mid, phi) ? in : out) = mid;
+      (reaches(s, frame, mid, phi) ? in : out) = mid;
     }
     return in;
   };
-  const double lo =
-      first == 0 ? 0.0
-                 : edge(limit * first / kSteps, limit * (first - 1) / kSteps);
+  const double lo = edge(limit * first / kSteps, limit * (first - 1) / kSteps);
   const double hi =
       last == kSteps ? limit
                      : edge(limit * last / kSteps, limit * (last + 1) / kSteps);
@@ -138,42 +234,45 @@ struct Column {
   double power = 0;
 };
 
-Column traceColumn(const ReflectorSystem& s, const FeedPlanes& feed, double k,
-                   double phi, double phiWeight, const Nodes& nodes) {
+Column traceColumn(const ReflectorSystem& s, const Source& feed, double k,
+                   double phi, double phiWeight, const QuadratureRule& nodes) {
   Column column;
-  const auto [lo, hi] = litInterval(s, phi);
+  const DirectionFrame frame = integrationFrame(s);
+  const DirectionFrame own = feedFrame(s);
+  const auto [lo, hi] = litInterval(s, frame, phi);
   if (!(hi > lo)) return column;
-  for (std::size_t i = 0; i < nodes.x.size(); ++i) {
+  for (std::size_t i = 0; i < nodes.nodes.size(); ++i) {
     // theta = lo + (hi - lo) s^2 takes the sqrt(theta) of the density at a
     // ring focus's inner edge out of the integrand.
-    const double u = nodes.x[i];
+    const double u = nodes.nodes[i];
     const double theta = lo + (hi - lo) * u * u;
-    const double weight = nodes.w[i] * 2.0 * u * (hi - lo) * phiWeight;
-    const double e = feed.ePlane(theta);
-    const double h = feed.hPlane(theta);
-    const TracedRay ray = traceRay(s, feedDirection(s, theta, phi),
-                                   feedField(s, theta, phi, e, h), true);
+    const double weight = nodes.weights[i] * 2.0 * u * (hi - lo) * phiWeight;
+    const Vec3 direction = frame.direction(theta, phi);
+    const FeedAngles f = feedAnglesOf(own, direction);
+    const FeedVector v = feedVectorAt(s, feed, f.theta, f.phi);
+    const TracedRay ray = traceRay(s, direction, v.re, true);
     if (ray.fate != RayFate::kAperture) continue;
-    const MapJacobian j = jacobianAt(s, theta, phi);
+    const MapJacobian j = jacobianAt(s, frame, theta, phi);
     if (!j.smooth) continue;
     const double sinTheta = std::sin(theta);
-    column.power += feedPowerDensity(feed, theta, phi) * sinTheta * weight;
+    column.power += v.power * sinTheta * weight;
     // |A| |J| = sqrt(P sin(theta) |J| / u_z); the field vector has |E| =
     // sqrt(P).
     const double scale =
         std::sqrt(sinTheta * std::abs(j.determinant()) / ray.direction.z) *
         weight;
     const std::complex<double> p = phasor(k, ray.path);
-    column.elements.push_back({ray.point.x, ray.point.y, ray.path,
-                               scale * ray.field.x * p,
-                               scale * ray.field.y * p});
+    const auto [ex, ey] = tracedXY(s, v, direction, ray);
+    column.elements.push_back(
+        {ray.point.x, ray.point.y, ray.path, scale * ex * p, scale * ey * p});
   }
   return column;
 }
 
 // The struts' shadows: the aperture field on each strip, to be removed.
-Column traceStrut(const ReflectorSystem& s, const FeedPlanes& feed, double k,
-                  double apertureRadius, int index, const Nodes& along) {
+Column traceStrut(const ReflectorSystem& s, const Source& feed, double k,
+                  double apertureRadius, int index,
+                  const QuadratureRule& along) {
   Column column;
   const Struts& struts = s.struts;
   const double r0 = s.strutInnerRadius;
@@ -184,20 +283,27 @@ Column traceStrut(const ReflectorSystem& s, const FeedPlanes& feed, double k,
   const double ay = std::sin(phi);
   // Two Gauss points across the strip.
   constexpr double kAcross = 0.5773502691896258;
-  for (std::size_t i = 0; i < along.x.size(); ++i) {
-    const double r = r0 + (r1 - r0) * along.x[i];
+  for (std::size_t i = 0; i < along.nodes.size(); ++i) {
+    const double r = r0 + (r1 - r0) * along.nodes[i];
     for (double side : {-kAcross, kAcross}) {
       const double t = 0.5 * struts.width * side;
       const double x = r * ax - t * ay;
       const double y = r * ay + t * ax;
-      const AperturePoint a = apertureFieldAt(s, feed, x, y);
+      const AperturePoint a =
+          apertureFieldAt(s, feed.feed, feed.frequencyGHz, x, y);
       if (!a.lit) continue;
-      const double area = (r1 - r0) * along.w[i] * 0.5 * struts.width;
+      const double area = (r1 - r0) * along.weights[i] * 0.5 * struts.width;
       column.power += a.intensity * area;
       const double scale = -a.amplitude * area;
       const std::complex<double> p = phasor(k, a.path);
-      column.elements.push_back(
-          {x, y, a.path, scale * a.field.x * p, scale * a.field.y * p});
+      if (a.complex) {
+        column.elements.push_back(
+            {x, y, a.path, scale * Complex(a.field.x, a.fieldImag.x) * p,
+             scale * Complex(a.field.y, a.fieldImag.y) * p});
+      } else {
+        column.elements.push_back(
+            {x, y, a.path, scale * a.field.x * p, scale * a.field.y * p});
+      }
     }
   }
   return column;
@@ -206,16 +312,18 @@ Column traceStrut(const ReflectorSystem& s, const FeedPlanes& feed, double k,
 }  // namespace
 
 ApertureField illuminateAperture(const ReflectorSystem& s,
-                                 const FeedPlanes& feed, double wavelength,
+                                 const FeedField& feedField,
+                                 double frequencyGHz, double wavelength,
                                  const ApertureSampling& sampling,
                                  int workers) {
+  const Source feed{feedField, frequencyGHz};
   ApertureField field;
   field.wavelength = wavelength;
   field.apertureRadius = s.main.rhoMax;
   field.feedPower = totalFeedPower(feed);
   const double k = 2.0 * kPiDouble / wavelength;
-  const Nodes radial = compositeGauss(std::max(8, sampling.radial));
-  const Nodes along = compositeGauss(std::max(8, sampling.strutAlong));
+  const QuadratureRule radial = compositeGauss(std::max(8, sampling.radial));
+  const QuadratureRule along = compositeGauss(std::max(8, sampling.strutAlong));
   const int columns = std::max(4, sampling.azimuthal);
   const int struts = std::max(0, s.struts.count);
   std::vector<Column> results(static_cast<std::size_t>(columns + struts));
@@ -245,13 +353,25 @@ ApertureField illuminateAperture(const ReflectorSystem& s,
   return field;
 }
 
-AperturePoint apertureFieldAt(const ReflectorSystem& s, const FeedPlanes& feed,
+ApertureField illuminateAperture(const Antenna& antenna,
+                                 const Perturbation& perturbation,
+                                 const ApertureSampling& sampling,
+                                 int workers) {
+  return illuminateAperture(ringFocusSystem(antenna, perturbation),
+                            antenna.feed, antenna.frequencyGHz,
+                            antenna.wavelength, sampling, workers);
+}
+
+AperturePoint apertureFieldAt(const ReflectorSystem& s,
+                              const FeedField& feedField, double frequencyGHz,
                               double x, double y) {
+  const Source feed{feedField, frequencyGHz};
   AperturePoint out;
+  const DirectionFrame own = feedFrame(s);
   // How feed azimuths turn into aperture azimuths: phi_a = offset + sign phi.
   const double probe = 0.5 * s.feedRimAngle;
-  const TracedRay a0 = traceAt(s, probe, 0.0, false);
-  const TracedRay a1 = traceAt(s, probe, 0.5 * kPiDouble, false);
+  const TracedRay a0 = traceAt(s, own, probe, 0.0, false);
+  const TracedRay a1 = traceAt(s, own, probe, 0.5 * kPiDouble, false);
   if (a0.fate != RayFate::kAperture || a1.fate != RayFate::kAperture)
     return out;
   const double offset = std::atan2(a0.point.y, a0.point.x);
@@ -264,7 +384,7 @@ AperturePoint apertureFieldAt(const ReflectorSystem& s, const FeedPlanes& feed,
   double lo = 0;
   double hi = scanLimit(s);
   auto radiusAt = [&](double theta) {
-    const TracedRay r = traceAt(s, theta, phi, false);
+    const TracedRay r = traceAt(s, own, theta, phi, false);
     return r.fate == RayFate::kAperture ? std::hypot(r.point.x, r.point.y)
                                         : HUGE_VAL;
   };
@@ -278,7 +398,7 @@ AperturePoint apertureFieldAt(const ReflectorSystem& s, const FeedPlanes& feed,
   const double tolerance = 1e-11 * s.main.rhoMax;
   bool converged = false;
   for (int i = 0; i < 30 && !converged; ++i) {
-    const TracedRay r = traceAt(s, theta, phi, false);
+    const TracedRay r = traceAt(s, own, theta, phi, false);
     if (r.fate != RayFate::kAperture) return out;
     const double fx = r.point.x - x;
     const double fy = r.point.y - y;
@@ -286,20 +406,19 @@ AperturePoint apertureFieldAt(const ReflectorSystem& s, const FeedPlanes& feed,
       converged = true;
       break;
     }
-    const MapJacobian j = jacobianAt(s, theta, phi);
+    const MapJacobian j = jacobianAt(s, own, theta, phi);
     const double det = j.determinant();
     if (!j.smooth || det == 0) return out;
     theta -= (j.dydp * fx - j.dxdp * fy) / det;
     phi -= (-j.dydt * fx + j.dxdt * fy) / det;
   }
   if (!converged || !(theta > 0)) return out;
-  const double e = feed.ePlane(theta);
-  const double h = feed.hPlane(theta);
-  const TracedRay ray = traceRay(s, feedDirection(s, theta, phi),
-                                 feedField(s, theta, phi, e, h), true);
+  const FeedVector v = feedVectorAt(s, feed, theta, phi);
+  const Vec3 direction = feedDirection(s, theta, phi);
+  const TracedRay ray = traceRay(s, direction, v.re, true);
   if (ray.fate != RayFate::kAperture) return out;
-  const MapJacobian j = jacobianAt(s, theta, phi);
-  const double power = feedPowerDensity(feed, theta, phi);
+  const MapJacobian j = jacobianAt(s, own, theta, phi);
+  const double power = v.power;
   const double det = std::abs(j.determinant());
   if (!j.smooth || !(det > 0) || !(power > 0)) return out;
   out.lit = true;
@@ -307,6 +426,11 @@ AperturePoint apertureFieldAt(const ReflectorSystem& s, const FeedPlanes& feed,
   out.path = ray.path;
   out.amplitude = std::sqrt(out.intensity / ray.direction.z);
   out.field = (1.0 / std::sqrt(power)) * ray.field;
+  if (v.complex) {
+    out.complex = true;
+    out.fieldImag =
+        (1.0 / std::sqrt(power)) * traceRay(s, direction, v.im, true).field;
+  }
   return out;
 }
 
@@ -352,22 +476,48 @@ double gainDb(const FarField& f) {
   return 10.0 * std::log10(std::norm(f.co) + std::norm(f.cross));
 }
 
-std::vector<FarField> farFieldCut(const ApertureField& f, double phi,
-                                  std::span<const double> thetas, int workers) {
+namespace {
+
+// fieldAt(i) for each of `count` angles, in blocks over `workers`.
+template <class FieldAt>
+std::vector<FarField> cutOf(std::size_t size, int workers, FieldAt fieldAt) {
   constexpr std::int64_t kBlock = 16;
-  std::vector<FarField> out(thetas.size());
-  const auto count = static_cast<std::int64_t>(thetas.size());
+  std::vector<FarField> out(size);
+  const auto count = static_cast<std::int64_t>(size);
   runBlocks(
       std::clamp(workers, 1, kMaxTableWorkers), (count + kBlock - 1) / kBlock,
       [&](std::int64_t block, std::size_t) {
         const std::int64_t last = std::min(count, (block + 1) * kBlock);
         for (std::int64_t i = block * kBlock; i < last; ++i) {
           const auto n = static_cast<std::size_t>(i);
-          out[n] = farField(f, thetas[n], phi);
+          out[n] = fieldAt(n);
         }
       },
       [](std::int64_t, std::size_t) {});
   return out;
+}
+
+}  // namespace
+
+std::vector<FarField> farFieldCut(const ApertureField& f, double phi,
+                                  std::span<const double> thetas, int workers) {
+  return cutOf(thetas.size(), workers,
+               [&](std::size_t n) { return farField(f, thetas[n], phi); });
+}
+
+std::vector<FarField> farFieldCutThrough(const ApertureField& f,
+                                         const BeamPeak& peak, double phi,
+                                         std::span<const double> offsets,
+                                         int workers) {
+  const double s = std::sin(peak.theta);
+  const double u = s * std::cos(peak.phi);
+  const double v = s * std::sin(peak.phi);
+  const double cp = std::cos(phi);
+  const double sp = std::sin(phi);
+  return cutOf(offsets.size(), workers, [&](std::size_t n) {
+    const double t = std::sin(offsets[n]);
+    return fieldAtDirection(f, u + t * cp, v + t * sp);
+  });
 }
 
 BeamPeak beamPeak(const ApertureField& f, int workers) {

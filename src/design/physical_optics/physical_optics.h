@@ -17,32 +17,17 @@
 #pragma once
 
 #include <complex>
-#include <functional>
 #include <span>
 #include <vector>
 
+#include "design/antenna/antenna.h"
 #include "design/geometry/exact_design.h"
-#include "design/numeric/gauss_legendre.h"
+#include "design/input_rules.h"
+#include "design/units.h"
 
 namespace ringfocus {
 
 using Complex = std::complex<double>;
-
-// The impedance of free space, ohms.
-inline constexpr double kFreeSpaceImpedance = 376.730313668;
-
-// The feed's far-field amplitude (not power) in its two principal planes as
-// functions of the angle from its axis, 0 .. pi. The radiated field is
-//   E = e^{-jkr}/r [E_E(theta) cos(phi) theta^ - E_H(theta) sin(phi) phi^].
-struct PoFeed {
-  std::function<double(double)> ePlane;
-  std::function<double(double)> hPlane;
-};
-
-// The cos^n(theta/2) feed, equal in both planes.
-PoFeed cosineHalfAngleFeed(double exponent);
-// The exponent n that puts cos^n(theta/2) `levelDb` (> 0) down at `angle`.
-double cosineHalfAngleExponent(double angle, double levelDb);
 
 // A ring of surface current of an x-polarised problem, with the ring's
 // surface weight folded in (rho dl times the quadrature weight along the
@@ -94,14 +79,6 @@ struct PoSampling {
 };
 inline constexpr int kPanelOrder = 8;
 
-// The largest antenna this analysis takes, in wavelengths across the main
-// reflector and the subreflector: beyond, its time (growing as the cube of
-// the frequency) and memory would run away.
-inline constexpr double kMostMainWavelengths = 3000.0;
-inline constexpr double kMostSubWavelengths = 450.0;
-bool withinPhysicalOpticsReach(double wavelength, double mainDiameter,
-                               double subDiameter);
-
 // Sampling for designs up to these sizes at this wavelength; `density`
 // scales every count (2 doubles them, for convergence checks).
 PoSampling poSamplingFor(double wavelength, double largestMainDiameter,
@@ -124,10 +101,13 @@ struct PoAnalysis {
   double wavelength;
   double mainDiameter;
   PoFractions fractions;
-  // Budget, each a ratio (<= 1): spillover past the subreflector
-  // (1 - missed), diffraction (the intercepted power that misses the
-  // annulus), cross-polarisation and illumination (amplitude and phase)
-  // over the aperture; surface is 1 for a perfect surface.
+  // Budget, each a ratio (<= 1): spillover, the feed's power inside the
+  // subreflector's rim angle (its pattern integrated, as ray optics has
+  // it); diffraction, the flux onto the main reflector over that power (what
+  // the subreflector intercepts by geometrical optics), so that spillover
+  // times diffraction is fractions.onAperture; cross-polarisation and
+  // illumination (amplitude and phase) over the aperture; surface is 1 for
+  // a perfect surface.
   double spillover;
   double diffraction;
   double crossPolarisation;
@@ -137,16 +117,21 @@ struct PoAnalysis {
   // and the gain in dB.
   double apertureEfficiency;
   double gainDb;
-  // The main reflector's currents, for patterns.
+  // The main reflector's currents, for patterns: those of the feed's
+  // co-polar part, and (empty for a feed without a cross-polar field) those
+  // of the part its cross-polar field adds, in that part's frame turned a
+  // quarter about the axis.
   std::vector<CurrentRing> mainCurrents;
+  std::vector<CurrentRing> crossPartCurrents;
 };
 
-// The whole analysis of one design, one feed and one wavelength, computed on
-// up to `threads` threads; the result does not depend on `threads`. The
+// The whole analysis of one antenna, computed on up to `threads` threads;
+// the result does not depend on `threads`. The feed radiates from its phase
+// centre with its co- and cross-polar fields (amplitude and phase) in each
+// plane; a cross-polar field costs a second analysis of its own part. The
 // design must be within reach; a feed that radiates nothing gives NaN.
-PoAnalysis analysePhysicalOptics(const ExactDesign& design, const PoFeed& feed,
-                                 double wavelength, const PoSampling& sampling,
-                                 int threads = 1);
+PoAnalysis analysePhysicalOptics(const Antenna& antenna,
+                                 const PoSampling& sampling, int threads = 1);
 
 // Pattern cuts of the main reflector's field: co-polar (Ludwig 3, x
 // reference) in the E (phi = 0), H (phi = 90 deg) and 45 deg planes and the
