@@ -276,13 +276,10 @@ std::optional<StudyFault> checkStudy(const StudyDefinition& s) {
             physicalOpticsReachFault(wavelength, s.diameter, ds.highest()))
       return StudyFault{"compliance", why};
   }
-  // The bounds are the CAD floor's, with room for a typed D/100 in floats.
-  if (const double t = s.outputs.cadTolerance;
-      t != 0 && !(t >= 1e-6 * s.diameter * (1 - kCadBoundSlack) &&
-                  t <= 0.01 * s.diameter * (1 + kCadBoundSlack))) {
-    return StudyFault{"outputs.cad_tolerance",
-                      "outputs.cad_tolerance must be from D/1,000,000 to "
-                      "D/100"};
+  if (const double t = s.outputs.cadTolerance; t != 0) {
+    if (const char* fault = cadToleranceFault(t, s.diameter))
+      return StudyFault{"outputs.cad_tolerance",
+                        std::string("outputs.cad_tolerance ") + fault};
   }
   if (s.struts) {
     // Against the largest subreflector of the study: its struts stand

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "design/numeric/gauss_legendre.h"
+#include "design/pattern/pattern_rows.h"
 #include "design/units.h"
 #include "workers/table_workers.h"
 
@@ -581,8 +582,8 @@ std::vector<double> patternCut(const PoAnalysis& a, CutPlane plane,
       }
     }
     const Complex value = crossPolar ? cross : co;
-    out.push_back(20.0 *
-                  std::log10(std::max(std::abs(value) / reference, 1e-300)));
+    out.push_back(20.0 * std::log10(std::max(std::abs(value) / reference,
+                                             kPatternFloorRatio)));
   }
   return out;
 }
