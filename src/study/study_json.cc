@@ -285,6 +285,7 @@ std::string jsonTail(const JsonTailInput& in) {
   }
   out += "}";
   if (in.physicalOptics) out += ",\n\"physical_optics\": " + *in.physicalOptics;
+  if (in.compliance) out += ",\n\"compliance\": " + *in.compliance;
   out += "\n}\n";
   return out;
 }
