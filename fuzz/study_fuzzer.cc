@@ -1,5 +1,6 @@
 // libFuzzer target: the bytes are a study file and, after a line "%%", the
-// feed pattern file "horn.csv" beside it. Each must be taken or refused
+// feed pattern file "horn.csv" beside it (which a study may also name as
+// its envelope file). Each must be taken or refused
 // with a StudyError naming its file; a pattern table taken must rise from 0
 // to at most 180 degrees; the study, reading the pattern file line by line,
 // must take or refuse it as its text is taken or refused (the same fault on
@@ -8,10 +9,10 @@
 // A small study runs whole in memory (grid, refinement, CSV, JSON, page and
 // answers file) and its refined best must be no worse than its grid best,
 // its answers must name exactly the files [outputs] asks for; a larger one
-// has its first and last designs evaluated. Struts taken must be 1 to 64,
-// of a positive finite width and foot radius; a study by physical optics
-// must have a finite, positive estimate of its work. Anything else aborts,
-// and so does a sanitizer report.
+// has its first and last designs evaluated. Struts taken must be 0 to 64,
+// of a positive finite width and foot radius when there are any; a study by
+// physical optics must have a finite, positive estimate of its work. Anything
+// else aborts, and so does a sanitizer report.
 #include <unistd.h>
 
 #include <algorithm>
@@ -115,10 +116,12 @@ void checkAnswerFiles(const StudyFile& study, const std::string& answers) {
 // the fuzzing crawl (the module's fuzzing calls those).
 void checkBuildKeys(const StudyFile& study) {
   if (study.struts) {
+    // 0 is none, whose width and foot only may not be negative.
     const StrutSpec& s = *study.struts;
-    if (s.count < 1 || s.count > kMaxStruts || !(s.width > 0) ||
-        !std::isfinite(s.width) || !(s.footRadius > 0) ||
-        !std::isfinite(s.footRadius)) {
+    const bool some = s.count > 0;
+    if (s.count < 0 || s.count > kMaxStruts || !std::isfinite(s.width) ||
+        !std::isfinite(s.footRadius) || (some && !(s.width > 0)) ||
+        (some && !(s.footRadius > 0)) || s.width < 0 || s.footRadius < 0) {
       fault("struts taken outside their ranges");
     }
   }
@@ -130,11 +133,27 @@ void checkBuildKeys(const StudyFile& study) {
   }
 }
 
+// An envelope file taken (the same "horn.csv" may be named as one): two
+// rows or more, angles rising within (0, 180], limits within +-1000 dBi.
+void checkEnvelope(const Envelope& e) {
+  if (e.rows.size() < 2 || e.rows.size() > kMaxEnvelopeRows)
+    fault("an envelope of a wrong size");
+  double previous = 0;
+  for (const EnvelopeRow& row : e.rows) {
+    if (!(row.angleDeg > previous) || row.angleDeg > 180 ||
+        !(std::abs(row.limitDbi) <= 1000))
+      fault("an envelope row outside its rules");
+    previous = row.angleDeg;
+  }
+}
+
 void runWhole(const StudyFile& given) {
-  // The page without its tolerance and strut sections (see above).
+  // The page without its tolerance and strut sections (see above); the
+  // chosen design's CAD files are Open CASCADE's work, not the study's.
   StudyFile study = given;
-  study.tolerance = false;
+  study.tolerance.reset();
   study.struts.reset();
+  study.outputs.cad = false;
   const DesignEvaluator evaluator(study);
   const StudyGrid grid(study);
   std::string csv = csvHeader();
@@ -160,11 +179,24 @@ void runWhole(const StudyFile& given) {
     }
     checkAnswerFiles(study, answers);
   }
+  const RankedGrid ranked = rankGrid(outcome, refinement, nullptr);
+  std::optional<ChosenDesign> chosen;
+  if (refinement) {
+    chosen = computeChosenDesign(evaluator, refinement->best.point,
+                                 "the refined best", nullptr, {});
+  }
   json +=
-      jsonTail(evaluator, grid, outcome, refinement ? &*refinement : nullptr);
-  const PageInput page{
-      study, evaluator, grid, outcome, refinement ? &*refinement : nullptr,
-      "fuzz"};
+      jsonTail({evaluator, grid, outcome, refinement ? &*refinement : nullptr,
+                ranked, chosen ? &*chosen : nullptr});
+  const PageInput page{study,
+                       evaluator,
+                       grid,
+                       outcome,
+                       refinement ? &*refinement : nullptr,
+                       "fuzz",
+                       nullptr,
+                       &ranked,
+                       chosen ? &*chosen : nullptr};
   if (studyPage(page).empty()) fault("an empty page");
 }
 
@@ -234,6 +266,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::string_view studyText = input.substr(0, mark);
   const std::string patternPath = folder() + "/horn.csv";
   std::optional<std::variant<FeedPattern, PatternFileFault>> read;
+  // The same file read as an envelope file, which a study may name it.
+  std::optional<std::variant<Envelope, PatternFileFault>> envelope;
   if (mark == std::string_view::npos) {
     std::remove(patternPath.c_str());
   } else {
@@ -241,23 +275,40 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     std::ofstream(patternPath, std::ios::binary)
         .write(pattern.data(), static_cast<std::streamsize>(pattern.size()));
     read = readPatternFile(pattern);
+    envelope = readEnvelopeFile(pattern, "horn.csv");
     if (const auto* feed = std::get_if<FeedPattern>(&*read)) {
       checkTable(*feed->table());
     } else if (std::get<PatternFileFault>(*read).what.empty()) {
       fault("a pattern refusal without its reason");
     }
-    if (hasDoubleCarriageReturn(pattern)) read.reset();
+    if (hasDoubleCarriageReturn(pattern)) {
+      read.reset();
+      envelope.reset();
+    }
   }
   const std::string studyPath = folder() + "/fuzz.toml";
   try {
     const StudyFile study = parseStudyFile(studyText, studyPath);
     if (read && study.patternPath == "horn.csv")
       checkSameReading(*read, study.feed.table(), nullptr);
+    if (study.compliance && study.compliance->table) {
+      checkEnvelope(*study.compliance->table);
+      const auto* text = envelope ? std::get_if<Envelope>(&*envelope) : nullptr;
+      if (envelope && study.compliance->envelopePath == "horn.csv" &&
+          (text == nullptr ||
+           text->rows.size() != study.compliance->table->rows.size()))
+        fault("an envelope file read otherwise than its text");
+    }
     runStudy(study);
   } catch (const StudyError& e) {
     checkRefusal(e);
     // Faults of the file itself (line 0: absent, unreadable) have no text.
-    if (read && e.file() == patternPath && e.line() > 0)
+    const auto* envelopeFault =
+        envelope ? std::get_if<PatternFileFault>(&*envelope) : nullptr;
+    const bool asEnvelope = envelopeFault != nullptr &&
+                            envelopeFault->line == e.line() &&
+                            envelopeFault->what == e.message();
+    if (read && e.file() == patternPath && e.line() > 0 && !asEnvelope)
       checkSameReading(*read, nullptr, &e);
   }
   return 0;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cad/step/cad_files.h"
 #include "design/pattern/pattern_rows.h"
 #include "design/physical_optics/physical_optics.h"
 #include "design/table_range.h"
@@ -254,6 +255,31 @@ std::optional<StudyFault> checkStudy(const StudyDefinition& s) {
       names.emplace_back(toleranceKindName(kind));
     if (const auto why = toleranceKindsFault(names, kToleranceKindNames))
       return StudyFault{"tolerance.kinds", "tolerance.kinds " + *why};
+  }
+  if (!hubNamed(s.hub))
+    return StudyFault{"hub",
+                      "hub must be \"conducting\", \"absorbing\" or \"open\""};
+  if (s.compliance) {
+    const ComplianceSpec& c = *s.compliance;
+    for (const std::string& name : c.envelopes)
+      if (!builtInEnvelope(name, 100.0))
+        return StudyFault{"compliance.envelopes",
+                          "compliance.envelopes: unknown envelope \"" + name +
+                              "\" (fcc-25.209-a1, itu-s465, itu-s580)"};
+    if (c.envelopes.empty() && c.envelopePath.empty())
+      return StudyFault{"compliance",
+                        "compliance needs envelopes or envelope_file"};
+    if (c.planeDeg && !(std::abs(*c.planeDeg) <= 360.0))
+      return StudyFault{"compliance.plane",
+                        "compliance.plane must be -360 to 360 degrees"};
+    if (const char* why = physicalOpticsReachFault(
+            wavelength, s.diameter, ds.highest(), s.axes[0].highest()))
+      return StudyFault{"compliance", why};
+  }
+  if (const double t = s.outputs.cadTolerance; t != 0) {
+    if (const char* fault = cadToleranceFault(t, s.diameter))
+      return StudyFault{"outputs.cad_tolerance",
+                        std::string("outputs.cad_tolerance ") + fault};
   }
   if (s.struts) {
     // Against the largest subreflector of the study: its struts stand

@@ -15,6 +15,7 @@
 #include "design/feed/feed_pattern.h"
 #include "design/input_rules.h"
 #include "design/perturbed/tolerance_table.h"
+#include "design/radiation/envelopes.h"
 #include "design/units.h"
 
 namespace ringfocus::study {
@@ -68,7 +69,24 @@ struct OutputsSpec {
   bool machining = false;
   bool ticra = false;
   bool champ = false;
-  bool cad = false;  // the refined best's CAD files
+  bool cad = false;  // the chosen design's CAD files
+  // The chordal tolerance of its STL files and DXF profiles, in the
+  // study's unit; 0 for D/10,000.
+  double cadTolerance = 0;
+};
+
+// [compliance]: the chosen design's radiation over the whole sphere against
+// sidelobe envelopes.
+struct ComplianceSpec {
+  std::vector<std::string> envelopes;  // built-in envelopes' names
+  // The cut's plane in degrees from the E-plane; none: the worst of the E-,
+  // H- and 45 degree planes.
+  std::optional<double> planeDeg;
+  std::string envelopePath;       // a user's envelope file, as written
+  std::optional<Envelope> table;  // read from it
+  // The design to build is the best near the best (the near-best rule of
+  // physical optics) that meets every envelope with a verdict.
+  bool require = false;
 };
 
 struct StudyDefinition {
@@ -94,7 +112,11 @@ struct StudyDefinition {
   // [tolerance]: the refined best's build tolerances, their steps (in
   // wavelengths) and kinds; none without the table.
   std::optional<ToleranceRequest> tolerance;
-  std::optional<StrutSpec> struts;  // [struts]
+  std::optional<StrutSpec> struts;           // [struts]
+  std::optional<ComplianceSpec> compliance;  // [compliance]
+  // What closes the main reflector's hole for the whole sphere:
+  // "conducting", "absorbing" or "open".
+  std::string hub = "conducting";
 
   const StudyAxis& axis(AxisKind kind) const {
     return axes[static_cast<int>(kind)];

@@ -165,8 +165,8 @@ class ViewOutputs {
 // The CAD files of a design that can be drawn, named designN.step,
 // designN-main.stl, designN-sub.stl and designN.dxf; false, with a note on
 // `err` saying why, for a design that has none.
-bool writeCad(const std::string& dir, const DesignView& view,
-              ViewOutputs& outputs, std::ostream& err) {
+bool writeCad(const std::string& dir, const std::optional<std::string>& unit,
+              const DesignView& view, ViewOutputs& outputs, std::ostream& err) {
   const std::string stem = "design" + std::to_string(view.number);
   auto skipped = [&](const std::string& why) {
     err << kShell.name << ": " << stem << ": no CAD files: " << why << '\n';
@@ -187,7 +187,17 @@ bool writeCad(const std::string& dir, const DesignView& view,
   if (!design || !cadModel(*design, defaultThickness(*design)))
     return skipped("its dimensions describe no pair of solids");
   CadRequest request;
-  request.unit = view.unit.empty() ? "m" : view.unit;
+  // The report's own unit wins: its numbers are in it.
+  request.unit = !view.unit.empty() ? view.unit : unit ? *unit : "m";
+  request.unitAssumed = view.unit.empty() && !unit;
+  if (request.unitAssumed) {
+    err << kShell.name << ": " << stem
+        << ": the report names no length unit: its CAD files are in metres "
+           "(--unit names another)\n";
+  } else if (!view.unit.empty() && unit && *unit != view.unit) {
+    err << kShell.name << ": " << stem << ": the report's lengths are in "
+        << view.unit << ": its CAD files are too, not in " << *unit << '\n';
+  }
   request.name = stem + ".step";
   request.step = stepAvailable();
   const CadFiles files = cadFiles(*design, request);
@@ -244,7 +254,8 @@ int writeDesigns(const ViewOptions& o, ReportSource& source,
       }
     }
     if (json) outputs.write(*json, jsonDesign(view));
-    if (o.cadDir && writeCad(*o.cadDir, view, outputs, err)) ++cadDesigns;
+    if (o.cadDir && writeCad(*o.cadDir, o.unit, view, outputs, err))
+      ++cadDesigns;
   });
   const Report* read = std::get_if<Report>(&again);
   if (!read || read->designCount != summary.designCount ||
