@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -17,13 +18,11 @@
 #include "feed_binding.h"
 #include "interrupt_poll.h"
 #include "keyword_check.h"
-#include "study/chosen_design.h"
 #include "study/design_rows.h"
-#include "study/grid_run.h"
-#include "study/refinement.h"
+#include "study/number_text.h"
+#include "study/study_compute.h"
 #include "study/study_file.h"
 #include "study/study_grid.h"
-#include "study/study_json.h"
 #include "unit_argument.h"
 #include "workers/table_workers.h"
 
@@ -44,7 +43,10 @@ constexpr const char* kStudyKeys[] = {"unit",
                                       "subtended_angle",
                                       "frequency_ghz",
                                       "surface_rms",
-                                      "aperture_diameter"};
+                                      "aperture_diameter",
+                                      "analysis",
+                                      "tolerance",
+                                      "struts"};
 
 // A number as the study file takes one: finite in single precision.
 // TypeError naming the argument for anything that is not a number.
@@ -109,6 +111,87 @@ study::StudyAxis axisOf(py::handle value, const std::string& key) {
   return study::StudyAxis::number(number(value, key));
 }
 
+// A dict of only the keys `known`, as the study file's table of `table`.
+py::dict tableOf(py::handle value, const std::string& table,
+                 std::initializer_list<const char*> known) {
+  if (!py::isinstance<py::dict>(value))
+    throw py::type_error(table + " must be a dict");
+  const py::dict keys = py::reinterpret_borrow<py::dict>(value);
+  for (const auto& [key, item] : keys) {
+    const std::string name = py::str(key);
+    if (std::none_of(known.begin(), known.end(),
+                     [&](const char* k) { return name == k; })) {
+      throw py::value_error("unknown key " + table + "." + name);
+    }
+  }
+  return keys;
+}
+
+// A list or tuple of `key`, at most `most` of it read: the study's check
+// refuses any more.
+std::vector<py::handle> itemsOf(py::handle value, const std::string& key,
+                                std::size_t most) {
+  if (!py::isinstance<py::list>(value) && !py::isinstance<py::tuple>(value))
+    throw py::type_error(key + " must be a list");
+  std::vector<py::handle> items;
+  for (const py::handle item : py::reinterpret_borrow<py::sequence>(value)) {
+    items.push_back(item);
+    if (items.size() > most) break;
+  }
+  return items;
+}
+
+// tolerance={"steps": [...], "kinds": [...]}, as the study file's
+// [tolerance]; either key may be left out for its default, and
+// tolerance=True asks for the defaults of both.
+ToleranceRequest toleranceOf(py::handle value) {
+  ToleranceRequest request;
+  if (py::isinstance<py::bool_>(value) && value.cast<bool>()) return request;
+  const py::dict keys = tableOf(value, "tolerance", {"steps", "kinds"});
+  if (keys.contains("steps")) {
+    request.steps.clear();
+    for (const py::handle step :
+         itemsOf(keys["steps"], "tolerance.steps", kMostToleranceSteps))
+      request.steps.push_back(number(step, "tolerance.steps"));
+  }
+  if (keys.contains("kinds")) {
+    std::vector<std::string> names;
+    for (const py::handle kind :
+         itemsOf(keys["kinds"], "tolerance.kinds", kToleranceKinds.size())) {
+      names.push_back(py::isinstance<py::str>(kind) ? kind.cast<std::string>()
+                                                    : std::string());
+    }
+    if (const auto why = toleranceKindsFault(names, kToleranceKindNames))
+      throw py::value_error("tolerance.kinds " + *why);
+    request.kinds.clear();
+    for (const std::string& name : names)
+      request.kinds.push_back(*toleranceKindNamed(name));
+  }
+  return request;
+}
+
+// struts={"count": n, "width": w, "foot_radius": r}, as [struts]; a count
+// of 0 is no struts.
+std::optional<study::StrutSpec> strutsOf(py::handle value) {
+  const py::dict keys =
+      tableOf(value, "struts", {"count", "width", "foot_radius"});
+  for (const char* key : {"count", "width", "foot_radius"}) {
+    if (!keys.contains(key))
+      throw py::value_error(std::string("missing key struts.") + key);
+  }
+  const py::handle count = keys["count"];
+  if (py::isinstance<py::bool_>(count) || !py::isinstance<py::int_>(count))
+    throw py::type_error(std::string("struts.count ") + strutCountFault());
+  const long long n = count.cast<long long>();
+  if (n < 0 || n > kMaxStruts)
+    throw py::value_error(std::string("struts.count ") + strutCountFault());
+  study::StrutSpec spec;
+  spec.count = static_cast<std::int32_t>(n);
+  spec.width = number(keys["width"], "struts.width");
+  spec.footRadius = number(keys["foot_radius"], "struts.foot_radius");
+  return spec;
+}
+
 // The study of the keyword arguments, filled as the study file's reader
 // fills it and checked by the same check.
 study::StudyDefinition studyOf(const py::kwargs& keys,
@@ -163,9 +246,25 @@ study::StudyDefinition studyOf(const py::kwargs& keys,
   }
   definition.feed = feed;
   if (feed.table()) definition.patternPath = "pattern";
+  if (const auto a = given.find("analysis"); a != given.end()) {
+    if (!py::isinstance<py::str>(a->second))
+      throw py::type_error(kAnalysisRefusal);
+    const std::optional<AnalysisKind> kind =
+        analysisKindNamed(a->second.cast<std::string>());
+    if (!kind) throw py::value_error(kAnalysisRefusal);
+    definition.analysis = *kind;
+  }
+  if (const auto t = given.find("tolerance"); t != given.end()) {
+    if (!(py::isinstance<py::bool_>(t->second) && !t->second.cast<bool>()))
+      definition.tolerance = toleranceOf(t->second);
+  }
+  if (const auto st = given.find("struts"); st != given.end())
+    definition.struts = strutsOf(st->second);
   if (const std::optional<study::StudyFault> fault =
           study::checkStudy(definition))
     throw py::value_error(fault->what);
+  if (definition.struts && definition.struts->count == 0)
+    definition.struts.reset();
   return definition;
 }
 
@@ -188,6 +287,18 @@ py::object warningOrNone(const std::string& warning) {
   return warning.empty() ? py::object(py::none()) : py::str(warning);
 }
 
+// The columns of the design's geometry, which come first: F, Ds, f/D and
+// the subtended angle.
+constexpr std::size_t kGeometryColumns = 4;
+
+// A column's value as the module gives it back: a geometry column as the
+// double nearest its shortest decimal (the CSV's text), so that a grid
+// written 0.3 compares equal to 0.3; any other as the float's own value.
+double columnValue(std::size_t column, float value) {
+  return column < kGeometryColumns ? study::shortestDouble(value)
+                                   : static_cast<double>(value);
+}
+
 // One design as a dict of the CSV's columns.
 py::dict designDict(const DesignResult& r) {
   py::dict design;
@@ -197,16 +308,17 @@ py::dict designDict(const DesignResult& r) {
     if (k == study::kWarningColumn) {
       design[column.c_str()] = warningOrNone(study::warningText(r));
     } else {
-      design[column.c_str()] = values[n++];
+      design[column.c_str()] = columnValue(k, values[n++]);
     }
   }
   return design;
 }
 
-py::array_t<double> floatArray(const std::vector<float>& values) {
-  py::array_t<double> out(static_cast<py::ssize_t>(values.size()));
+template <class F>
+py::array_t<double> doubleArray(std::size_t count, F value) {
+  py::array_t<double> out(static_cast<py::ssize_t>(count));
   double* data = out.mutable_data();
-  for (std::size_t i = 0; i < values.size(); ++i) data[i] = values[i];
+  for (std::size_t i = 0; i < count; ++i) data[i] = value(i);
   return out;
 }
 
@@ -220,17 +332,15 @@ const char* axisColumn(AxisKind kind, bool fdIsAngle) {
 py::dict gridDict(const study::StudyFile& file, const study::StudyGrid& grid) {
   py::list axes;
   py::dict values;
-  std::vector<std::int64_t> counts{grid.nx(), grid.ny()};
   for (int d = 0; d < grid.dimensions(); ++d) {
     const AxisKind kind = d == 0 ? grid.xKind() : grid.yKind();
     const study::StudyAxis& axis = grid.axis(kind);
-    std::vector<float> at;
-    for (std::int64_t row = 0; row < axis.rows; ++row) {
-      at.push_back(axis.at(row));
-    }
     const char* name = axisColumn(kind, file.fdIsAngle);
     axes.append(name);
-    values[name] = floatArray(at);
+    values[name] =
+        doubleArray(static_cast<std::size_t>(axis.rows), [&](std::size_t row) {
+          return study::shortestDouble(axis.at(static_cast<std::int64_t>(row)));
+        });
   }
   py::dict result;
   result["axes"] = py::tuple(axes);
@@ -248,9 +358,11 @@ py::dict runStudy(const AnyFeed& feed, std::optional<int> workers,
                           std::to_string(kMaxTableWorkers) +
                           ", or None for RINGFOCUS_THREADS or the CPUs");
   const study::StudyFile file = studyOf(keys, feedOf(feed.object, "feed"));
+  const study::DesignEvaluator evaluator(file);
+  const study::StudyGrid grid(file);
   Columns columns;
-  study::GridOutcome outcome;
-  std::optional<study::Refinement> refinement;
+  // Neither copied nor moved: its ranking refers to its grid outcome.
+  const auto computed = std::make_unique<study::StudyResults>();
   std::string summary;
   try {
     py::gil_scoped_release unlocked;
@@ -259,35 +371,23 @@ py::dict runStudy(const AnyFeed& feed, std::optional<int> workers,
     InterruptPoll poll(4096);
     std::ostringstream notes;
     const int threads = workers ? *workers : tableWorkersFromEnvironment(notes);
-    const study::DesignEvaluator evaluator(file);
-    const study::StudyGrid grid(file);
-    outcome = study::runGrid(
-        evaluator, grid, std::max(threads, 1),
+    study::ComputeSettings settings;
+    settings.workers = std::max(threads, 1);
+    // The program's own run, on the same functions: its chosen design and
+    // its JSON's closing part.
+    study::computeStudy(
+        evaluator, grid, settings,
         [&](std::int64_t, const DesignResult& r) {
           columns.add(r);
           poll.count(1);
         },
-        [](std::int64_t, std::int64_t) {});
-    if (outcome.best) {
-      refinement =
-          study::refineBest(evaluator, grid, *outcome.best, outcome.bestIndex);
-    }
-    // The module's studies are by ray optics: the chosen design is the
-    // refined best.
-    const study::RankedGrid ranked =
-        study::rankGrid(outcome, refinement, nullptr);
-    std::optional<study::ChosenDesign> chosen;
-    if (refinement) {
-      chosen = study::computeChosenDesign(evaluator, refinement->best.point,
-                                          "the refined best", nullptr, {});
-    }
-    summary = study::jsonTail({evaluator, grid, outcome,
-                               refinement ? &*refinement : nullptr, ranked,
-                               chosen ? &*chosen : nullptr});
+        *computed);
+    summary = study::jsonTailOf(evaluator, grid, *computed);
   } catch (const InterruptRaised&) {
     throw py::error_already_set();
   }
 
+  const std::size_t designs = columns.warnings.size();
   py::dict result, rows;
   for (std::size_t k = 0, n = 0; k < std::size(study::kDesignColumns); ++k) {
     const std::string column(study::kDesignColumns[k]);
@@ -299,30 +399,52 @@ py::dict runStudy(const AnyFeed& feed, std::optional<int> workers,
       rows[column.c_str()] = py::module_::import("numpy").attr("array")(
           warnings, py::arg("dtype") = "object");
     } else {
-      rows[column.c_str()] = floatArray(columns.numbers[n++]);
+      const std::vector<float>& values = columns.numbers[n++];
+      rows[column.c_str()] = doubleArray(
+          designs, [&](std::size_t i) { return columnValue(k, values[i]); });
     }
-    result[column.c_str()] = rows[column.c_str()];
   }
+  // The physical-optics columns, as the CSV's: NaN (None for the flag) for
+  // a design the pass did not evaluate, and for every design without one.
+  std::vector<std::optional<study::PhysicalOpticsRow>> po(designs);
+  if (computed->physicalOptics)
+    po = study::physicalOpticsRows(*computed->physicalOptics, designs);
+  const double nan = std::nan("");
+  rows["diffraction_db"] = doubleArray(designs, [&](std::size_t i) {
+    return po[i] ? static_cast<double>(po[i]->diffractionDb) : nan;
+  });
+  rows["crosspol_db"] = doubleArray(designs, [&](std::size_t i) {
+    return po[i] ? static_cast<double>(po[i]->crosspolDb) : nan;
+  });
+  py::list small;
+  for (const auto& row : po) {
+    small.append(row ? py::object(py::bool_(row->smallSubreflector))
+                     : py::object(py::none()));
+  }
+  rows["small_subreflector"] = py::module_::import("numpy").attr("array")(
+      small, py::arg("dtype") = "object");
+  for (const auto& [column, values] : rows) result[column] = values;
   // The columns alone, for pandas.DataFrame(result["rows"]).
   result["rows"] = rows;
   // The program's summaries under its JSON names, read from the same JSON
-  // it writes: the grid best, the refinement's gain, the regions within 0.1
-  // and 0.5 dB, the geometry to build, the ranges whose edge holds the
-  // best, the ten best and the warning counts.
+  // it writes: the grid best, the refinement's gain, the regions and by
+  // which analysis, the geometry to build, the chosen design (its budgets,
+  // geometry, tolerances and struts), the ranges whose edge holds the best,
+  // the ten best, the warning counts and the physical-optics pass. Its
+  // "refined_best" is the module's own below, with the same numbers.
   const py::dict program = py::module_::import("json").attr("loads")(
       "{" + summary.substr(summary.find("],") + 2));
-  for (const char* key :
-       {"grid_best", "refinement_gain_db", "within_0_1_db", "within_0_5_db",
-        "best_design", "best_on_edge", "ten_best", "warning_counts"})
-    result[key] = program[key];
-  const study::StudyGrid grid(file);
+  for (const auto& [key, value] : program) {
+    if (key.cast<std::string>() != "refined_best") result[key] = value;
+  }
   result["grid"] = gridDict(file, grid);
+  const study::GridOutcome& outcome = computed->outcome;
   if (outcome.best) {
     py::dict best = designDict(*outcome.best);
     best["index"] = outcome.bestIndex;
     result["best"] = best;
-    py::dict refined = designDict(refinement->best);
-    refined["evaluations"] = refinement->evaluations;
+    py::dict refined = designDict(computed->refinement->best);
+    refined["evaluations"] = computed->refinement->evaluations;
     result["refined_best"] = refined;
   } else {
     result["best"] = py::none();

@@ -18,6 +18,7 @@ COLUMNS = ["focal_length", "subreflector_diameter", "effective_f_over_d",
            "subtended_angle_deg", "warning", "spillover_db", "taper_db",
            "ruze_db", "total_db", "efficiency_percent", "gain_dbi",
            "edge_taper_db", "dialog_spillover_db", "dialog_taper_db"]
+PO_COLUMNS = ["diffraction_db", "crosspol_db", "small_subreflector"]
 
 PATTERN_ANGLES = np.linspace(0, 180, 181)
 PATTERN_LEVELS = np.maximum(
@@ -132,7 +133,8 @@ def test_grid_and_bests_equal_the_programs_json(tmp_path, name):
         assert column.get(axis, axis) in result["rows"]
         if isinstance(keys[axis], list):
             assert report["study"][axis]["list"] == keys[axis]
-            assert np.array_equal(values, np.float32(keys[axis]))
+            # As written, not as their floats' exact values.
+            assert list(values) == keys[axis]
     assert math.prod(grid["shape"]) == len(result["total_db"])
     same_design(report["grid_best"], result["best"])
     # The program's summaries, under its names.
@@ -330,7 +332,7 @@ def test_rows_go_straight_into_pandas():
     keys, feed, _ = STUDIES["edge_taper"]
     result = ringfocus.study(feed, **keys)
     frame = pandas.DataFrame(result["rows"])
-    assert list(frame.columns) == COLUMNS
+    assert list(frame.columns) == COLUMNS + PO_COLUMNS
     assert len(frame) == len(result["total_db"])
     best = frame.loc[result["best"]["index"]]
     assert best["total_db"] == result["best"]["total_db"]
