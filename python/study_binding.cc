@@ -152,7 +152,8 @@ ToleranceRequest toleranceOf(py::handle value) {
     request.steps.clear();
     for (const py::handle step :
          itemsOf(keys["steps"], "tolerance.steps", kMostToleranceSteps))
-      request.steps.push_back(number(step, "tolerance.steps"));
+      request.steps.push_back(
+          study::shortestDouble(number(step, "tolerance.steps")));
   }
   if (keys.contains("kinds")) {
     std::vector<std::string> names;
