@@ -48,6 +48,10 @@ constexpr const char* kStudyKeys[] = {"unit",
                                       "tolerance",
                                       "struts"};
 
+// A few thousand designs between polls: far below the half second a person
+// waits for Ctrl-C, and the lock is taken rarely.
+constexpr std::int64_t kDesignsBetweenPolls = 4096;
+
 // A number as the study file takes one: finite in single precision.
 // TypeError naming the argument for anything that is not a number.
 float number(py::handle value, const std::string& key) {
@@ -200,6 +204,14 @@ study::StudyDefinition studyOf(const py::kwargs& keys,
   std::map<std::string, py::handle> given;
   for (const auto& [key, value] : keys) {
     const std::string name = key.cast<std::string>();
+    // The study file's [outputs] asks for files beside the study; the
+    // module's values write their own.
+    if (name == "outputs") {
+      throw py::type_error(
+          "study() writes no files: outputs are the study program's; write "
+          "the chosen design with Design(...).write_step, write_stl, "
+          "write_dxf or write_champ");
+    }
     if (std::find(std::begin(kStudyKeys), std::end(kStudyKeys), name) ==
         std::end(kStudyKeys)) {
       std::vector<std::string> known(std::begin(kStudyKeys),
@@ -367,13 +379,13 @@ py::dict runStudy(const AnyFeed& feed, std::optional<int> workers,
   std::string summary;
   try {
     py::gil_scoped_release unlocked;
-    // A few thousand designs between polls: far below the half second a
-    // person waits for Ctrl-C, and the lock is taken rarely.
-    InterruptPoll poll(4096);
+    InterruptPoll poll(kDesignsBetweenPolls);
     std::ostringstream notes;
     const int threads = workers ? *workers : tableWorkersFromEnvironment(notes);
     study::ComputeSettings settings;
     settings.workers = std::max(threads, 1);
+    // Each design by physical optics takes long enough to poll after it.
+    settings.checkpoint = [&poll] { poll.count(kDesignsBetweenPolls); };
     // The program's own run, on the same functions: its chosen design and
     // its JSON's closing part.
     study::computeStudy(
@@ -463,7 +475,9 @@ A study: every design of a grid, computed as ringfocus-study computes it.
 
 study(feed, *, diameter, frequency_ghz, focal_length, subreflector_diameter,
       effective_f_over_d=None, subtended_angle=None, unit="m",
-      surface_rms=None, aperture_diameter=None, workers=None)
+      surface_rms=None, aperture_diameter=None,
+      analysis="geometrical-optics", tolerance=None, struts=None,
+      workers=None)
 
 Parameters
 ----------
@@ -485,40 +499,65 @@ workers : int or None
     the Ruze loss, default None (none); aperture_diameter, the horn's
     (length, the study file's [feed] aperture_diameter), which the rays
     from the subreflector must clear, default None (estimated from the
-    feed's beamwidth).
+    feed's beamwidth); analysis, the analysis that chooses the design,
+    "geometrical-optics" (default), "physical-optics-near-best" or
+    "physical-optics"; tolerance, the chosen design's build tolerances as
+    the file's [tolerance]: a dict of "steps" (a list of 1 to 8 rising
+    steps in wavelengths, default [0.1, 0.25, 0.5, 1]) and "kinds" (a list
+    of "feed lateral", "feed axial", "feed tilt", "subreflector lateral",
+    "subreflector axial", "subreflector tilt", default all), or True for
+    both defaults, default None (no table); struts, the file's [struts]:
+    a dict of "count" (an int, 0 to 64; 0 is none), "width" and
+    "foot_radius" (length), default None (none).
 
 Returns
 -------
 dict
     One numpy array per column of the study's CSV, one element per design
     in grid order (x-major: index = i * ny + j): "focal_length",
-    "subreflector_diameter", "effective_f_over_d", "subtended_angle_deg",
+    "subreflector_diameter", "effective_f_over_d", "subtended_angle_deg"
+    (each the double nearest the shortest decimal of the single-precision
+    value the design was computed at, as the CSV writes it: a grid written
+    (0.3, 1.2, 0.1) gives 0.3, 0.4, ... 1.2, so == 0.7 finds its row),
     "warning" (an object array: the warning line without its leading
     blank, or None), "spillover_db", "taper_db", "ruze_db", "total_db",
     "efficiency_percent", "gain_dbi", "edge_taper_db" (the losses
     integrated on the exact geometry and what follows from them),
-    "dialog_spillover_db", "dialog_taper_db" (the dialog's own); "grid" (a
-    dict: "axes", the names of the ranged quantities, x first; "shape";
-    "values", each axis's values); "best" (the grid's best design as a
-    dict of the same columns, with its "index") and "refined_best" (the
-    best found between the grid points, with the "evaluations" it took),
-    both None when no design is usable; "rows", the columns alone (for
-    pandas.DataFrame(result["rows"])); and the program's JSON summaries
-    under its names: "grid_best", "refinement_gain_db", "within_0_1_db",
-    "within_0_5_db", "best_design", "best_on_edge", "ten_best",
-    "warning_counts". The grid's axes are named as their columns.
+    "dialog_spillover_db", "dialog_taper_db" (the dialog's own),
+    "diffraction_db", "crosspol_db" (by physical optics, NaN for a design
+    it did not evaluate), "small_subreflector" (an object array of True,
+    False or None); "grid" (a dict: "axes", the names of the ranged
+    quantities, x first, each as its column; "shape"; "values", each
+    axis's values, as their columns give them); "best" (the grid's best
+    design by ray optics as a dict of the same columns, with its "index")
+    and "refined_best" (the best by ray optics between the grid points,
+    with the "evaluations" it took), both None when no design is usable;
+    "rows", the columns alone (for pandas.DataFrame(result["rows"])); and
+    the program's JSON under its names: "grid_best",
+    "refinement_gain_db", "regions_by", "within_0_1_db", "within_0_5_db",
+    "best_design", "chosen_design" (the design the analysis chooses, with
+    its budgets, geometry, "tolerance" and "struts", each None unless
+    asked for; by physical optics it may differ from "refined_best"),
+    "best_on_edge", "ten_best", "warning_counts", and "physical_optics"
+    when physical optics ran.
 
 Raises
 ------
 ValueError
     With the study program's message for everything it refuses
     ("focal_length.step must be positive", "unit must be in, ft, mm or m",
+    "tolerance.steps must be 1 to 8 rising numbers of wavelengths from
+    0.01 to 10", "struts.foot_radius must lie within the main reflector's
+    rim (radius 10)", the physical-optics size limit under "analysis",
     ...); "workers must be 1 to 64".
 TypeError
     For a value of the wrong type, naming the argument ("diameter must be a
-    number"); a key the study has not, named with the nearest one
-    ("study() got an unexpected keyword argument 'diametr'; did you mean
-    'diameter'?").
+    number", "tolerance must be a dict"); a key the study has not, named
+    with the nearest one ("study() got an unexpected keyword argument
+    'diametr'; did you mean 'diameter'?"); outputs=, since the module's
+    study writes no files.
+KeyboardInterrupt
+    On Ctrl-C, between designs.
 
 Runs on the program's worker threads without the interpreter's lock.
 )doc");

@@ -218,6 +218,7 @@ def test_refusals_are_the_programs(change, message):
     (dict(wavelength=3), "unexpected keyword argument 'wavelength'"),
     (dict(diametr=3), "'diametr'; did you mean 'diameter'"),
     (dict(unit="m", units="m"), "not both unit and units"),
+    (dict(outputs={"cad": True}), "study\\(\\) writes no files"),
 ])
 def test_wrong_types_name_the_argument(change, message):
     keys = dict(diameter=20, frequency_ghz=12, focal_length=8,

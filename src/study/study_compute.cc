@@ -50,10 +50,12 @@ void computeStudy(const DesignEvaluator& evaluator, const StudyGrid& grid,
       evaluator, grid, out.outcome, out.refinement ? &*out.refinement : nullptr,
       settings.workers,
       {[&](std::int64_t done, std::int64_t total) {
+         if (settings.checkpoint) settings.checkpoint();
          if (progress)
            progress->update(done, total, "designs by physical optics");
        },
        [&](std::int64_t done, std::int64_t most) {
+         if (settings.checkpoint) settings.checkpoint();
          if (progress)
            progress->update(done, most,
                             "evaluations at most, refining by physical "

@@ -27,6 +27,10 @@ struct ComputeSettings {
   int workers = 1;
   ProgressLine* progress = nullptr;  // the phases' line, or nullptr
   std::string cadName;               // the STEP file's name in its header
+  // Called on the calling thread after each design of the physical-optics
+  // pass, where the run may be stopped by an exception (the module's
+  // Ctrl-C); nothing when empty.
+  std::function<void()> checkpoint;
 };
 
 // The computed study. It is filled in place and neither copied nor moved:

@@ -109,7 +109,7 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
   ProgressLine progress(settings.progress, settings.progressDelay);
   StudyResults computed;
   computeStudy(
-      evaluator, grid, {settings.workers, &progress, name + "-best.step"},
+      evaluator, grid, {settings.workers, &progress, name + "-best.step", {}},
       [&](std::int64_t index, const DesignResult& r) {
         if (rowsWait) {
           waiting.push_back(r);
