@@ -9,6 +9,7 @@
 #include "io/version.h"
 #include "keyword_check.h"
 #include "perturbed_binding.h"
+#include "radiation_binding.h"
 #include "study_binding.h"
 
 PYBIND11_MODULE(ringfocus, module) {
@@ -57,6 +58,7 @@ what it raises.
   ringfocus::python::bindCad(design);
   ringfocus::python::bindIllumination(module, design);
   ringfocus::python::bindPerturbed(module, design);
+  ringfocus::python::bindRadiation(module, design);
   ringfocus::python::bindStudy(module);
   ringfocus::python::nameUnknownKeywords(module);
 }

@@ -389,7 +389,7 @@ py::dict runStudy(const AnyFeed& feed, std::optional<int> workers,
     // The program's own run, on the same functions: its chosen design and
     // its JSON's closing part.
     study::computeStudy(
-        evaluator, grid, settings,
+        file, evaluator, grid, settings,
         [&](std::int64_t, const DesignResult& r) {
           columns.add(r);
           poll.count(1);

@@ -32,9 +32,9 @@ std::optional<Choice> chooseDesign(const std::optional<Refinement>& rays,
 
 }  // namespace
 
-void computeStudy(const DesignEvaluator& evaluator, const StudyGrid& grid,
-                  const ComputeSettings& settings, const DesignSink& rows,
-                  StudyResults& out) {
+void computeStudy(const StudyFile& study, const DesignEvaluator& evaluator,
+                  const StudyGrid& grid, const ComputeSettings& settings,
+                  const DesignSink& rows, StudyResults& out) {
   ProgressLine* progress = settings.progress;
   out.outcome = runGrid(evaluator, grid, settings.workers, rows,
                         [&](std::int64_t done, std::int64_t total) {
@@ -69,6 +69,27 @@ void computeStudy(const DesignEvaluator& evaluator, const StudyGrid& grid,
         computeChosenDesign(evaluator, choice->point, choice->how, pass,
                             {settings.workers, progress, settings.cadName});
   }
+  // The chosen design over the whole sphere, against the envelopes; with
+  // require = true the best near it that meets every envelope with a
+  // verdict is chosen in its place.
+  if (out.chosen && study.compliance) {
+    std::optional<RequiredSearch> required;
+    if (study.compliance->require) {
+      required = searchCompliant(study, evaluator, grid, out.outcome,
+                                 out.chosen->rays, settings.workers);
+      if (required->chosen && required->chosen->point != out.chosen->rays.point)
+        out.chosen = computeChosenDesign(
+            evaluator, required->chosen->point,
+            "the best near the best that meets every envelope with a verdict",
+            pass, {settings.workers, progress, settings.cadName});
+    }
+    out.compliance =
+        runCompliance(study, evaluator, out.chosen->rays, settings.workers);
+    if (out.compliance && required) {
+      out.compliance->required = true;
+      out.compliance->candidates = std::move(required->candidates);
+    }
+  }
 }
 
 std::vector<std::optional<PhysicalOpticsRow>> physicalOpticsRows(
@@ -86,12 +107,13 @@ std::vector<std::optional<PhysicalOpticsRow>> physicalOpticsRows(
 
 std::string jsonTailOf(const DesignEvaluator& evaluator, const StudyGrid& grid,
                        const StudyResults& results) {
-  std::optional<std::string> po;
+  std::optional<std::string> po, compliance;
   if (results.physicalOptics) po = poJson(*results.physicalOptics);
+  if (results.compliance) compliance = complianceJson(*results.compliance);
   return jsonTail({evaluator, grid, results.outcome,
                    results.refinement ? &*results.refinement : nullptr,
                    *results.ranked, results.chosen ? &*results.chosen : nullptr,
-                   po ? &*po : nullptr});
+                   po ? &*po : nullptr, compliance ? &*compliance : nullptr});
 }
 
 }  // namespace ringfocus::study

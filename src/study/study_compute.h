@@ -1,9 +1,9 @@
 // Everything a study computes, before anything is rendered: the grid on
 // the workers (each row handed back in grid order as it is done), the best
 // and its refinement, the physical-optics pass the analysis asks for, the
-// grid ranked by that analysis and the one design it chooses with all that
-// is asked of it. The program writes its files from it and the module
-// builds its result from the same values.
+// grid ranked by that analysis, the one design it chooses with all that is
+// asked of it, and that design against the envelopes. The program writes its
+// files from it and the module builds its result from the same values.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "study/chosen_design.h"
+#include "study/compliance_pass.h"
 #include "study/design_evaluation.h"
 #include "study/design_rows.h"
 #include "study/grid_run.h"
@@ -45,6 +46,8 @@ struct StudyResults {
   std::optional<PoPass> physicalOptics;  // with an analysis that runs it
   std::optional<RankedGrid> ranked;      // by the study's analysis
   std::optional<ChosenDesign> chosen;    // none when every design is warned
+  // The chosen design against the envelopes, with [compliance].
+  std::optional<ComplianceOutcome> compliance;
 };
 
 // Each design as the grid computes it, in grid order, on the calling
@@ -52,9 +55,9 @@ struct StudyResults {
 using DesignSink =
     std::function<void(std::int64_t index, const DesignResult& result)>;
 
-void computeStudy(const DesignEvaluator& evaluator, const StudyGrid& grid,
-                  const ComputeSettings& settings, const DesignSink& rows,
-                  StudyResults& out);
+void computeStudy(const StudyFile& study, const DesignEvaluator& evaluator,
+                  const StudyGrid& grid, const ComputeSettings& settings,
+                  const DesignSink& rows, StudyResults& out);
 
 // The physical-optics numbers of each of the grid's `designs`, where the
 // pass evaluated it.

@@ -259,6 +259,26 @@ std::optional<StudyFault> checkStudy(const StudyDefinition& s) {
     if (const auto why = toleranceKindsFault(names, kToleranceKindNames))
       return StudyFault{"tolerance.kinds", "tolerance.kinds " + *why};
   }
+  if (!hubNamed(s.hub))
+    return StudyFault{"hub",
+                      "hub must be \"conducting\", \"absorbing\" or \"open\""};
+  if (s.compliance) {
+    const ComplianceSpec& c = *s.compliance;
+    for (const std::string& name : c.envelopes)
+      if (!builtInEnvelope(name, 100.0))
+        return StudyFault{"compliance.envelopes",
+                          "compliance.envelopes: unknown envelope \"" + name +
+                              "\" (fcc-25.209-a1, itu-s465, itu-s580)"};
+    if (c.envelopes.empty() && c.envelopePath.empty())
+      return StudyFault{"compliance",
+                        "compliance needs envelopes or envelope_file"};
+    if (c.planeDeg && !(std::abs(*c.planeDeg) <= 360.0))
+      return StudyFault{"compliance.plane",
+                        "compliance.plane must be -360 to 360 degrees"};
+    if (const char* why =
+            physicalOpticsReachFault(wavelength, s.diameter, ds.highest()))
+      return StudyFault{"compliance", why};
+  }
   if (const double t = s.outputs.cadTolerance; t != 0) {
     if (const char* fault = cadToleranceFault(t, s.diameter))
       return StudyFault{"outputs.cad_tolerance",

@@ -8,6 +8,7 @@
 #include "io/output_set.h"
 #include "study/best_answers.h"
 #include "study/chosen_design.h"
+#include "study/compliance_pass.h"
 #include "study/design_rows.h"
 #include "study/grid_run.h"
 #include "study/physical_optics_pass.h"
@@ -80,6 +81,11 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
     files.addInput((studyPath.parent_path() / study.patternPath).string(),
                    "the pattern file");
   }
+  if (study.compliance && !study.compliance->envelopePath.empty()) {
+    files.addInput(
+        (studyPath.parent_path() / study.compliance->envelopePath).string(),
+        "the envelope file");
+  }
   // Every output is named before anything is written; the answers file
   // only when there is a best, and an earlier run's one is removed at the
   // commit otherwise (the manifest's group is the study's name).
@@ -109,7 +115,8 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
   ProgressLine progress(settings.progress, settings.progressDelay);
   StudyResults computed;
   computeStudy(
-      evaluator, grid, {settings.workers, &progress, name + "-best.step", {}},
+      study, evaluator, grid,
+      {settings.workers, &progress, name + "-best.step", {}},
       [&](std::int64_t index, const DesignResult& r) {
         if (rowsWait) {
           waiting.push_back(r);
@@ -125,6 +132,7 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
   const std::optional<PoPass>& physicalOptics = computed.physicalOptics;
   const RankedGrid& ranked = *computed.ranked;
   const std::optional<ChosenDesign>& chosen = computed.chosen;
+  const std::optional<ComplianceOutcome>& compliance = computed.compliance;
 
   // Everything is computed: from here the outputs render it.
   if (rowsWait) {
@@ -142,6 +150,11 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
   files.write(json, jsonText);
   files.write(json, jsonTailOf(evaluator, grid, computed));
   files.finish(json);
+  if (compliance) {
+    const std::size_t cutFile = files.add(target("-pattern.cut"), group);
+    files.write(cutFile, patternCutText(*compliance));
+    files.finish(cutFile);
+  }
   if (physicalOptics) {
     const std::size_t poFile = files.add(target("-physical-optics.csv"), group);
     files.write(poFile, poCsv(*physicalOptics));
@@ -164,7 +177,8 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
       physicalOptics ? &*physicalOptics : nullptr,
       &ranked,
       chosen ? &*chosen : nullptr,
-      study.feed.cosHalfAngle() ? evaluator.hornRadius(0.0f) : std::nullopt};
+      study.feed.cosHalfAngle() ? evaluator.hornRadius(0.0f) : std::nullopt,
+      compliance ? &*compliance : nullptr};
   files.write(html, studyPage(page));
   files.finish(html);
   if (chosen) {
@@ -183,6 +197,7 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
         << target(".html") << '\n';
   if (chosen) names << target("-best.txt") << '\n';
   if (physicalOptics) names << target("-physical-optics.csv") << '\n';
+  if (compliance) names << target("-pattern.cut") << '\n';
   if (toleranceFile) names << target("-tolerance.csv") << '\n';
   for (const std::string& cad : cadNames) names << cad << '\n';
   for (const std::string& stale : files.removed())
