@@ -46,7 +46,9 @@ constexpr const char* kStudyKeys[] = {"unit",
                                       "aperture_diameter",
                                       "analysis",
                                       "tolerance",
-                                      "struts"};
+                                      "struts",
+                                      "hub",
+                                      "compliance"};
 
 // A few thousand designs between polls: far below the half second a person
 // waits for Ctrl-C, and the lock is taken rarely.
@@ -197,6 +199,40 @@ std::optional<study::StrutSpec> strutsOf(py::handle value) {
   return spec;
 }
 
+// compliance={"envelopes": [...], "plane": deg, "require": bool}, as the
+// study file's [compliance], with the built-in envelopes: a user's envelope
+// file is the study program's, beside its study file.
+study::ComplianceSpec complianceOf(py::handle value) {
+  const py::dict keys = tableOf(
+      value, "compliance", {"envelopes", "plane", "require", "envelope_file"});
+  if (keys.contains("envelope_file")) {
+    throw py::value_error(
+        "compliance.envelope_file is a file beside a study file: the "
+        "module's study judges the built-in envelopes");
+  }
+  study::ComplianceSpec spec;
+  if (keys.contains("envelopes")) {
+    const std::string refusal =
+        "compliance.envelopes must be a list of envelope names";
+    if (!py::isinstance<py::list>(keys["envelopes"]) &&
+        !py::isinstance<py::tuple>(keys["envelopes"]))
+      throw py::type_error(refusal);
+    for (const py::handle name :
+         py::reinterpret_borrow<py::sequence>(keys["envelopes"])) {
+      if (!py::isinstance<py::str>(name)) throw py::type_error(refusal);
+      spec.envelopes.push_back(name.cast<std::string>());
+    }
+  }
+  if (keys.contains("plane"))
+    spec.planeDeg = number(keys["plane"], "compliance.plane");
+  if (keys.contains("require")) {
+    if (!py::isinstance<py::bool_>(keys["require"]))
+      throw py::type_error("compliance.require must be true or false");
+    spec.require = keys["require"].cast<bool>();
+  }
+  return spec;
+}
+
 // The study of the keyword arguments, filled as the study file's reader
 // fills it and checked by the same check.
 study::StudyDefinition studyOf(const py::kwargs& keys,
@@ -273,6 +309,13 @@ study::StudyDefinition studyOf(const py::kwargs& keys,
   }
   if (const auto st = given.find("struts"); st != given.end())
     definition.struts = strutsOf(st->second);
+  if (const auto hub = given.find("hub"); hub != given.end()) {
+    if (!py::isinstance<py::str>(hub->second))
+      throw py::type_error("hub must be a string");
+    definition.hub = hub->second.cast<std::string>();
+  }
+  if (const auto c = given.find("compliance"); c != given.end())
+    definition.compliance = complianceOf(c->second);
   if (const std::optional<study::StudyFault> fault =
           study::checkStudy(definition))
     throw py::value_error(fault->what);
@@ -477,7 +520,7 @@ study(feed, *, diameter, frequency_ghz, focal_length, subreflector_diameter,
       effective_f_over_d=None, subtended_angle=None, unit="m",
       surface_rms=None, aperture_diameter=None,
       analysis="geometrical-optics", tolerance=None, struts=None,
-      workers=None)
+      hub="conducting", compliance=None, workers=None)
 
 Parameters
 ----------
@@ -508,7 +551,13 @@ workers : int or None
     "subreflector axial", "subreflector tilt", default all), or True for
     both defaults, default None (no table); struts, the file's [struts]:
     a dict of "count" (an int, 0 to 64; 0 is none), "width" and
-    "foot_radius" (length), default None (none).
+    "foot_radius" (length), default None (none); hub, what closes the main
+    reflector's hole, "conducting" (default), "absorbing" or "open";
+    compliance, the file's [compliance] with the built-in envelopes: a
+    dict of "envelopes" (a list of "fcc-25.209-a1", "itu-s465",
+    "itu-s580"), "plane" (degrees from the E-plane, -360 to 360; default
+    the worst of the E-, H- and 45 degree planes) and "require" (a bool,
+    default False), default None (none).
 
 Returns
 -------
@@ -538,8 +587,8 @@ dict
     "best_design", "chosen_design" (the design the analysis chooses, with
     its budgets, geometry, "tolerance" and "struts", each None unless
     asked for; by physical optics it may differ from "refined_best"),
-    "best_on_edge", "ten_best", "warning_counts", and "physical_optics"
-    when physical optics ran.
+    "best_on_edge", "ten_best", "warning_counts", "physical_optics"
+    when physical optics ran, and "compliance" when asked for.
 
 Raises
 ------
@@ -549,7 +598,8 @@ ValueError
     "tolerance.steps must be 1 to 8 rising numbers of wavelengths from
     0.01 to 10", "struts.foot_radius must lie within the main reflector's
     rim (radius 10)", the physical-optics size limit under "analysis",
-    ...); "workers must be 1 to 64".
+    ...); "workers must be 1 to 64"; compliance's "envelope_file", a file
+    beside a study file.
 TypeError
     For a value of the wrong type, naming the argument ("diameter must be a
     number", "tolerance must be a dict"); a key the study has not, named

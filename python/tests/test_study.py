@@ -27,6 +27,8 @@ PATTERN_LEVELS = np.maximum(
 
 
 def toml_value(value):
+    if isinstance(value, bool):
+        return "true" if value else "false"
     if isinstance(value, dict):
         return "{ %s }" % ", ".join(f"{k} = {toml_value(v)}"
                                     for k, v in value.items())
@@ -406,9 +408,13 @@ def test_physical_optics_tolerance_and_struts_equal_the_programs(tmp_path):
     dict(struts={"count": 3, "width": 0.1}),
     dict(tolerance={"step": [0.5]}),
     dict(struts={"count": 3, "width": 0.1, "foot_radius": 5, "angle": 0}),
+    dict(hub="wood"),
+    dict(compliance={}),
+    dict(compliance={"envelopes": ["itu-s999"]}),
+    dict(compliance={"envelopes": ["itu-s580"], "plane": 400}),
+    dict(compliance={"envelopes": ["itu-s580"], "angle": 0}),
 ])
-def test_analysis_tolerance_and_struts_are_refused_as_the_program(tmp_path,
-                                                                  change):
+def test_study_tables_are_refused_as_the_program(tmp_path, change):
     keys = dict(diameter=20, frequency_ghz=2, focal_length=8,
                 subreflector_diameter=3, effective_f_over_d=0.6)
     keys.update(change)
@@ -429,8 +435,13 @@ def test_analysis_tolerance_and_struts_are_refused_as_the_program(tmp_path,
     (dict(tolerance={"steps": ["0.5"]}), "tolerance.steps must be a number"),
     (dict(struts={"count": 3.0, "width": 0.1, "foot_radius": 5}),
      "struts.count must be a whole number"),
+    (dict(hub=1), "hub must be a string"),
+    (dict(compliance={"envelopes": "itu-s580"}),
+     "compliance.envelopes must be a list of envelope names"),
+    (dict(compliance={"envelopes": ["itu-s580"], "require": 1}),
+     "compliance.require must be true or false"),
 ])
-def test_analysis_tolerance_and_struts_of_the_wrong_type(change, message):
+def test_study_tables_of_the_wrong_type(change, message):
     keys = dict(diameter=20, frequency_ghz=2, focal_length=8,
                 subreflector_diameter=3, effective_f_over_d=0.6)
     keys.update(change)
@@ -471,3 +482,22 @@ def test_grid_values_read_as_written_and_join_across_studies():
     at = {v: t for v, t in zip(fd, wide["total_db"])}
     for v, t in zip(narrow["effective_f_over_d"], narrow["total_db"]):
         assert at[v] == t
+
+
+def test_compliance_and_hub_equal_the_programs(tmp_path):
+    keys = dict(diameter=3, frequency_ghz=3, focal_length=1.2,
+                subreflector_diameter=(0.4, 0.6, 0.1),
+                effective_f_over_d=(0.5, 0.9, 0.1), hub="absorbing",
+                compliance={"envelopes": ["itu-s580", "fcc-25.209-a1"],
+                            "plane": 30, "require": True})
+    _, report = run_program(tmp_path, keys, "{ beamwidth = 60, level = 10 }")
+    result = ringfocus.study(ringfocus.CosineFeed(60, 10), **keys)
+    assert result["compliance"]["hub"] == "absorbing"
+    assert [e["envelope"] for e in result["compliance"]["envelopes"]] == \
+        ["itu-s580", "fcc-25.209-a1"]
+    for key in ["compliance", "chosen_design"]:
+        assert result[key] == report[key], key
+    # A user's envelope is a file beside a study file.
+    with pytest.raises(ValueError, match="envelope_file is a file"):
+        ringfocus.study(ringfocus.CosineFeed(60, 10),
+                        **dict(keys, compliance={"envelope_file": "e.txt"}))
