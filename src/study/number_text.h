@@ -11,10 +11,21 @@
 
 namespace ringfocus::study {
 
+// At and above 2^24 every float is a whole number, and the fixed form
+// would give all its digits (182456434688 for 1.8245643e+11).
+inline constexpr float kWholeFloats = 16777216.0f;
+
+inline std::to_chars_result shortestChars(char* first, char* last,
+                                          float value) {
+  return std::fabs(value) >= kWholeFloats
+             ? std::to_chars(first, last, value, std::chars_format::scientific)
+             : std::to_chars(first, last, value);
+}
+
 inline void appendNumber(std::string& out, float value) {
   if (!std::isfinite(value)) return;
   char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  const auto result = shortestChars(buffer, buffer + sizeof buffer, value);
   out.append(buffer, result.ptr);
 }
 
@@ -29,7 +40,7 @@ inline std::string numberText(float value) {
 // to the decimal written.
 inline double shortestDouble(float value) {
   char buffer[32];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value);
+  const auto end = shortestChars(buffer, buffer + sizeof buffer, value);
   double out = value;
   std::from_chars(buffer, end.ptr, out);
   return out;

@@ -62,5 +62,26 @@ TEST(StudyAxisTest, ValuesReadAsWrittenWithTheDialogsRowCount) {
   EXPECT_EQ(StudyAxis::range(0.65f, 0.95f, 0.05f).at(1), axis.at(4));
 }
 
+TEST(StudyAxisTest, NumbersAreWrittenAsTheirShortestDecimals) {
+  const struct {
+    const char* written;
+    const char* text;
+  } cases[] = {
+      {"0.3", "0.3"},
+      {"16777215", "16777215"},  // the largest odd whole float: every digit
+      // Whole floats beyond 2^24, whose fixed form would give every digit
+      // of the float (182456434688).
+      {"182456430000", "1.8245643e+11"},
+      {"-33554436", "-3.3554436e+07"},
+      {"1e-5", "1e-05"},
+  };
+  for (const auto& c : cases) {
+    const float value = decimal(c.written);
+    EXPECT_EQ(numberText(value), c.text) << c.written;
+    EXPECT_EQ(shortestDouble(value), std::strtod(c.written, nullptr))
+        << c.written;
+  }
+}
+
 }  // namespace
 }  // namespace ringfocus::study
