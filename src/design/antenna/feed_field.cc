@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace ringfocus {
 
@@ -29,6 +30,22 @@ FeedField FeedField::ofCuts(std::vector<PlaneCut> cuts, double phaseCentre) {
             phaseCentre);
 }
 
+FeedField FeedField::ofFeedCuts(const FeedCuts& cuts, double frequencyGHz,
+                                double phaseCentre) {
+  PlaneCut cut;
+  cut.frequencyGHz = frequencyGHz;
+  const std::size_t n = cuts.thetaDeg.size();
+  auto at = [](const std::vector<std::complex<double>>& v, std::size_t i) {
+    return i < v.size() ? v[i] : std::complex<double>{};
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    cut.angles.push_back(cuts.thetaDeg[i] * (std::numbers::pi / 180.0));
+    cut.fields.push_back({{at(cuts.e.co, i), at(cuts.e.cross, i)},
+                          {at(cuts.h.co, i), at(cuts.h.cross, i)}});
+  }
+  return ofCuts({std::move(cut)}, phaseCentre);
+}
+
 namespace {
 
 const PlaneCut& nearestCut(const std::vector<PlaneCut>& cuts, double ghz) {
@@ -41,7 +58,7 @@ const PlaneCut& nearestCut(const std::vector<PlaneCut>& cuts, double ghz) {
   return cuts[best];
 }
 
-PlaneField mix(const PlaneField& a, const PlaneField& b, double t) {
+CoCross mix(const CoCross& a, const CoCross& b, double t) {
   return {a.co + t * (b.co - a.co), a.cross + t * (b.cross - a.cross)};
 }
 

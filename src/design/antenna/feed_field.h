@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "design/feed/feed_cuts.h"
 #include "design/feed/feed_pattern.h"
 
 namespace ringfocus {
@@ -18,7 +19,7 @@ namespace ringfocus {
 // the cross-polar amplitudes in Ludwig's third definition, x (the E-plane's
 // direction) the co-polar reference. The phase is referred to the feed's
 // phase centre.
-struct PlaneField {
+struct CoCross {
   std::complex<double> co;
   std::complex<double> cross;
 };
@@ -29,8 +30,8 @@ struct PlaneField {
 // times e^{-jkr} / r, phi = 0 the E-plane: the x-polarised part (e.co,
 // h.co) and the y-polarised part a cross-polar field adds.
 struct FeedPlaneFields {
-  PlaneField e;
-  PlaneField h;
+  CoCross e;
+  CoCross h;
 };
 
 // cos^n(theta/2) in both planes, in double precision, flat phase, no
@@ -78,11 +79,19 @@ class FeedField {
   // with fewer than two angles, or angles and fields of different counts,
   // radiates nothing.
   static FeedField ofCuts(std::vector<PlaneCut> cuts, double phaseCentre = 0);
+  // The principal-plane cuts of a horn, a beam or a cut file at one
+  // frequency, their phase referred to the point `phaseCentre` in front of
+  // the design's feed point (minus the fitted phase centre puts that centre
+  // on the design's feed point).
+  static FeedField ofFeedCuts(const FeedCuts& cuts, double frequencyGHz,
+                              double phaseCentre = 0);
 
   // The field in both planes at theta (radians, 0 .. pi) and the frequency.
   FeedPlaneFields at(double theta, double frequencyGHz) const;
-  // The phase centre's distance in front of the point the design puts the
-  // feed at, along the feed's boresight, in the design's length unit.
+  // How far in front of the point the design puts the feed at, along the
+  // feed's boresight and in the design's length unit, lies the point the
+  // field's phase is referred to: the phase centre of a feed whose phase
+  // is flat.
   double phaseCentre() const { return phaseCentre_; }
   // Whether every field is real and co-polar (a flat phase, no cross-polar
   // part), so that an analysis may take the co-polar amplitudes alone.

@@ -82,6 +82,24 @@ TEST(FeedFieldTest, CutsInterpolateInAngleAndTakeTheNearestFrequency) {
   EXPECT_EQ(FeedField::ofCuts({}).at(0.1, 10.0).h.co, 0.0);
 }
 
+// A horn's, a beam's or a cut file's cuts are read in degrees, each plane's
+// co- and cross-polar fields kept apart.
+TEST(FeedFieldTest, FeedCutsBecomeAFeedField) {
+  using C = std::complex<double>;
+  FeedCuts cuts;
+  cuts.thetaDeg = {0.0, 10.0, 20.0};
+  cuts.e = {{1.0, C(0.5, 0.5), 0.1}, {0.0, 0.01, 0.02}};
+  cuts.h = {{1.0, 0.4, C(0.0, 0.1)}, {0.0, 0.0, C(0.0, 0.03)}};
+  const FeedField feed = FeedField::ofFeedCuts(cuts, 12.0, -0.02);
+  EXPECT_EQ(feed.phaseCentre(), -0.02);
+  const FeedPlaneFields f = feed.at(15.0 * kPi / 180, 12.0);
+  EXPECT_NEAR(std::abs(f.e.co - C(0.3, 0.25)), 0.0, 1e-15);
+  EXPECT_NEAR(std::abs(f.e.cross - C(0.015, 0.0)), 0.0, 1e-15);
+  EXPECT_NEAR(std::abs(f.h.co - C(0.2, 0.05)), 0.0, 1e-15);
+  EXPECT_NEAR(std::abs(f.h.cross - C(0.0, 0.015)), 0.0, 1e-15);
+  EXPECT_EQ(feed.at(21.0 * kPi / 180, 12.0).e.co, 0.0);
+}
+
 // The wavelength by the exact speed of light, in the antenna's unit, and
 // the surface loss exp(-(4 pi sigma / lambda)^2) of Ruze's rule: at 30 GHz
 // lambda = 9.99308193 mm, so 0.3 mm rms keeps 0.867344 of the gain.

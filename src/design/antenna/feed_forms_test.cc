@@ -95,7 +95,7 @@ FeedSpectrum defocusedSpectrum(double n, double lowGHz, double highGHz,
       const std::complex<double> v =
           std::polar(std::pow(std::cos(t / 2), n),
                      ghz == highGHz ? k * delta * std::cos(t) : 0.0);
-      for (CutPlane* p : {&c.e, &c.h}) {
+      for (PlaneField* p : {&c.e, &c.h}) {
         p->co.push_back(v);
         p->cross.push_back(0.0);
       }

@@ -31,10 +31,12 @@ ApertureRule apertureRule(const CorrugatedHorn& horn, double k) {
   // phase front.
   const int order = 16 + static_cast<int>(std::ceil(0.6 * (k * a + rimPhase)));
   const QuadratureRule gauss = gaussLegendre(order);
+  const std::vector<double>& nodes = gauss.nodes;
+  const std::vector<double>& weights = gauss.weights;
   ApertureRule rule;
-  for (std::size_t i = 0; i < gauss.nodes.size(); ++i) {
-    const double t = 0.5 * (gauss.nodes[i] + 1);
-    const double w = 0.5 * gauss.weights[i];
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    const double t = 0.5 * (nodes[i] + 1);
+    const double w = 0.5 * weights[i];
     const double r = a * t;
     // The phase path k (sqrt(R0^2 + r^2) - R0), written without the
     // difference of two near numbers.

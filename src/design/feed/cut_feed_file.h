@@ -57,13 +57,13 @@ class CutFileParser {
   double start_ = 0, step_ = 0, phi_ = 0;
   long count_ = 0, given_ = 0, zeroRow_ = 0;
   int icomp_ = 3, ncomp_ = 2;
-  std::optional<CutPlane>* into_ = nullptr;
+  std::optional<PlaneField>* into_ = nullptr;
   // The grid of the first cut taken.
   bool gridSet_ = false;
   double gridStart_ = 0, gridStep_ = 0;
   long gridCount_ = 0;
   std::vector<double> numbers_;
-  std::optional<CutPlane> e_, h_, diagonal_;
+  std::optional<PlaneField> e_, h_, diagonal_;
   std::optional<CutFileFault> fault_;
 };
 

@@ -11,16 +11,16 @@
 
 namespace ringfocus {
 
-struct CutPlane {
+struct PlaneField {
   std::vector<std::complex<double>> co;
   std::vector<std::complex<double>> cross;
 };
 
 struct FeedCuts {
   std::vector<double> thetaDeg;        // rising, from 0
-  CutPlane e;                        // phi = 0
-  CutPlane h;                        // phi = 90 degrees
-  std::optional<CutPlane> diagonal;  // phi = 45 degrees, where known
+  PlaneField e;                        // phi = 0
+  PlaneField h;                        // phi = 90 degrees
+  std::optional<PlaneField> diagonal;  // phi = 45 degrees, where known
 };
 
 // The first angle at which the co-polar power falls to levelDb (negative)

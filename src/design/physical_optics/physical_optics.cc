@@ -70,6 +70,25 @@ double feedPowerIntegral(const FeedField& feed, double frequencyGHz) {
   return kPiDouble / (2.0 * kFreeSpaceImpedance) * sum;
 }
 
+// The share of the feed's power inside the cone of half-angle `rim` about
+// its axis: the same integral on 64 panels each side of the rim, so a
+// pattern's kinks at the rim do not enter either part.
+double feedShareWithin(const FeedField& feed, double frequencyGHz, double rim) {
+  auto power = [&](double a, double b) {
+    double sum = 0;
+    panelNodes(a, b, 64, [&](double t, double w) {
+      const FeedPlaneFields f = feed.at(t, frequencyGHz);
+      sum += w *
+             (std::norm(f.e.co) + std::norm(f.e.cross) + std::norm(f.h.co) +
+              std::norm(f.h.cross)) *
+             std::sin(t);
+    });
+    return sum;
+  };
+  const double inside = power(0.0, rim);
+  return inside / (inside + power(rim, kPiDouble));
+}
+
 // The feed's field at (rho, z) as azimuthal harmonics.
 RingField feedFieldAt(const Source& f, double rho, double z) {
   const double dz = z - f.height;
@@ -290,12 +309,6 @@ RingFarField farFieldOfRings(std::span<const CurrentRing> rings, double k,
   return {scale * (ct * (p - q) - st * s), scale * (p + q)};
 }
 
-bool withinPhysicalOpticsReach(double wavelength, double mainDiameter,
-                               double subDiameter) {
-  return wavelength > 0 && mainDiameter / wavelength <= kMostMainWavelengths &&
-         subDiameter / wavelength <= kMostSubWavelengths;
-}
-
 PoSampling poSamplingFor(double wavelength, double mainDiameter,
                          double subDiameter, double focalLength,
                          double density) {
@@ -511,7 +524,12 @@ PoAnalysis analysePhysicalOptics(const Antenna& antenna,
   const double crossPower = co.crossPower + cross.coPower;
   const double mainRadius = 0.5 * g.inputs.mainDiameter;
   const double area = kPiDouble * mainRadius * mainRadius;
-  a.spillover = 1.0 - a.fractions.missedSubreflector;
+  // The split engineers read: spillover is what the feed radiates past the
+  // subreflector's rim angle, as ray optics counts it; diffraction is what
+  // of the rest fails to reach the annulus. Their product is the flux on
+  // the main reflector whichever way it is split.
+  a.spillover =
+      feedShareWithin(feed, antenna.frequencyGHz, g.inputs.feedHalfAngle);
   a.diffraction = a.fractions.onAperture / a.spillover;
   a.crossPolarisation = coPower / (coPower + crossPower);
   a.illumination = std::norm(co.onAxis) / (area * coPower);
