@@ -40,8 +40,39 @@ std::optional<ExactDesign> DesignEvaluator::exactDesign(
        point[static_cast<int>(AxisKind::kSubDiameter)], halfAngle});
 }
 
+std::optional<PlacedFeed> DesignEvaluator::placedFeed(
+    double rimHalfAngle) const {
+  if (!study_.spectrum) return std::nullopt;
+  return placeFeed(*study_.spectrum, study_.referenceGHz(), rimHalfAngle);
+}
+
+std::optional<FeedFieldReport> DesignEvaluator::feedReport(
+    const ExactDesign& exact) const {
+  const double rim = exact.inputs.feedHalfAngle;
+  std::optional<PlacedFeed> placed = placedFeed(rim);
+  if (!placed) return std::nullopt;
+  FeedFieldReport report;
+  report.phaseLossDb =
+      accurateFeedLosses(
+          antennaOf(exact, placed->field, study_.frequencyGHz, *study_.unit()))
+          .phaseDb;
+  // A horn's phase centre lies behind its aperture (negative), so the
+  // aperture stands that far in front of the feed point.
+  report.apertureToSubreflector =
+      exact.subVertexHeight - exact.feedHeight + placed->phaseCentre;
+  if (study_.apertureDiameter)
+    report.farFieldDistance =
+        farFieldDistance(*study_.apertureDiameter, wavelength_);
+  report.placed = std::move(*placed);
+  return report;
+}
+
 Antenna DesignEvaluator::antenna(const ExactDesign& exact,
                                  float rimHalfAngle) const {
+  if (const std::optional<PlacedFeed> placed = placedFeed(rimHalfAngle)) {
+    return antennaOf(exact, placed->field, study_.frequencyGHz, *study_.unit(),
+                     study_.surfaceRms, hornRadius(rimHalfAngle));
+  }
   return antennaOf(exact, FeedField::ofPattern(study_.feed, rimHalfAngle),
                    study_.frequencyGHz, *study_.unit(), study_.surfaceRms,
                    hornRadius(rimHalfAngle));
@@ -87,18 +118,22 @@ DesignResult DesignEvaluator::evaluate(const DesignPoint& point,
     const std::optional<ExactDesign> exact = exactDesign(point);
     if (exact) {
       const AccurateLosses losses =
-          accurateFeedLosses(*exact, study_.feed.on(geometry.feedHalfAngle));
+          study_.spectrum
+              ? accurateFeedLosses(antenna(*exact, geometry.feedHalfAngle))
+              : accurateFeedLosses(*exact,
+                                   study_.feed.on(geometry.feedHalfAngle));
       r.spilloverDb = static_cast<float>(losses.spilloverDb);
       r.taperDb = static_cast<float>(losses.taperDb);
+      r.phaseDb = static_cast<float>(losses.phaseDb);
     }
   }
   const float directivity =
       directivityDb(geometry.mainDiameter, static_cast<float>(wavelength_),
-                    r.spilloverDb, r.taperDb);
+                    r.spilloverDb, r.taperDb + r.phaseDb);
 
   r.edgeTaperDb = r.feed.rimLevelDb;
   r.ruzeDb = ruzeDb_;
-  r.totalDb = r.spilloverDb + r.taperDb + r.ruzeDb;
+  r.totalDb = r.spilloverDb + r.taperDb + r.phaseDb + r.ruzeDb;
   r.efficiencyPercent = 100.0f * std::pow(10.0f, r.totalDb / 10.0f);
   r.gainDbi = directivity + r.ruzeDb;
   return r;

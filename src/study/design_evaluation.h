@@ -38,10 +38,29 @@ struct DesignResult {
   bool unsound = false;
   FeedHazards hazards;
   float spilloverDb = 0, taperDb = 0, ruzeDb = 0, totalDb = 0;
+  // The aperture's phase error of a feed known by its field (0 for an
+  // amplitude pattern).
+  float phaseDb = 0;
   // The same losses as the dialog computes and prints them.
   float dialogSpilloverDb = 0, dialogTaperDb = 0;
   float efficiencyPercent = 0, gainDbi = 0, edgeTaperDb = 0;
   FeedLosses feed;
+};
+
+// A feed known by its field, on one design: what it is at each of its
+// frequencies, its phase-error loss at the study's frequency, and whether
+// the subreflector lies in the horn's near field.
+struct FeedFieldReport {
+  PlacedFeed placed;
+  double phaseLossDb = 0;  // at the study's frequency
+  // From the feed's aperture plane (its phase centre's distance in front
+  // of the feed point) to the subreflector's vertex, and the far field's
+  // start 2 d^2 / lambda; nothing without an aperture diameter.
+  double apertureToSubreflector = 0;
+  std::optional<double> farFieldDistance;
+  bool nearField() const {
+    return farFieldDistance && apertureToSubreflector < *farFieldDistance;
+  }
 };
 
 class DesignEvaluator {
@@ -59,6 +78,10 @@ class DesignEvaluator {
   // resolved at the design's rim half-angle (radians), at the study's
   // frequency, with its surface and the horn's radius.
   Antenna antenna(const ExactDesign& exact, float rimHalfAngle) const;
+  // A horn's, a beam's or measured cuts' field placed on a design whose rim
+  // the feed sees at `rimHalfAngle`; nothing for an amplitude pattern.
+  std::optional<PlacedFeed> placedFeed(double rimHalfAngle) const;
+  std::optional<FeedFieldReport> feedReport(const ExactDesign& exact) const;
 
   const StudyFile& study() const { return study_; }
   const FeedPattern& feed() const { return study_.feed; }

@@ -48,8 +48,64 @@ std::string feedFormJson(const StudyFile& s) {
       }});
 }
 
+std::string fieldFeedJson(const StudyFile& s) {
+  const FieldFeedSpec& f = *s.fieldFeed;
+  std::string out;
+  switch (f.kind) {
+    case FieldFeedSpec::Kind::kHorn:
+      out = "{\"horn\": {" +
+            (f.flareHalfAngleDeg
+                 ? "\"flare_half_angle\": " + number(*f.flareHalfAngleDeg)
+                 : "\"slant_length\": " + number(*f.slantLength)) +
+            "}";
+      break;
+    case FieldFeedSpec::Kind::kGaussian:
+      out = "{\"gaussian\": {" +
+            (f.waist ? "\"waist\": " + number(*f.waist)
+                     : "\"beamwidth\": " + number(*f.beamwidthDeg) +
+                           ", \"level\": " + number(*f.levelDb)) +
+            ", \"waist_position\": " + number(f.waistPosition) + "}";
+      break;
+    case FieldFeedSpec::Kind::kCutFiles: {
+      out = "{\"cut_files\": [";
+      for (std::size_t i = 0; i < f.cutFiles.size(); ++i) {
+        const auto& [ghz, path] = f.cutFiles[i];
+        out += (i > 0 ? ", " : "") + std::string("{\"frequency_ghz\": ") +
+               number(ghz == 0 ? s.frequencyGHz : ghz) +
+               ", \"file\": " + studyJsonString(path) + "}";
+      }
+      out += "]";
+      break;
+    }
+  }
+  return out + ", \"reference_frequency_ghz\": " + number(s.referenceGHz()) +
+         "}";
+}
+
+// The feed known by its field on the best design.
+std::string feedReportJson(const FeedFieldReport& r) {
+  std::string out =
+      "{\"phase_centre\": " + number(r.placed.phaseCentre) +
+      ", \"phase_loss_db\": " + number(r.phaseLossDb) +
+      ", \"aperture_to_subreflector\": " + number(r.apertureToSubreflector) +
+      ", \"far_field_distance\": " +
+      (r.farFieldDistance ? number(*r.farFieldDistance) : "null") +
+      ", \"near_field\": " + (r.nearField() ? "true" : "false") +
+      ", \"frequencies\": [";
+  for (std::size_t i = 0; i < r.placed.frequencies.size(); ++i) {
+    const FeedAtFrequency& f = r.placed.frequencies[i];
+    out += (i > 0 ? ", " : "") + std::string("{\"frequency_ghz\": ") +
+           number(f.frequencyGHz) +
+           ", \"phase_centre\": " + number(f.phaseCentre) +
+           ", \"defocus\": " + number(f.defocus) +
+           ", \"beamwidth_10db_deg\": " + number(f.beamwidth10Deg) +
+           ", \"rim_level_db\": " + number(f.rimLevelDb) + "}";
+  }
+  return out + "]}";
+}
+
 std::string feedJson(const StudyFile& s) {
-  std::string out = feedFormJson(s);
+  std::string out = s.fieldFeed ? fieldFeedJson(s) : feedFormJson(s);
   if (s.apertureDiameter) {
     out.insert(out.size() - 1,
                ", \"aperture_diameter\": " + number(*s.apertureDiameter));
@@ -202,6 +258,12 @@ std::string jsonTail(const DesignEvaluator& evaluator, const StudyGrid& grid,
       refinement ? evaluator.exactDesign(refinement->best.point) : std::nullopt;
   out += exact ? geometryJson(bestGeometry(*exact, kProfilePoints))
                : std::string("null");
+  if (evaluator.study().fieldFeed) {
+    const std::optional<FeedFieldReport> report =
+        exact ? evaluator.feedReport(*exact) : std::nullopt;
+    out += ",\n\"best_feed\": " +
+           (report ? feedReportJson(*report) : std::string("null"));
+  }
   out += ",\n\"best_on_edge\": [";
   bool firstEdge = true;
   for (const EdgeOfRange& e : bestOnEdges(grid, outcome.bestIndex)) {

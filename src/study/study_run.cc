@@ -90,6 +90,11 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
     files.addInput((studyPath.parent_path() / study.patternPath).string(),
                    "the pattern file");
   }
+  if (study.fieldFeed) {
+    for (const auto& cut : study.fieldFeed->cutFiles)
+      files.addInput((studyPath.parent_path() / cut.second).string(),
+                     "a cut file of the feed");
+  }
   // Every output is named before anything is written; the answers file
   // only when there is a best, and an earlier run's one is removed at the
   // commit otherwise (the manifest's group is the study's name).
