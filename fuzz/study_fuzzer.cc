@@ -1,14 +1,13 @@
 // libFuzzer target: the bytes are a study file and, after a line "%%", the
-// feed pattern file "horn.csv" beside it. Each must be taken or refused
-// with a StudyError naming its file; a pattern table taken must rise from 0
-// to at most 180 degrees; the study, reading the pattern file line by line,
-// must take or refuse it as its text is taken or refused (the same fault on
-// the same line, the same rows); a study taken must have 1 to 1,000,000
-// designs.
-// A small study runs whole in memory (grid, refinement, CSV, JSON, page and
-// answers file) and its refined best must be no worse than its grid best;
-// a larger one has its first and last designs evaluated. Anything else
-// aborts, and so does a sanitizer report.
+// feed pattern file (or cut file) "horn.csv" beside it. Each must be taken
+// or refused with a StudyError naming its file; a pattern table taken must
+// rise from 0 to at most 180 degrees; the study, reading the pattern file line
+// by line, must take or refuse it as its text is taken or refused (the same
+// fault on the same line, the same rows); a study taken must have 1 to
+// 1,000,000 designs. A small study runs whole in memory (grid, refinement, CSV,
+// JSON, page and answers file) and its refined best must be no worse than its
+// grid best; a larger one has its first and last designs evaluated. Anything
+// else aborts, and so does a sanitizer report.
 #include <unistd.h>
 
 #include <cmath>
