@@ -1,9 +1,9 @@
 #include "cad/drawing_exchange.h"
 
 #include <algorithm>
-#include <charconv>
 #include <vector>
 
+#include "cad/length_text.h"
 #include "design/units.h"
 
 namespace ringfocus {
@@ -23,12 +23,7 @@ class Groups {
     text_ += value;
     text_ += "\r\n";
   }
-  // The shortest decimal that reads back to the same double.
-  void number(int group, double value) {
-    char digits[32];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    code(group, std::string_view(digits, end - digits));
-  }
+  void number(int group, double value) { code(group, lengthText(value)); }
   void point(double x, double y) {
     number(10, x);
     number(20, y);

@@ -66,7 +66,8 @@ bool betterPo(const PoDesign& a, const PoDesign& b) {
 // better than the grid's, joins the designs last and becomes the best.
 void refineByPhysicalOptics(const DesignEvaluator& evaluator,
                             const StudyGrid& grid, const PoSampling& sampling,
-                            int workers, PoPass& pass) {
+                            int workers, const ProgressSink& progress,
+                            PoPass& pass) {
   const int dims = grid.dimensions();
   std::optional<std::size_t> gridBest;
   for (std::size_t k = 0; k < pass.designs.size(); ++k) {
@@ -82,6 +83,7 @@ void refineByPhysicalOptics(const DesignEvaluator& evaluator,
   const CompassPoint hi{static_cast<double>(grid.nx() - 1),
                         static_cast<double>(grid.ny() - 1)};
   bool improved = false;
+  int tried = pass.refinementEvaluations;
   pass.refinementEvaluations +=
       compassSearch(
           start, hi, dims,
@@ -91,6 +93,7 @@ void refineByPhysicalOptics(const DesignEvaluator& evaluator,
             const PoDesign d = evaluateByPhysicalOptics(evaluator, sampling,
                                                         grid.pointBetween(i, j),
                                                         -1, workers, analysis);
+            if (progress) progress(++tried, kMostPoRefinement);
             if (!betterPo(d, best)) return false;
             best = d;
             bestAnalysis = std::move(analysis);
@@ -114,7 +117,8 @@ std::optional<PoPass> runPhysicalOpticsPass(const DesignEvaluator& evaluator,
                                             const StudyGrid& grid,
                                             const GridOutcome& outcome,
                                             const Refinement* refinement,
-                                            int workers) {
+                                            int workers,
+                                            const PoProgress& progress) {
   const StudyFile& study = evaluator.study();
   if (!usesPhysicalOptics(study.analysis) || !outcome.best) {
     return std::nullopt;
@@ -157,9 +161,25 @@ std::optional<PoPass> runPhysicalOpticsPass(const DesignEvaluator& evaluator,
       pass.bestAnalysis = std::move(analysis);
     }
   };
-  if (refinement) add(refinement->best.point, -1);
-  for (std::int64_t index : chosen) add(grid.point(index), index);
-  if (all) refineByPhysicalOptics(evaluator, grid, sampling, workers, pass);
+  const auto total =
+      static_cast<std::int64_t>(chosen.size()) + (refinement ? 1 : 0);
+  auto done = [&] {
+    if (progress.designs) {
+      progress.designs(static_cast<std::int64_t>(pass.designs.size()), total);
+    }
+  };
+  if (refinement) {
+    add(refinement->best.point, -1);
+    done();
+  }
+  for (std::int64_t index : chosen) {
+    add(grid.point(index), index);
+    done();
+  }
+  if (all) {
+    refineByPhysicalOptics(evaluator, grid, sampling, workers,
+                           progress.refinement, pass);
+  }
   return pass;
 }
 

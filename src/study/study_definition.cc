@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cad/step/cad_files.h"
 #include "design/pattern/pattern_rows.h"
 #include "design/physical_optics/physical_optics.h"
 #include "design/table_range.h"
@@ -330,6 +331,14 @@ std::optional<StudyFault> checkStudy(const StudyDefinition& s) {
       names.emplace_back(toleranceKindName(kind));
     if (const auto why = toleranceKindsFault(names, kToleranceKindNames))
       return StudyFault{"tolerance.kinds", "tolerance.kinds " + *why};
+  }
+  // The bounds are the CAD floor's, with room for a typed D/100 in floats.
+  if (const double t = s.outputs.cadTolerance;
+      t != 0 && !(t >= 1e-6 * s.diameter * (1 - kCadBoundSlack) &&
+                  t <= 0.01 * s.diameter * (1 + kCadBoundSlack))) {
+    return StudyFault{"outputs.cad_tolerance",
+                      "outputs.cad_tolerance must be from D/1,000,000 to "
+                      "D/100"};
   }
   if (s.struts) {
     // Against the largest subreflector of the study: its struts stand

@@ -70,7 +70,10 @@ struct OutputsSpec {
   bool machining = false;
   bool ticra = false;
   bool champ = false;
-  bool cad = false;  // the refined best's CAD files
+  bool cad = false;  // the chosen design's CAD files
+  // The chordal tolerance of its STL files and DXF profiles, in the
+  // study's unit; 0 for D/10,000.
+  double cadTolerance = 0;
 };
 
 // A feed whose far field the study computes, or reads from cut files, with

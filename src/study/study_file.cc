@@ -241,7 +241,8 @@ class Reader {
   OutputsSpec outputs(const toml::node& node) {
     const toml::table* table = node.as_table();
     if (table == nullptr) fail(node, "outputs must be a table");
-    onlyKnown(*table, {"machining", "ticra", "champ", "cad"}, "outputs.");
+    onlyKnown(*table, {"machining", "ticra", "champ", "cad", "cad_tolerance"},
+              "outputs.");
     OutputsSpec spec;
     auto flag = [&](const char* key, bool& to) {
       const toml::node* value = table->get(key);
@@ -256,6 +257,8 @@ class Reader {
     flag("ticra", spec.ticra);
     flag("champ", spec.champ);
     flag("cad", spec.cad);
+    if (const toml::node* t = table->get("cad_tolerance"))
+      spec.cadTolerance = keyed(*t, "outputs.cad_tolerance");
     return spec;
   }
 

@@ -78,7 +78,8 @@ CadFiles cadFiles(const ExactDesign& design, const CadRequest& request) {
                                : request.tolerance;
   const double D = design.inputs.mainDiameter;
   // Finer than D/1,000,000 the meshes would run to hundreds of megabytes.
-  if (!(tolerance >= 1e-6 * D && tolerance <= 0.01 * D))
+  if (!(tolerance >= 1e-6 * D * (1 - kCadBoundSlack) &&
+        tolerance <= 0.01 * D * (1 + kCadBoundSlack)))
     throw FatalFault("the chordal tolerance must be from D/1,000,000 to D/100");
   if (!(thickness > 0 && thickness <= D))
     throw FatalFault("the thickness must be positive and at most D");
@@ -87,15 +88,21 @@ CadFiles cadFiles(const ExactDesign& design, const CadRequest& request) {
     throw FatalFault("the design's reflectors are not solids");
   }
   CadFiles files{*model, tolerance, {}, {}, {}, {}};
+  const std::string unit =
+      request.unit + (request.unitAssumed ? " (assumed)" : "");
+  const std::string title =
+      request.title +
+      (request.unitAssumed
+           ? "; lengths in " + request.unit + ", assumed: nothing named a unit"
+           : "");
   if (request.step && !stepAvailable()) throw FatalFault(kStepMissing);
   if (request.step)
-    files.step = stepBytes(*model, request.unit, request.name, request.title);
-  files.mainStl =
-      stlBytes(reflectorMesh(*model, Reflector::kMain, tolerance),
-               stlHeader("main reflector", request.unit, tolerance));
+    files.step = stepBytes(*model, request.unit, request.name, title);
+  files.mainStl = stlBytes(reflectorMesh(*model, Reflector::kMain, tolerance),
+                           stlHeader("main reflector", unit, tolerance));
   files.subStl = stlBytes(reflectorMesh(*model, Reflector::kSub, tolerance),
-                          stlHeader("subreflector", request.unit, tolerance));
-  files.dxf = dxfText(*model, tolerance, request.unit, request.title);
+                          stlHeader("subreflector", unit, tolerance));
+  files.dxf = dxfText(*model, tolerance, request.unit, title);
   return files;
 }
 

@@ -10,11 +10,17 @@
 
 namespace ringfocus {
 
+// The chordal tolerance's bounds, D/1,000,000 and D/100, are met within
+// this fraction, so that a bound typed in single precision is taken.
+inline constexpr double kCadBoundSlack = 1e-6;
+
 struct CadRequest {
   std::string unit = "m";  // "m", "mm", "in" or "ft"
-  double thickness = 0;    // axial, in the unit; 0 for D/200
-  double tolerance = 0;    // chordal, of STL and DXF; 0 for D/10,000
-  std::string name;        // the STEP file's name in its header
+  // Nothing named the unit: each file's header says it is assumed.
+  bool unitAssumed = false;
+  double thickness = 0;  // axial, in the unit; 0 for D/200
+  double tolerance = 0;  // chordal, of STL and DXF; 0 for D/10,000
+  std::string name;      // the STEP file's name in its header
   std::string title = "ringfocus reflectors";  // a line of each header
   bool step = true;  // false: leave the STEP file empty
 };
