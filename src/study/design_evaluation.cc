@@ -1,5 +1,6 @@
 #include "study/design_evaluation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -67,6 +68,11 @@ std::optional<FeedFieldReport> DesignEvaluator::feedReport(
   return report;
 }
 
+double DesignEvaluator::apertureAhead(double rimHalfAngle) const {
+  const std::optional<PlacedFeed> placed = placedFeed(rimHalfAngle);
+  return placed ? std::max(0.0, -placed->phaseCentre) : 0.0;
+}
+
 Antenna DesignEvaluator::antenna(const ExactDesign& exact,
                                  float rimHalfAngle) const {
   if (const std::optional<PlacedFeed> placed = placedFeed(rimHalfAngle)) {
@@ -102,7 +108,8 @@ DesignResult DesignEvaluator::evaluate(const DesignPoint& point,
                        wavelength, false, 1)
              .sound();
     r.hazards = feedHazardsOf(geometry, hornRadius(geometry.feedHalfAngle),
-                              kJudgedRays);
+                              kJudgedRays,
+                              apertureAhead(geometry.feedHalfAngle));
   }
   r.effectiveFD = geometry.effectiveFD;
   r.subtendedAngleDeg = 2.0f * geometry.feedHalfAngle / kDegree;

@@ -82,6 +82,10 @@ class DesignEvaluator {
   // the feed sees at `rimHalfAngle`; nothing for an amplitude pattern.
   std::optional<PlacedFeed> placedFeed(double rimHalfAngle) const;
   std::optional<FeedFieldReport> feedReport(const ExactDesign& exact) const;
+  // How far the feed's aperture plane stands in front of the feed point
+  // (a horn's phase centre lies behind its aperture): where the rays'
+  // clearance of the feed is judged. 0 for an amplitude pattern.
+  double apertureAhead(double rimHalfAngle) const;
 
   const StudyFile& study() const { return study_; }
   const FeedPattern& feed() const { return study_.feed; }
