@@ -83,7 +83,7 @@ std::string fieldFeedJson(const StudyFile& s) {
          "}";
 }
 
-// The feed known by its field on the best design.
+// The feed known by its field on the chosen design.
 std::string feedReportJson(const FeedFieldReport& r) {
   std::string out =
       "{\"phase_centre\": " + number(r.placed.phaseCentre) +
@@ -314,13 +314,10 @@ std::string jsonTail(const JsonTailInput& in) {
   out += ",\n\"chosen_design\": ";
   out += in.chosen ? chosenJson(study, *in.chosen) : std::string("null");
   if (study.fieldFeed) {
-    const std::optional<ExactDesign> exact =
-        refinement ? in.evaluator.exactDesign(refinement->best.point)
-                   : std::nullopt;
-    const std::optional<FeedFieldReport> report =
-        exact ? in.evaluator.feedReport(*exact) : std::nullopt;
-    out += ",\n\"best_feed\": " +
-           (report ? feedReportJson(*report) : std::string("null"));
+    out += ",\n\"chosen_feed\": " +
+           (in.chosen && in.chosen->feedReport
+                ? feedReportJson(*in.chosen->feedReport)
+                : std::string("null"));
   }
   out += ",\n\"best_on_edge\": [";
   bool firstEdge = true;

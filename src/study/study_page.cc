@@ -839,7 +839,71 @@ std::string warningTable(const PageInput& in) {
   return out;
 }
 
+// The words of a horn, a beam or cut files.
+std::string fieldFeedText(const StudyFile& s) {
+  const FieldFeedSpec& f = *s.fieldFeed;
+  switch (f.kind) {
+    case FieldFeedSpec::Kind::kHorn:
+      return "corrugated horn " + fixed(*s.apertureDiameter, 4) + " " +
+             escapeXml(s.units) + " across, " +
+             (f.flareHalfAngleDeg
+                  ? "flared " + fixed(*f.flareHalfAngleDeg, 2) + "&#176;"
+                  : "slant length " + fixed(*f.slantLength, 4) + " " +
+                        escapeXml(s.units));
+    case FieldFeedSpec::Kind::kGaussian:
+      return f.waist
+                 ? "Gaussian beam of waist " + fixed(*f.waist, 4) + " " +
+                       escapeXml(s.units)
+                 : "Gaussian beam " + fixed(-*f.levelDb, 2) + " dB down at a " +
+                       fixed(*f.beamwidthDeg, 2) + "&#176; beamwidth";
+    case FieldFeedSpec::Kind::kCutFiles: {
+      std::string out = "measured cut file";
+      out += f.cutFiles.size() > 1 ? "s" : "";
+      for (std::size_t i = 0; i < f.cutFiles.size(); ++i)
+        out += (i > 0 ? ", " : " ") + escapeXml(f.cutFiles[i].second);
+      return out;
+    }
+  }
+  return "";
+}
+
+// A feed known by its field on the chosen design: its phase centre, what
+// its phase costs, how it moves with the frequency, and a horn's near
+// field.
+std::string feedFieldText(const StudyFile& s, const FeedFieldReport& r) {
+  const std::string unit = " " + escapeXml(s.units);
+  std::string out = "<p>The feed's phase centre at " +
+                    fixed(r.placed.referenceGHz, 4) + " GHz lies " +
+                    fixed(std::fabs(r.placed.phaseCentre), 5) + unit +
+                    (r.placed.phaseCentre < 0 ? " behind" : " in front of") +
+                    " its reference point (a horn's aperture centre) and is "
+                    "the design's feed point; its phase costs " +
+                    fixed(r.phaseLossDb, 4) + " dB at " +
+                    fixed(s.frequencyGHz, 4) + " GHz.</p>\n";
+  out += "<table>\n<tr><th>GHz</th><th>Phase centre (" + escapeXml(s.units) +
+         ")</th><th>Defocus (" + escapeXml(s.units) +
+         ")</th><th>Beamwidth at -10 dB (&#176;)</th><th>Level at the rim "
+         "(dB)</th></tr>\n";
+  for (const FeedAtFrequency& f : r.placed.frequencies) {
+    out += "<tr><td>" + fixed(f.frequencyGHz, 4) + "</td><td>" +
+           fixed(f.phaseCentre, 5) + "</td><td>" + fixed(f.defocus, 5) +
+           "</td><td>" + fixed(f.beamwidth10Deg, 2) + "</td><td>" +
+           fixed(f.rimLevelDb, 2) + "</td></tr>\n";
+  }
+  out += "</table>\n";
+  if (r.nearField()) {
+    out += "<p><strong>The subreflector lies " +
+           fixed(r.apertureToSubreflector, 4) + unit +
+           " from the feed's aperture, within its far field's start 2d&#178;/"
+           "&#955; = " +
+           fixed(*r.farFieldDistance, 4) + unit +
+           ": the feed's far field is used in its near field.</strong></p>\n";
+  }
+  return out;
+}
+
 std::string feedText(const StudyFile& s) {
+  if (s.fieldFeed) return fieldFeedText(s);
   return s.feed.visit(FeedForms{
       [](const CosHalfAngleFeed& f) {
         return "cos^n(&#952;/2), " + fixed(f.level, 2) + " dB down at a " +
@@ -927,6 +991,7 @@ std::string studyPage(const PageInput& in) {
       note[0] = 'T';
       out += "<p><strong>" + escapeXml(note) + ".</strong></p>\n";
     }
+    if (c.feedReport) out += feedFieldText(s, *c.feedReport);
     out += crossSection(in, c.solved);
     out += budgetTable(in);
     if (c.pageGeometry) {
