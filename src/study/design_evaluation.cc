@@ -107,9 +107,9 @@ DesignResult DesignEvaluator::evaluate(const DesignPoint& point,
         !designVerdict(geometry, checkPathLengths(geometry, kJudgedRays), found,
                        wavelength, false, 1)
              .sound();
-    r.hazards = feedHazardsOf(geometry, hornRadius(geometry.feedHalfAngle),
-                              kJudgedRays,
-                              apertureAhead(geometry.feedHalfAngle));
+    r.hazards =
+        feedHazardsOf(geometry, hornRadius(geometry.feedHalfAngle), kJudgedRays,
+                      apertureAhead(geometry.feedHalfAngle));
   }
   r.effectiveFD = geometry.effectiveFD;
   r.subtendedAngleDeg = 2.0f * geometry.feedHalfAngle / kDegree;

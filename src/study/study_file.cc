@@ -31,24 +31,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The co-polar amplitude of a feed's E- and H-planes at the frequency, as
-// a measured pattern of two planes: what the dialog's losses, the rim
-// level and the pictures take from a feed known by its field.
+// The amplitude of a feed known by its field, at the frequency.
 FeedPattern amplitudeOf(const FeedSpectrum& spectrum, double frequencyGHz,
                         const std::string& path) {
-  const FeedCuts& cuts =
-      spectrum.cuts[nearestFrequency(spectrum, frequencyGHz)];
-  // Far below the peak a level carries no power; a null is held there.
-  static constexpr double kFloorDb = -200;
-  auto db = [](std::complex<double> c) {
-    const double level = 20.0 * std::log10(std::abs(c));
-    return std::isfinite(level) ? std::max(level, kFloorDb) : kFloorDb;
-  };
-  std::vector<FeedTableRow> rows;
-  for (std::size_t i = 0; i < cuts.thetaDeg.size(); ++i)
-    rows.push_back(FeedTableRow{cuts.thetaDeg[i], db(cuts.e.co[i]),
-                                std::optional<double>(db(cuts.h.co[i]))});
-  auto table = FeedPattern::tabulated(rows);
+  auto table =
+      amplitudePattern(spectrum.cuts[nearestFrequency(spectrum, frequencyGHz)]);
   if (const auto* refusal = std::get_if<FeedTableRefusal>(&table))
     throw StudyError(path, 0, "the feed's field: " + refusal->what);
   return std::get<FeedPattern>(std::move(table));

@@ -314,10 +314,10 @@ std::string jsonTail(const JsonTailInput& in) {
   out += ",\n\"chosen_design\": ";
   out += in.chosen ? chosenJson(study, *in.chosen) : std::string("null");
   if (study.fieldFeed) {
-    out += ",\n\"chosen_feed\": " +
-           (in.chosen && in.chosen->feedReport
-                ? feedReportJson(*in.chosen->feedReport)
-                : std::string("null"));
+    out +=
+        ",\n\"chosen_feed\": " + (in.chosen && in.chosen->feedReport
+                                      ? feedReportJson(*in.chosen->feedReport)
+                                      : std::string("null"));
   }
   out += ",\n\"best_on_edge\": [";
   bool firstEdge = true;

@@ -121,6 +121,23 @@ FeedSpectrum measuredSpectrum(std::vector<double> frequenciesGHz,
   return s;
 }
 
+std::variant<FeedPattern, FeedTableRefusal> amplitudePattern(
+    const FeedCuts& cuts) {
+  static constexpr double kFloorDb = -200;
+  auto db = [](std::complex<double> c) {
+    const double level = 20.0 * std::log10(std::abs(c));
+    return std::isfinite(level) ? std::max(level, kFloorDb) : kFloorDb;
+  };
+  const std::size_t n = cuts.thetaDeg.size();
+  if (cuts.e.co.size() != n || cuts.h.co.size() != n)
+    return FeedTableRefusal{0, "the planes have different counts of angles"};
+  std::vector<FeedTableRow> rows;
+  for (std::size_t i = 0; i < n; ++i)
+    rows.push_back(FeedTableRow{cuts.thetaDeg[i], db(cuts.e.co[i]),
+                                std::optional<double>(db(cuts.h.co[i]))});
+  return FeedPattern::tabulated(rows);
+}
+
 std::size_t nearestFrequency(const FeedSpectrum& spectrum,
                              double frequencyGHz) {
   std::size_t best = 0;

@@ -8,10 +8,12 @@
 
 #include <optional>
 #include <span>
+#include <variant>
 #include <vector>
 
 #include "design/antenna/feed_field.h"
 #include "design/feed/corrugated_horn.h"
+#include "design/feed/feed_pattern.h"
 #include "design/feed/feed_cuts.h"
 #include "design/feed/gaussian_beam.h"
 #include "design/units.h"
@@ -48,6 +50,14 @@ FeedSpectrum measuredSpectrum(std::vector<double> frequenciesGHz,
 // The index of the spectrum's frequency nearest `frequencyGHz` (the lower
 // at a midpoint).
 std::size_t nearestFrequency(const FeedSpectrum& spectrum, double frequencyGHz);
+
+// The co-polar amplitude of the cuts' E- and H-planes as a measured
+// pattern of two planes, for what takes a feed's amplitude alone (the
+// dialog's losses on its aperture samples, the level at the rim); levels
+// below -200 dB, and nulls, are held at -200 dB. Refused as a table of
+// those levels would be.
+std::variant<FeedPattern, FeedTableRefusal> amplitudePattern(
+    const FeedCuts& cuts);
 
 // What the feed is at one of its frequencies, seen out to the design's rim
 // half-angle.

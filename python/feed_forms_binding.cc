@@ -1,0 +1,457 @@
+#include "feed_forms_binding.h"
+
+#include <pybind11/numpy.h>
+#include <pybind11/stl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "design/antenna/antenna.h"
+#include "design/feed/cut_feed_file.h"
+#include "design/feed/phase_centre.h"
+#include "design/input_rules.h"
+#include "float_arrays.h"
+#include "illumination_binding.h"
+#include "io/disk_files.h"
+#include "io/fatal.h"
+
+namespace ringfocus::python {
+namespace {
+
+struct HornFeed {
+  FieldFeed field;
+};
+struct GaussianFeed {
+  FieldFeed field;
+};
+struct CutFileFeed {
+  FieldFeed field;
+};
+
+double positiveFrequency(double ghz, const char* what) {
+  if (const char* why = frequencyFault(static_cast<float>(ghz)))
+    throw py::value_error(std::string(what) + " " + why);
+  return ghz;
+}
+
+std::optional<double> referenceOf(std::optional<double> ghz) {
+  if (ghz) positiveFrequency(*ghz, "reference_frequency_ghz");
+  return ghz;
+}
+
+// A cut file read as the study reads it: line by line, bounded.
+FeedCuts readCuts(const std::string& path) {
+  std::error_code error;
+  const auto status = std::filesystem::status(path, error);
+  if (!error && std::filesystem::exists(status) &&
+      !std::filesystem::is_regular_file(status))
+    throw py::value_error(path + ": cannot read: not a regular file");
+  DiskFileSystem files;
+  files.setReadLimits({kMaxCutFileBytes, kMaxCutFileBytes});
+  CutFileParser parser;
+  std::string line;
+  try {
+    const std::unique_ptr<LineReader> reader = files.read(path);
+    while (reader->next(line)) parser.line(line);
+  } catch (const FatalFault& fault) {
+    throw py::value_error(path + ": cannot read: " + fault.fault());
+  }
+  auto read = parser.result();
+  if (const auto* fault = std::get_if<CutFileFault>(&read))
+    throw py::value_error(path + ": line " + std::to_string(fault->line) +
+                          ": " + fault->what);
+  return std::get<FeedCuts>(std::move(read));
+}
+
+template <class Pattern>
+FieldFeed computedFeed(std::string description, const LengthUnit& unit,
+                       std::optional<double> referenceGHz,
+                       std::optional<double> apertureDiameter,
+                       Pattern pattern) {
+  FieldFeed f;
+  f.description = std::move(description);
+  f.unit = &unit;
+  f.referenceGHz = referenceGHz;
+  f.apertureDiameter = apertureDiameter;
+  f.spectrum = [pattern, &unit](std::span<const double> ghz,
+                                std::span<const double> thetaDeg) {
+    FeedSpectrum s;
+    s.unit = &unit;
+    std::vector<double> sorted(ghz.begin(), ghz.end());
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    for (double at : sorted) {
+      s.frequenciesGHz.push_back(at);
+      s.cuts.push_back(pattern(wavelengthIn(at, unit), thetaDeg));
+    }
+    return s;
+  };
+  return f;
+}
+
+HornFeed makeHorn(double apertureDiameter, std::optional<double> flareDeg,
+                  const std::string& unitName, std::optional<double> slant,
+                  std::optional<double> referenceGHz) {
+  const LengthUnit& unit = unitNamed(unitName);
+  if (!(apertureDiameter > 0) || !std::isfinite(apertureDiameter))
+    throw py::value_error("aperture_diameter must be positive");
+  if (flareDeg.has_value() == slant.has_value())
+    throw py::value_error(
+        "give exactly one of flare_half_angle_deg and slant_length");
+  std::optional<CorrugatedHorn> horn;
+  if (flareDeg) {
+    if (!(*flareDeg >= 0 && *flareDeg < 90))
+      throw py::value_error(
+          "flare_half_angle_deg must be from 0 to below 90 degrees");
+    horn = CorrugatedHorn{0.5 * apertureDiameter, *flareDeg};
+  } else {
+    horn = hornOfSlantLength(apertureDiameter, *slant);
+    if (!horn)
+      throw py::value_error(
+          "slant_length must be longer than the aperture's radius (half "
+          "aperture_diameter)");
+  }
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "aperture_diameter=%.6g, flare_half_angle_deg=%.6g, unit=%s",
+                apertureDiameter, horn->flareHalfAngleDeg, unit.name);
+  const CorrugatedHorn h = *horn;
+  return HornFeed{
+      computedFeed(text, unit, referenceOf(referenceGHz), apertureDiameter,
+                   [h](double wavelength, std::span<const double> thetaDeg) {
+                     return hornPattern(h, wavelength, thetaDeg);
+                   })};
+}
+
+GaussianFeed makeGaussian(std::optional<double> waist, double waistPosition,
+                          const std::string& unitName,
+                          std::optional<double> beamwidth,
+                          std::optional<double> level,
+                          std::optional<double> frequencyGHz,
+                          std::optional<double> referenceGHz) {
+  const LengthUnit& unit = unitNamed(unitName);
+  if (!std::isfinite(waistPosition))
+    throw py::value_error("waist_position must be finite");
+  std::optional<GaussianBeam> beam;
+  if (waist.has_value() == beamwidth.has_value())
+    throw py::value_error(
+        "give exactly one of waist and beamwidth (with level and "
+        "frequency_ghz)");
+  if (waist) {
+    if (!(*waist > 0) || !std::isfinite(*waist))
+      throw py::value_error("waist must be positive");
+    beam = GaussianBeam{*waist, waistPosition};
+  } else {
+    if (!(*beamwidth > 0 && *beamwidth < 360))
+      throw py::value_error("beamwidth must be between 0 and 360 degrees");
+    if (!level || !(*level < 0))
+      throw py::value_error(
+          "beamwidth needs its level, a negative number of dB (level=-10)");
+    if (!frequencyGHz)
+      throw py::value_error(
+          "beamwidth needs frequency_ghz, where the beam has that width");
+    positiveFrequency(*frequencyGHz, "frequency_ghz");
+    beam =
+        gaussianBeamOfLevel(*level, 0.5 * *beamwidth,
+                            wavelengthIn(*frequencyGHz, unit), waistPosition);
+    if (!beam)
+      throw py::value_error(
+          "no Gaussian beam is that far down at that angle; give a wider "
+          "beamwidth or a level nearer 0 dB");
+  }
+  char text[160];
+  std::snprintf(text, sizeof text, "waist=%.6g, waist_position=%.6g, unit=%s",
+                beam->waistRadius, beam->waistPosition, unit.name);
+  const GaussianBeam b = *beam;
+  return GaussianFeed{
+      computedFeed(text, unit, referenceOf(referenceGHz), std::nullopt,
+                   [b](double wavelength, std::span<const double> thetaDeg) {
+                     return gaussianBeamPattern(b, wavelength, thetaDeg);
+                   })};
+}
+
+CutFileFeed makeCutFileFeed(py::object files, const std::string& unitName,
+                            std::optional<double> referenceGHz,
+                            std::optional<double> apertureDiameter) {
+  const LengthUnit& unit = unitNamed(unitName);
+  if (apertureDiameter &&
+      !(*apertureDiameter > 0 && std::isfinite(*apertureDiameter)))
+    throw py::value_error("aperture_diameter must be positive");
+  std::vector<double> ghz;
+  std::vector<FeedCuts> cuts;
+  std::string description;
+  bool single = false;
+  if (py::isinstance<py::dict>(files)) {
+    for (auto item : files.cast<py::dict>()) {
+      const double at = positiveFrequency(item.first.cast<double>(),
+                                          "each frequency of the cut files");
+      const std::string path = py::str(item.second).cast<std::string>();
+      ghz.push_back(at);
+      cuts.push_back(readCuts(path));
+      description += (description.empty() ? "{" : ", ") + std::to_string(at) +
+                     ": '" + path + "'";
+    }
+    if (cuts.empty())
+      throw py::value_error(
+          "give a cut file, or a dict of frequencies in GHz and cut files");
+    description += "}";
+  } else {
+    const std::string path = py::str(files).cast<std::string>();
+    cuts.push_back(readCuts(path));
+    ghz.push_back(0);
+    single = true;
+    description = "'" + path + "'";
+  }
+  FieldFeed f;
+  f.description = description + ", unit=" + unit.name;
+  f.unit = &unit;
+  f.measured = true;
+  f.referenceGHz = referenceOf(referenceGHz);
+  f.apertureDiameter = apertureDiameter;
+  auto shared = std::make_shared<const std::vector<FeedCuts>>(std::move(cuts));
+  f.spectrum = [shared, ghz, single, &unit](std::span<const double> asked,
+                                            std::span<const double>) {
+    // One file is the feed at every frequency.
+    std::vector<double> at = ghz;
+    if (single) at[0] = asked.empty() ? 1.0 : asked[0];
+    return measuredSpectrum(at, *shared, unit);
+  };
+  return CutFileFeed{std::move(f)};
+}
+
+// The cuts of a feed at one frequency: a computed feed's at the angles, a
+// measured feed's as measured.
+FeedCuts cutsAt(const FieldFeed& f, double ghz,
+                std::span<const double> thetaDeg) {
+  const double frequencies[] = {ghz};
+  const FeedSpectrum s = f.spectrum(frequencies, thetaDeg);
+  return s.cuts[nearestFrequency(s, ghz)];
+}
+
+const PlaneField& planeOf(const FeedCuts& cuts, const std::string& plane) {
+  if (plane == "E") return cuts.e;
+  if (plane == "H") return cuts.h;
+  if (plane == "45") {
+    if (!cuts.diagonal)
+      throw py::value_error(
+          "this feed has no 45-degree cut; ask for plane \"E\" or \"H\"");
+    return *cuts.diagonal;
+  }
+  throw py::value_error("plane must be \"E\", \"H\" or \"45\"");
+}
+
+double coPolarPeak(const FeedCuts& cuts) {
+  double peak = 0;
+  for (const auto& c : cuts.e.co) peak = std::max(peak, std::abs(c));
+  for (const auto& c : cuts.h.co) peak = std::max(peak, std::abs(c));
+  return peak;
+}
+
+// The field of a plane at theta (degrees), linear between the samples.
+std::complex<double> fieldAt(const std::vector<double>& thetaDeg,
+                             const std::vector<std::complex<double>>& values,
+                             double theta) {
+  if (thetaDeg.size() < 2 || values.size() != thetaDeg.size() ||
+      theta > thetaDeg.back())
+    return std::nan("");
+  const std::size_t hi = std::clamp<std::size_t>(
+      std::upper_bound(thetaDeg.begin(), thetaDeg.end(), theta) -
+          thetaDeg.begin(),
+      1, thetaDeg.size() - 1);
+  const double t =
+      (theta - thetaDeg[hi - 1]) / (thetaDeg[hi] - thetaDeg[hi - 1]);
+  return values[hi - 1] + t * (values[hi] - values[hi - 1]);
+}
+
+double frequencyOf(const FieldFeed& f, std::optional<double> ghz) {
+  if (ghz) return positiveFrequency(*ghz, "frequency_ghz");
+  if (f.measured) return 1.0;  // a single cut file, the same at any
+  throw py::value_error("frequency_ghz is needed: this feed follows it");
+}
+
+py::tuple pattern(const FieldFeed& f, const DoubleArray& thetaDeg,
+                  std::optional<double> ghz, const std::string& plane,
+                  bool crosspol) {
+  requireFinite(thetaDeg, "theta_deg");
+  const double at = frequencyOf(f, ghz);
+  std::vector<double> theta(thetaDeg.data(), thetaDeg.data() + thetaDeg.size());
+  for (double& x : theta) {
+    x = std::fabs(x);
+    if (x > 180) throw py::value_error("theta_deg must be within 180 degrees");
+  }
+  FeedCuts cuts;
+  std::vector<double> peakCut = feedSampleAnglesDeg();
+  double peak = 0;
+  std::vector<std::complex<double>> values;
+  {
+    py::gil_scoped_release unlocked;
+    const FeedCuts grid = cutsAt(f, at, peakCut);
+    peak = coPolarPeak(grid);
+    if (f.measured) {
+      cuts = grid;
+    } else {
+      cuts = cutsAt(f, at, theta);
+    }
+  }
+  const PlaneField& p = planeOf(cuts, plane);
+  const auto& component = crosspol ? p.cross : p.co;
+  for (std::size_t i = 0; i < theta.size(); ++i)
+    values.push_back(f.measured ? fieldAt(cuts.thetaDeg, component, theta[i])
+                                : component[i]);
+  py::array_t<double> level(shapeOf(thetaDeg)), phase(shapeOf(thetaDeg));
+  double* l = level.mutable_data();
+  double* q = phase.mutable_data();
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    l[i] = 20.0 * std::log10(std::abs(values[i]) / peak);
+    q[i] = std::arg(values[i]) * (180.0 / kPiDouble);
+  }
+  return py::make_tuple(level, phase);
+}
+
+double phaseCentreOf(const FieldFeed& f, std::optional<double> ghz,
+                     std::optional<double> halfAngleDeg) {
+  const double at = frequencyOf(f, ghz);
+  const FeedCuts cuts = cutsAt(f, at, feedSampleAnglesDeg());
+  double maxDeg = 0;
+  if (halfAngleDeg) {
+    if (!(*halfAngleDeg > 0 && *halfAngleDeg <= 180))
+      throw py::value_error("half_angle_deg must be from 0 to 180 degrees");
+    maxDeg = *halfAngleDeg;
+  } else {
+    const auto e = levelAngleDeg(cuts.thetaDeg, cuts.e.co, -10.0);
+    const auto h = levelAngleDeg(cuts.thetaDeg, cuts.h.co, -10.0);
+    maxDeg = e && h ? 0.5 * (*e + *h) : 90.0;
+  }
+  const std::optional<double> z =
+      phaseCentre(cuts, wavelengthIn(at, *f.unit), maxDeg);
+  if (!z || !std::isfinite(*z))
+    throw py::value_error("the feed has no power within that angle");
+  return *z;
+}
+
+template <class Feed>
+void bindCommon(py::class_<Feed>& c) {
+  using py::arg;
+  c.def(
+       "pattern",
+       [](const Feed& feed, const DoubleArray& theta, std::optional<double> ghz,
+          const std::string& plane, bool crosspol) {
+         return pattern(feed.field, theta, ghz, plane, crosspol);
+       },
+       arg("theta_deg"), arg("frequency_ghz") = py::none(), arg("plane") = "E",
+       arg("crosspol") = false,
+       R"(
+The far field at angles theta_deg off the feed's axis (degrees, any array
+shape) at frequency_ghz, in the plane "E" (phi = 0, along the E-field),
+"H" or "45": (level, phase), numpy arrays of the co-polar field (Ludwig's
+third definition; crosspol=True the cross-polar field) in dB against the
+co-polar peak and in degrees, the phase referred to the feed's reference
+point (a horn's aperture centre).
+)")
+      .def(
+          "phase_centre",
+          [](const Feed& feed, std::optional<double> ghz,
+             std::optional<double> halfAngle) {
+            return phaseCentreOf(feed.field, ghz, halfAngle);
+          },
+          arg("frequency_ghz") = py::none(), arg("half_angle_deg") = py::none(),
+          R"(
+The phase centre at frequency_ghz: the distance along the axis from the
+feed's reference point (in the feed's unit, negative behind it) of the
+point about which the co-polar phase, weighted by power, is flattest out to
+half_angle_deg (by default the -10 dB angle), the mean of the E- and
+H-planes.
+)")
+      .def("__repr__", [](const Feed& feed) {
+        return std::string(py::str(py::type::of<Feed>().attr("__name__"))) +
+               "(" + feed.field.description + ")";
+      });
+}
+
+}  // namespace
+
+const FieldFeed* fieldFeedOf(py::handle object) {
+  if (py::isinstance<HornFeed>(object))
+    return &object.cast<const HornFeed&>().field;
+  if (py::isinstance<GaussianFeed>(object))
+    return &object.cast<const GaussianFeed&>().field;
+  if (py::isinstance<CutFileFeed>(object))
+    return &object.cast<const CutFileFeed&>().field;
+  return nullptr;
+}
+
+FieldIllumination illuminateWithField(const FieldFeed& feed,
+                                      const ExactDesign& design,
+                                      double frequencyGHz) {
+  positiveFrequency(frequencyGHz, "frequency_ghz");
+  const double reference = feed.referenceGHz.value_or(frequencyGHz);
+  const double frequencies[] = {frequencyGHz, reference};
+  const FeedSpectrum spectrum =
+      feed.spectrum(frequencies, feedSampleAnglesDeg());
+  std::optional<PlacedFeed> placed =
+      placeFeed(spectrum, reference, design.inputs.feedHalfAngle);
+  if (!placed)
+    throw py::value_error("the feed radiates no power inside the design's rim");
+  auto amplitude =
+      amplitudePattern(spectrum.cuts[nearestFrequency(spectrum, frequencyGHz)]);
+  if (const auto* refusal = std::get_if<FeedTableRefusal>(&amplitude))
+    throw py::value_error("the feed's field: " + refusal->what);
+  FieldIllumination out;
+  out.amplitude = std::get<FeedPattern>(std::move(amplitude));
+  out.losses = accurateFeedLosses(
+      antennaOf(design, placed->field, frequencyGHz, *feed.unit));
+  out.placed = std::move(*placed);
+  return out;
+}
+
+void bindFeedForms(py::module_& module) {
+  using py::arg;
+  py::class_<HornFeed> horn(module, "CorrugatedHorn", R"(
+A corrugated horn at its balanced hybrid condition: the aperture field
+J0(2.405 r/a) with the spherical phase of its flare, radiated to the far
+field at each frequency asked. CorrugatedHorn(aperture_diameter,
+flare_half_angle_deg, unit="m") or with slant_length (the wall from the
+flare's apex to the aperture rim) in place of the flare; lit on a design,
+its phase centre at reference_frequency_ghz (by default the frequency of
+the illumination) is put at the design's feed point.
+)");
+  horn.def(py::init(&makeHorn), arg("aperture_diameter"),
+           arg("flare_half_angle_deg") = py::none(), arg("unit") = "m",
+           py::kw_only(), arg("slant_length") = py::none(),
+           arg("reference_frequency_ghz") = py::none());
+  bindCommon(horn);
+
+  py::class_<GaussianFeed> gaussian(module, "GaussianBeamFeed", R"(
+A feed known as a fundamental Gaussian beam: GaussianBeamFeed(waist,
+waist_position=0, unit="m"), the waist radius and its position along the
+beam from the feed's reference point, or by beamwidth (full, degrees) and
+level (dB, negative) at frequency_ghz, where the beam has that width; it
+follows the frequency with its waist fixed.
+)");
+  gaussian.def(py::init(&makeGaussian), arg("waist") = py::none(),
+               arg("waist_position") = 0.0, arg("unit") = "m", py::kw_only(),
+               arg("beamwidth") = py::none(), arg("level") = py::none(),
+               arg("frequency_ghz") = py::none(),
+               arg("reference_frequency_ghz") = py::none());
+  bindCommon(gaussian);
+
+  py::class_<CutFileFeed> cut(module, "CutFileFeed", R"(
+A measured feed from Ticra polar cut files: CutFileFeed(path), one file
+used at every frequency, or CutFileFeed({10.7: path, 12.75: path}), one per
+frequency (the nearest is used). Co- and cross-polar amplitude and phase,
+the cuts at phi = 0 and 90 degrees required, 45 used where present; lengths
+in unit.
+)");
+  cut.def(py::init(&makeCutFileFeed), arg("files"), arg("unit") = "m",
+          py::kw_only(), arg("reference_frequency_ghz") = py::none(),
+          arg("aperture_diameter") = py::none());
+  bindCommon(cut);
+}
+
+}  // namespace ringfocus::python
