@@ -121,12 +121,16 @@ DesignResult DesignEvaluator::evaluate(const DesignPoint& point,
   r.dialogTaperDb = r.feed.taper;
   r.spilloverDb = r.feed.spillover;
   r.taperDb = r.feed.taper;
+  std::optional<ExactDesign> exact;
+  std::optional<PlacedFeed> placed;
   if (found) {
-    const std::optional<ExactDesign> exact = exactDesign(point);
+    exact = exactDesign(point);
     if (exact) {
+      placed = placedFeed(geometry.feedHalfAngle);
       const AccurateLosses losses =
-          study_.spectrum
-              ? accurateFeedLosses(antenna(*exact, geometry.feedHalfAngle))
+          placed
+              ? accurateFeedLosses(antennaOf(
+                    *exact, placed->field, study_.frequencyGHz, *study_.unit()))
               : accurateFeedLosses(*exact,
                                    study_.feed.on(geometry.feedHalfAngle));
       r.spilloverDb = static_cast<float>(losses.spilloverDb);
@@ -143,7 +147,47 @@ DesignResult DesignEvaluator::evaluate(const DesignPoint& point,
   r.totalDb = r.spilloverDb + r.taperDb + r.phaseDb + r.ruzeDb;
   r.efficiencyPercent = 100.0f * std::pow(10.0f, r.totalDb / 10.0f);
   r.gainDbi = directivity + r.ruzeDb;
+  if (!study_.bandGHz.empty())
+    judgeBand(r, geometry.mainDiameter, exact, placed);
   return r;
+}
+
+void DesignEvaluator::judgeBand(DesignResult& r, float mainDiameter,
+                                const std::optional<ExactDesign>& exact,
+                                const std::optional<PlacedFeed>& placed) const {
+  double worst = 0, sum = 0;
+  for (std::size_t i = 0; i < study_.bandGHz.size(); ++i) {
+    const float ghz = study_.bandGHz[i];
+    BandResult b;
+    b.frequencyGHz = ghz;
+    b.spilloverDb = r.spilloverDb;
+    b.taperDb = r.taperDb;
+    b.phaseDb = r.phaseDb;
+    // A feed that follows the frequency lights each design otherwise at
+    // each; an amplitude pattern is the same at every frequency.
+    if (exact && placed) {
+      const AccurateLosses losses = accurateFeedLosses(
+          antennaOf(*exact, placed->field, ghz, *study_.unit()));
+      b.spilloverDb = static_cast<float>(losses.spilloverDb);
+      b.taperDb = static_cast<float>(losses.taperDb);
+      b.phaseDb = static_cast<float>(losses.phaseDb);
+    }
+    const double wavelength = wavelengthIn(ghz, *study_.unit());
+    b.ruzeDb = static_cast<float>(ruzeLossDb(study_.surfaceRms, wavelength));
+    b.totalDb = b.spilloverDb + b.taperDb + b.phaseDb + b.ruzeDb;
+    b.efficiencyPercent = 100.0f * std::pow(10.0f, b.totalDb / 10.0f);
+    b.gainDbi = directivityDb(mainDiameter, static_cast<float>(wavelength),
+                              b.spilloverDb, b.taperDb + b.phaseDb) +
+                b.ruzeDb;
+    worst = i == 0 ? b.totalDb : std::min<double>(worst, b.totalDb);
+    sum += std::pow(10.0, b.totalDb / 10.0);
+    r.band.push_back(b);
+  }
+  const double mean =
+      10.0 * std::log10(sum / static_cast<double>(study_.bandGHz.size()));
+  r.totalDb =
+      static_cast<float>(study_.bandRule == BandRule::kWorst ? worst : mean);
+  r.efficiencyPercent = 100.0f * std::pow(10.0f, r.totalDb / 10.0f);
 }
 
 std::optional<double> DesignEvaluator::hornRadius(float rimHalfAngle) const {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "design/antenna/antenna.h"
 #include "design/aperture/illumination.h"
@@ -24,6 +25,14 @@ namespace ringfocus::study {
 // The three quantities of a design that a study may vary, indexed by
 // AxisKind: F, Ds, and the f/D or the full subtended angle in degrees.
 using DesignPoint = std::array<float, kAxisKinds>;
+
+// A design at one frequency of a band: its accurate losses there, the
+// surface's loss at that wavelength, and what follows.
+struct BandResult {
+  float frequencyGHz = 0;
+  float spilloverDb = 0, taperDb = 0, phaseDb = 0, ruzeDb = 0, totalDb = 0;
+  float efficiencyPercent = 0, gainDbi = 0;
+};
 
 struct DesignResult {
   DesignPoint point{};
@@ -41,6 +50,11 @@ struct DesignResult {
   // The aperture's phase error of a feed known by its field (0 for an
   // amplitude pattern).
   float phaseDb = 0;
+  // Over a band, the design at each frequency; totalDb and
+  // efficiencyPercent are then the band rule's (the worst or the mean in
+  // linear power of the efficiencies), the other numbers the centre
+  // frequency's.
+  std::vector<BandResult> band;
   // The same losses as the dialog computes and prints them.
   float dialogSpilloverDb = 0, dialogTaperDb = 0;
   float efficiencyPercent = 0, gainDbi = 0, edgeTaperDb = 0;
@@ -99,6 +113,9 @@ class DesignEvaluator {
   double wavelength() const { return wavelength_; }
 
  private:
+  void judgeBand(DesignResult& r, float mainDiameter,
+                 const std::optional<ExactDesign>& exact,
+                 const std::optional<PlacedFeed>& placed) const;
   const StudyFile& study_;
   double wavelength_;
   float ruzeDb_;

@@ -303,6 +303,16 @@ std::optional<StudyFault> checkStudy(const StudyDefinition& s) {
     return StudyFault{"feed.aperture_diameter",
                       "feed.aperture_diameter must be positive"};
   }
+  for (float ghz : s.bandGHz) {
+    if (const char* why = frequencyFault(ghz))
+      return StudyFault{"frequencies_ghz",
+                        std::string("frequencies_ghz: each ") + why};
+  }
+  for (std::size_t i = 1; i < s.bandGHz.size(); ++i) {
+    if (!(s.bandGHz[i] > s.bandGHz[i - 1]))
+      return StudyFault{"frequencies_ghz",
+                        "frequencies_ghz must rise, each once"};
+  }
   if (s.referenceFrequencyGHz) {
     if (const char* why = frequencyFault(*s.referenceFrequencyGHz))
       return StudyFault{"reference_frequency_ghz",

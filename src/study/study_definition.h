@@ -94,6 +94,10 @@ struct FieldFeedSpec {
   std::vector<std::pair<double, std::string>> cutFiles;
 };
 
+// How a band chooses: by the worst or by the mean, in linear power, of the
+// aperture efficiency over its frequencies.
+enum class BandRule { kWorst, kMean };
+
 struct StudyDefinition {
   // The unit `units` names, nullptr for none (which the check refuses).
   const LengthUnit* unit() const { return lengthUnitNamed(units); }
@@ -117,10 +121,20 @@ struct StudyDefinition {
   // study's frequency). The phase centre at the reference frequency (by
   // default the study's) is where each design puts the feed.
   std::optional<FieldFeedSpec> fieldFeed;
+  // frequencies_ghz: every design is judged at each (ascending, two or
+  // more), and chosen by `bandRule`; `frequencyGHz` is then the listed
+  // frequency nearest the band's centre, where the chosen design's own
+  // analyses run. Empty for one frequency.
+  std::vector<float> bandGHz;
+  BandRule bandRule = BandRule::kWorst;
   std::optional<float> referenceFrequencyGHz;
   std::shared_ptr<const FeedSpectrum> spectrum;
   double referenceGHz() const {
     return referenceFrequencyGHz ? *referenceFrequencyGHz : frequencyGHz;
+  }
+  // The frequencies each design is judged at: the band's, or the one.
+  std::vector<float> frequencies() const {
+    return bandGHz.empty() ? std::vector<float>{frequencyGHz} : bandGHz;
   }
   AnalysisKind analysis = AnalysisKind::kGeometricalOptics;
   OutputsSpec outputs;

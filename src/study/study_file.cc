@@ -31,6 +31,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The listed frequency nearest the band's centre (the lower of two as
+// near).
+float bandCentre(const std::vector<float>& band) {
+  const auto [low, high] = std::minmax_element(band.begin(), band.end());
+  const double centre = 0.5 * (static_cast<double>(*low) + *high);
+  float best = band.front();
+  for (float f : band)
+    if (std::fabs(f - centre) < std::fabs(best - centre) ||
+        (std::fabs(f - centre) == std::fabs(best - centre) && f < best))
+      best = f;
+  return best;
+}
+
 // The amplitude of a feed known by its field, at the frequency.
 FeedPattern amplitudeOf(const FeedSpectrum& spectrum, double frequencyGHz,
                         const std::string& path) {
@@ -282,7 +295,8 @@ class Reader {
     const FieldFeedSpec& f = *study.fieldFeed;
     const LengthUnit& unit = *study.unit();
     const double ghz = study.frequencyGHz;
-    const double frequencies[] = {ghz, study.referenceGHz()};
+    std::vector<double> frequencies{study.referenceGHz()};
+    for (float at : study.frequencies()) frequencies.push_back(at);
     FeedSpectrum spectrum;
     switch (f.kind) {
       case FieldFeedSpec::Kind::kHorn: {
@@ -486,7 +500,7 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
       {"units", "focal_length", "diameter", "subreflector_diameter",
        "effective_f_over_d", "subtended_angle", "frequency_ghz", "surface_rms",
        "feed", "outputs", "analysis", "tolerance", "struts",
-       "reference_frequency_ghz"},
+       "reference_frequency_ghz", "frequencies_ghz", "band_rule"},
       "");
   StudyFile study;
   study.path = path;
@@ -500,8 +514,40 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
 
   study.diameter =
       reader.keyed(reader.required(root, "diameter", 1, ""), "diameter");
-  study.frequencyGHz = reader.keyed(
-      reader.required(root, "frequency_ghz", 1, ""), "frequency_ghz");
+  const toml::node* one = root.get("frequency_ghz");
+  const toml::node* band = root.get("frequencies_ghz");
+  if (one != nullptr && band != nullptr)
+    reader.fail(*band, "give frequency_ghz or frequencies_ghz, not both");
+  if (one == nullptr && band == nullptr)
+    reader.fail(1, "missing key frequency_ghz (or frequencies_ghz)");
+  if (one != nullptr) {
+    study.frequencyGHz = reader.keyed(*one, "frequency_ghz");
+  } else {
+    const toml::array* list = band->as_array();
+    if (list == nullptr || list->empty())
+      reader.fail(*band,
+                  "frequencies_ghz must be a list of frequencies in GHz: "
+                  "frequencies_ghz = [10.7, 11.7, 12.75]");
+    reader.place(*band, "frequencies_ghz");
+    for (const toml::node& value : *list)
+      study.bandGHz.push_back(reader.number(value, "frequencies_ghz values"));
+    study.frequencyGHz = bandCentre(study.bandGHz);
+    // A band of one frequency is that frequency.
+    if (study.bandGHz.size() == 1) study.bandGHz.clear();
+  }
+  if (const toml::node* rule = root.get("band_rule")) {
+    reader.place(*rule, "band_rule");
+    const auto* name = rule->as_string();
+    if (band == nullptr)
+      reader.fail(*rule, "band_rule belongs to frequencies_ghz");
+    if (name != nullptr && name->get() == "worst") {
+      study.bandRule = BandRule::kWorst;
+    } else if (name != nullptr && name->get() == "mean") {
+      study.bandRule = BandRule::kMean;
+    } else {
+      reader.fail(*rule, "band_rule must be \"worst\" or \"mean\"");
+    }
+  }
   if (const toml::node* rms = root.get("surface_rms")) {
     study.surfaceRms = reader.keyed(*rms, "surface_rms");
   }

@@ -83,6 +83,24 @@ std::string fieldFeedJson(const StudyFile& s) {
          "}";
 }
 
+// A design at each frequency of its band.
+std::string bandJson(const DesignResult& r) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < r.band.size(); ++i) {
+    const BandResult& b = r.band[i];
+    out += (i > 0 ? ", " : "") + std::string("{\"frequency_ghz\": ") +
+           number(b.frequencyGHz) +
+           ", \"spillover_db\": " + number(b.spilloverDb) +
+           ", \"taper_db\": " + number(b.taperDb) +
+           ", \"phase_db\": " + number(b.phaseDb) +
+           ", \"ruze_db\": " + number(b.ruzeDb) +
+           ", \"total_db\": " + number(b.totalDb) +
+           ", \"efficiency_percent\": " + number(b.efficiencyPercent) +
+           ", \"gain_dbi\": " + number(b.gainDbi) + "}";
+  }
+  return out + "]";
+}
+
 // The feed known by its field on the chosen design.
 std::string feedReportJson(const FeedFieldReport& r) {
   std::string out =
@@ -140,6 +158,13 @@ std::string jsonHead(const StudyFile& study, bool feedInAnswers) {
                     ", \"diameter\": " + number(study.diameter) +
                     ", \"frequency_ghz\": " + number(study.frequencyGHz) +
                     ", \"surface_rms\": " + number(study.surfaceRms);
+  if (!study.bandGHz.empty()) {
+    out += ", \"frequencies_ghz\": [";
+    for (std::size_t i = 0; i < study.bandGHz.size(); ++i)
+      out += (i > 0 ? ", " : "") + number(study.bandGHz[i]);
+    out += std::string("], \"band_rule\": ") +
+           (study.bandRule == BandRule::kWorst ? "\"worst\"" : "\"mean\"");
+  }
   for (int k = 0; k < kAxisKinds; ++k) {
     const char* name =
         k == 2 && study.fdIsAngle ? "subtended_angle" : kAxisNames[k];
@@ -313,6 +338,10 @@ std::string jsonTail(const JsonTailInput& in) {
              : std::string("null");
   out += ",\n\"chosen_design\": ";
   out += in.chosen ? chosenJson(study, *in.chosen) : std::string("null");
+  if (!study.bandGHz.empty()) {
+    out += ",\n\"chosen_band\": ";
+    out += in.chosen ? bandJson(in.chosen->rays) : std::string("null");
+  }
   if (study.fieldFeed) {
     out +=
         ",\n\"chosen_feed\": " + (in.chosen && in.chosen->feedReport

@@ -839,6 +839,37 @@ std::string warningTable(const PageInput& in) {
   return out;
 }
 
+// The study's frequency, or its band and the frequency the chosen design's
+// own analyses run at.
+std::string frequencyWords(const StudyFile& s) {
+  if (s.bandGHz.empty()) return fixed(s.frequencyGHz, 4) + " GHz";
+  std::string out;
+  for (float f : s.bandGHz) out += (out.empty() ? "" : ", ") + fixed(f, 4);
+  return out +
+         " GHz (each design judged at each, the chosen design's own "
+         "analyses at " +
+         fixed(s.frequencyGHz, 4) + " GHz)";
+}
+
+// The chosen design at each frequency of the band.
+std::string bandTable(const StudyFile& s, const DesignResult& r) {
+  std::string out =
+      std::string("<p>Over the band it is chosen by the ") +
+      (s.bandRule == BandRule::kWorst ? "worst" : "mean (in linear power)") +
+      " of its aperture efficiencies, " + fixed(r.efficiencyPercent, 2) +
+      " %.</p>\n<table>\n<tr><th>GHz</th><th>Spillover (dB)</th><th>Taper "
+      "(dB)</th><th>Phase (dB)</th><th>Surface (dB)</th><th>Efficiency "
+      "(%)</th><th>Gain (dBi)</th></tr>\n";
+  for (const BandResult& b : r.band) {
+    out += "<tr><td>" + fixed(b.frequencyGHz, 4) + "</td><td>" +
+           fixed(b.spilloverDb, 4) + "</td><td>" + fixed(b.taperDb, 4) +
+           "</td><td>" + fixed(b.phaseDb, 4) + "</td><td>" +
+           fixed(b.ruzeDb, 4) + "</td><td>" + fixed(b.efficiencyPercent, 2) +
+           "</td><td>" + fixed(b.gainDbi, 3) + "</td></tr>\n";
+  }
+  return out + "</table>\n";
+}
+
 // The words of a horn, a beam or cut files.
 std::string fieldFeedText(const StudyFile& s) {
   const FieldFeedSpec& f = *s.fieldFeed;
@@ -937,7 +968,7 @@ std::string studyPage(const PageInput& in) {
       "\ntd:first-child{text-align:left}\nsvg{display:block;margin:0.5em 0}"
       "\n</style>\n</head>\n<body>\n<h1>" +
       escapeXml(in.name) + "</h1>\n<p>Main diameter " + fixed(s.diameter, 4) +
-      " " + s.units + ", " + fixed(s.frequencyGHz, 4) + " GHz, surface rms " +
+      " " + s.units + ", " + frequencyWords(s) + ", surface rms " +
       fixed(s.surfaceRms, 5) + " " + s.units + "; feed " + feedText(s) + "; " +
       std::to_string(in.grid.size()) + " designs.</p>\n";
   if (const FeedTable* table = s.feed.table();
@@ -992,6 +1023,7 @@ std::string studyPage(const PageInput& in) {
       out += "<p><strong>" + escapeXml(note) + ".</strong></p>\n";
     }
     if (c.feedReport) out += feedFieldText(s, *c.feedReport);
+    if (!c.rays.band.empty()) out += bandTable(s, c.rays);
     out += crossSection(in, c.solved);
     out += budgetTable(in);
     if (c.pageGeometry) {

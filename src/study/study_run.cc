@@ -117,7 +117,7 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
   const std::size_t json = files.add(target(".json"), group);
   const std::size_t html = files.add(target(".html"), group);
   files.claim(dir.empty() ? "." : dir.string(), group);
-  std::string csvText = csvHeader();
+  std::string csvText = csvHeader(!study.bandGHz.empty());
   std::string jsonText = jsonHead(study, feedInAnswers);
   // Ray optics alone streams its rows as the grid runs; with physical
   // optics the rows wait for the pass, which picks its designs from the
