@@ -22,6 +22,8 @@ namespace {
 
 // Rays traced to judge each design of a study.
 constexpr int kJudgedRays = 41;
+// The most rim half-angles whose placed feed is kept.
+constexpr std::size_t kMostPlacedFeeds = 512;
 
 }  // namespace
 
@@ -44,7 +46,20 @@ std::optional<ExactDesign> DesignEvaluator::exactDesign(
 std::optional<PlacedFeed> DesignEvaluator::placedFeed(
     double rimHalfAngle) const {
   if (!study_.spectrum) return std::nullopt;
-  return placeFeed(*study_.spectrum, study_.referenceGHz(), rimHalfAngle);
+  {
+    const std::lock_guard<std::mutex> hold(placed_->lock);
+    const auto known = placed_->byRim.find(rimHalfAngle);
+    if (known != placed_->byRim.end()) return known->second;
+  }
+  // Placed outside the lock: two workers may place the same feed at once,
+  // and both get the same value.
+  std::optional<PlacedFeed> placed =
+      placeFeed(*study_.spectrum, study_.referenceGHz(), rimHalfAngle);
+  const std::lock_guard<std::mutex> hold(placed_->lock);
+  // The refinement asks at half-angles of its own; they are placed afresh
+  // once the cache holds a grid's worth.
+  if (placed_->byRim.size() >= kMostPlacedFeeds) return placed;
+  return placed_->byRim.emplace(rimHalfAngle, std::move(placed)).first->second;
 }
 
 std::optional<FeedFieldReport> DesignEvaluator::feedReport(
@@ -165,7 +180,7 @@ void DesignEvaluator::judgeBand(DesignResult& r, float mainDiameter,
     b.phaseDb = r.phaseDb;
     // A feed that follows the frequency lights each design otherwise at
     // each; an amplitude pattern is the same at every frequency.
-    if (exact && placed) {
+    if (exact && placed && ghz != study_.frequencyGHz) {
       const AccurateLosses losses = accurateFeedLosses(
           antennaOf(*exact, placed->field, ghz, *study_.unit()));
       b.spilloverDb = static_cast<float>(losses.spilloverDb);

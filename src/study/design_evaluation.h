@@ -8,6 +8,9 @@
 #pragma once
 
 #include <array>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -119,6 +122,14 @@ class DesignEvaluator {
   const StudyFile& study_;
   double wavelength_;
   float ruzeDb_;
+  // The feed placed at each rim half-angle asked so far: the designs of a
+  // grid share a few half-angles, and placing a horn's field costs more
+  // than judging a design by it. Shared between the workers.
+  struct PlacedFeeds {
+    std::mutex lock;
+    std::map<double, std::optional<PlacedFeed>> byRim;
+  };
+  std::shared_ptr<PlacedFeeds> placed_ = std::make_shared<PlacedFeeds>();
 };
 
 // The warning of a design (without its leading space), or nullptr.

@@ -19,6 +19,10 @@ namespace {
 // row, so its panels also end at the rows' angles.
 constexpr int kOrder = 10;
 constexpr int kPanels = 8;
+// Cuts with more angles than this inside the rim are integrated on
+// kFinePanels equal panels in u instead of a panel between each two.
+constexpr std::size_t kMostKinks = 64;
+constexpr int kFinePanels = 32;
 
 const QuadratureRule& rule() {
   static const QuadratureRule gauss = gaussLegendre(kOrder);
@@ -199,6 +203,19 @@ AccurateLosses accurateFeedLosses(const Antenna& antenna) {
                   std::sort(kinks.begin(), kinks.end());
                   kinks.erase(std::unique(kinks.begin(), kinks.end()),
                               kinks.end());
+                  // Finely sampled cuts (a computed feed's) are integrated
+                  // across their kinks on finer panels: between samples
+                  // a tenth of a degree apart the linear field is within
+                  // 1e-5 of its curve, and a panel for each would cost
+                  // hundreds of rays.
+                  if (kinks.size() > kMostKinks) {
+                    kinks.clear();
+                    const double uEnd = std::sqrt(thetaE);
+                    for (int i = 1; i < kFinePanels; ++i) {
+                      const double u = uEnd * i / kFinePanels;
+                      kinks.push_back(u * u);
+                    }
+                  }
                   return generalLosses(design, feed, antenna.frequencyGHz,
                                        antenna.wavelength, kinks);
                 }},
