@@ -410,6 +410,29 @@ FieldIllumination illuminateWithField(const FieldFeed& feed,
   return out;
 }
 
+void placeFieldFeed(study::StudyDefinition& study, const FieldFeed& feed) {
+  if (feed.unit != study.unit())
+    throw py::value_error(
+        "the feed's unit must be the study's units: give the feed in " +
+        study.units);
+  study.referenceFrequencyGHz =
+      feed.referenceGHz
+          ? std::optional<float>(static_cast<float>(*feed.referenceGHz))
+          : std::nullopt;
+  std::vector<double> frequencies{study.referenceGHz()};
+  for (float at : study.frequencies()) frequencies.push_back(at);
+  auto spectrum = std::make_shared<const FeedSpectrum>(
+      feed.spectrum(frequencies, feedSampleAnglesDeg()));
+  auto amplitude = amplitudePattern(
+      spectrum->cuts[nearestFrequency(*spectrum, study.frequencyGHz)]);
+  if (const auto* refusal = std::get_if<FeedTableRefusal>(&amplitude))
+    throw py::value_error("the feed's field: " + refusal->what);
+  study.feed = std::get<FeedPattern>(std::move(amplitude));
+  study.spectrum = std::move(spectrum);
+  if (!study.apertureDiameter && feed.apertureDiameter)
+    study.apertureDiameter = static_cast<float>(*feed.apertureDiameter);
+}
+
 void bindFeedForms(py::module_& module) {
   using py::arg;
   py::class_<HornFeed> horn(module, "CorrugatedHorn", R"(

@@ -14,6 +14,7 @@
 #include "design/antenna/feed_forms.h"
 #include "design/aperture/accurate_illumination.h"
 #include "design/geometry/exact_design.h"
+#include "study/study_definition.h"
 
 namespace ringfocus::python {
 
@@ -46,6 +47,10 @@ struct FieldIllumination {
 FieldIllumination illuminateWithField(const FieldFeed& feed,
                                       const ExactDesign& design,
                                       double frequencyGHz);
+
+// The study lit by a field feed: its far field at the study's frequency
+// and the reference frequency, and its amplitude as the study's feed.
+void placeFieldFeed(study::StudyDefinition& study, const FieldFeed& feed);
 
 void bindFeedForms(pybind11::module_& module);
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "feed_binding.h"
+#include "feed_forms_binding.h"
 #include "interrupt_poll.h"
 #include "study/design_rows.h"
 #include "study/grid_run.h"
@@ -222,7 +223,10 @@ py::dict gridDict(const study::StudyFile& file, const study::StudyGrid& grid) {
 
 py::dict runStudy(py::handle feed, std::optional<int> workers,
                   const py::kwargs& keys) {
-  const study::StudyFile file = studyOf(keys, feedOf(feed, "feed"));
+  const FieldFeed* field = fieldFeedOf(feed);
+  study::StudyFile file =
+      studyOf(keys, field ? FeedPattern::cosTheta(0) : feedOf(feed, "feed"));
+  if (field) placeFieldFeed(file, *field);
   Columns columns;
   study::GridOutcome outcome;
   std::optional<study::Refinement> refinement;

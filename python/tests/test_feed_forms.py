@@ -151,3 +151,19 @@ def test_horn_lights_a_design_at_its_frequency():
         off.gain_dbi(11.7)
     with pytest.raises(ValueError, match="give frequency_ghz"):
         design.illuminate(horn)
+
+
+def test_study_takes_a_horn_as_illuminate_does():
+    horn = ringfocus.CorrugatedHorn(0.06, 12.0)
+    keys = dict(diameter=2.4, frequency_ghz=11.7, focal_length=0.9,
+                subreflector_diameter=0.29, effective_f_over_d=0.9)
+    best = ringfocus.study(horn, **keys)["best"]
+    lit = ringfocus.Design(0.9, 2.4, 0.29, effective_f_over_d=0.9).illuminate(
+        horn, frequency_ghz=11.7)
+    # The study's numbers are single precision.
+    assert best["spillover_db"] == pytest.approx(lit.spillover_db, abs=1e-6)
+    assert best["taper_db"] == pytest.approx(lit.taper_db, abs=1e-6)
+    assert best["total_db"] == pytest.approx(
+        lit.spillover_db + lit.taper_db + lit.phase_db, abs=1e-5)
+    with pytest.raises(ValueError, match="give the feed in m"):
+        ringfocus.study(ringfocus.CorrugatedHorn(60, 12.0, "mm"), **keys)
