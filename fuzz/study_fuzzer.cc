@@ -1,13 +1,15 @@
 // libFuzzer target: the bytes are a study file and, after a line "%%", the
-// feed pattern file (or cut file) "horn.csv" beside it. Each must be taken
-// or refused with a StudyError naming its file; a pattern table taken must
-// rise from 0 to at most 180 degrees; the study, reading the pattern file line
-// by line, must take or refuse it as its text is taken or refused (the same
-// fault on the same line, the same rows); a study taken must have 1 to
-// 1,000,000 designs. A small study runs whole in memory (grid, refinement, CSV,
-// JSON, page and answers file) and its refined best must be no worse than its
-// grid best; a larger one has its first and last designs evaluated. Anything
-// else aborts, and so does a sanitizer report.
+// feed pattern file "horn.csv" beside it (which a study may also name as
+// its envelope file, or as a cut file of its feed). Each must be taken or
+// refused with a StudyError naming its file; a pattern table taken must rise
+// from 0 to at most 180 degrees; the study, reading the pattern file line by
+// line, must take or refuse it as its text is taken or refused (the same fault
+// on the same line, the same rows); a study taken must have 1 to 1,000,000
+// designs.
+// A small study runs whole in memory (grid, refinement, CSV, JSON, page and
+// answers file) and its refined best must be no worse than its grid best;
+// a larger one has its first and last designs evaluated. Anything else
+// aborts, and so does a sanitizer report.
 #include <unistd.h>
 
 #include <cmath>
@@ -77,6 +79,20 @@ void checkTable(const FeedTable& t) {
         !std::isfinite(t.planeAmplitude(1, theta))) {
       fault("a pattern amplitude not finite");
     }
+  }
+}
+
+// An envelope file taken (the same "horn.csv" may be named as one): two
+// rows or more, angles rising within (0, 180], limits within +-1000 dBi.
+void checkEnvelope(const Envelope& e) {
+  if (e.rows.size() < 2 || e.rows.size() > kMaxEnvelopeRows)
+    fault("an envelope of a wrong size");
+  double previous = 0;
+  for (const EnvelopeRow& row : e.rows) {
+    if (!(row.angleDeg > previous) || row.angleDeg > 180 ||
+        !(std::abs(row.limitDbi) <= 1000))
+      fault("an envelope row outside its rules");
+    previous = row.angleDeg;
   }
 }
 
@@ -194,6 +210,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::string_view studyText = input.substr(0, mark);
   const std::string patternPath = folder() + "/horn.csv";
   std::optional<std::variant<FeedPattern, PatternFileFault>> read;
+  // The same file read as an envelope file, which a study may name it.
+  std::optional<std::variant<Envelope, PatternFileFault>> envelope;
   if (mark == std::string_view::npos) {
     std::remove(patternPath.c_str());
   } else {
@@ -201,23 +219,40 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     std::ofstream(patternPath, std::ios::binary)
         .write(pattern.data(), static_cast<std::streamsize>(pattern.size()));
     read = readPatternFile(pattern);
+    envelope = readEnvelopeFile(pattern, "horn.csv");
     if (const auto* feed = std::get_if<FeedPattern>(&*read)) {
       checkTable(*feed->table());
     } else if (std::get<PatternFileFault>(*read).what.empty()) {
       fault("a pattern refusal without its reason");
     }
-    if (hasDoubleCarriageReturn(pattern)) read.reset();
+    if (hasDoubleCarriageReturn(pattern)) {
+      read.reset();
+      envelope.reset();
+    }
   }
   const std::string studyPath = folder() + "/fuzz.toml";
   try {
     const StudyFile study = parseStudyFile(studyText, studyPath);
     if (read && study.patternPath == "horn.csv")
       checkSameReading(*read, study.feed.table(), nullptr);
+    if (study.compliance && study.compliance->table) {
+      checkEnvelope(*study.compliance->table);
+      const auto* text = envelope ? std::get_if<Envelope>(&*envelope) : nullptr;
+      if (envelope && study.compliance->envelopePath == "horn.csv" &&
+          (text == nullptr ||
+           text->rows.size() != study.compliance->table->rows.size()))
+        fault("an envelope file read otherwise than its text");
+    }
     runStudy(study);
   } catch (const StudyError& e) {
     checkRefusal(e);
     // Faults of the file itself (line 0: absent, unreadable) have no text.
-    if (read && e.file() == patternPath && e.line() > 0)
+    const auto* envelopeFault =
+        envelope ? std::get_if<PatternFileFault>(&*envelope) : nullptr;
+    const bool asEnvelope = envelopeFault != nullptr &&
+                            envelopeFault->line == e.line() &&
+                            envelopeFault->what == e.message();
+    if (read && e.file() == patternPath && e.line() > 0 && !asEnvelope)
       checkSameReading(*read, nullptr, &e);
   }
   return 0;

@@ -347,12 +347,35 @@ void bindCommon(py::class_<Feed>& c) {
        arg("theta_deg"), arg("frequency_ghz") = py::none(), arg("plane") = "E",
        arg("crosspol") = false,
        R"(
-The far field at angles theta_deg off the feed's axis (degrees, any array
-shape) at frequency_ghz, in the plane "E" (phi = 0, along the E-field),
-"H" or "45": (level, phase), numpy arrays of the co-polar field (Ludwig's
-third definition; crosspol=True the cross-polar field) in dB against the
-co-polar peak and in degrees, the phase referred to the feed's reference
-point (a horn's aperture centre).
+The feed's far field at angles off its axis, in one plane.
+
+Parameters
+----------
+theta_deg : numpy array
+    Angles from the feed's axis in degrees, any shape, each within 180;
+    no default.
+frequency_ghz : float or None
+    The frequency; default None, allowed only for a single cut file, which
+    is the feed at every frequency.
+plane : str
+    "E" (phi = 0, along the E-field), "H" or "45"; default "E".
+crosspol : bool
+    The cross-polar field in place of the co-polar (Ludwig's third
+    definition); default False.
+
+Returns
+-------
+(level, phase)
+    numpy arrays of theta_deg's shape: the level in dB against the
+    co-polar peak and the phase in degrees, referred to the feed's
+    reference point (a horn's aperture centre).
+
+Raises
+------
+ValueError
+    For an angle that is not finite or beyond 180 degrees, a plane not
+    "E", "H" or "45", a 45-degree plane a cut file does not hold, or no
+    frequency for a feed that follows it.
 )")
       .def(
           "phase_centre",
@@ -362,11 +385,28 @@ point (a horn's aperture centre).
           },
           arg("frequency_ghz") = py::none(), arg("half_angle_deg") = py::none(),
           R"(
-The phase centre at frequency_ghz: the distance along the axis from the
-feed's reference point (in the feed's unit, negative behind it) of the
-point about which the co-polar phase, weighted by power, is flattest out to
-half_angle_deg (by default the -10 dB angle), the mean of the E- and
-H-planes.
+The feed's phase centre: the point on its axis about which the co-polar
+phase, weighted by power, is flattest, the mean of the E- and H-planes.
+
+Parameters
+----------
+frequency_ghz : float or None
+    The frequency; default None, allowed only for a single cut file.
+half_angle_deg : float or None
+    The angle out to which the phase is fitted, degrees; default None, the
+    -10 dB angle (the mean of the planes', 90 where not reached).
+
+Returns
+-------
+float
+    The distance along the axis from the feed's reference point, in the
+    feed's unit, negative behind it.
+
+Raises
+------
+ValueError
+    For a half-angle outside 0 to 180 degrees, no power within it, or no
+    frequency for a feed that follows it.
 )")
       .def("__repr__", [](const Feed& feed) {
         return std::string(py::str(py::type::of<Feed>().attr("__name__"))) +
@@ -438,11 +478,36 @@ void bindFeedForms(py::module_& module) {
   py::class_<HornFeed> horn(module, "CorrugatedHorn", R"(
 A corrugated horn at its balanced hybrid condition: the aperture field
 J0(2.405 r/a) with the spherical phase of its flare, radiated to the far
-field at each frequency asked. CorrugatedHorn(aperture_diameter,
-flare_half_angle_deg, unit="m") or with slant_length (the wall from the
-flare's apex to the aperture rim) in place of the flare; lit on a design,
-its phase centre at reference_frequency_ghz (by default the frequency of
-the illumination) is put at the design's feed point.
+field at each frequency asked, equal co-polar planes and no cross-polar
+field. Lit on a design, its phase centre at the reference frequency is put
+at the design's feed point; at any other frequency the phase centre's
+offset stays in its phase as an axial defocus.
+
+CorrugatedHorn(aperture_diameter, flare_half_angle_deg=None, unit="m", *,
+               slant_length=None, reference_frequency_ghz=None)
+
+Parameters
+----------
+aperture_diameter : float
+    The aperture's diameter in unit, positive; no default.
+flare_half_angle_deg : float or None
+    The flare's half-angle, 0 to below 90 degrees; default None (then
+    slant_length).
+unit : str
+    The length unit: in, ft, mm or m; default "m".
+slant_length : float or None
+    The wall from the flare's apex to the aperture's rim, longer than the
+    aperture's radius, in place of the flare; default None.
+reference_frequency_ghz : float or None
+    Where the design puts the horn's phase centre; default None, the
+    frequency it lights the design at.
+
+Raises
+------
+ValueError
+    For a diameter not positive, both or neither of the flare and the
+    slant length, a flare out of range, a slant too short, a frequency out
+    of range or an unknown unit.
 )");
   horn.def(py::init(&makeHorn), arg("aperture_diameter"),
            arg("flare_half_angle_deg") = py::none(), arg("unit") = "m",
@@ -451,11 +516,40 @@ the illumination) is put at the design's feed point.
   bindCommon(horn);
 
   py::class_<GaussianFeed> gaussian(module, "GaussianBeamFeed", R"(
-A feed known as a fundamental Gaussian beam: GaussianBeamFeed(waist,
-waist_position=0, unit="m"), the waist radius and its position along the
-beam from the feed's reference point, or by beamwidth (full, degrees) and
-level (dB, negative) at frequency_ghz, where the beam has that width; it
-follows the frequency with its waist fixed.
+A feed known as a fundamental Gaussian beam, its far field the waist's
+transform with the obliquity (1 + cos)/2; its waist stays as the frequency
+changes.
+
+GaussianBeamFeed(waist=None, waist_position=0.0, unit="m", *,
+                 beamwidth=None, level=None, frequency_ghz=None,
+                 reference_frequency_ghz=None)
+
+Parameters
+----------
+waist : float or None
+    The waist radius in unit; default None (then beamwidth and level).
+waist_position : float
+    The waist's position along the beam from the feed's reference point,
+    in unit; default 0.0.
+unit : str
+    The length unit: in, ft, mm or m; default "m".
+beamwidth : float or None
+    The full beamwidth in degrees at which the level is met, in place of
+    the waist; default None.
+level : float or None
+    The level at half the beamwidth, dB, negative; default None.
+frequency_ghz : float or None
+    The frequency of that beamwidth; default None.
+reference_frequency_ghz : float or None
+    Where the design puts the beam's phase centre; default None, the
+    frequency it lights the design at.
+
+Raises
+------
+ValueError
+    For both or neither of the waist and the beamwidth, a beamwidth
+    without its level and frequency, a level no beam gives, a waist not
+    positive, or an unknown unit.
 )");
   gaussian.def(py::init(&makeGaussian), arg("waist") = py::none(),
                arg("waist_position") = 0.0, arg("unit") = "m", py::kw_only(),
@@ -465,11 +559,31 @@ follows the frequency with its waist fixed.
   bindCommon(gaussian);
 
   py::class_<CutFileFeed> cut(module, "CutFileFeed", R"(
-A measured feed from Ticra polar cut files: CutFileFeed(path), one file
-used at every frequency, or CutFileFeed({10.7: path, 12.75: path}), one per
-frequency (the nearest is used). Co- and cross-polar amplitude and phase,
-the cuts at phi = 0 and 90 degrees required, 45 used where present; lengths
-in unit.
+A measured feed from Ticra polar cut files: co- and cross-polar amplitude
+and phase, the cuts at phi = 0 and 90 degrees required, 45 used where
+present, read with the study's rules for its cut files.
+
+CutFileFeed(files, unit="m", *, reference_frequency_ghz=None,
+            aperture_diameter=None)
+
+Parameters
+----------
+files : str or dict
+    One cut file's path, the feed at every frequency, or a dict of
+    frequencies in GHz and paths, the nearest used; no default.
+unit : str
+    The length unit of its phase centre: in, ft, mm or m; default "m".
+reference_frequency_ghz : float or None
+    Where the design puts the feed's phase centre; default None, the
+    frequency it lights the design at.
+aperture_diameter : float or None
+    The feed's aperture diameter in unit, where known; default None.
+
+Raises
+------
+ValueError
+    For a file that cannot be read or is refused (its path, line and the
+    fix named), a frequency out of range or an unknown unit.
 )");
   cut.def(py::init(&makeCutFileFeed), arg("files"), arg("unit") = "m",
           py::kw_only(), arg("reference_frequency_ghz") = py::none(),

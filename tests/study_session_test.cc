@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "cad/step/step_model.h"
 #include "design/geometry/exact_design.h"
 #include "design/perturbed/aperture_field.h"
+#include "design/units.h"
 #include "session.h"
 #include "study/design_evaluation.h"
 #include "study/grid_run.h"
@@ -768,6 +770,125 @@ TEST_F(StudySessionTest, AFailedOutputLeavesNoFileBehind) {
 // under the CSV's name, a study file named like an output, a hard link to
 // the pattern under the CSV's name. Each is refused before anything is
 // written, naming both files, and the input keeps its bytes.
+// [compliance] judges the design to build over the whole sphere: each
+// envelope's verdict in the JSON (the typical design with an absorbing hub
+// at 2 GHz meets 47 CFR 25.209(a)(1) and S.580, and not a mask 30 dB under
+// the usual ones), a section on the page, the cuts as uniform records in
+// NAME-pattern.cut, the same bytes on any number of threads.
+TEST_F(StudySessionTest, SlowComplianceJudgesTheDesignToBuild) {
+  write("mask.txt", "# a strict mask\n1 -30\n180 -60\n");
+  const std::string path =
+      write("c.toml",
+            "units = \"m\"\nfocal_length = 8\ndiameter = 20\n"
+            "subreflector_diameter = 3\neffective_f_over_d = 0.6\n"
+            "frequency_ghz = 2\nhub = \"absorbing\"\n[feed]\nbeamwidth = 60\n"
+            "level = 10\n[compliance]\nenvelopes = [\"fcc-25.209-a1\", "
+            "\"itu-s580\"]\nenvelope_file = \"mask.txt\"\n");
+  const StudyFile study = parseStudyFile(read(path), path);
+  std::vector<std::string> first;
+  for (int workers : {1, 3}) {
+    SCOPED_TRACE(workers);
+    const fs::path out = dir_ / std::to_string(workers);
+    runInto(study, out, workers);
+    std::vector<std::string> files;
+    for (const char* n : {"c.json", "c.html", "c-pattern.cut"})
+      files.push_back(read(out / n));
+    if (first.empty()) first = files;
+    EXPECT_EQ(files, first);
+  }
+  const std::string& json = first[0];
+  EXPECT_NE(json.find("\"compliance\": {\"hub\": \"absorbing\""),
+            std::string::npos);
+  for (auto [name, verdict] :
+       {std::pair{"fcc-25.209-a1", "true"}, std::pair{"itu-s580", "true"},
+        std::pair{"mask.txt", "false"}}) {
+    SCOPED_TRACE(name);
+    const std::size_t at =
+        json.find(std::string("\"envelope\": \"") + name + "\"");
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t v = json.find("\"verdict\": ", at);
+    EXPECT_EQ(json.substr(v + 11, std::string(verdict).size()), verdict);
+  }
+  EXPECT_NE(first[1].find("<h2>Sidelobe envelopes</h2>"), std::string::npos);
+  // Three cuts, each a title, a header and its records over -180 .. 180.
+  std::istringstream cut(first[2]);
+  std::string title, header;
+  std::getline(cut, title);
+  std::getline(cut, header);
+  EXPECT_NE(title.find("phases at the main reflector's vertex"),
+            std::string::npos);
+  std::istringstream fields(header);
+  double start = 0, step = 0;
+  long count = 0;
+  fields >> start >> step >> count;
+  EXPECT_EQ(start, -180.0);
+  EXPECT_NEAR(step * (count - 1), 360.0, 1e-9);
+  EXPECT_LE(step, 0.15 / 80.0 / kDegreeDouble + 1e-12);  // lambda / (4 D)
+  const std::size_t lines = static_cast<std::size_t>(
+      std::count(first[2].begin(), first[2].end(), '\n'));
+  EXPECT_EQ(lines, 3u * (2u + static_cast<std::size_t>(count)));
+}
+
+// With require = true the design to build is the best near the best that
+// meets every envelope with a verdict: the typical design meets 47 CFR
+// 25.209(a)(1) at once; against a mask 30 dB under the usual ones every
+// design near the best is judged and fails, and the page says so.
+TEST_F(StudySessionTest, SlowRequiredComplianceJudgesTheDesignsNearTheBest) {
+  write("mask.txt", "1 -30\n180 -60\n");
+  auto studyWith = [](const std::string& compliance) {
+    return "units = \"m\"\nfocal_length = 8\ndiameter = 20\n"
+           "subreflector_diameter = 3\n"
+           "effective_f_over_d = { from = 0.5, to = 0.7, step = 0.1 }\n"
+           "frequency_ghz = 2\n[feed]\nbeamwidth = 60\nlevel = 10\n"
+           "[compliance]\nrequire = true\n" +
+           compliance;
+  };
+  struct Case {
+    const char* compliance;
+    std::size_t judged;
+    const char* words;
+  };
+  const Case cases[] = {
+      {"envelopes = [\"fcc-25.209-a1\"]\n", 1, "0 better designs fail it."},
+      // The refined best, then the one grid design within 0.5 dB of it.
+      {"envelope_file = \"mask.txt\"\n", 2,
+       "No design near the best meets them"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.compliance);
+    const std::string path = write("r.toml", studyWith(c.compliance));
+    const StudyFile study = parseStudyFile(read(path), path);
+    const fs::path out = dir_ / "out";
+    fs::remove_all(out);
+    runInto(study, out, 3);
+    const std::string json = read(out / "r.json");
+    const std::size_t at = json.find("\"required\": [");
+    ASSERT_NE(at, std::string::npos);
+    const std::string required = json.substr(at, json.find(']', at) - at);
+    std::size_t judged = 0;
+    for (std::size_t p = required.find("\"meets\""); p != std::string::npos;
+         p = required.find("\"meets\"", p + 1))
+      ++judged;
+    EXPECT_EQ(judged, c.judged);
+    EXPECT_NE(read(out / "r.html").find(c.words), std::string::npos);
+  }
+}
+
+// An envelope file is an input: no output may replace it.
+TEST_F(StudySessionTest, AnEnvelopeFileIsNeverAnOutput) {
+  write("m.csv", "1 30\n180 -10\n");
+  write("m.toml",
+        studyText("3", "0.6") + "[compliance]\nenvelope_file = \"m.csv\"\n");
+  const auto before = listing(dir_);
+  std::string errors;
+  EXPECT_EQ(run({(dir_ / "m.toml").string()}, &errors), 2);
+  EXPECT_NE(errors.find("m.csv: refused: it is the envelope file"),
+            std::string::npos)
+      << errors;
+  EXPECT_EQ(read(dir_ / "m.csv"), "1 30\n180 -10\n");
+  EXPECT_EQ(listing(dir_), before);
+}
+
 TEST_F(StudySessionTest, AnOutputThatIsAnInputIsRefused) {
   const std::string pattern = "0 0\n60 -10\n120 -40\n180 -70\n";
   struct Case {

@@ -342,13 +342,30 @@ std::optional<StudyFault> checkStudy(const StudyDefinition& s) {
     if (const auto why = toleranceKindsFault(names, kToleranceKindNames))
       return StudyFault{"tolerance.kinds", "tolerance.kinds " + *why};
   }
-  // The bounds are the CAD floor's, with room for a typed D/100 in floats.
-  if (const double t = s.outputs.cadTolerance;
-      t != 0 && !(t >= 1e-6 * s.diameter * (1 - kCadBoundSlack) &&
-                  t <= 0.01 * s.diameter * (1 + kCadBoundSlack))) {
-    return StudyFault{"outputs.cad_tolerance",
-                      "outputs.cad_tolerance must be from D/1,000,000 to "
-                      "D/100"};
+  if (!hubNamed(s.hub))
+    return StudyFault{"hub",
+                      "hub must be \"conducting\", \"absorbing\" or \"open\""};
+  if (s.compliance) {
+    const ComplianceSpec& c = *s.compliance;
+    for (const std::string& name : c.envelopes)
+      if (!builtInEnvelope(name, 100.0))
+        return StudyFault{"compliance.envelopes",
+                          "compliance.envelopes: unknown envelope \"" + name +
+                              "\" (fcc-25.209-a1, itu-s465, itu-s580)"};
+    if (c.envelopes.empty() && c.envelopePath.empty())
+      return StudyFault{"compliance",
+                        "compliance needs envelopes or envelope_file"};
+    if (c.planeDeg && !(std::abs(*c.planeDeg) <= 360.0))
+      return StudyFault{"compliance.plane",
+                        "compliance.plane must be -360 to 360 degrees"};
+    if (const char* why =
+            physicalOpticsReachFault(wavelength, s.diameter, ds.highest()))
+      return StudyFault{"compliance", why};
+  }
+  if (const double t = s.outputs.cadTolerance; t != 0) {
+    if (const char* fault = cadToleranceFault(t, s.diameter))
+      return StudyFault{"outputs.cad_tolerance",
+                        std::string("outputs.cad_tolerance ") + fault};
   }
   if (s.struts) {
     // Against the largest subreflector of the study: its struts stand

@@ -17,6 +17,7 @@
 #include "design/feed/feed_pattern.h"
 #include "design/input_rules.h"
 #include "design/perturbed/tolerance_table.h"
+#include "design/radiation/envelopes.h"
 #include "design/units.h"
 
 namespace ringfocus::study {
@@ -98,6 +99,20 @@ struct FieldFeedSpec {
 // aperture efficiency over its frequencies.
 enum class BandRule { kWorst, kMean };
 
+// [compliance]: the chosen design's radiation over the whole sphere against
+// sidelobe envelopes.
+struct ComplianceSpec {
+  std::vector<std::string> envelopes;  // built-in envelopes' names
+  // The cut's plane in degrees from the E-plane; none: the worst of the E-,
+  // H- and 45 degree planes.
+  std::optional<double> planeDeg;
+  std::string envelopePath;       // a user's envelope file, as written
+  std::optional<Envelope> table;  // read from it
+  // The design to build is the best near the best (the near-best rule of
+  // physical optics) that meets every envelope with a verdict.
+  bool require = false;
+};
+
 struct StudyDefinition {
   // The unit `units` names, nullptr for none (which the check refuses).
   const LengthUnit* unit() const { return lengthUnitNamed(units); }
@@ -141,7 +156,11 @@ struct StudyDefinition {
   // [tolerance]: the refined best's build tolerances, their steps (in
   // wavelengths) and kinds; none without the table.
   std::optional<ToleranceRequest> tolerance;
-  std::optional<StrutSpec> struts;  // [struts]
+  std::optional<StrutSpec> struts;           // [struts]
+  std::optional<ComplianceSpec> compliance;  // [compliance]
+  // What closes the main reflector's hole for the whole sphere:
+  // "conducting", "absorbing" or "open".
+  std::string hub = "conducting";
 
   const StudyAxis& axis(AxisKind kind) const {
     return axes[static_cast<int>(kind)];

@@ -338,6 +338,56 @@ class Reader {
     study.feed = amplitudeOf(*study.spectrum, ghz, path_);
   }
 
+  // A user's envelope file, read as a pattern file is.
+  Envelope envelope(const std::string& name) const {
+    const fs::path file = fs::path(path_).parent_path() / fs::path(name);
+    EnvelopeFileParser parser;
+    forEachLine(file.string(), kMaxPatternBytes,
+                [&](const std::string& line) { parser.line(line); });
+    auto read = parser.result(name);
+    if (const auto* fault = std::get_if<PatternFileFault>(&read))
+      throw StudyError(file.string(), fault->line, fault->what);
+    return std::get<Envelope>(std::move(read));
+  }
+
+  // [compliance]: its names and plane are checked with the rest of the
+  // study, its envelope file read after.
+  ComplianceSpec compliance(const toml::node& node) {
+    const toml::table* table = node.as_table();
+    if (table == nullptr) fail(node, "compliance must be a table");
+    onlyKnown(*table, {"envelopes", "plane", "envelope_file", "require"},
+              "compliance.");
+    place(node, "compliance");
+    ComplianceSpec c;
+    if (const toml::node* e = table->get("envelopes")) {
+      place(*e, "compliance.envelopes");
+      const toml::array* names = e->as_array();
+      if (names == nullptr)
+        fail(*e, "compliance.envelopes must be a list of envelope names");
+      for (const toml::node& item : *names) {
+        const auto* name = item.as_string();
+        if (name == nullptr)
+          fail(*e, "compliance.envelopes must be a list of envelope names");
+        c.envelopes.push_back(name->get());
+      }
+    }
+    if (const toml::node* plane = table->get("plane"))
+      c.planeDeg = keyed(*plane, "compliance.plane");
+    if (const toml::node* require = table->get("require")) {
+      const auto* flag = require->as_boolean();
+      if (flag == nullptr)
+        fail(*require, "compliance.require must be true or false");
+      c.require = flag->get();
+    }
+    if (const toml::node* file = table->get("envelope_file")) {
+      const auto* name = file->as_string();
+      if (name == nullptr || name->get().empty())
+        fail(*file, "compliance.envelope_file must be a file name");
+      c.envelopePath = name->get();
+    }
+    return c;
+  }
+
   // The feed; a pattern file's path as written goes to `patternPath`, and
   // the file is read once the rest of the study has passed its check. The
   // horn's aperture diameter, when given, goes to `apertureDiameter`.
@@ -499,8 +549,8 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
       root,
       {"units", "focal_length", "diameter", "subreflector_diameter",
        "effective_f_over_d", "subtended_angle", "frequency_ghz", "surface_rms",
-       "feed", "outputs", "analysis", "tolerance", "struts",
-       "reference_frequency_ghz", "frequencies_ghz", "band_rule"},
+       "feed", "outputs", "analysis", "tolerance", "struts", "compliance",
+       "hub", "reference_frequency_ghz", "frequencies_ghz", "band_rule"},
       "");
   StudyFile study;
   study.path = path;
@@ -590,12 +640,21 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
   }
   if (const toml::node* s = root.get("struts"))
     study.struts = reader.struts(*s);
+  if (const toml::node* c = root.get("compliance"))
+    study.compliance = reader.compliance(*c);
+  if (const toml::node* hub = root.get("hub")) {
+    reader.place(*hub, "hub");
+    const auto* name = hub->as_string();
+    study.hub = name == nullptr ? std::string() : name->get();
+  }
   if (const std::optional<StudyFault> fault = checkStudy(study))
     reader.fail(reader.lineOf(study, fault->key), fault->what);
   if (study.struts && study.struts->count == 0) study.struts.reset();
   if (!study.patternPath.empty())
     study.feed = reader.pattern(study.patternPath);
   if (study.fieldFeed) reader.fieldSpectrum(study);
+  if (study.compliance && !study.compliance->envelopePath.empty())
+    study.compliance->table = reader.envelope(study.compliance->envelopePath);
   return study;
 }
 

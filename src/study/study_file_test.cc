@@ -241,6 +241,39 @@ const ErrorCase kErrorCases[] = {
      "frequency_ghz = 10\nanalysis = \"ray-tracing\"", 7, "analysis must be"},
     {"analysis not a name", "frequency_ghz = 10",
      "frequency_ghz = 10\nanalysis = 2", 7, "analysis must be"},
+    {"compliance not a table", "frequency_ghz = 10",
+     "frequency_ghz = 10\ncompliance = 1", 7, "compliance must be a table"},
+    {"compliance key", "level = 10",
+     "level = 10\n[compliance]\nenvelopes = [\"itu-s465\"]\nmask = 1", 12,
+     "unknown key compliance.mask"},
+    {"envelopes not a list", "level = 10",
+     "level = 10\n[compliance]\nenvelopes = \"itu-s465\"", 11,
+     "compliance.envelopes must be a list of envelope names"},
+    {"envelope not a name", "level = 10",
+     "level = 10\n[compliance]\nenvelopes = [\"itu-s465\", 3]", 11,
+     "compliance.envelopes must be a list of envelope names"},
+    {"unknown envelope", "level = 10",
+     "level = 10\n[compliance]\nplane = 0\nenvelopes = [\"fcc-25.209\"]", 12,
+     "unknown envelope \"fcc-25.209\" (fcc-25.209-a1, itu-s465, itu-s580)"},
+    {"no envelope", "level = 10", "level = 10\n[compliance]\nplane = 45", 10,
+     "compliance needs envelopes or envelope_file"},
+    {"plane beyond a turn", "level = 10",
+     "level = 10\n[compliance]\nenvelopes = [\"itu-s465\"]\nplane = 400", 12,
+     "compliance.plane must be -360 to 360 degrees"},
+    {"require not a flag", "level = 10",
+     "level = 10\n[compliance]\nenvelopes = [\"itu-s465\"]\nrequire = 1", 12,
+     "compliance.require must be true or false"},
+    {"envelope file not a name", "level = 10",
+     "level = 10\n[compliance]\nenvelope_file = 2", 11,
+     "compliance.envelope_file must be a file name"},
+    {"missing envelope file", "level = 10",
+     "level = 10\n[compliance]\nenvelope_file = \"absent.txt\"", 0,
+     "cannot read"},
+    {"whole sphere too large", "frequency_ghz = 10",
+     "frequency_ghz = 100\n[compliance]\nenvelopes = [\"itu-s465\"]", 7,
+     "at most 3000 wavelengths"},
+    {"unknown hub", "frequency_ghz = 10",
+     "frequency_ghz = 10\nhub = \"closed\"", 7, "hub must be"},
     {"physical optics too large", "frequency_ghz = 10",
      "frequency_ghz = 100\nanalysis = \"physical-optics\"", 7,
      "at most 3000 wavelengths"},
@@ -358,6 +391,23 @@ TEST_F(StudyFileTest, ReadsToleranceAndStruts) {
   EXPECT_EQ(s.struts->count, 4);
   EXPECT_EQ(s.struts->width, 0.1f);
   EXPECT_EQ(s.struts->footRadius, 6.0f);
+}
+
+TEST_F(StudyFileTest, ReadsComplianceAndTheHub) {
+  const StudyFile plain = parse(kValid);
+  EXPECT_FALSE(plain.compliance);
+  EXPECT_EQ(plain.hub, "conducting");
+  const StudyFile s = parse(std::string(kValid) +
+                            "[compliance]\nenvelopes = [\"fcc-25.209-a1\", "
+                            "\"itu-s580\"]\nplane = 45\n");
+  ASSERT_TRUE(s.compliance);
+  EXPECT_EQ(s.compliance->envelopes,
+            (std::vector<std::string>{"fcc-25.209-a1", "itu-s580"}));
+  EXPECT_EQ(s.compliance->planeDeg, 45.0);
+  EXPECT_FALSE(s.compliance->table);
+  const std::string hub = std::string(kValid);
+  const StudyFile open = parse("hub = \"open\"\n" + hub);
+  EXPECT_EQ(open.hub, "open");
 }
 
 TEST_F(StudyFileTest, ZeroStrutsAreNone) {

@@ -203,9 +203,6 @@ std::string axisName(const StudyFile& study, AxisKind kind) {
   return k == 2 && study.fdIsAngle ? "subtended_angle" : kAxisNames[k];
 }
 
-// {"designs": n, "subreflector_diameter": [lo, hi], ...}
-constexpr int kProfilePoints = 21;
-
 std::string pointJson(const ProfilePoint& p) {
   std::string out = "[";
   out += number(static_cast<float>(p.rho));
@@ -376,6 +373,7 @@ std::string jsonTail(const JsonTailInput& in) {
   }
   out += "}";
   if (in.physicalOptics) out += ",\n\"physical_optics\": " + *in.physicalOptics;
+  if (in.compliance) out += ",\n\"compliance\": " + *in.compliance;
   out += "\n}\n";
   return out;
 }

@@ -31,6 +31,8 @@ struct JsonTailInput {
   const ChosenDesign* chosen;    // null when there is no best
   // The JSON object of the physical-optics pass, when it ran.
   const std::string* physicalOptics = nullptr;
+  // The JSON object of the chosen design against the envelopes.
+  const std::string* compliance = nullptr;
 };
 
 // The bests by ray optics (null when every design has a warning), the

@@ -1033,6 +1033,7 @@ std::string studyPage(const PageInput& in) {
     out += buildSections(c, s.units);
   }
   if (in.physicalOptics && in.refinement) out += physicalOpticsSection(in);
+  if (in.compliance) out += complianceSection(*in.compliance);
   out += "<h2>Warnings</h2>\n" + warningTable(in);
   out += "</body>\n</html>\n";
   return out;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "study/chosen_design.h"
+#include "study/compliance_pass.h"
 #include "study/design_evaluation.h"
 #include "study/grid_run.h"
 #include "study/physical_optics_pass.h"
@@ -37,6 +38,8 @@ struct PageInput {
   // The estimated horn's radius of a cos^n(theta/2) feed without an
   // aperture diameter (the same for every design), for the warnings' words.
   std::optional<double> estimatedHornRadius = std::nullopt;
+  // The chosen design against the envelopes ([compliance]), or null.
+  const ComplianceOutcome* compliance = nullptr;
 };
 
 std::string studyPage(const PageInput& in);

@@ -8,6 +8,7 @@
 #include "io/output_set.h"
 #include "study/best_answers.h"
 #include "study/chosen_design.h"
+#include "study/compliance_pass.h"
 #include "study/design_rows.h"
 #include "study/grid_run.h"
 #include "study/physical_optics_pass.h"
@@ -109,6 +110,11 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
       files.addInput((studyPath.parent_path() / cut.second).string(),
                      "a cut file of the feed");
   }
+  if (study.compliance && !study.compliance->envelopePath.empty()) {
+    files.addInput(
+        (studyPath.parent_path() / study.compliance->envelopePath).string(),
+        "the envelope file");
+  }
   // Every output is named before anything is written; the answers file
   // only when there is a best, and an earlier run's one is removed at the
   // commit otherwise (the manifest's group is the study's name).
@@ -175,6 +181,28 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
         computeChosenDesign(evaluator, choice->point, choice->how, pass,
                             {settings.workers, &progress, name + "-best.step"});
   }
+  // The chosen design over the whole sphere, against the envelopes; with
+  // require = true the best near it that meets every envelope with a
+  // verdict is chosen in its place.
+  std::optional<ComplianceOutcome> compliance;
+  if (chosen && study.compliance) {
+    std::optional<RequiredSearch> required;
+    if (study.compliance->require) {
+      required = searchCompliant(study, evaluator, grid, outcome, chosen->rays,
+                                 settings.workers);
+      if (required->chosen && required->chosen->point != chosen->rays.point)
+        chosen = computeChosenDesign(
+            evaluator, required->chosen->point,
+            "the best near the best that meets every envelope with a verdict",
+            pass, {settings.workers, &progress, name + "-best.step"});
+    }
+    compliance =
+        runCompliance(study, evaluator, chosen->rays, settings.workers);
+    if (compliance && required) {
+      compliance->required = true;
+      compliance->candidates = std::move(required->candidates);
+    }
+  }
 
   // Everything is computed: from here the outputs render it.
   if (rowsWait) {
@@ -197,14 +225,23 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
   }
   files.write(csv, csvText);
   files.finish(csv);
+  std::optional<std::string> complianceObject;
+  if (compliance) complianceObject = complianceJson(*compliance);
   std::optional<std::string> poObject;
   if (physicalOptics) poObject = poJson(*physicalOptics);
   files.write(json, jsonText);
   const ChosenDesign* chosenDesign = chosen ? &*chosen : nullptr;
-  files.write(json, jsonTail({evaluator, grid, outcome,
-                              refinement ? &*refinement : nullptr, ranked,
-                              chosenDesign, poObject ? &*poObject : nullptr}));
+  files.write(
+      json,
+      jsonTail({evaluator, grid, outcome, refinement ? &*refinement : nullptr,
+                ranked, chosenDesign, poObject ? &*poObject : nullptr,
+                complianceObject ? &*complianceObject : nullptr}));
   files.finish(json);
+  if (compliance) {
+    const std::size_t cutFile = files.add(target("-pattern.cut"), group);
+    files.write(cutFile, patternCutText(*compliance));
+    files.finish(cutFile);
+  }
   if (physicalOptics) {
     const std::size_t poFile = files.add(target("-physical-optics.csv"), group);
     files.write(poFile, poCsv(*physicalOptics));
@@ -227,7 +264,8 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
       physicalOptics ? &*physicalOptics : nullptr,
       &ranked,
       chosenDesign,
-      study.feed.cosHalfAngle() ? evaluator.hornRadius(0.0f) : std::nullopt};
+      study.feed.cosHalfAngle() ? evaluator.hornRadius(0.0f) : std::nullopt,
+      compliance ? &*compliance : nullptr};
   files.write(html, studyPage(page));
   files.finish(html);
   if (chosen) {
@@ -246,6 +284,7 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
         << target(".html") << '\n';
   if (chosen) names << target("-best.txt") << '\n';
   if (physicalOptics) names << target("-physical-optics.csv") << '\n';
+  if (compliance) names << target("-pattern.cut") << '\n';
   if (toleranceFile) names << target("-tolerance.csv") << '\n';
   for (const std::string& cad : cadNames) names << cad << '\n';
   for (const std::string& stale : files.removed())

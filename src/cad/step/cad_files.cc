@@ -13,6 +13,7 @@
 #include "cad/drawing_exchange.h"
 #include "cad/reflector_mesh.h"
 #include "cad/step/step_model.h"
+#include "design/input_rules.h"
 #include "io/fatal.h"
 #include "io/version.h"
 
@@ -78,11 +79,10 @@ CadFiles cadFiles(const ExactDesign& design, const CadRequest& request) {
                                : request.tolerance;
   const double D = design.inputs.mainDiameter;
   // Finer than D/1,000,000 the meshes would run to hundreds of megabytes.
-  if (!(tolerance >= 1e-6 * D * (1 - kCadBoundSlack) &&
-        tolerance <= 0.01 * D * (1 + kCadBoundSlack)))
-    throw FatalFault("the chordal tolerance must be from D/1,000,000 to D/100");
-  if (!(thickness > 0 && thickness <= D))
-    throw FatalFault("the thickness must be positive and at most D");
+  if (const char* fault = cadToleranceFault(tolerance, D))
+    throw FatalFault(std::string("the chordal tolerance ") + fault);
+  if (const char* fault = cadThicknessFault(thickness, D))
+    throw FatalFault(std::string("the thickness ") + fault);
   const std::optional<CadModel> model = cadModel(design, thickness);
   if (!model) {
     throw FatalFault("the design's reflectors are not solids");

@@ -10,10 +10,6 @@
 
 namespace ringfocus {
 
-// The chordal tolerance's bounds, D/1,000,000 and D/100, are met within
-// this fraction, so that a bound typed in single precision is taken.
-inline constexpr double kCadBoundSlack = 1e-6;
-
 struct CadRequest {
   std::string unit = "m";  // "m", "mm", "in" or "ft"
   // Nothing named the unit: each file's header says it is assumed.

@@ -25,8 +25,7 @@ void PatternFileParser::line(std::string_view text) {
 std::optional<PatternFileFault> PatternFileParser::row(std::string_view text) {
   if (!rowNumbers(text, numbers_) || numbers_.size() < 2 ||
       numbers_.size() > 3) {
-    return PatternFileFault{
-        lines_, "a row must be an angle (deg) and one or two levels (dB)"};
+    return PatternFileFault{lines_, kPatternRowRefusal};
   }
   const double angle = numbers_[0];
   if (rows_.empty() && angle != 0)
@@ -66,13 +65,7 @@ std::variant<FeedPattern, PatternFileFault> PatternFileParser::result() const {
 std::variant<FeedPattern, PatternFileFault> readPatternFile(
     std::string_view text) {
   PatternFileParser parser;
-  std::size_t start = 0;
-  while (start < text.size() && !parser.refused()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    parser.line(text.substr(start, end - start));
-    start = end + 1;
-  }
+  feedLines(parser, text);
   return parser.result();
 }
 

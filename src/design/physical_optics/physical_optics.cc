@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "design/numeric/gauss_legendre.h"
+#include "design/pattern/pattern_rows.h"
 #include "design/units.h"
 #include "workers/table_workers.h"
 
@@ -581,10 +582,83 @@ std::vector<double> patternCut(const PoAnalysis& a, CutPlane plane,
       }
     }
     const Complex value = crossPolar ? cross : co;
-    out.push_back(20.0 *
-                  std::log10(std::max(std::abs(value) / reference, 1e-300)));
+    out.push_back(20.0 * std::log10(std::max(std::abs(value) / reference,
+                                             kPatternFloorRatio)));
   }
   return out;
+}
+
+// Sources for the whole sphere: the feed's co-polar part.
+
+namespace {
+
+Source coPolarSource(const Antenna& antenna) {
+  const double power = feedPowerIntegral(antenna.feed, antenna.frequencyGHz);
+  return {
+      &antenna.feed,
+      Part::kCoPolar,
+      antenna.frequencyGHz,
+      power > 0 && std::isfinite(power) ? 1.0 / std::sqrt(power) : std::nan(""),
+      2.0 * kPiDouble / antenna.wavelength,
+      antenna.design.feedHeight + antenna.feed.phaseCentre()};
+}
+
+}  // namespace
+
+double feedAmplitudeForOneWatt(const Antenna& antenna) {
+  return coPolarSource(antenna).amplitude;
+}
+
+std::vector<CurrentRing> subreflectorCurrents(const Antenna& antenna,
+                                              int panels) {
+  const ExactDesign& g = antenna.design;
+  const Source source = coPolarSource(antenna);
+  const double k = source.k;
+  std::vector<CurrentRing> sub;
+  panelNodes(0.0, g.inputs.feedHalfAngle, panels, [&](double t, double w) {
+    const SubreflectorHit hit = subreflectorAt(g, t);
+    const double h = 1e-6;
+    const double dr = (subreflectorAt(g, t + h).pathFromFeed -
+                       subreflectorAt(g, t - h).pathFromFeed) /
+                      (2.0 * h);
+    const double dl = std::hypot(hit.pathFromFeed, dr);
+    const MeridianPoint& p = hit.point;
+    double r = hit.pathFromFeed;
+    double theta = t;
+    if (source.height != g.feedHeight) {
+      r = std::hypot(p.rho, p.z - source.height);
+      theta = std::atan2(p.rho, p.z - source.height);
+    }
+    const Complex psi = source.amplitude * std::polar(1.0 / r, -k * r);
+    const auto [eE, eH] = planesOf(source, theta);
+    const Complex c = 2.0 / kFreeSpaceImpedance * psi;
+    sub.push_back({p.rho, p.z, p.rho * dl * w, c * (-p.normalZ * eE),
+                   c * (eH * (p.normalZ * std::cos(theta) +
+                              p.normalRho * std::sin(theta))),
+                   c * (p.normalRho * eE)});
+  });
+  return sub;
+}
+
+std::vector<RingField> incidentFields(const Antenna& antenna,
+                                      const PoSampling& sampling,
+                                      std::span<const MeridianSpot> points,
+                                      int threads) {
+  const Source source = coPolarSource(antenna);
+  const double k = source.k;
+  const std::vector<CurrentRing> sub =
+      subreflectorCurrents(antenna, sampling.subPanels);
+  const PreparedRings prepared = prepareRings(sub, [&](std::size_t i) {
+    const int count = azimuthPointsFor(k * sub[i].rho, sampling.density);
+    return std::min(sampling.azimuthPoints, count + count % 2);
+  });
+  std::vector<RingField> fields(points.size());
+  forEachNode(
+      static_cast<std::int64_t>(points.size()), threads, [&](std::int64_t i) {
+        fields[i] = radiatePrepared(prepared, k, points[i].rho, points[i].z) +
+                    feedFieldAt(source, points[i].rho, points[i].z);
+      });
+  return fields;
 }
 
 }  // namespace ringfocus

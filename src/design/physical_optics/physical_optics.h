@@ -142,4 +142,32 @@ std::vector<double> patternCut(const PoAnalysis& analysis, CutPlane plane,
                                std::span<const double> angles,
                                bool crossPolar = false);
 
+// Sources for fields away from the main reflector (the whole sphere): the
+// pieces the analysis above is built from, each for the feed's co-polar
+// part (its E- and H-plane co-polar fields), normalised so that the whole
+// feed radiates one watt.
+
+// The factor C on the feed's field that makes it radiate one watt; NaN
+// when the feed radiates nothing.
+double feedAmplitudeForOneWatt(const Antenna& antenna);
+
+// The subreflector's currents J = 2 n x H_inc on `panels` Gauss-Legendre
+// panels in the feed angle, axis to rim.
+std::vector<CurrentRing> subreflectorCurrents(const Antenna& antenna,
+                                              int panels);
+
+// The field that falls on the main reflector's side of the antenna: the
+// feed's direct field plus the exact field of its subreflector's currents
+// (on the sampling's subreflector rules, as the analysis uses them), at
+// each point of a meridian, on up to `threads` threads; the result does not
+// depend on `threads`.
+struct MeridianSpot {
+  double rho;
+  double z;
+};
+std::vector<RingField> incidentFields(const Antenna& antenna,
+                                      const PoSampling& sampling,
+                                      std::span<const MeridianSpot> points,
+                                      int threads);
+
 }  // namespace ringfocus
