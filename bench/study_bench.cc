@@ -112,10 +112,9 @@ void BM_ExampleStudyBand(benchmark::State& state) {
       "surface_rms = 0.0003\n";
   text += state.range(1) == 3 ? "frequencies_ghz = [9.0, 10.0, 11.0]\n"
                               : "frequency_ghz = 10.0\n";
-  text += state.range(0) == 1
-              ? "[feed]\naperture_diameter = 0.12\n"
-                "horn = { flare_half_angle = 15 }\n"
-              : "[feed]\nbeamwidth = 60.0\nlevel = 10.0\n";
+  text += state.range(0) == 1 ? "[feed]\naperture_diameter = 0.12\n"
+                                "horn = { flare_half_angle = 15 }\n"
+                              : "[feed]\nbeamwidth = 60.0\nlevel = 10.0\n";
   const study::StudyFile study = study::parseStudyFile(text, "bench.toml");
   const study::StudyGrid grid(study);
   for (auto _ : state) {
