@@ -13,8 +13,8 @@
 
 #include "design/antenna/feed_field.h"
 #include "design/feed/corrugated_horn.h"
-#include "design/feed/feed_pattern.h"
 #include "design/feed/feed_cuts.h"
+#include "design/feed/feed_pattern.h"
 #include "design/feed/gaussian_beam.h"
 #include "design/units.h"
 
