@@ -167,3 +167,14 @@ def test_study_takes_a_horn_as_illuminate_does():
         lit.spillover_db + lit.taper_db + lit.phase_db, abs=1e-5)
     with pytest.raises(ValueError, match="give the feed in m"):
         ringfocus.study(ringfocus.CorrugatedHorn(60, 12.0, "mm"), **keys)
+
+
+def test_radiation_takes_a_horn_at_its_frequency():
+    design = ringfocus.Design(0.9, 2.4, 0.29, effective_f_over_d=0.9)
+    horn = ringfocus.CorrugatedHorn(0.06, 12.0)
+    sphere = design.radiation(horn, frequency_ghz=11.7, hub="absorbing")
+    po = design.illuminate(horn, analysis="physical-optics",
+                           frequency_ghz=11.7)
+    # On the axis the sphere's field is the main reflector's beam.
+    assert sphere.gain_dbi(np.array([0.0]), np.array([0.0]))[0] == \
+        pytest.approx(po.directivity_db(11.7), abs=0.05)
