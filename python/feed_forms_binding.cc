@@ -24,14 +24,19 @@
 namespace ringfocus::python {
 namespace {
 
+// Each with the arguments that made it, for its repr, equality, hash and
+// pickling.
 struct HornFeed {
   FieldFeed field;
+  py::tuple arguments;
 };
 struct GaussianFeed {
   FieldFeed field;
+  py::tuple arguments;
 };
 struct CutFileFeed {
   FieldFeed field;
+  py::tuple arguments;
 };
 
 double positiveFrequency(double ghz, const char* what) {
@@ -126,7 +131,8 @@ HornFeed makeHorn(double apertureDiameter, std::optional<double> flareDeg,
       computedFeed(text, unit, referenceOf(referenceGHz), apertureDiameter,
                    [h](double wavelength, std::span<const double> thetaDeg) {
                      return hornPattern(h, wavelength, thetaDeg);
-                   })};
+                   }),
+      py::tuple()};
 }
 
 GaussianFeed makeGaussian(std::optional<double> waist, double waistPosition,
@@ -173,7 +179,8 @@ GaussianFeed makeGaussian(std::optional<double> waist, double waistPosition,
       computedFeed(text, unit, referenceOf(referenceGHz), std::nullopt,
                    [b](double wavelength, std::span<const double> thetaDeg) {
                      return gaussianBeamPattern(b, wavelength, thetaDeg);
-                   })};
+                   }),
+      py::tuple()};
 }
 
 CutFileFeed makeCutFileFeed(py::object files, const std::string& unitName,
@@ -222,7 +229,7 @@ CutFileFeed makeCutFileFeed(py::object files, const std::string& unitName,
     if (single) at[0] = asked.empty() ? 1.0 : asked[0];
     return measuredSpectrum(at, *shared, unit);
   };
-  return CutFileFeed{std::move(f)};
+  return CutFileFeed{std::move(f), py::tuple()};
 }
 
 // The cuts of a feed at one frequency: a computed feed's at the angles, a
@@ -407,11 +414,36 @@ Raises
 ValueError
     For a half-angle outside 0 to 180 degrees, no power within it, or no
     frequency for a feed that follows it.
-)")
-      .def("__repr__", [](const Feed& feed) {
-        return std::string(py::str(py::type::of<Feed>().attr("__name__"))) +
-               "(" + feed.field.description + ")";
-      });
+)");
+}
+
+// repr, equality, hash and pickling by the arguments (`keys` their names),
+// `make` the feed again from them.
+template <class Feed, class Make>
+void valueMethods(py::class_<Feed>& c, const char* name,
+                  std::vector<const char*> keys, Make make) {
+  c.def("__repr__",
+        [name, keys](const Feed& f) {
+          std::string text = std::string(name) + "(";
+          for (std::size_t k = 0; k < keys.size(); ++k)
+            text += (k ? ", " : "") + std::string(keys[k]) + "=" +
+                    py::repr(f.arguments[k]).template cast<std::string>();
+          return text + ")";
+        })
+      .def("__eq__",
+           [](const Feed& a, const py::object& b) -> py::object {
+             if (!py::isinstance<Feed>(b))
+               return py::reinterpret_borrow<py::object>(Py_NotImplemented);
+             return py::bool_(
+                 a.arguments.equal(b.cast<const Feed&>().arguments));
+           })
+      .def("__hash__",
+           [](const Feed& f) {
+             // A dict of cut files is shown by its items.
+             return py::hash(py::repr(f.arguments));
+           })
+      .def(py::pickle([](const Feed& f) { return f.arguments; },
+                      [make](const py::tuple& a) { return make(a); }));
 }
 
 }  // namespace
@@ -509,11 +541,28 @@ ValueError
     slant length, a flare out of range, a slant too short, a frequency out
     of range or an unknown unit.
 )");
-  horn.def(py::init(&makeHorn), arg("aperture_diameter"),
-           arg("flare_half_angle_deg") = py::none(), arg("unit") = "m",
-           py::kw_only(), arg("slant_length") = py::none(),
-           arg("reference_frequency_ghz") = py::none());
+  const auto hornOf = [](const py::tuple& a) {
+    HornFeed f =
+        makeHorn(a[0].cast<double>(), a[1].cast<std::optional<double>>(),
+                 a[2].cast<std::string>(), a[3].cast<std::optional<double>>(),
+                 a[4].cast<std::optional<double>>());
+    f.arguments = a;
+    return f;
+  };
+  horn.def(
+      py::init([hornOf](double d, std::optional<double> flare,
+                        const std::string& unit, std::optional<double> slant,
+                        std::optional<double> reference) {
+        return hornOf(py::make_tuple(d, flare, unit, slant, reference));
+      }),
+      arg("aperture_diameter"), arg("flare_half_angle_deg") = py::none(),
+      arg("unit") = "m", py::kw_only(), arg("slant_length") = py::none(),
+      arg("reference_frequency_ghz") = py::none());
   bindCommon(horn);
+  valueMethods(horn, "CorrugatedHorn",
+               {"aperture_diameter", "flare_half_angle_deg", "unit",
+                "slant_length", "reference_frequency_ghz"},
+               hornOf);
 
   py::class_<GaussianFeed> gaussian(module, "GaussianBeamFeed", R"(
 A feed known as a fundamental Gaussian beam, its far field the waist's
@@ -551,12 +600,33 @@ ValueError
     without its level and frequency, a level no beam gives, a waist not
     positive, or an unknown unit.
 )");
-  gaussian.def(py::init(&makeGaussian), arg("waist") = py::none(),
-               arg("waist_position") = 0.0, arg("unit") = "m", py::kw_only(),
-               arg("beamwidth") = py::none(), arg("level") = py::none(),
-               arg("frequency_ghz") = py::none(),
-               arg("reference_frequency_ghz") = py::none());
+  const auto gaussianOf = [](const py::tuple& a) {
+    GaussianFeed f = makeGaussian(
+        a[0].cast<std::optional<double>>(), a[1].cast<double>(),
+        a[2].cast<std::string>(), a[3].cast<std::optional<double>>(),
+        a[4].cast<std::optional<double>>(), a[5].cast<std::optional<double>>(),
+        a[6].cast<std::optional<double>>());
+    f.arguments = a;
+    return f;
+  };
+  gaussian.def(
+      py::init(
+          [gaussianOf](std::optional<double> waist, double position,
+                       const std::string& unit, std::optional<double> beamwidth,
+                       std::optional<double> level, std::optional<double> ghz,
+                       std::optional<double> reference) {
+            return gaussianOf(py::make_tuple(waist, position, unit, beamwidth,
+                                             level, ghz, reference));
+          }),
+      arg("waist") = py::none(), arg("waist_position") = 0.0, arg("unit") = "m",
+      py::kw_only(), arg("beamwidth") = py::none(), arg("level") = py::none(),
+      arg("frequency_ghz") = py::none(),
+      arg("reference_frequency_ghz") = py::none());
   bindCommon(gaussian);
+  valueMethods(gaussian, "GaussianBeamFeed",
+               {"waist", "waist_position", "unit", "beamwidth", "level",
+                "frequency_ghz", "reference_frequency_ghz"},
+               gaussianOf);
 
   py::class_<CutFileFeed> cut(module, "CutFileFeed", R"(
 A measured feed from Ticra polar cut files: co- and cross-polar amplitude
@@ -585,10 +655,25 @@ ValueError
     For a file that cannot be read or is refused (its path, line and the
     fix named), a frequency out of range or an unknown unit.
 )");
-  cut.def(py::init(&makeCutFileFeed), arg("files"), arg("unit") = "m",
-          py::kw_only(), arg("reference_frequency_ghz") = py::none(),
+  const auto cutOf = [](const py::tuple& a) {
+    CutFileFeed f = makeCutFileFeed(a[0], a[1].cast<std::string>(),
+                                    a[2].cast<std::optional<double>>(),
+                                    a[3].cast<std::optional<double>>());
+    f.arguments = a;
+    return f;
+  };
+  cut.def(py::init([cutOf](py::object files, const std::string& unit,
+                           std::optional<double> reference,
+                           std::optional<double> diameter) {
+            return cutOf(py::make_tuple(files, unit, reference, diameter));
+          }),
+          arg("files"), arg("unit") = "m", py::kw_only(),
+          arg("reference_frequency_ghz") = py::none(),
           arg("aperture_diameter") = py::none());
   bindCommon(cut);
+  valueMethods(
+      cut, "CutFileFeed",
+      {"files", "unit", "reference_frequency_ghz", "aperture_diameter"}, cutOf);
 }
 
 }  // namespace ringfocus::python

@@ -178,3 +178,24 @@ def test_radiation_takes_a_horn_at_its_frequency():
     # On the axis the sphere's field is the main reflector's beam.
     assert sphere.gain_dbi(np.array([0.0]), np.array([0.0]))[0] == \
         pytest.approx(po.directivity_db(11.7), abs=0.05)
+
+
+def test_feeds_travel_and_compare_by_their_arguments(tmp_path):
+    import copy
+    import pickle
+    path = tmp_path / "a.cut"
+    write_cut(path, cos_n(20), step=1.0)
+    feeds = [ringfocus.CorrugatedHorn(0.06, 12.0),
+             ringfocus.GaussianBeamFeed(beamwidth=60, level=-10,
+                                        frequency_ghz=12.0),
+             ringfocus.CutFileFeed({12.0: str(path)}, aperture_diameter=0.05)]
+    others = [ringfocus.CorrugatedHorn(0.06, 13.0),
+              ringfocus.GaussianBeamFeed(0.02),
+              ringfocus.CutFileFeed(str(path))]
+    for feed, other in zip(feeds, others):
+        for twin in (pickle.loads(pickle.dumps(feed)), copy.deepcopy(feed),
+                     eval(repr(feed), {**vars(ringfocus)})):
+            assert twin == feed and hash(twin) == hash(feed)
+            assert np.array_equal(twin.pattern([0, 20], frequency_ghz=12.0),
+                                  feed.pattern([0, 20], frequency_ghz=12.0))
+        assert feed != other
