@@ -199,3 +199,27 @@ def test_feeds_travel_and_compare_by_their_arguments(tmp_path):
             assert np.array_equal(twin.pattern([0, 20], frequency_ghz=12.0),
                                   feed.pattern([0, 20], frequency_ghz=12.0))
         assert feed != other
+
+
+def test_study_over_a_band_chooses_by_its_rule():
+    horn = ringfocus.CorrugatedHorn(0.06, 12.0)
+    keys = dict(diameter=2.4, focal_length=0.9, effective_f_over_d=0.9,
+                subreflector_diameter=(0.24, 0.34, 0.02))
+    band = [10.7, 11.7, 12.75]
+    worst = ringfocus.study(horn, frequencies_ghz=band, **keys)
+    mean = ringfocus.study(horn, frequencies_ghz=band, band_rule="mean",
+                           **keys)
+    for result, rule in ((worst, min), (mean, None)):
+        totals = [f["total_db"] for f in result["chosen_band"]]
+        assert [f["frequency_ghz"] for f in result["chosen_band"]] == \
+            pytest.approx(band)
+        expected = rule(totals) if rule else 10 * math.log10(
+            sum(10 ** (t / 10) for t in totals) / 3)
+        assert result["refined_best"]["total_db"] == pytest.approx(
+            expected, abs=1e-5)
+    one = ringfocus.study(horn, frequencies_ghz=[11.7], **keys)
+    single = ringfocus.study(horn, frequency_ghz=11.7, **keys)
+    assert one["refined_best"] == single["refined_best"]
+    with pytest.raises(ValueError, match="not both"):
+        ringfocus.study(horn, frequencies_ghz=band, frequency_ghz=11.7,
+                        **keys)

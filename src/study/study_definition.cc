@@ -186,6 +186,19 @@ StudyAxis StudyAxis::range(float from, float to, float step, long line) {
   return axis;
 }
 
+// The listed frequency nearest the band's centre (the lower of two as
+// near).
+float bandCentre(const std::vector<float>& band) {
+  const auto [low, high] = std::minmax_element(band.begin(), band.end());
+  const double centre = 0.5 * (static_cast<double>(*low) + *high);
+  float best = band.front();
+  for (float f : band)
+    if (std::fabs(f - centre) < std::fabs(best - centre) ||
+        (std::fabs(f - centre) == std::fabs(best - centre) && f < best))
+      best = f;
+  return best;
+}
+
 std::int64_t StudyDefinition::designCount() const {
   return axes[0].rows * axes[1].rows * axes[2].rows;
 }

@@ -168,6 +168,10 @@ struct StudyDefinition {
   std::int64_t designCount() const;
 };
 
+// The listed frequency nearest the band's centre (the lower of two as
+// near): where the chosen design's own analyses run.
+float bandCentre(const std::vector<float>& band);
+
 // The study's keys as the file and the module's arguments name them.
 const char* axisKey(AxisKind kind, bool fdIsAngle);
 

@@ -31,19 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The listed frequency nearest the band's centre (the lower of two as
-// near).
-float bandCentre(const std::vector<float>& band) {
-  const auto [low, high] = std::minmax_element(band.begin(), band.end());
-  const double centre = 0.5 * (static_cast<double>(*low) + *high);
-  float best = band.front();
-  for (float f : band)
-    if (std::fabs(f - centre) < std::fabs(best - centre) ||
-        (std::fabs(f - centre) == std::fabs(best - centre) && f < best))
-      best = f;
-  return best;
-}
-
 // The amplitude of a feed known by its field, at the frequency.
 FeedPattern amplitudeOf(const FeedSpectrum& spectrum, double frequencyGHz,
                         const std::string& path) {
