@@ -178,6 +178,7 @@ void DesignEvaluator::judgeBand(DesignResult& r, float mainDiameter,
     b.spilloverDb = r.spilloverDb;
     b.taperDb = r.taperDb;
     b.phaseDb = r.phaseDb;
+    b.edgeTaperDb = r.edgeTaperDb;
     // A feed that follows the frequency lights each design otherwise at
     // each; an amplitude pattern is the same at every frequency.
     if (exact && placed && ghz != study_.frequencyGHz) {
@@ -186,6 +187,9 @@ void DesignEvaluator::judgeBand(DesignResult& r, float mainDiameter,
       b.spilloverDb = static_cast<float>(losses.spilloverDb);
       b.taperDb = static_cast<float>(losses.taperDb);
       b.phaseDb = static_cast<float>(losses.phaseDb);
+      for (const FeedAtFrequency& f : placed->frequencies)
+        if (f.frequencyGHz == ghz)
+          b.edgeTaperDb = static_cast<float>(f.rimLevelDb);
     }
     const double wavelength = wavelengthIn(ghz, *study_.unit());
     b.ruzeDb = static_cast<float>(ruzeLossDb(study_.surfaceRms, wavelength));

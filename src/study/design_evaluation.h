@@ -35,6 +35,7 @@ struct BandResult {
   float frequencyGHz = 0;
   float spilloverDb = 0, taperDb = 0, phaseDb = 0, ruzeDb = 0, totalDb = 0;
   float efficiencyPercent = 0, gainDbi = 0;
+  float edgeTaperDb = 0;  // the feed's level at the rim there
 };
 
 struct DesignResult {

@@ -78,6 +78,7 @@ DesignResult atBandFrequency(const DesignResult& r, const BandResult& b) {
   at.totalDb = b.totalDb;
   at.efficiencyPercent = b.efficiencyPercent;
   at.gainDbi = b.gainDbi;
+  at.edgeTaperDb = b.edgeTaperDb;
   return at;
 }
 

@@ -96,7 +96,8 @@ std::string bandJson(const DesignResult& r) {
            ", \"ruze_db\": " + number(b.ruzeDb) +
            ", \"total_db\": " + number(b.totalDb) +
            ", \"efficiency_percent\": " + number(b.efficiencyPercent) +
-           ", \"gain_dbi\": " + number(b.gainDbi) + "}";
+           ", \"gain_dbi\": " + number(b.gainDbi) +
+           ", \"edge_taper_db\": " + number(b.edgeTaperDb) + "}";
   }
   return out + "]";
 }
