@@ -1,10 +1,10 @@
 // libFuzzer target: the bytes are a study file and, after a line "%%", the
 // feed pattern file "horn.csv" beside it (which a study may also name as
-// its envelope file). Each must be taken or refused
-// with a StudyError naming its file; a pattern table taken must rise from 0
-// to at most 180 degrees; the study, reading the pattern file line by line,
-// must take or refuse it as its text is taken or refused (the same fault on
-// the same line, the same rows); a study taken must have 1 to 1,000,000
+// its envelope file, or as a cut file of its feed). Each must be taken or
+// refused with a StudyError naming its file; a pattern table taken must rise
+// from 0 to at most 180 degrees; the study, reading the pattern file line by
+// line, must take or refuse it as its text is taken or refused (the same fault
+// on the same line, the same rows); a study taken must have 1 to 1,000,000
 // designs.
 // A small study runs whole in memory (grid, refinement, CSV, JSON, page and
 // answers file) and its refined best must be no worse than its grid best,
@@ -28,6 +28,7 @@
 #include <variant>
 #include <vector>
 
+#include "design/feed/cut_feed_file.h"
 #include "design/feed/pattern_file.h"
 #include "study/best_answers.h"
 #include "study/design_rows.h"
@@ -268,6 +269,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   std::optional<std::variant<FeedPattern, PatternFileFault>> read;
   // The same file read as an envelope file, which a study may name it.
   std::optional<std::variant<Envelope, PatternFileFault>> envelope;
+  // And as a cut file of the feed.
+  std::optional<std::variant<FeedCuts, CutFileFault>> cut;
   if (mark == std::string_view::npos) {
     std::remove(patternPath.c_str());
   } else {
@@ -276,6 +279,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
         .write(pattern.data(), static_cast<std::streamsize>(pattern.size()));
     read = readPatternFile(pattern);
     envelope = readEnvelopeFile(pattern, "horn.csv");
+    cut = readCutFile(pattern);
     if (const auto* feed = std::get_if<FeedPattern>(&*read)) {
       checkTable(*feed->table());
     } else if (std::get<PatternFileFault>(*read).what.empty()) {
@@ -284,6 +288,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     if (hasDoubleCarriageReturn(pattern)) {
       read.reset();
       envelope.reset();
+      cut.reset();
     }
   }
   const std::string studyPath = folder() + "/fuzz.toml";
@@ -308,7 +313,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     const bool asEnvelope = envelopeFault != nullptr &&
                             envelopeFault->line == e.line() &&
                             envelopeFault->what == e.message();
-    if (read && e.file() == patternPath && e.line() > 0 && !asEnvelope)
+    const auto* cutFault = cut ? std::get_if<CutFileFault>(&*cut) : nullptr;
+    const bool asCut = cutFault != nullptr && cutFault->line == e.line() &&
+                       cutFault->what == e.message();
+    if (read && e.file() == patternPath && e.line() > 0 && !asEnvelope &&
+        !asCut)
       checkSameReading(*read, nullptr, &e);
   }
   return 0;

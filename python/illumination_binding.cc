@@ -24,6 +24,7 @@
 #include "design/units.h"
 #include "design_binding.h"
 #include "feed_binding.h"
+#include "feed_forms_binding.h"
 #include "float_arrays.h"
 #include "interrupt_poll.h"
 #include "study/design_evaluation.h"
@@ -51,6 +52,9 @@ struct Illumination {
   std::string analysis = "geometrical-optics";
   std::optional<double> requestedFrequencyGHz;
   std::string unit = "m";
+  // A feed known by its field: its phase error and where it is placed.
+  double phaseDb = 0;
+  std::optional<PlacedFeed> placed;
 };
 
 // The program's worker threads for one physical-optics analysis.
@@ -65,12 +69,29 @@ Illumination illuminateDesign(const ModuleDesign& design,
                               std::optional<double> frequencyGHz,
                               const UnitName& unitArg) {
   const py::object& feed = feedArgument.object;
-  const FeedPattern& pattern = feedOf(feed, "feed");
   // A design whose dimensions overflow (the dialog's "a dimension is not
   // finite") has no aperture to light.
   if (checkDesign(design.geometry, true) == DesignFault::kNotFinite)
     throw py::value_error("the design's dimensions are not finite");
   const std::string unitName = unitArgument(unitArg);
+  // A feed that follows the frequency is lit at one, on the exact design.
+  const FieldFeed* field = fieldFeedOf(feed);
+  std::optional<FieldIllumination> byField;
+  if (field) {
+    if (!frequencyGHz)
+      throw py::value_error(
+          "a CorrugatedHorn, GaussianBeamFeed or CutFileFeed follows the "
+          "frequency: give frequency_ghz");
+    const SolvedGeometry& s = design.geometry;
+    const std::optional<ExactDesign> exact =
+        design.exact ? design.exact
+                     : solveExactDesign({s.focalLength, s.mainDiameter,
+                                         s.subDiameter, s.feedHalfAngle});
+    if (!exact) throw py::value_error("the design has no exact geometry");
+    byField = illuminateWithField(*field, *exact, *frequencyGHz);
+  }
+  const FeedPattern& pattern =
+      byField ? byField->amplitude : feedOf(feed, "feed");
   Illumination lit;
   lit.design = objectOf(design);
   lit.feed = feed;
@@ -81,7 +102,14 @@ Illumination illuminateDesign(const ModuleDesign& design,
   lit.mapping = apertureMappingOf(design.geometry);
   lit.aperture = illuminationOf(lit.mapping, pattern);
   const float rimHalfAngle = lit.mapping.rimHalfAngle;
-  if (design.exact) {
+  if (byField) {
+    lit.aperture.spilloverLossDb =
+        static_cast<float>(byField->losses.spilloverDb);
+    lit.aperture.taperLossDb = static_cast<float>(byField->losses.taperDb);
+    lit.phaseDb = byField->losses.phaseDb;
+    lit.placed = byField->placed;
+    lit.frequencyGHz = *frequencyGHz;
+  } else if (design.exact) {
     const AccurateLosses losses =
         accurateFeedLosses(*design.exact, pattern.on(rimHalfAngle));
     lit.aperture.spilloverLossDb = static_cast<float>(losses.spilloverDb);
@@ -116,7 +144,9 @@ Illumination illuminateDesign(const ModuleDesign& design,
   // Each principal plane as the feed gives it (a two-plane table's E- and
   // H-plane apart), an edge taper resolved at this design's rim.
   const Antenna antenna =
-      antennaOf(*exact, FeedField::ofPattern(pattern, s.feedHalfAngle),
+      antennaOf(*exact,
+                byField ? byField->placed.field
+                        : FeedField::ofPattern(pattern, s.feedHalfAngle),
                 *frequencyGHz, unit);
   const double wavelength = antenna.wavelength;
   if (const char* why = physicalOpticsReachFault(wavelength, s.mainDiameter,
@@ -211,11 +241,15 @@ AtFrequency atFrequency(const Illumination& lit, double frequencyGHz,
   if (const char* message = refuseFrequency(frequency)) {
     throw py::value_error(message + 1);
   }
+  if (lit.placed && frequencyGHz != lit.frequencyGHz)
+    throw py::value_error(
+        "a feed that follows the frequency lights the design at one: "
+        "illuminate again at this frequency");
   AtFrequency at;
   at.wavelength = wavelengthOf(frequency, unit.metres);
-  at.directivityDb =
-      directivityDb(lit.mainDiameter, at.wavelength,
-                    lit.aperture.spilloverLossDb, lit.aperture.taperLossDb);
+  at.directivityDb = directivityDb(
+      lit.mainDiameter, at.wavelength, lit.aperture.spilloverLossDb,
+      lit.aperture.taperLossDb + static_cast<float>(lit.phaseDb));
   return at;
 }
 
@@ -303,6 +337,7 @@ const LengthUnit& unitNamed(const std::string& name) {
 void bindIllumination(py::module_& module, py::class_<ModuleDesign>& design) {
   using py::arg;
   bindFeeds(module);
+  bindFeedForms(module);
 
   py::class_<Illumination>(module, "Illumination", R"(
 The aperture of a design lit by a feed, as after the dialog's feed
@@ -451,6 +486,34 @@ ValueError
     crosspol in a plane other than "45"; for an angle that is not finite
     or outside 0 to 180, or more than 1000000 angles.
 )")
+      .def_property_readonly(
+          "phase_db", [](const Illumination& lit) { return lit.phaseDb; },
+          "The aperture's phase error of a CorrugatedHorn, GaussianBeamFeed "
+          "or CutFileFeed (dB, 0 or negative): the loss of its co-polar "
+          "phase about the design's feed point, 0 for the other feeds. By "
+          "physical optics taper_db counts it.")
+      .def_property_readonly(
+          "feed_phase_centre",
+          [](const Illumination& lit) -> std::optional<double> {
+            if (!lit.placed) return std::nullopt;
+            return lit.placed->phaseCentre;
+          },
+          "Of a CorrugatedHorn, GaussianBeamFeed or CutFileFeed: its phase "
+          "centre at the reference frequency, fitted out to the design's "
+          "rim, from its reference point (in the feed's unit): where the "
+          "design puts the feed. None for the other feeds.")
+      .def_property_readonly(
+          "feed_defocus",
+          [](const Illumination& lit) -> std::optional<double> {
+            if (!lit.placed) return std::nullopt;
+            for (const FeedAtFrequency& f : lit.placed->frequencies)
+              if (f.frequencyGHz == lit.frequencyGHz) return f.defocus;
+            return std::nullopt;
+          },
+          "Of a feed known by its field: how far its phase centre at this "
+          "frequency lies in front of the one at the reference frequency "
+          "(the axial defocus its phase carries). None for the other "
+          "feeds.")
       .def_property_readonly(
           "edge_taper_db",
           [](const Illumination& lit) { return lit.edgeTaperDb; },

@@ -1050,6 +1050,49 @@ TEST_F(StudySessionTest, AnOutputThatIsAnInputIsRefused) {
   }
 }
 
+// A cut file is an input like a pattern file: no output may replace it.
+TEST_F(StudySessionTest, ACutFileNamedAsAnOutputIsRefused) {
+  std::string cut;
+  for (int phi : {0, 90}) {
+    cut += "feed\n 0 90 3 " + std::to_string(phi) + " 3 1 2\n";
+    cut += " 1 0 0 0\n 0.3 0.1 0 0\n 0.001 0 0 0\n";
+  }
+  write("horn.toml", studyText("3", "0.6", "cut_file = \"horn.csv\""));
+  write("horn.csv", cut);
+  const auto before = listing(dir_);
+  std::string errors;
+  EXPECT_EQ(run({(dir_ / "horn.toml").string()}, &errors), 2);
+  EXPECT_NE(errors.find("horn.csv: refused: it is a cut file of the feed"),
+            std::string::npos)
+      << errors;
+  EXPECT_EQ(read(dir_ / "horn.csv"), cut);
+  EXPECT_EQ(listing(dir_), before);
+}
+
+// A band of one frequency writes, byte for byte, what the study of that
+// frequency writes.
+TEST_F(StudySessionTest, ABandOfOneFrequencyWritesTheOneFrequencysFiles) {
+  std::string band = studyText("{ from = 2.5, to = 3.5, step = 0.25 }", "0.6");
+  band.replace(band.find("frequency_ghz = 10"), 18, "frequencies_ghz = [10]");
+  for (const char* folder : {"one", "band"})
+    fs::create_directories(dir_ / folder);
+  write("one/s.toml",
+        studyText("{ from = 2.5, to = 3.5, step = 0.25 }", "0.6"));
+  write("band/s.toml", band);
+  ASSERT_EQ(run({(dir_ / "one/s.toml").string()}), 0);
+  ASSERT_EQ(run({(dir_ / "band/s.toml").string()}), 0);
+  for (const char* name : {"s.csv", "s.json", "s.html", "s-best.txt"}) {
+    SCOPED_TRACE(name);
+    std::string one = read(dir_ / "one" / name);
+    std::string other = read(dir_ / "band" / name);
+    ASSERT_FALSE(one.empty());
+    // Only the study file's path differs.
+    for (std::size_t at; (at = other.find("/band/")) != std::string::npos;)
+      other.replace(at, 6, "/one/");
+    EXPECT_EQ(one, other);
+  }
+}
+
 // An earlier run's answers file goes when the study of that name has no
 // best any more, but only while it is the file that run wrote: one edited
 // since, or another file of that name, stays.

@@ -204,6 +204,7 @@ ChosenDesign computeChosenDesign(const DesignEvaluator& evaluator,
   if (!exact) return c;
   c.pageGeometry = bestGeometry(*exact, kPageProfilePoints);
   c.jsonGeometry = bestGeometry(*exact, kJsonProfilePoints);
+  c.feedReport = evaluator.feedReport(*exact);
   // The one antenna both 3-D analyses take.
   const Antenna antenna = evaluator.antenna(*exact, c.solved.feedHalfAngle);
   if (study.tolerance) {

@@ -91,6 +91,11 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
     files.addInput((studyPath.parent_path() / study.patternPath).string(),
                    "the pattern file");
   }
+  if (study.fieldFeed) {
+    for (const auto& cut : study.fieldFeed->cutFiles)
+      files.addInput((studyPath.parent_path() / cut.second).string(),
+                     "a cut file of the feed");
+  }
   if (study.compliance && !study.compliance->envelopePath.empty()) {
     files.addInput(
         (studyPath.parent_path() / study.compliance->envelopePath).string(),
@@ -108,7 +113,7 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
   const std::size_t json = files.add(target(".json"), group);
   const std::size_t html = files.add(target(".html"), group);
   files.claim(dir.empty() ? "." : dir.string(), group);
-  std::string csvText = csvHeader();
+  std::string csvText = csvHeader(!study.bandGHz.empty());
   std::string jsonText = jsonHead(study, feedInAnswers);
   // Ray optics alone streams its rows as the grid runs; with physical
   // optics the rows wait for the pass, which picks its designs from the
