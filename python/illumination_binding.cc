@@ -15,6 +15,7 @@
 #include "design/aperture/aperture_mapping.h"
 #include "design/aperture/aperture_table.h"
 #include "design/aperture/illumination.h"
+#include "design/geometry/design_check.h"
 #include "design/geometry/exact_design.h"
 #include "design/input_rules.h"
 #include "design/pattern/pattern_rows.h"
@@ -68,6 +69,10 @@ Illumination illuminateDesign(const ModuleDesign& design,
                               std::optional<double> frequencyGHz,
                               const UnitName& unitArg) {
   const py::object& feed = feedArgument.object;
+  // A design whose dimensions overflow (the dialog's "a dimension is not
+  // finite") has no aperture to light.
+  if (checkDesign(design.geometry, true) == DesignFault::kNotFinite)
+    throw py::value_error("the design's dimensions are not finite");
   const std::string unitName = unitArgument(unitArg);
   // A feed that follows the frequency is lit at one, on the exact design.
   const FieldFeed* field = fieldFeedOf(feed);
@@ -111,6 +116,15 @@ Illumination illuminateDesign(const ModuleDesign& design,
     lit.aperture.taperLossDb = static_cast<float>(losses.taperDb);
   }
   lit.edgeTaperDb = pattern.rimLevelDb(rimHalfAngle);
+  // A design the rays cannot light as a ring focus (warned: its aperture
+  // unlit, its rim past the feed's back) and a feed with a null at the rim
+  // give losses that are not numbers; no pattern follows from them.
+  for (float v : {lit.aperture.spilloverLossDb, lit.aperture.taperLossDb,
+                  lit.edgeTaperDb})
+    if (!std::isfinite(v)) throw py::value_error(kNotFiniteResult);
+  for (std::size_t i = 0; i < lit.aperture.apertureAmplitude.size(); ++i)
+    if (!std::isfinite(lit.aperture.apertureAmplitude[i]))
+      throw py::value_error(kNotFiniteResult);
   const std::optional<AnalysisKind> kind = analysisKindNamed(analysis);
   if (kind == AnalysisKind::kGeometricalOptics) return lit;
   if (kind != AnalysisKind::kPhysicalOptics)
@@ -135,16 +149,30 @@ Illumination illuminateDesign(const ModuleDesign& design,
                         : FeedField::ofPattern(pattern, s.feedHalfAngle),
                 *frequencyGHz, unit);
   const double wavelength = antenna.wavelength;
-  if (const char* why =
-          physicalOpticsReachFault(wavelength, s.mainDiameter, s.subDiameter))
+  if (const char* why = physicalOpticsReachFault(wavelength, s.mainDiameter,
+                                                 s.subDiameter, s.focalLength))
+    throw py::value_error(why);
+  if (const char* why = poSubreflectorFault(s.subDiameter / wavelength))
     throw py::value_error(why);
   const PoSampling sampling =
       poSamplingFor(wavelength, s.mainDiameter, s.subDiameter, s.focalLength);
-  {
+  try {
     py::gil_scoped_release unlocked;
-    lit.physicalOptics = std::make_shared<const PoAnalysis>(
-        analysePhysicalOptics(antenna, sampling, analysisWorkers()));
+    InterruptPoll poll(1);  // after every block of surface nodes
+    lit.physicalOptics =
+        std::make_shared<const PoAnalysis>(analysePhysicalOptics(
+            antenna, sampling, analysisWorkers(), [&] { poll.count(1); }));
+  } catch (const InterruptRaised&) {
+    throw py::error_already_set();
   }
+  const PoAnalysis& a = *lit.physicalOptics;
+  for (double v : {a.spillover, a.diffraction, a.crossPolarisation,
+                   a.illumination, a.apertureEfficiency, a.gainDb})
+    if (!std::isfinite(v)) throw py::value_error(kNotFiniteResult);
+  const PoFractions& f = a.fractions;
+  if (const char* why = poPowerFault(f.missedSubreflector, f.pastMainRim,
+                                     f.intoHole, f.onAperture))
+    throw py::value_error(why);
   lit.frequencyGHz = *frequencyGHz;
   return lit;
 }
@@ -408,13 +436,23 @@ and its repr is the call that makes it.
               throw py::value_error(
                   "the cross-polar cut is in the \"45\" plane");
             requireFinite(angles, "angles");
+            if (angles.size() > kMostFarFieldAngles)
+              throw py::value_error(atMostFarFieldAngles());
             std::vector<double> radians(angles.data(),
                                         angles.data() + angles.size());
-            for (double& x : radians) x *= std::acos(-1.0) / 180.0;
+            for (double& x : radians) {
+              if (const char* why = poCutAngleFault(x))
+                throw py::value_error(why);
+              x *= std::acos(-1.0) / 180.0;
+            }
             std::vector<double> levels;
-            {
+            try {
               py::gil_scoped_release unlocked;
-              levels = patternCut(a, which, radians, crosspol);
+              InterruptPoll poll(1);  // after every bounded block of angles
+              levels = patternCut(a, which, radians, crosspol,
+                                  [&] { poll.count(1); });
+            } catch (const InterruptRaised&) {
+              throw py::error_already_set();
             }
             py::array_t<double> out(shapeOf(angles));
             std::copy(levels.begin(), levels.end(), out.mutable_data());
@@ -445,7 +483,8 @@ Raises
 ------
 ValueError
     On an illumination by geometrical optics; for another plane; for
-    crosspol in a plane other than "45"; for an angle that is not finite.
+    crosspol in a plane other than "45"; for an angle that is not finite
+    or outside 0 to 180, or more than 1000000 angles.
 )")
       .def_property_readonly(
           "phase_db", [](const Illumination& lit) { return lit.phaseDb; },
@@ -635,6 +674,9 @@ ValueError
             }
             if (lit.physicalOptics) requireAnalysedAt(lit, frequencyGHz, unit);
             const AtFrequency at = atFrequency(lit, frequencyGHz, unit);
+            if (const char* why = surfaceRmsFault(
+                    static_cast<float>(surfaceRms), at.wavelength))
+              throw py::value_error(std::string("surface_rms ") + why);
             // Physical optics starts from its own gain, every loss in it.
             const double directivity = lit.physicalOptics
                                            ? lit.physicalOptics->gainDb

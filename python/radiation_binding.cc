@@ -75,8 +75,8 @@ Radiation radiateDesign(const ModuleDesign& design, const AnyFeed& feed,
           : FeedField::ofPattern(feedOf(feed.object, "feed"), s.feedHalfAngle),
       frequencyGHz, unit, surfaceRms);
   const double wavelength = antenna.wavelength;
-  if (const char* why =
-          physicalOpticsReachFault(wavelength, s.mainDiameter, s.subDiameter))
+  if (const char* why = physicalOpticsReachFault(wavelength, s.mainDiameter,
+                                                 s.subDiameter, s.focalLength))
     throw py::value_error(why);
   Radiation out{nullptr, frequencyGHz, s.mainDiameter / wavelength};
   py::gil_scoped_release unlocked;

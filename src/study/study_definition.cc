@@ -345,8 +345,8 @@ std::optional<StudyFault> checkStudy(const StudyDefinition& s) {
   }
   const StudyAxis& ds = s.axes[1];
   if (usesPhysicalOptics(s.analysis)) {
-    if (const char* why =
-            physicalOpticsReachFault(wavelength, s.diameter, ds.highest()))
+    if (const char* why = physicalOpticsReachFault(
+            wavelength, s.diameter, ds.highest(), s.axes[0].highest()))
       return StudyFault{"analysis", why};
   }
   if (s.tolerance) {
@@ -374,8 +374,8 @@ std::optional<StudyFault> checkStudy(const StudyDefinition& s) {
     if (c.planeDeg && !(std::abs(*c.planeDeg) <= 360.0))
       return StudyFault{"compliance.plane",
                         "compliance.plane must be -360 to 360 degrees"};
-    if (const char* why =
-            physicalOpticsReachFault(wavelength, s.diameter, ds.highest()))
+    if (const char* why = physicalOpticsReachFault(
+            wavelength, s.diameter, ds.highest(), s.axes[0].highest()))
       return StudyFault{"compliance", why};
   }
   if (const double t = s.outputs.cadTolerance; t != 0) {

@@ -731,6 +731,24 @@ std::string physicalOpticsSection(const PageInput& in) {
                  std::to_string(kMostNearBestDesigns) + " with it,") +
       " evaluated by physical optics, the subreflector's "
       "diffraction counted.</p>\n";
+  // Designs physical optics gave no numbers, by reason; none of them is
+  // chosen.
+  std::vector<std::pair<const char*, std::size_t>> omitted;
+  for (const PoDesign& d : pass.designs) {
+    if (!d.omitted) continue;
+    auto same = [&](const auto& e) { return e.first == d.omitted; };
+    const auto at = std::find_if(omitted.begin(), omitted.end(), same);
+    if (at == omitted.end())
+      omitted.emplace_back(d.omitted, 1);
+    else
+      ++at->second;
+  }
+  for (const auto& [why, count] : omitted) {
+    out += "<p><strong>" + std::to_string(count) +
+           (count == 1 ? " design" : " designs") +
+           " left out of the choice, without numbers: " + escapeXml(why) +
+           ".</strong></p>\n";
+  }
   if (pass.designs.empty() || !in.chosen || !in.chosen->physicalOptics)
     return out;
   const PoDesign& best = *in.chosen->physicalOptics;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "design/input_rules.h"
 #include "io/output_set.h"
 #include "study/best_answers.h"
 #include "study/chosen_design.h"
@@ -73,6 +74,15 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
   const DesignEvaluator evaluator(study);
   const StudyGrid grid(study);
   const bool feedInAnswers = evaluator.feed().dialogExpressible();
+  // Refused before the grid runs: physical optics of every design may take
+  // days, and the estimate depends on no machine.
+  const std::string tooLong = poStudyWorkFault(
+      physicalOpticsPassWork(study, evaluator.wavelength()),
+      study.analysis == AnalysisKind::kPhysicalOptics
+          ? study.designCount()
+          : std::min<std::int64_t>(study.designCount(), kMostNearBestDesigns));
+  if (!tooLong.empty() && !settings.force)
+    throw StudyError(study.path, 0, tooLong);
 
   OutputSet files;
   // No output may replace what this run reads.
@@ -91,6 +101,10 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
         (studyPath.parent_path() / study.compliance->envelopePath).string(),
         "the envelope file");
   }
+  // Nor may a file the answers file has the dialog write, beside it.
+  for (const std::string& later :
+       answersFileNames(study, name + "-best-report.txt"))
+    files.refuseLaterTarget((dir / later).string());
   // Every output is named before anything is written; the answers file
   // only when there is a best, and an earlier run's one is removed at the
   // commit otherwise (the manifest's group is the study's name).
