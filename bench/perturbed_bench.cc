@@ -1,6 +1,7 @@
 // The perturbed antenna at 10 GHz (the typical design, D = 667 wavelengths):
 // one displaced design traced, its peak found and its 0, 45 and 90 degree
-// cuts (1001 angles each) computed; and the whole tolerance table. Both on
+// cuts (1001 angles each) computed; and the whole tolerance table (six
+// kinds at four steps and each row's 0.1-dB size). Both on
 // every CPU of the process (the work splits by azimuth columns and by
 // angles, so the numbers are those of one worker).
 #include <benchmark/benchmark.h>
@@ -61,7 +62,8 @@ void BM_ToleranceTable(benchmark::State& state) {
   const FeedPlanes feed = typicalFeed();
   const int workers = allWorkers();
   for (auto _ : state)
-    benchmark::DoNotOptimize(toleranceTable(g, feed, kWavelength, {}, workers));
+    benchmark::DoNotOptimize(
+        toleranceTable(g, feed, kWavelength, {}, {}, workers));
   state.counters["workers"] = workers;
 }
 BENCHMARK(BM_ToleranceTable)->Unit(benchmark::kMillisecond);

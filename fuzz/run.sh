@@ -14,7 +14,7 @@ seconds=${1:-60}
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --target ringfocus_fuzzer ringfocus_report_fuzzer \
-  ringfocus_study_fuzzer
+  ringfocus_study_fuzzer ringfocus_feed_files_fuzzer
 
 corpus=build-fuzz/corpus
 artifacts=build-fuzz/artifacts
@@ -66,3 +66,12 @@ cp fuzz/study-seed/* examples/*.toml "$studies"/
 run_target "study fuzzer" studies ringfocus_study_fuzzer "$studies" \
   $(((seconds + 1) / 2)) build-fuzz/study-fuzz.log \
   -max_len=4096 -dict=fuzz/study.dict -artifact_prefix="$artifacts/study-"
+
+# Sky files and cut feed files, with the kernels on what they give; a
+# quarter of the time, their parsers being small.
+feeds=build-fuzz/feed-corpus
+mkdir -p "$feeds"
+cp fuzz/feed-seed/* "$feeds"/
+run_target "feed files fuzzer" files ringfocus_feed_files_fuzzer "$feeds" \
+  $(((seconds + 3) / 4)) build-fuzz/feed-fuzz.log \
+  -max_len=32768 -artifact_prefix="$artifacts/feed-"

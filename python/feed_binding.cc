@@ -48,7 +48,7 @@ PatternFeed makePatternFeed(const DoubleArray& angles,
   }
   if (static_cast<std::size_t>(n) > kMaxPatternRows) {
     throw py::value_error("pattern row " + std::to_string(kMaxPatternRows + 1) +
-                          ": " + kTooManyPatternRows);
+                          ": " + tooManyPatternRows());
   }
   std::vector<FeedTableRow> rows(static_cast<std::size_t>(n));
   for (py::ssize_t i = 0; i < n; ++i) {

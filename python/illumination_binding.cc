@@ -45,7 +45,7 @@ struct Illumination {
 // The program's worker threads for one physical-optics analysis.
 int analysisWorkers() {
   std::ostringstream notes;
-  return tableWorkers(std::getenv("RINGFOCUS_THREADS"), notes);
+  return tableWorkersFromEnvironment(notes);
 }
 
 Illumination illuminateDesign(const ModuleDesign& design, py::handle feed,
@@ -89,10 +89,9 @@ Illumination illuminateDesign(const ModuleDesign& design, py::handle feed,
   };
   const PoFeed poFeed{plane(0), plane(1)};
   const double wavelength = kSpeedOfLightDouble / *frequencyGHz / unit.metres;
-  if (!withinPhysicalOpticsReach(wavelength, s.mainDiameter, s.subDiameter))
-    throw py::value_error(
-        "physical optics takes at most 3000 wavelengths across the main "
-        "reflector and 450 across the subreflector");
+  if (const char* why =
+          physicalOpticsReachFault(wavelength, s.mainDiameter, s.subDiameter))
+    throw py::value_error(why);
   const PoSampling sampling =
       poSamplingFor(wavelength, s.mainDiameter, s.subDiameter, s.focalLength);
   {
@@ -136,9 +135,6 @@ AtFrequency atFrequency(const Illumination& lit, double frequencyGHz,
   if (const char* message = refuseFrequency(frequency)) {
     throw py::value_error(message + 1);
   }
-  if (const char* why = frequencyFault(frequency)) {
-    throw py::value_error(std::string("frequency_ghz ") + why);
-  }
   AtFrequency at;
   at.wavelength = wavelengthOf(frequency, unit.metres);
   at.directivityDb =
@@ -150,7 +146,7 @@ AtFrequency atFrequency(const Illumination& lit, double frequencyGHz,
 // The program's worker threads, as many as the dialog would use.
 int patternWorkers(py::ssize_t rows) {
   std::ostringstream notes;
-  return workersFor(tableWorkers(std::getenv("RINGFOCUS_THREADS"), notes), rows,
+  return workersFor(tableWorkersFromEnvironment(notes), rows,
                     kPatternRowsPerWorker);
 }
 
@@ -211,8 +207,8 @@ patterns. Made by Design.illuminate(feed).
           "Spillover loss past the subreflector rim (dB, negative): at the "
           "exact geometry's rim half-angle for an accurate Design, the "
           "dialog's 'Spillover Loss dB' for numbers=\"dialog\". By "
-          "physical optics, the flux of the total field that passes the "
-          "subreflector.")
+          "physical optics the same: the feed's power outside the "
+          "subreflector's rim angle.")
       .def_property_readonly(
           "taper_db",
           [](const Illumination& lit) {
@@ -238,9 +234,10 @@ patterns. Made by Design.illuminate(feed).
           [](const Illumination& lit) {
             return decibels(physicalOpticsOf(lit).diffraction);
           },
-          "By physical optics: the loss of the subreflector's power that "
-          "misses the main reflector's annulus, past its rim or into the "
-          "hole (dB, negative).")
+          "By physical optics: the flux onto the main reflector against "
+          "the power the subreflector intercepts by geometrical optics, "
+          "what passes its rim or falls into the hole (dB, negative); with "
+          "spillover_db it makes the flux onto the main reflector.")
       .def_property_readonly(
           "crosspol_db",
           [](const Illumination& lit) {

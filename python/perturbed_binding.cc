@@ -25,9 +25,7 @@
 namespace ringfocus::python {
 namespace {
 
-// A far-field angle costs a sum over some 12,000 aperture samples: the
-// files and grids are bounded to keep a call within seconds.
-constexpr py::ssize_t kMostAngles = 1000000;
+constexpr py::ssize_t kMostAngles = kMostFarFieldAngles;
 
 struct PerturbedDesign {
   ReflectorSystem system;
@@ -41,7 +39,7 @@ struct PerturbedDesign {
 
 int workers() {
   std::ostringstream notes;
-  return tableWorkers(std::getenv("RINGFOCUS_THREADS"), notes);
+  return tableWorkersFromEnvironment(notes);
 }
 
 double finiteValue(double value, const char* what) {
@@ -78,25 +76,21 @@ PerturbedDesign perturbDesign(const ModuleDesign& design, py::handle feed,
       finiteValue(subTilt[1], "subreflector_tilt") * kDegreeDouble;
   p.feedTiltX = finiteValue(feedTilt[0], "feed_tilt") * kDegreeDouble;
   p.feedTiltY = finiteValue(feedTilt[1], "feed_tilt") * kDegreeDouble;
-  const double count = finiteValue(struts[0], "struts");
-  if (count < 0 || count > 64 || count != std::floor(count))
-    throw py::value_error("The strut count must be a whole number 0 to 64");
-  if (!(finiteValue(struts[1], "struts") >= 0) ||
-      !(finiteValue(struts[2], "struts") >= 0))
-    throw py::value_error("Strut width and foot radius must not be negative");
-  p.struts = {static_cast<int>(count), struts[1], struts[2]};
-  // Beyond a tenth of the main diameter the rays no longer find both
-  // reflectors in the way the trace assumes.
-  const double limit = 0.1 * s.mainDiameter;
-  for (const Vec3& v : {p.feedOffset, p.subreflectorOffset})
-    if (std::hypot(v.x, v.y, v.z) > limit)
-      throw py::value_error(
-          "Offsets must be within a tenth of the main diameter");
-  if (std::abs(p.subreflectorTiltX) > 10 * kDegreeDouble ||
-      std::abs(p.subreflectorTiltY) > 10 * kDegreeDouble ||
-      std::abs(p.feedTiltX) > 10 * kDegreeDouble ||
-      std::abs(p.feedTiltY) > 10 * kDegreeDouble)
-    throw py::value_error("Tilts must be within 10 degrees");
+  if (const std::optional<StrutFault> fault = strutsFault(
+          finiteValue(struts[0], "struts"), finiteValue(struts[1], "struts"),
+          finiteValue(struts[2], "struts"), s.mainDiameter,
+          0.5 * s.subDiameter)) {
+    throw py::value_error(std::string(fault->subject) + " " + fault->predicate);
+  }
+  p.struts = {static_cast<int>(struts[0]), struts[1], struts[2]};
+  for (const Vec3& v : {p.feedOffset, p.subreflectorOffset}) {
+    if (const char* why =
+            offsetFault(std::hypot(v.x, v.y, v.z), s.mainDiameter))
+      throw py::value_error(why);
+  }
+  for (double tilt : {subTilt[0], subTilt[1], feedTilt[0], feedTilt[1]}) {
+    if (const char* why = tiltFault(tilt)) throw py::value_error(why);
+  }
 
   // Each principal plane as the feed gives it, an edge taper resolved at
   // this design's rim.
@@ -161,8 +155,8 @@ py::array_t<double> patternDb(const PerturbedDesign& d,
   if (thetaDeg.ndim() != 1 || phiDeg.ndim() != 1 ||
       thetaDeg.size() * phiDeg.size() > kMostAngles)
     throw py::value_error(
-        "theta_deg and phi_deg must be 1-D arrays of at most 1000000 angles "
-        "in all");
+        std::string("theta_deg and phi_deg must be 1-D arrays of ") +
+        atMostFarFieldAngles() + " in all");
   const std::vector<double> thetas = radians(thetaDeg, "theta_deg");
   const std::vector<double> phis = radians(phiDeg, "phi_deg");
   py::array_t<double> out({thetaDeg.size(), phiDeg.size()});
@@ -180,17 +174,17 @@ py::array_t<double> patternDb(const PerturbedDesign& d,
   return out;
 }
 
-// The first sidelobe of the cut phi through the peak's neighbourhood: eight
-// of the perfect antenna's beamwidths either side of the axis, in steps of
-// a fortieth.
+// The first sidelobe of the cut of azimuth phi through the beam's peak:
+// eight of the perfect antenna's beamwidths either side of the peak, in
+// steps of a fortieth.
 std::optional<double> firstSidelobe(const PerturbedDesign& d, double phiDeg) {
   finiteValue(phiDeg, "phi_deg");
   py::gil_scoped_release unlocked;
   const double beam = d.beamwidthDeg * kDegreeDouble;
-  std::vector<double> thetas;
-  for (int i = -320; i <= 320; ++i) thetas.push_back(i * beam / 40.0);
-  const std::vector<FarField> cut =
-      farFieldCut(d.field, phiDeg * kDegreeDouble, thetas, workers());
+  std::vector<double> offsets;
+  for (int i = -320; i <= 320; ++i) offsets.push_back(i * beam / 40.0);
+  const std::vector<FarField> cut = farFieldCutThrough(
+      d.field, d.peak, phiDeg * kDegreeDouble, offsets, workers());
   std::vector<double> db;
   for (const FarField& f : cut) db.push_back(gainDb(f));
   return firstSidelobeDb(db);
@@ -207,11 +201,11 @@ void writeCut(const PerturbedDesign& d, const py::object& path,
   if (format && *format != "csv" && *format != "ticra")
     throw py::value_error("format must be \"ticra\" or \"csv\"");
   if (count < 1 || count > kMostAngles)
-    throw py::value_error("count must be 1 to 1000000");
+    throw py::value_error("count must be 1 to " + std::to_string(kMostAngles));
   if (phisDeg.ndim() != 1 || phisDeg.size() < 1 ||
       phisDeg.size() * count > kMostAngles)
-    throw py::value_error(
-        "phis_deg must be a 1-D array, with at most 1000000 angles in all");
+    throw py::value_error(std::string("phis_deg must be a 1-D array, with ") +
+                          atMostFarFieldAngles() + " in all");
   finiteValue(thetaStart, "theta_start");
   finiteValue(thetaStep, "theta_step");
   const std::vector<double> phis = radians(phisDeg, "phis_deg");
@@ -289,9 +283,10 @@ negative on the far side of the axis), in dB relative to the perfect
 antenna's boresight gain: an array of theta_deg's shape.
 )doc")
       .def("first_sidelobe_db", &firstSidelobe, arg("phi_deg"), R"doc(
-The highest first sidelobe of the cut at azimuth phi_deg, in dB below the
-cut's peak, looked for within eight beamwidths of the axis; None when the
-cut has none there.
+The highest first sidelobe of the cut at azimuth phi_deg through the beam's
+peak (for a squinted beam, not the cut through the axis), in dB below the
+peak, looked for within eight beamwidths of it; None when the cut has none
+there.
 )doc")
       .def("pattern", &patternDb, arg("theta_deg"), arg("phi_deg"), R"doc(
 The 2-D pattern on the grid theta_deg x phi_deg (1-D arrays, degrees), dB
@@ -324,8 +319,13 @@ subreflector_tilt = (about_x, about_y) turns it in degrees about axes
 through its vertex (a positive angle about y turns its axis from +z toward
 +x); struts = (count, width, foot_radius) are radial struts from the
 subreflector's rim to foot_radius, the first at phi = 0, shadowing the
-aperture in plane projection; feed_tilt = (about_x, about_y) turns the feed
-about its phase centre, in degrees. Lengths in `unit`; z runs from the main
+aperture in plane projection (a count of 0 to 64, 0 for none; with struts
+a positive width below the main diameter and the strut's length, and a
+foot radius outside the subreflector's rim and within the main
+reflector's); feed_tilt = (about_x, about_y) turns the feed about its phase
+centre, in degrees. Offsets beyond 0.1 times the main diameter, tilts
+beyond 10 degrees and a frequency outside 0.1 to 3000 GHz raise
+ValueError. Lengths in `unit`; z runs from the main
 reflector's vertex toward the subreflector, x lies in the phi = 0 plane.
 )doc");
 }

@@ -57,12 +57,14 @@ float number(py::handle value, const std::string& key) {
   return single;
 }
 
-// A number, or a range given as (from, to, step) in a tuple, a list or a
-// numpy array, or as a dict with exactly the keys "from", "to" and "step".
+// A number; a range given as the tuple (from, to, step) or as a dict with
+// exactly the keys "from", "to" and "step"; or the values themselves as a
+// list or a 1-D numpy array (the study's check judges their order).
 study::StudyAxis axisOf(py::handle value, const std::string& key) {
   const std::string refusal =
       key +
-      " must be a number, (from, to, step) or {\"from\", \"to\", \"step\"}";
+      " must be a number, a list of values, (from, to, step) or "
+      "{\"from\", \"to\", \"step\"}";
   if (py::isinstance<py::dict>(value)) {
     const py::dict range = py::reinterpret_borrow<py::dict>(value);
     if (range.size() != 3 || !range.contains("from") || !range.contains("to") ||
@@ -73,16 +75,31 @@ study::StudyAxis axisOf(py::handle value, const std::string& key) {
                                    number(range["to"], key + ".to"),
                                    number(range["step"], key + ".step"));
   }
-  if (py::isinstance<py::tuple>(value) || py::isinstance<py::list>(value) ||
-      py::isinstance<py::array>(value)) {
-    const py::list range(py::reinterpret_borrow<py::object>(value));
+  if (py::isinstance<py::tuple>(value)) {
+    const py::tuple range = py::reinterpret_borrow<py::tuple>(value);
     if (range.size() != 3) throw py::value_error(refusal);
     return study::StudyAxis::range(number(range[0], key + ".from"),
                                    number(range[1], key + ".to"),
                                    number(range[2], key + ".step"));
   }
+  if (py::isinstance<py::array>(value) &&
+      py::reinterpret_borrow<py::array>(value).ndim() != 1) {
+    throw py::value_error(key + " must be a 1-D array of values");
+  }
+  if (py::isinstance<py::list>(value) || py::isinstance<py::array>(value)) {
+    const py::sequence list = py::reinterpret_borrow<py::sequence>(value);
+    if (list.size() > static_cast<std::size_t>(kMaxStudyDesigns)) {
+      throw py::value_error(key + " has " + beyondStudyDesigns() + " values");
+    }
+    std::vector<float> values;
+    values.reserve(list.size());
+    for (const py::handle item : list) values.push_back(number(item, key));
+    return study::StudyAxis::list(std::move(values));
+  }
   if (py::isinstance<py::str>(value) || py::isinstance<py::bytes>(value)) {
-    throw py::type_error(key + " must be a number or (from, to, step)");
+    throw py::type_error(key +
+                         " must be a number, a list of values or "
+                         "(from, to, step)");
   }
   return study::StudyAxis::number(number(value, key));
 }
@@ -216,9 +233,7 @@ py::dict runStudy(py::handle feed, std::optional<int> workers,
     // person waits for Ctrl-C, and the lock is taken rarely.
     InterruptPoll poll(4096);
     std::ostringstream notes;
-    const int threads =
-        workers ? *workers
-                : tableWorkers(std::getenv("RINGFOCUS_THREADS"), notes);
+    const int threads = workers ? *workers : tableWorkersFromEnvironment(notes);
     const study::DesignEvaluator evaluator(file);
     const study::StudyGrid grid(file);
     outcome = study::runGrid(
@@ -279,8 +294,10 @@ study(feed, *, diameter, frequency_ghz, focal_length, subreflector_diameter,
 
 The keyword arguments are the study file's keys. focal_length,
 subreflector_diameter and effective_f_over_d (or subtended_angle, the full
-angle in degrees) are each a number or a range (from, to, step), at most
-two of them ranges; feed is a CosineFeed, EdgeTaperFeed, CosQFeed or
+angle in degrees) are each a number, a range (from, to, step) (a tuple, or
+a dict of those keys), or the grid's values as a list or a 1-D numpy array
+(rising, each once: np.linspace(1, 5, 41)), at most two of them not
+numbers; feed is a CosineFeed, EdgeTaperFeed, CosQFeed or
 TabulatedFeed; surface_rms the surface's rms error (in units) for the Ruze
 loss; aperture_diameter the horn's (in units, the study file's [feed]
 aperture_diameter), which the rays from the subreflector must clear,

@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
       files,
       std::move(commandLine.fileNames),
       ::isatty(0) == 0,
-      ringfocus::tableWorkers(std::getenv("RINGFOCUS_THREADS"), std::cerr)};
+      ringfocus::tableWorkersFromEnvironment(std::cerr)};
   auto memory = std::make_unique<ringfocus::DialogMemory>();
   return ringfocus::runProgram(environment, *memory);
 }

@@ -35,6 +35,7 @@ constexpr std::string_view kKnownFaults[] = {
     "Effective f/D must be finite",
     "Beamwidth must be between 0 and 360",
     "Frequency must be positive",
+    "Frequency must be between 0.1 and 3000 GHz",
     "Unit code must be 1, 2, 3 or 4",
     "Enter 1 or 2",
     "At most 2001 rows",

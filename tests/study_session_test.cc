@@ -1010,5 +1010,53 @@ TEST_F(StudySessionTest, SlowPageShowsToleranceAndStrutsWhenAsked) {
   EXPECT_EQ(plain.find("<h2>Struts"), std::string::npos);
 }
 
+// The rows and steps asked of [tolerance], in their order, and the cells
+// of sizes that no two steps bracket: on a 2.4 m antenna at 12 GHz the
+// subreflector tilt of its smallest usual step already loses more than
+// 0.1 dB, and a feed tilted by steps of 0.05 wavelength at the rim or less
+// loses less.
+TEST_F(StudySessionTest, SlowToleranceTableTakesItsStepsAndKinds) {
+  const std::string dish =
+      "units = \"m\"\nfocal_length = 0.9\ndiameter = 2.4\n"
+      "subreflector_diameter = 0.28\neffective_f_over_d = 0.96\n"
+      "frequency_ghz = 12.0\n[feed]\nbeamwidth = 60.0\nlevel = 12.0\n";
+  struct Case {
+    const char* table;
+    std::vector<std::string> parts;  // in the page's order
+    std::vector<std::string> absent;
+  };
+  const Case cases[] = {
+      {"[tolerance]\n",
+       {"<th>0.1 &#955;</th><th>0.25 &#955;</th><th>0.5 &#955;</th>"
+        "<th>1 &#955;</th><th>0.1 dB at</th>",
+        "<td>feed lateral</td>", "<td>feed tilt</td>",
+        "<td>subreflector tilt</td>", "<td>below 0.1 &#955;</td>"},
+       {"beyond"}},
+      {"[tolerance]\nsteps = [0.02, 0.05]\n"
+       "kinds = [\"subreflector tilt\", \"feed tilt\"]\n",
+       {"<th>0.02 &#955;</th><th>0.05 &#955;</th><th>0.1 dB at</th>",
+        "<td>subreflector tilt</td>", "<td>feed tilt</td>",
+        "<td>beyond 0.05 &#955;</td></tr>\n</table>"},
+       {"feed lateral", "below"}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    const std::string name = "dish" + std::to_string(n++);
+    ASSERT_EQ(run({write(name + ".toml", dish + c.table)}), 0);
+    const std::string page = read(dir_ / (name + ".html"));
+    std::size_t at = 0;
+    for (const std::string& part : c.parts) {
+      at = page.find(part, at);
+      ASSERT_NE(at, std::string::npos) << part;
+    }
+    const std::size_t from = page.find("<h2>Build tolerances</h2>");
+    const std::string table =
+        page.substr(from, page.find("</table>", from) - from);
+    for (const std::string& part : c.absent)
+      EXPECT_EQ(table.find(part), std::string::npos) << part;
+  }
+}
+
 }  // namespace
 }  // namespace ringfocus::study

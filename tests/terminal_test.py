@@ -289,6 +289,8 @@ class TerminalTest(unittest.TestCase):
         (BEAMWIDTH, "0 10", "Beamwidth must be between 0 and 360"),
         (BEAMWIDTH, "360 10", "Beamwidth must be between 0 and 360"),
         (FREQUENCY, "-10", "Frequency must be positive"),
+        (FREQUENCY, "4e9", "Frequency must be between 0.1 and 3000 GHz"),
+        (FREQUENCY, "0.09", "Frequency must be between 0.1 and 3000 GHz"),
         (UNITS, "5", "Unit code must be 1, 2, 3 or 4"),
         (MACHINING_RANGE, "0 1000000 1", "At most 1000000 rows"),
         (POINTS, "0 3 1000001", "At most 1000000 rows"),

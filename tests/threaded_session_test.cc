@@ -44,7 +44,7 @@ const std::string kEveryTable =
     "n\n"                             //
     "y\n10\n4\n0 20 0.01\ny\n"        // normalized
     "y\n10\n1\n-10 10 0.01\nn\n"      // absolute, inches
-    "y\n1e37\n4\n0 20 0.01\ny\n"      // NaN rows beyond 10 deg
+    "y\n3000\n4\n0 20 0.01\ny\n"      // the highest frequency
     "n\n"                             //
     "y\n0.001 10\n"                   // a feed of NaN amplitude
     "y\n0 20 0.01\nn\nn\n"            //

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # From a fresh clone on Debian 12 with nothing but git:
 #   tools/bootstrap.sh run [FILE...]   install what the programs need, build
-#                                      them and start build/ringfocus
+#                                      them (and the Python module where
+#                                      pybind11-dev and python3-dev are
+#                                      installed) and start build/ringfocus
 #   tools/bootstrap.sh test            install what the tests need, build and
 #                                      run every test
 #   tools/bootstrap.sh install SET     only install what SET (run, test or ci)
@@ -13,7 +15,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 usage() {
-  sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 
@@ -119,16 +121,34 @@ case "${1:-}" in
 run)
   shift
   install_set run
+  # The Python module too, where what building it needs is installed (the
+  # test set installs it), so that the README's Python section works.
+  module=false why="it needs pybind11-dev and python3-dev"
+  if installed pybind11-dev && installed python3-dev; then module=true; fi
   # A build/ configured already (by the test command, say) is built as it
   # is: configuring it again as "programs" would switch its tests and its
   # Python module off for the test command and the package that follow.
   if [ -f "$root/build/CMakeCache.txt" ]; then
+    targets=(ringfocus ringfocus-view ringfocus-study)
+    if grep -q '^RINGFOCUS_PYTHON:BOOL=ON' "$root/build/CMakeCache.txt"; then
+      targets+=(ringfocus_python)
+    else
+      module=false why="build/ is configured without it"
+    fi
     echo "bootstrap: build/ is configured; building the programs in it"
-    step cmake --build "$root/build" --parallel "$jobs" \
-      --target ringfocus ringfocus-view ringfocus-study
+    step cmake --build "$root/build" --parallel "$jobs" --target "${targets[@]}"
+  elif $module; then
+    step cmake --preset programs -DRINGFOCUS_PYTHON=ON
+    step cmake --build --preset programs --parallel "$jobs"
   else
     step cmake --preset programs
     step cmake --build --preset programs --parallel "$jobs"
+  fi
+  if $module; then
+    echo "bootstrap: the Python module is build/python/ringfocus*.so"
+  else
+    echo "bootstrap: no Python module: $why;" \
+      "tools/bootstrap.sh test installs what it needs and builds it"
   fi
   echo "bootstrap: $root/build/ringfocus $*"
   $dry_run || exec "$root/build/ringfocus" "$@"

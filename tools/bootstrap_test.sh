@@ -102,8 +102,18 @@ expect_status 0
 expect_named "$run_set"
 expect_not_named "libgtest-dev python3 groff-base chromium"
 expect_output "bootstrap: cmake --preset programs"
+expect_no_output "RINGFOCUS_PYTHON"
+expect_output "no Python module: it needs pybind11-dev and python3-dev"
 expect_output "/build/ringfocus"
 expect_no_output "ctest"
+expect_log ""
+
+case_name="the run builds the Python module where its build needs are met"
+bootstrap "$run_set pybind11-dev python3-dev" 0 no --dry-run run
+expect_status 0
+expect_output "bootstrap: cmake --preset programs -DRINGFOCUS_PYTHON=ON"
+expect_output "the Python module is build/python/"
+expect_no_output "no Python module"
 expect_log ""
 
 case_name="dry run with everything installed names nothing"
@@ -167,7 +177,7 @@ chmod +x "$work/clone/build/ringfocus"
 case_name="run then test in one clone"
 bootstrap "$test_set" 0 no run
 expect_status 0
-expect_log "cmake --preset programs
+expect_log "cmake --preset programs -DRINGFOCUS_PYTHON=ON
 cmake --build --preset programs --parallel $(nproc)
 ringfocus "
 bootstrap "$test_set" 0 no test
@@ -180,8 +190,17 @@ case_name="test then run in one clone"
 bootstrap "$test_set" 0 no run a.txt
 expect_status 0
 expect_output "build/ is configured; building the programs in it"
+expect_output "no Python module: build/ is configured without it"
 expect_log "cmake --build $work/clone/build --parallel $(nproc) --target ringfocus ringfocus-view ringfocus-study
 ringfocus a.txt"
+
+case_name="a configured build with the module builds it too"
+echo "RINGFOCUS_PYTHON:BOOL=ON" >"$work/clone/build/CMakeCache.txt"
+bootstrap "$test_set" 0 no run
+expect_status 0
+expect_output "the Python module is build/python/"
+expect_log "cmake --build $work/clone/build --parallel $(nproc) --target ringfocus ringfocus-view ringfocus-study ringfocus_python
+ringfocus "
 
 case_name="the test preset undoes what the programs preset switches off"
 output=$(python3 - "$source_dir/CMakePresets.json" <<'EOF'

@@ -150,9 +150,9 @@ def test_threads_give_the_same_pattern(typical, monkeypatch):
     (lambda lit: lit.directivity_db(-1), "Frequency must be positive"),
     (lambda lit: lit.directivity_db(10, "cm"), "Unit must be in, ft, mm or m"),
     (lambda lit: lit.directivity_db(12e9),
-     "frequency_ghz must be between 0.1 and 3000 GHz"),
+     "Frequency must be between 0.1 and 3000 GHz"),
     (lambda lit: lit.angular_pattern([0], 3001),
-     "frequency_ghz must be between 0.1 and 3000 GHz"),
+     "Frequency must be between 0.1 and 3000 GHz"),
 ])
 def test_refusals(typical, call, message):
     with pytest.raises(ValueError, match=message):

@@ -66,6 +66,18 @@ def test_struts_cost_gain(typical, feed):
     assert -30 < max(sides) < -12
 
 
+def test_sidelobe_of_a_squinted_beam_is_in_the_cut_through_its_peak(typical, feed):
+    """A feed moved 2 wavelengths across squints the beam out of the
+    phi = 90 cut through the axis, which then runs along the main beam's
+    flank; the sidelobe is looked for in the cut through the peak."""
+    p = typical.perturbed(feed, FREQUENCY, feed_offset=(2 * WAVELENGTH, 0, 0))
+    assert p.squint_deg > p.beamwidth_deg
+    flank = p.cut(90, np.linspace(-8, 8, 641) * p.beamwidth_deg)
+    assert flank.max() < p.gain_loss_db - 3  # the peak is not in that cut
+    perfect = typical.perturbed(feed, FREQUENCY).first_sidelobe_db(90)
+    assert perfect - 0.01 < p.first_sidelobe_db(90) < -12
+
+
 def test_cut_file_holds_the_gain_of_each_angle(typical, feed, tmp_path):
     p = typical.perturbed(feed, FREQUENCY, feed_offset=(WAVELENGTH, 0, 0),
                           subreflector_tilt=(0.1, 0))
@@ -106,13 +118,34 @@ def test_pattern_grid_agrees_with_its_cuts(typical, feed):
     np.testing.assert_array_equal(grid[:, 1], p.cut(30.0, thetas))
 
 
+# The study's rules in the module's words: the 20 m dish has its
+# subreflector's rim at 1.5 m.
 @pytest.mark.parametrize("keys, message", [
-    ({"frequency_ghz": 0}, "requency"),
-    ({"struts": (2.5, 0.1, 6)}, "strut count"),
-    ({"struts": (4, -0.1, 6)}, "negative"),
-    ({"feed_offset": (3, 0, 0)}, "tenth"),
-    ({"subreflector_tilt": (0, 20)}, "10 degrees"),
-    ({"feed_tilt": (-11, 0)}, "10 degrees"),
+    ({"frequency_ghz": 0}, "Frequency must be positive"),
+    ({"frequency_ghz": 12e9}, "Frequency must be between 0.1 and 3000 GHz"),
+    ({"frequency_ghz": 0.09}, "Frequency must be between 0.1 and 3000 GHz"),
+    ({"struts": (2.5, 0.1, 6)}, "Strut count must be a whole number 0 to 64"),
+    ({"struts": (65, 0.1, 6)}, "Strut count must be a whole number 0 to 64"),
+    ({"struts": (4, -0.1, 6)}, "Strut width must be positive"),
+    ({"struts": (0, -0.1, 6)}, "Strut width must not be negative"),
+    ({"struts": (4, 20, 10)},
+     r"Strut width must be less than the main diameter \(20\)"),
+    ({"struts": (4, 30, 10)}, "less than the main diameter"),
+    ({"struts": (4, 100, 10)}, "less than the main diameter"),
+    ({"struts": (4, 5, 6)},
+     r"Strut width must be less than the strut's length from the "
+     r"subreflector's rim to its foot \(4.5\)"),
+    ({"struts": (4, 0.1, 0.5)},
+     r"Strut foot radius must lie outside the subreflector's rim "
+     r"\(radius 1.5\)"),
+    ({"struts": (4, 0.1, 10.5)},
+     r"Strut foot radius must lie within the main reflector's rim "
+     r"\(radius 10\)"),
+    ({"feed_offset": (2.01, 0, 0)},
+     "Offsets must be at most 0.1 times the main diameter"),
+    ({"subreflector_offset": (0, 0, -2.01)}, "0.1 times the main diameter"),
+    ({"subreflector_tilt": (0, 20)}, "Tilts must be within 10 degrees"),
+    ({"feed_tilt": (-11, 0)}, "Tilts must be within 10 degrees"),
     ({"feed_offset": (math.nan, 0, 0)}, "finite"),
     ({"unit": "yd"}, "Unit"),
 ])

@@ -27,6 +27,11 @@ def test_fractions_are_the_feed_power(typical):
     # dialog's spillover prints, up to the rim's diffraction.
     missed_by_rays = 1 - 10 ** (go.spillover_db / 10)
     assert f["missed_subreflector"] == pytest.approx(missed_by_rays, abs=5e-3)
+    # The budget counts the feed's spillover as ray optics does, and puts
+    # the rest of the flux onto the main reflector in diffraction.
+    assert po.spillover_db == pytest.approx(go.spillover_db, abs=1e-4)
+    assert 10 ** ((po.spillover_db + po.diffraction_db) / 10) == (
+        pytest.approx(f["on_aperture"], rel=1e-9))
 
 
 def test_gain_is_near_geometrical_optics_less_diffraction(typical):
@@ -70,7 +75,7 @@ def test_what_is_refused(typical):
         design.illuminate(feed, analysis="physical-optics", frequency_ghz=-1)
     with pytest.raises(ValueError, match="3000 wavelengths"):
         design.illuminate(feed, analysis="physical-optics",
-                          frequency_ghz=1e6)
+                          frequency_ghz=100)
     with pytest.raises(ValueError, match="physical optics"):
         go.diffraction_db
     with pytest.raises(ValueError, match="physical optics"):

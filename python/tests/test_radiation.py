@@ -72,7 +72,7 @@ def test_arguments_are_checked(typical):
     design, feed, sphere = typical
     with pytest.raises(ValueError, match="hub must be"):
         design.radiation(feed, frequency_ghz=2, hub="closed")
-    with pytest.raises(ValueError, match="frequency_ghz"):
+    with pytest.raises(ValueError, match="Frequency must be between 0.1 and 3000 GHz"):
         design.radiation(feed, frequency_ghz=5000)
     with pytest.raises(ValueError, match="Unit"):
         design.radiation(feed, frequency_ghz=2, unit="cm")

@@ -28,6 +28,8 @@ PATTERN_LEVELS = np.maximum(
 def toml_value(value):
     if isinstance(value, tuple):
         return "{ from = %r, to = %r, step = %r }" % value
+    if isinstance(value, list):
+        return "[%s]" % ", ".join(repr(v) for v in value)
     return repr(value)
 
 
@@ -45,6 +47,11 @@ STUDIES = {
     "cos_q": (dict(diameter=20, frequency_ghz=10, focal_length=8,
                    subreflector_diameter=(1, 25, 2), effective_f_over_d=0.6),
               ringfocus.CosQFeed(8.5), "{ cos_q = 8.5 }"),
+    # The grid's values as lists, unevenly spaced: a TOML array in the file.
+    "lists": (dict(diameter=20, frequency_ghz=12, focal_length=8,
+                   subreflector_diameter=[2.0, 2.25, 3.0, 4.5],
+                   effective_f_over_d=[0.4, 0.45, 0.6, 0.62, 0.8]),
+              ringfocus.CosineFeed(60, 10), "{ beamwidth = 60, level = 10 }"),
     "pattern": (dict(units="mm", diameter=900, frequency_ghz=20,
                      focal_length=360, subreflector_diameter=135,
                      effective_f_over_d=(0.3, 1.0, 0.05)),
@@ -113,10 +120,14 @@ def test_grid_and_bests_equal_the_programs_json(tmp_path, name):
     _, report = run_program(tmp_path, keys, feed_text)
     result = ringfocus.study(feed, **keys)
     grid = result["grid"]
-    ranged = [k for k, v in keys.items() if isinstance(v, tuple)]
+    ranged = [k for k, v in keys.items() if isinstance(v, (tuple, list))]
     assert list(grid["axes"]) == ranged
     for axis in ranged:
         assert len(grid["values"][axis]) == report["study"][axis]["values"]
+        if isinstance(keys[axis], list):
+            assert report["study"][axis]["list"] == keys[axis]
+            assert np.array_equal(grid["values"][axis],
+                                  np.float32(keys[axis]))
     assert math.prod(grid["shape"]) == len(result["total_db"])
     same_design(report["grid_best"], result["best"])
     same_design(report["refined_best"], result["refined_best"])
@@ -152,6 +163,14 @@ def test_threads_give_the_same_study():
     (dict(focal_length=(1, 1e7, 1)), "more than 1000000"),
     (dict(wavelength=3), "unknown key wavelength"),
     (dict(frequency_ghz=12e9), "frequency_ghz must be between 0.1 and 3000"),
+    (dict(subreflector_diameter=[2.0, 3.0, 2.5]),
+     r"subreflector_diameter must list its values in rising order, each once "
+     r"\(2.5 follows 3\)"),
+    (dict(subreflector_diameter=np.array([2.0, 2.0])), r"\(2 follows 2\)"),
+    (dict(subreflector_diameter=[]), "subreflector_diameter is an empty list"),
+    (dict(subreflector_diameter=np.zeros((2, 2))),
+     "subreflector_diameter must be a 1-D array"),
+    (dict(focal_length=[-1, 8]), "focal_length must be positive"),
     (dict(frequency_ghz=0.05), "frequency_ghz must be between 0.1 and 3000"),
     # A quarter of the 0.02498 m wavelength at 12 GHz.
     (dict(surface_rms=0.0063),
@@ -172,7 +191,9 @@ def test_refusals_are_the_programs(change, message):
 @pytest.mark.parametrize("change, message", [
     (dict(diameter="20"), "diameter must be a number"),
     (dict(frequency_ghz=[10]), "frequency_ghz must be a number"),
-    (dict(focal_length="8"), r"focal_length must be a number or \(from, to"),
+    (dict(focal_length="8"),
+     r"focal_length must be a number, a list of values or \(from, to"),
+    (dict(focal_length=[8, "9"]), "focal_length must be a number"),
     (dict(focal_length=(8, "10", 1)), "focal_length.to must be a number"),
     (dict(units=4), "units must be a string"),
 ])
@@ -216,26 +237,54 @@ def test_ctrl_c_interrupts_a_long_study():
         timer.cancel()
 
 
-# A range in any of the forms Python holds three numbers in, or by name.
+# A range as a tuple or by name, or its own values as a list or an array:
+# the same designs.
 @pytest.mark.parametrize("form", [
-    lambda f, t, s: [f, t, s],
-    lambda f, t, s: np.array([f, t, s]),
-    lambda f, t, s: {"from": f, "to": t, "step": s},
+    lambda f, t, s, values: {"from": f, "to": t, "step": s},
+    lambda f, t, s, values: list(values),
+    lambda f, t, s, values: np.array(values),
 ])
 def test_ranges_in_every_form(form):
     keys = dict(diameter=20, frequency_ghz=12, focal_length=8)
     tuples = ringfocus.study(ringfocus.CosineFeed(60, 10),
                              subreflector_diameter=(2, 4, 0.5),
                              effective_f_over_d=(0.4, 0.8, 0.1), **keys)
-    other = ringfocus.study(ringfocus.CosineFeed(60, 10),
-                            subreflector_diameter=form(2, 4, 0.5),
-                            effective_f_over_d=form(0.4, 0.8, 0.1), **keys)
+    values = tuples["grid"]["values"]
+    other = ringfocus.study(
+        ringfocus.CosineFeed(60, 10),
+        subreflector_diameter=form(2, 4, 0.5, values["subreflector_diameter"]),
+        effective_f_over_d=form(0.4, 0.8, 0.1, values["effective_f_over_d"]),
+        **keys)
     assert other["grid"]["shape"] == (5, 5)
     assert np.array_equal(tuples["total_db"], other["total_db"])
 
 
+def test_an_array_is_the_grids_values():
+    keys = dict(diameter=20, frequency_ghz=12, focal_length=8,
+                effective_f_over_d=0.6)
+    feed = ringfocus.CosineFeed(60, 10)
+    # Three values, not from 2.0 to 2.5 in steps of 3.0.
+    three = ringfocus.study(feed, subreflector_diameter=np.arange(2.0, 3.01, 0.5),
+                            **keys)
+    assert list(three["subreflector_diameter"]) == [2.0, 2.5, 3.0]
+    fine = ringfocus.study(feed, subreflector_diameter=np.linspace(1, 5, 41),
+                           **keys)
+    assert fine["grid"]["shape"] == (41,)
+    # Each design of an uneven list is the study of that one number.
+    uneven = [1.5, 1.6, 2.4, 4.0]
+    listed = ringfocus.study(feed, subreflector_diameter=uneven, **keys)
+    for i, ds in enumerate(uneven):
+        alone = ringfocus.study(feed, subreflector_diameter=ds, **keys)
+        assert listed["total_db"][i] == alone["total_db"][0]
+    # The refinement between uneven values stays within their span and
+    # finds no worse than the grid.
+    refined = listed["refined_best"]
+    assert uneven[0] <= refined["subreflector_diameter"] <= uneven[-1]
+    assert refined["total_db"] >= listed["best"]["total_db"]
+
+
 @pytest.mark.parametrize("value", [
-    (2, 4), [2, 4, 0.5, 1], np.array([2, 4]), {"from": 2, "to": 4},
+    (2, 4), (2, 4, 0.5, 1), {"from": 2, "to": 4},
     {"from": 2, "to": 4, "step": 0.5, "by": 1}, {"start": 2, "to": 4, "step": 1},
 ])
 def test_a_range_has_from_to_and_step(value):

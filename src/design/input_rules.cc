@@ -1,7 +1,9 @@
 #include "design/input_rules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "design/units.h"
 
@@ -15,7 +17,46 @@ constexpr const char* predicate(const char* sentence, std::size_t nameSize) {
 
 constexpr char kBeamwidthRefusal[] = " Beamwidth must be between 0 and 360";
 
+// A number as a message gives it: six significant digits, no trailing
+// zeros.
+std::string shown(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", value);
+  return text;
+}
+
+// The frequency range's predicate, with and without the dialog's sentence.
+const std::string& frequencyRange() {
+  static const std::string text = "must be between " +
+                                  shown(kLowestFrequencyGHz) + " and " +
+                                  shown(kHighestFrequencyGHz) + " GHz";
+  return text;
+}
+
+bool withinFrequencyRange(float frequencyGHz) {
+  return frequencyGHz >= kLowestFrequencyGHz &&
+         frequencyGHz <= kHighestFrequencyGHz;
+}
+
 }  // namespace
+
+const char* tooManyPatternRows() {
+  static const std::string text =
+      "more than " + std::to_string(kMaxPatternRows) + " rows";
+  return text.c_str();
+}
+
+const char* beyondStudyDesigns() {
+  static const std::string text =
+      "more than " + std::to_string(kMaxStudyDesigns);
+  return text.c_str();
+}
+
+const char* atMostFarFieldAngles() {
+  static const std::string text =
+      "at most " + std::to_string(kMostFarFieldAngles) + " angles";
+  return text.c_str();
+}
 
 const char* refuseMainDiameter(float diameter) {
   return diameter > 0 && std::isfinite(diameter) ? nullptr
@@ -29,9 +70,9 @@ const char* refuseFeedAnswer(float answer) {
 }
 
 const char* refuseFrequency(float frequencyGHz) {
-  return frequencyGHz > 0 && std::isfinite(frequencyGHz)
-             ? nullptr
-             : " Frequency must be positive";
+  if (!(frequencyGHz > 0)) return " Frequency must be positive";
+  static const std::string outside = " Frequency " + frequencyRange();
+  return withinFrequencyRange(frequencyGHz) ? nullptr : outside.c_str();
 }
 
 const char* refuseBeamwidth(float beamwidth) {
@@ -44,10 +85,8 @@ const char* beamwidthFault(float beamwidth) {
 }
 
 const char* frequencyFault(float frequencyGHz) {
-  return frequencyGHz >= kLowestFrequencyGHz &&
-                 frequencyGHz <= kHighestFrequencyGHz
-             ? nullptr
-             : "must be between 0.1 and 3000 GHz";
+  return withinFrequencyRange(frequencyGHz) ? nullptr
+                                            : frequencyRange().c_str();
 }
 
 const char* surfaceRmsFault(float rms, float wavelength) {
@@ -61,5 +100,113 @@ std::int32_t unitCodeNamed(std::string_view name) {
 }
 
 const char* unitFault() { return predicate(kUnitRefusal, sizeof "Unit"); }
+
+std::optional<std::string> toleranceStepsFault(std::span<const double> steps) {
+  bool fine = !steps.empty() && steps.size() <= kMostToleranceSteps;
+  for (std::size_t i = 0; fine && i < steps.size(); ++i) {
+    fine = steps[i] >= kSmallestToleranceStep &&
+           steps[i] <= kLargestToleranceStep &&
+           (i == 0 || steps[i] > steps[i - 1]);
+  }
+  if (fine) return std::nullopt;
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "must be 1 to %zu rising numbers of wavelengths from %g to %g",
+                kMostToleranceSteps, kSmallestToleranceStep,
+                kLargestToleranceStep);
+  return std::string(text);
+}
+
+std::optional<std::string> toleranceKindsFault(
+    std::span<const std::string> names, std::span<const char* const> known) {
+  bool fine = !names.empty();
+  for (std::size_t i = 0; fine && i < names.size(); ++i) {
+    fine = std::find(known.begin(), known.end(), names[i]) != known.end();
+    for (std::size_t j = 0; fine && j < i; ++j) fine = names[j] != names[i];
+  }
+  if (fine) return std::nullopt;
+  std::string text = "must name one or more of";
+  for (std::size_t k = 0; k < known.size(); ++k) {
+    text += k == 0 ? " \"" : k + 1 == known.size() ? "\" and \"" : "\", \"";
+    text += known[k];
+  }
+  return text + "\", each once";
+}
+
+bool withinPhysicalOpticsReach(double wavelength, double mainDiameter,
+                               double subDiameter) {
+  return wavelength > 0 && mainDiameter / wavelength <= kMostMainWavelengths &&
+         subDiameter / wavelength <= kMostSubWavelengths;
+}
+
+const char* physicalOpticsReachFault(double wavelength, double mainDiameter,
+                                     double subDiameter) {
+  static const std::string text =
+      "physical optics takes at most " + shown(kMostMainWavelengths) +
+      " wavelengths across the main reflector and " +
+      shown(kMostSubWavelengths) + " across the subreflector";
+  return withinPhysicalOpticsReach(wavelength, mainDiameter, subDiameter)
+             ? nullptr
+             : text.c_str();
+}
+
+std::optional<StrutFault> strutsFault(double count, double width,
+                                      double footRadius, double mainDiameter,
+                                      double subRimRadius) {
+  if (!(count >= 0 && count <= kMaxStruts && count == std::floor(count)))
+    return StrutFault{"count", "Strut count", strutCountFault()};
+  const bool some = count > 0;
+  auto fault = [](const char* key, const char* subject, std::string what) {
+    return std::optional<StrutFault>(StrutFault{key, subject, std::move(what)});
+  };
+  const char* sign = some ? "must be positive" : "must not be negative";
+  if (!(some ? width > 0 : width >= 0) || !std::isfinite(width))
+    return fault("width", "Strut width", sign);
+  if (!(some ? footRadius > 0 : footRadius >= 0) || !std::isfinite(footRadius))
+    return fault("foot_radius", "Strut foot radius", sign);
+  if (!some) return std::nullopt;
+  if (!(footRadius > subRimRadius)) {
+    return fault("foot_radius", "Strut foot radius",
+                 "must lie outside the subreflector's rim (radius " +
+                     shown(subRimRadius) + ")");
+  }
+  if (!(footRadius <= 0.5 * mainDiameter)) {
+    return fault("foot_radius", "Strut foot radius",
+                 "must lie within the main reflector's rim (radius " +
+                     shown(0.5 * mainDiameter) + ")");
+  }
+  if (!(width < mainDiameter)) {
+    return fault(
+        "width", "Strut width",
+        "must be less than the main diameter (" + shown(mainDiameter) + ")");
+  }
+  if (!(width < footRadius - subRimRadius)) {
+    return fault("width", "Strut width",
+                 "must be less than the strut's length from the "
+                 "subreflector's rim to its foot (" +
+                     shown(footRadius - subRimRadius) + ")");
+  }
+  return std::nullopt;
+}
+
+const char* strutCountFault() {
+  static const std::string text =
+      "must be a whole number 0 to " + shown(kMaxStruts);
+  return text.c_str();
+}
+
+const char* offsetFault(double offset, double mainDiameter) {
+  static const std::string text = "Offsets must be at most " +
+                                  shown(kMostOffsetInDiameters) +
+                                  " times the main diameter";
+  return offset <= kMostOffsetInDiameters * mainDiameter ? nullptr
+                                                         : text.c_str();
+}
+
+const char* tiltFault(double tiltDeg) {
+  static const std::string text =
+      "Tilts must be within " + shown(kMostTiltDeg) + " degrees";
+  return std::abs(tiltDeg) <= kMostTiltDeg ? nullptr : text.c_str();
+}
 
 }  // namespace ringfocus

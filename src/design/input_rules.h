@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,16 +21,18 @@ const char* refuseMainDiameter(float diameter);
 // The f/D answer (or minus the full subtended angle): zero and values that
 // are not finite are refused.
 const char* refuseFeedAnswer(float answer);
-// The frequency of a pattern in the dialog: the wavelength divides by it,
-// so it must be positive and finite.
+// The frequency of a pattern in the dialog and the module: the wavelength
+// divides by it, so it must be positive, and it must lie between
+// kLowestFrequencyGHz and kHighestFrequencyGHz (below).
 const char* refuseFrequency(float frequencyGHz);
 // The full beamwidth of the cos^n(theta/2) feed, degrees: between 0 and 360,
 // both excluded. The study's form of the same rule is beamwidthFault.
 const char* refuseBeamwidth(float beamwidth);
 const char* beamwidthFault(float beamwidth);
 
-// Frequencies a study or the module takes, GHz: below 0.1 no reflector of
-// these sizes is more than a few wavelengths, above 3000 it is light.
+// Frequencies the dialog, a study and the module take, GHz: below 0.1 no
+// reflector of these sizes is more than a few wavelengths, above 3000 it is
+// light.
 inline constexpr float kLowestFrequencyGHz = 0.1f;
 inline constexpr float kHighestFrequencyGHz = 3000.0f;
 const char* frequencyFault(float frequencyGHz);
@@ -49,7 +53,73 @@ const char* unitFault();
 // The most rows of a measured pattern, in a file or as numbers, with the
 // words refusing more; and the most designs of a study.
 inline constexpr std::size_t kMaxPatternRows = 100000;
-inline constexpr const char* kTooManyPatternRows = "more than 100000 rows";
+const char* tooManyPatternRows();  // "more than 100000 rows"
+// The largest level of a measured pattern, dB either side of 0: beyond, a
+// number is a typing slip, not a measurement.
+inline constexpr int kMostPatternLevelDb = 1000;
 inline constexpr std::int64_t kMaxStudyDesigns = 1000000;
+// "more than 1000000" (designs, values...), the study's words for a count
+// beyond kMaxStudyDesigns.
+const char* beyondStudyDesigns();
+
+// The largest antenna physical optics takes, in wavelengths across the main
+// reflector and the subreflector: beyond, its time (growing as the cube of
+// the frequency) and memory would run away. The fault is the sentence that
+// says so, without a key; nullptr within reach.
+inline constexpr double kMostMainWavelengths = 3000.0;
+inline constexpr double kMostSubWavelengths = 450.0;
+bool withinPhysicalOpticsReach(double wavelength, double mainDiameter,
+                               double subDiameter);
+const char* physicalOpticsReachFault(double wavelength, double mainDiameter,
+                                     double subDiameter);
+
+// Radial struts in the aperture, from the subreflector's rim (radius
+// `subRimRadius`) out to `footRadius`, `width` wide, on a main reflector of
+// diameter `mainDiameter`, all in one unit. A count of 0 means none; then
+// the width and the foot radius shadow nothing, but may not be negative.
+// With struts, the foot must stand outside the subreflector's rim and
+// within the main reflector's, and each strut must be narrower than the
+// main diameter and than its own length (footRadius - subRimRadius): a
+// wider one is no strut but a wall. `key` names the number at fault
+// ("count", "width" or "foot_radius"); the study writes "struts." before
+// it, the module the subject ("Strut width") before `predicate`.
+inline constexpr std::int32_t kMaxStruts = 64;
+struct StrutFault {
+  const char* key;
+  const char* subject;  // "Strut count", "Strut width", "Strut foot radius"
+  std::string predicate;
+};
+std::optional<StrutFault> strutsFault(double count, double width,
+                                      double footRadius, double mainDiameter,
+                                      double subRimRadius);
+// The count's predicate, "must be a whole number 0 to 64".
+const char* strutCountFault();
+
+// How far the perturbed trace lets the feed or the subreflector move, as a
+// part of the main diameter, and turn, in degrees: beyond, the rays no
+// longer find both reflectors in the way the trace assumes. The faults are
+// the module's sentences; nullptr within the limits.
+inline constexpr double kMostOffsetInDiameters = 0.1;
+inline constexpr double kMostTiltDeg = 10;
+const char* offsetFault(double offset, double mainDiameter);
+const char* tiltFault(double tiltDeg);
+
+// The most far-field angles of one call of the perturbed design's pattern
+// and cut file, each a sum over its aperture samples: it keeps a call
+// within seconds. "at most 1000000 angles".
+inline constexpr std::int64_t kMostFarFieldAngles = 1000000;
+const char* atMostFarFieldAngles();
+
+// The build-tolerance table's steps, in wavelengths: 1 to
+// kMostToleranceSteps of them, rising, each from kSmallestToleranceStep to
+// kLargestToleranceStep (beyond, the moved reflectors stop meeting the rays
+// as the trace assumes). Its kinds: one or more of the table's names
+// `known`, each once. The predicates, or nothing for values accepted.
+inline constexpr std::size_t kMostToleranceSteps = 8;
+inline constexpr double kSmallestToleranceStep = 0.01;
+inline constexpr double kLargestToleranceStep = 10.0;
+std::optional<std::string> toleranceStepsFault(std::span<const double> steps);
+std::optional<std::string> toleranceKindsFault(
+    std::span<const std::string> names, std::span<const char* const> known);
 
 }  // namespace ringfocus

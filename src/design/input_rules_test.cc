@@ -28,8 +28,16 @@ TEST(InputRulesTest, EachRuleAtItsEdges) {
       {refuseFeedAnswer, -90, nullptr},
       {refuseFeedAnswer, 0, " Effective f/D must not be zero"},
       {refuseFeedAnswer, -kInf, " Effective f/D must be finite"},
-      {refuseFrequency, 1e-3f, nullptr},
+      {refuseFrequency, 0.1f, nullptr},
+      {refuseFrequency, 3000, nullptr},
       {refuseFrequency, -1, " Frequency must be positive"},
+      {refuseFrequency, 0, " Frequency must be positive"},
+      {refuseFrequency, kNaN, " Frequency must be positive"},
+      {refuseFrequency, 0.099f, " Frequency must be between 0.1 and 3000 GHz"},
+      {refuseFrequency, 3000.001f,
+       " Frequency must be between 0.1 and 3000 GHz"},
+      {refuseFrequency, 4e9f, " Frequency must be between 0.1 and 3000 GHz"},
+      {refuseFrequency, kInf, " Frequency must be between 0.1 and 3000 GHz"},
       {refuseBeamwidth, 359.99f, nullptr},
       {refuseBeamwidth, 360, " Beamwidth must be between 0 and 360"},
       {refuseBeamwidth, 0, " Beamwidth must be between 0 and 360"},
@@ -53,6 +61,75 @@ TEST(InputRulesTest, SurfaceRmsBelowAQuarterWavelength) {
   EXPECT_EQ(surfaceRmsFault(0.0074f, 0.02998f), nullptr);
   EXPECT_NE(surfaceRmsFault(0.0075f, 0.02998f), nullptr);
   EXPECT_NE(surfaceRmsFault(kNaN, 0.02998f), nullptr);
+}
+
+// Struts on a 20 m dish whose subreflector's rim is at 1.5 m: the widths
+// and feet a strut cannot have, and the limits of those it can.
+TEST(InputRulesTest, StrutsStandInsideTheGeometry) {
+  const struct {
+    double count, width, foot;
+    const char* key;  // nullptr: accepted
+    const char* predicate;
+  } cases[] = {
+      {0, 0, 0, nullptr, ""},
+      {0, 30, 0.5, nullptr, ""},  // no struts: nothing to place
+      {64, 0.1, 10, nullptr, ""},
+      {4, 8.4999, 10, nullptr, ""},
+      {1, 1e-6, 1.5001, nullptr, ""},
+      {65, 0.1, 6, "count", "must be a whole number 0 to 64"},
+      {-1, 0.1, 6, "count", "must be a whole number 0 to 64"},
+      {2.5, 0.1, 6, "count", "must be a whole number 0 to 64"},
+      {kNaN, 0.1, 6, "count", "must be a whole number 0 to 64"},
+      {0, -0.1, 6, "width", "must not be negative"},
+      {0, 0.1, -6, "foot_radius", "must not be negative"},
+      {4, 0, 6, "width", "must be positive"},
+      {4, kNaN, 6, "width", "must be positive"},
+      {4, 0.1, kInf, "foot_radius", "must be positive"},
+      {4, 0.1, 0.5, "foot_radius",
+       "must lie outside the subreflector's rim (radius 1.5)"},
+      {4, 0.1, 1.5, "foot_radius",
+       "must lie outside the subreflector's rim (radius 1.5)"},
+      {4, 0.1, 10.01, "foot_radius",
+       "must lie within the main reflector's rim (radius 10)"},
+      {4, 20, 10, "width", "must be less than the main diameter (20)"},
+      {4, 30, 10, "width", "must be less than the main diameter (20)"},
+      {4, 100, 10, "width", "must be less than the main diameter (20)"},
+      {4, 8.5, 10, "width",
+       "must be less than the strut's length from the subreflector's rim to "
+       "its foot (8.5)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.count) + " " + std::to_string(c.width) + " " +
+                 std::to_string(c.foot));
+    const std::optional<StrutFault> fault =
+        strutsFault(c.count, c.width, c.foot, 20, 1.5);
+    if (c.key == nullptr) {
+      EXPECT_FALSE(fault) << fault->predicate;
+      continue;
+    }
+    ASSERT_TRUE(fault);
+    EXPECT_STREQ(fault->key, c.key);
+    EXPECT_EQ(fault->predicate, c.predicate);
+  }
+}
+
+TEST(InputRulesTest, OffsetsTiltsAndReachAtTheirEdges) {
+  EXPECT_EQ(offsetFault(2.0, 20), nullptr);
+  EXPECT_EQ(text(offsetFault(2.001, 20)),
+            "Offsets must be at most 0.1 times the main diameter");
+  EXPECT_EQ(text(offsetFault(kNaN, 20)), text(offsetFault(3, 20)));
+  EXPECT_EQ(tiltFault(-10), nullptr);
+  EXPECT_EQ(text(tiltFault(10.001)), "Tilts must be within 10 degrees");
+  EXPECT_EQ(text(tiltFault(kNaN)), "Tilts must be within 10 degrees");
+  // 20 m is 3000 wavelengths of 1/150 m, 3 m 450.
+  EXPECT_EQ(physicalOpticsReachFault(20.0 / 3000, 20, 3), nullptr);
+  EXPECT_EQ(text(physicalOpticsReachFault(20.0 / 3001, 20, 1)),
+            "physical optics takes at most 3000 wavelengths across the main "
+            "reflector and 450 across the subreflector");
+  EXPECT_NE(physicalOpticsReachFault(3.0 / 451, 1, 3), nullptr);
+  EXPECT_NE(physicalOpticsReachFault(0, 1, 1), nullptr);
+  EXPECT_EQ(text(tooManyPatternRows()), "more than 100000 rows");
+  EXPECT_EQ(text(atMostFarFieldAngles()), "at most 1000000 angles");
 }
 
 TEST(InputRulesTest, UnitNamesAreTheDialogsCodes) {

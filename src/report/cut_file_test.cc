@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "design/feed/cut_feed_file.h"
 
 namespace ringfocus {
 namespace {
@@ -62,6 +65,35 @@ TEST(CutFileTest, CsvRowsCarryTheAngleAndTheGain) {
   // |3 + 4j|^2 = 25: 13.979400086720377 dB.
   EXPECT_EQ(out.lines[1], "45,-0.5,13.979400086720377,3,4,0,0");
   EXPECT_EQ(out.lines[2].substr(0, 8), "45,-0.25");
+}
+
+// A feed's cuts written over 0 to 180 degrees read back as a measured feed,
+// every number to the last bit.
+TEST(CutFileTest, AFeedsCutsReadBackThroughTheFeedReader) {
+  std::vector<FarField> e, h;
+  for (int i = 0; i <= 360; ++i) {
+    const double t = 0.5 * i * std::numbers::pi / 180;
+    const double level = std::pow(std::cos(t / 2), 12);
+    e.push_back({std::polar(level, 3 * (1 - std::cos(t))), {0.0, 0.0}});
+    h.push_back({std::polar(0.9 * level, 2 * (1 - std::cos(t))),
+                 {1e-3 * std::sin(t), 0.0}});
+  }
+  const PolarCut cuts[] = {{0.0, 0.0, 0.5, e}, {90.0, 0.0, 0.5, h}};
+  Lines out;
+  writeTicraCut(out, "feed", cuts);
+  std::string text;
+  for (const std::string& line : out.lines) text += line + "\r\n";
+  const auto read = readCutFile(text);
+  ASSERT_TRUE(std::holds_alternative<FeedCuts>(read))
+      << std::get<CutFileFault>(read).what;
+  const FeedCuts& feed = std::get<FeedCuts>(read);
+  ASSERT_EQ(feed.thetaDeg.size(), e.size());
+  for (std::size_t i = 0; i < e.size(); ++i) {
+    EXPECT_EQ(feed.e.co[i], e[i].co);
+    EXPECT_EQ(feed.h.co[i], h[i].co);
+    EXPECT_EQ(feed.h.cross[i], h[i].cross);
+  }
+  EXPECT_FALSE(feed.diagonal.has_value());
 }
 
 }  // namespace

@@ -44,8 +44,8 @@ OptimumRegion regionWithin(const StudyGrid& grid, const GridOutcome& outcome,
   }
   for (AxisExtent& a : region.axes) {
     const double width = region.designs > 0 ? a.hi - a.lo : 0;
-    a.decimals =
-        justifiedDecimals(width > 0 ? width : std::abs(grid.axis(a.kind).step));
+    a.decimals = justifiedDecimals(
+        width > 0 ? width : std::abs(grid.axis(a.kind).spacing()));
   }
   return region;
 }

@@ -11,7 +11,7 @@
 namespace ringfocus::study {
 namespace {
 
-double largest(const StudyAxis& axis) { return std::max(axis.from, axis.to); }
+double largest(const StudyAxis& axis) { return axis.highest(); }
 
 float decibels(double ratio) {
   return static_cast<float>(10.0 * std::log10(ratio));

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "design/pattern/pattern_rows.h"
 #include "design/physical_optics/physical_optics.h"
@@ -45,6 +47,24 @@ float smallestDistinctStep(StudyAxis axis) {
   return step;
 }
 
+// A list's values: some, at most kMaxStudyDesigns, each above the last.
+std::optional<StudyFault> listFault(const StudyAxis& axis,
+                                    const std::string& key) {
+  if (axis.values.empty()) return StudyFault{key, key + " is an empty list"};
+  if (axis.rows > kMaxStudyDesigns)
+    return StudyFault{key, key + " has " + beyondStudyDesigns() + " values"};
+  for (std::size_t k = 1; k < axis.values.size(); ++k) {
+    if (!(axis.values[k] > axis.values[k - 1])) {
+      return StudyFault{key, key +
+                                 " must list its values in rising order, "
+                                 "each once (" +
+                                 numberText(axis.values[k]) + " follows " +
+                                 numberText(axis.values[k - 1]) + ")"};
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<StudyFault> axisFault(const StudyAxis& axis,
                                     const std::string& key) {
   if (!axis.ranged()) {
@@ -52,17 +72,22 @@ std::optional<StudyFault> axisFault(const StudyAxis& axis,
       return StudyFault{key, key + " " + why};
     return std::nullopt;
   }
-  if (!(axis.step > 0)) return StudyFault{key, key + ".step must be positive"};
-  if (axis.rows == 0) return StudyFault{key, key + " is an empty range"};
-  if (axis.rows > kMaxStudyDesigns)
-    return StudyFault{key, key + " has more than 1000000 values"};
+  if (axis.listed()) {
+    if (auto fault = listFault(axis, key)) return fault;
+  } else {
+    if (!(axis.step > 0))
+      return StudyFault{key, key + ".step must be positive"};
+    if (axis.rows == 0) return StudyFault{key, key + " is an empty range"};
+    if (axis.rows > kMaxStudyDesigns)
+      return StudyFault{key, key + " has " + beyondStudyDesigns() + " values"};
+  }
   for (std::int64_t k = 0; k < axis.rows; ++k) {
     if (const char* why = positive(axis.at(k))) {
       return StudyFault{key, key + " " + why + " (the range reaches " +
                                  std::to_string(axis.at(k)) + ")"};
     }
   }
-  if (repeatsAValue(axis)) {
+  if (!axis.listed() && repeatsAValue(axis)) {
     return StudyFault{key, key + ".step " + numberText(axis.step) +
                                " is below the float resolution of its "
                                "values: the smallest step that gives "
@@ -96,13 +121,56 @@ std::optional<StudyFault> feedFault(const FeedPattern& feed) {
 }  // namespace
 
 float StudyAxis::at(std::int64_t row) const {
+  if (listed()) return values[static_cast<std::size_t>(row)];
   return ranged() ? rowAbscissa(row + 1, from, step) : from;
+}
+
+double StudyAxis::between(double t) const {
+  if (!listed()) {
+    return static_cast<double>(from) + t * static_cast<double>(step);
+  }
+  const double last = static_cast<double>(values.size() - 1);
+  const double k = std::clamp(std::floor(t), 0.0, std::max(last - 1, 0.0));
+  const std::size_t i = static_cast<std::size_t>(k);
+  if (i + 1 >= values.size()) return values[i];
+  const double a = values[i], b = values[i + 1];
+  return a + (t - k) * (b - a);
+}
+
+float StudyAxis::lowest() const {
+  return listed() ? values.front() : std::min(from, at(rows - 1));
+}
+
+float StudyAxis::highest() const {
+  return listed() ? values.back() : std::max(from, at(rows - 1));
+}
+
+double StudyAxis::spacing() const {
+  if (!listed()) return step;
+  return values.size() > 1 ? (static_cast<double>(values.back()) -
+                              static_cast<double>(values.front())) /
+                                 static_cast<double>(values.size() - 1)
+                           : 0.0;
 }
 
 StudyAxis StudyAxis::number(float value, long line) {
   StudyAxis axis;
   axis.from = axis.to = value;
   axis.line = line;
+  return axis;
+}
+
+StudyAxis StudyAxis::list(std::vector<float> values, long line) {
+  StudyAxis axis;
+  axis.rows = static_cast<std::int64_t>(values.size());
+  if (!values.empty()) {
+    axis.from = values.front();
+    axis.to = values.back();
+  }
+  axis.values = std::move(values);
+  axis.line = line;
+  axis.givenAsRange = true;
+  axis.givenAsList = true;
   return axis;
 }
 
@@ -165,7 +233,8 @@ std::optional<StudyFault> checkStudy(const StudyDefinition& s) {
     }
   }
   if (s.designCount() > kMaxStudyDesigns)
-    return StudyFault{lastRanged, "more than 1000000 designs"};
+    return StudyFault{lastRanged,
+                      std::string(beyondStudyDesigns()) + " designs"};
   if (s.apertureDiameter && !(*s.apertureDiameter > 0)) {
     return StudyFault{"feed.aperture_diameter",
                       "feed.aperture_diameter must be positive"};
@@ -178,12 +247,19 @@ std::optional<StudyFault> checkStudy(const StudyDefinition& s) {
                       "\"physical-optics-near-best\" or \"physical-optics\""};
   }
   const StudyAxis& ds = s.axes[1];
-  if (s.analysis != "geometrical-optics" &&
-      !withinPhysicalOpticsReach(wavelength, s.diameter,
-                                 std::max(ds.from, ds.to))) {
-    return StudyFault{"analysis",
-                      "physical optics takes at most 3000 wavelengths across "
-                      "the main reflector and 450 across the subreflector"};
+  if (s.analysis != "geometrical-optics") {
+    if (const char* why =
+            physicalOpticsReachFault(wavelength, s.diameter, ds.highest()))
+      return StudyFault{"analysis", why};
+  }
+  if (s.tolerance) {
+    if (const auto why = toleranceStepsFault(s.tolerance->steps))
+      return StudyFault{"tolerance.steps", "tolerance.steps " + *why};
+    std::vector<std::string> names;
+    for (ToleranceKind kind : s.tolerance->kinds)
+      names.emplace_back(toleranceKindName(kind));
+    if (const auto why = toleranceKindsFault(names, kToleranceKindNames))
+      return StudyFault{"tolerance.kinds", "tolerance.kinds " + *why};
   }
   if (!hubNamed(s.hub))
     return StudyFault{"hub",
@@ -209,15 +285,13 @@ std::optional<StudyFault> checkStudy(const StudyDefinition& s) {
                         "subreflector"};
   }
   if (s.struts) {
-    if (s.struts->count < 1 || s.struts->count > kMaxStruts) {
-      return StudyFault{"struts.count",
-                        "struts.count must be a whole number 1 to 64"};
-    }
-    if (const char* why = positive(s.struts->width))
-      return StudyFault{"struts.width", std::string("struts.width ") + why};
-    if (const char* why = positive(s.struts->footRadius)) {
-      return StudyFault{"struts.foot_radius",
-                        std::string("struts.foot_radius ") + why};
+    // Against the largest subreflector of the study: its struts stand
+    // outside every design's rim.
+    if (const std::optional<StrutFault> fault =
+            strutsFault(s.struts->count, s.struts->width, s.struts->footRadius,
+                        s.diameter, 0.5 * static_cast<double>(ds.highest()))) {
+      const std::string key = std::string("struts.") + fault->key;
+      return StudyFault{key, key + " " + fault->predicate};
     }
   }
   return std::nullopt;

@@ -13,23 +13,39 @@
 
 #include "design/feed/feed_pattern.h"
 #include "design/input_rules.h"
+#include "design/perturbed/tolerance_table.h"
 #include "design/radiation/envelopes.h"
 
 namespace ringfocus::study {
 
-// A value given as a number or as { from, to, step }; a number is a range
-// of one row with step 0.
+// A value given as a number, as { from, to, step }, or as a list of its
+// values; a number is a range of one row with step 0.
 struct StudyAxis {
-  float from = 0, to = 0, step = 0;
+  float from = 0, to = 0, step = 0;  // of a list: its first and last, 0
+  std::vector<float> values;         // of a list, as given
   std::int64_t rows = 1;  // the dialog's row count for a table of this range
   long line = 0;          // where the key stands in the study file, 0 if none
-  bool givenAsRange = false;  // { from, to, step }, whatever its step
+  bool givenAsRange = false;  // { from, to, step } or a list, whatever its step
+  bool givenAsList = false;   // a list, even an empty one
   bool ranged() const { return step != 0 || givenAsRange; }
+  bool listed() const { return givenAsList; }
   float at(std::int64_t row) const;  // row from 0
+  // At a fractional row: from + t step on a range, along the straight line
+  // between its neighbours on a list, for the refinement.
+  double between(double t) const;
+  // The smallest and largest value.
+  float lowest() const;
+  float highest() const;
+  // The spacing of the rows: a range's step, a list's mean spacing (0 for
+  // a number or a list of one).
+  double spacing() const;
 
   static StudyAxis number(float value, long line = 0);
   // The range's rows are counted as the dialog counts a table's.
   static StudyAxis range(float from, float to, float step, long line = 0);
+  // The values as given; checkStudy refuses a list that is empty, not
+  // ascending or with a value twice.
+  static StudyAxis list(std::vector<float> values, long line = 0);
 };
 
 // The three quantities a study may range over, in this order.
@@ -39,11 +55,10 @@ inline constexpr int kAxisKinds = 3;
 // Radial struts in the aperture from the subreflector's rim to a foot
 // radius, the first at phi = 0 ([struts]).
 struct StrutSpec {
-  std::int32_t count = 0;  // 1 to kMaxStruts
+  std::int32_t count = 0;  // 0 (none) to kMaxStruts
   float width = 0;         // in units
   float footRadius = 0;    // in units
 };
-inline constexpr std::int32_t kMaxStruts = 64;
 
 // What the answers file asks the dialog for besides the report: the
 // subreflector's machining table, and both reflectors in Ticra's and in
@@ -86,8 +101,9 @@ struct StudyDefinition {
   // "physical-optics".
   std::string analysis = "geometrical-optics";
   OutputsSpec outputs;
-  // [tolerance]: the refined best's build tolerances on the page.
-  bool tolerance = false;
+  // [tolerance]: the refined best's build tolerances, their steps (in
+  // wavelengths) and kinds; none without the table.
+  std::optional<ToleranceRequest> tolerance;
   std::optional<StrutSpec> struts;           // [struts]
   std::optional<ComplianceSpec> compliance;  // [compliance]
   // What closes the main reflector's hole for the whole sphere:

@@ -111,14 +111,28 @@ class Reader {
     return number(node, name);
   }
 
-  // A number, or a range when `rangeAllowed`.
+  // A number, or, when `rangeAllowed`, a range or a list of values (the
+  // check judges their order).
   StudyAxis axis(const toml::node& node, const std::string& name,
                  bool rangeAllowed) {
     const long line = static_cast<long>(node.source().begin.line);
     const toml::table* range = node.as_table();
-    if (range == nullptr || !rangeAllowed) {
-      if (range != nullptr) fail(node, name + " must be a number");
+    const toml::array* list = node.as_array();
+    if ((range == nullptr && list == nullptr) || !rangeAllowed) {
+      if (range != nullptr || list != nullptr)
+        fail(node, name + " must be a number");
       return StudyAxis::number(number(node, name), line);
+    }
+    if (list != nullptr) {
+      if (list->size() > static_cast<std::size_t>(kMaxStudyDesigns)) {
+        fail(node,
+             name + " has " + std::string(beyondStudyDesigns()) + " values");
+      }
+      std::vector<float> values;
+      values.reserve(list->size());
+      for (const toml::node& value : *list)
+        values.push_back(number(value, name + " values"));
+      return StudyAxis::list(std::move(values), line);
     }
     onlyKnown(*range, {"from", "to", "step"}, name + ".");
     for (const char* key : {"from", "to", "step"}) {
@@ -146,6 +160,40 @@ class Reader {
     return *node;
   }
 
+  // [tolerance]: its steps and kinds, each an array when given; the steps
+  // are checked with the rest of the study, a kind's name here.
+  ToleranceRequest tolerance(const toml::table& table) {
+    ToleranceRequest request;
+    if (const toml::node* node = table.get("steps")) {
+      place(*node, "tolerance.steps");
+      const toml::array* steps = node->as_array();
+      if (steps == nullptr) fail(*node, "tolerance.steps must be an array");
+      request.steps.clear();
+      for (const toml::node& step : *steps) {
+        // At most a few: the rest is refused by the check.
+        if (request.steps.size() > kMostToleranceSteps) break;
+        request.steps.push_back(number(step, "tolerance.steps"));
+      }
+    }
+    if (const toml::node* node = table.get("kinds")) {
+      place(*node, "tolerance.kinds");
+      const toml::array* kinds = node->as_array();
+      if (kinds == nullptr) fail(*node, "tolerance.kinds must be an array");
+      std::vector<std::string> names;
+      for (const toml::node& kind : *kinds) {
+        const auto* name = kind.as_string();
+        names.push_back(name == nullptr ? std::string() : name->get());
+        if (names.size() > kToleranceKinds.size()) break;
+      }
+      if (const auto why = toleranceKindsFault(names, kToleranceKindNames))
+        fail(*node, "tolerance.kinds " + *why);
+      request.kinds.clear();
+      for (const std::string& name : names)
+        request.kinds.push_back(*toleranceKindNamed(name));
+    }
+    return request;
+  }
+
   // [struts]: its numbers are checked with the rest of the study.
   StrutSpec struts(const toml::node& node) {
     const toml::table* table = node.as_table();
@@ -156,9 +204,8 @@ class Reader {
     const toml::node& count = required(*table, "count", line, "struts.");
     place(count, "struts.count");
     const auto* whole = count.as_integer();
-    if (whole == nullptr || whole->get() < 1 || whole->get() > kMaxStruts) {
-      fail(count, "struts.count must be a whole number 1 to 64");
-    }
+    if (whole == nullptr || whole->get() < 0 || whole->get() > kMaxStruts)
+      fail(count, std::string("struts.count ") + strutCountFault());
     s.count = static_cast<std::int32_t>(whole->get());
     s.width = keyed(required(*table, "width", line, "struts."), "struts.width");
     s.footRadius = keyed(required(*table, "foot_radius", line, "struts."),
@@ -373,8 +420,8 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
   if (const toml::node* t = root.get("tolerance")) {
     const toml::table* table = t->as_table();
     if (table == nullptr) reader.fail(*t, "tolerance must be a table");
-    reader.onlyKnown(*table, {}, "tolerance.");
-    study.tolerance = true;
+    reader.onlyKnown(*table, {"steps", "kinds"}, "tolerance.");
+    study.tolerance = reader.tolerance(*table);
   }
   if (const toml::node* s = root.get("struts"))
     study.struts = reader.struts(*s);
@@ -387,6 +434,7 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
   }
   if (const std::optional<StudyFault> fault = checkStudy(study))
     reader.fail(reader.lineOf(study, fault->key), fault->what);
+  if (study.struts && study.struts->count == 0) study.struts.reset();
   if (!study.patternPath.empty())
     study.feed = reader.pattern(study.patternPath);
   if (study.compliance && !study.compliance->envelopePath.empty())

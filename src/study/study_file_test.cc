@@ -266,11 +266,83 @@ const ErrorCase kErrorCases[] = {
      "at most 3000 wavelengths"},
     {"tolerance not a table", "frequency_ghz = 10",
      "frequency_ghz = 10\ntolerance = true", 7, "tolerance must be a table"},
-    {"tolerance key", "level = 10", "level = 10\n[tolerance]\nsteps = 3", 11,
-     "unknown key tolerance.steps"},
-    {"no struts", "level = 10",
-     "level = 10\n[struts]\ncount = 0\nwidth = 0.1\nfoot_radius = 6", 11,
-     "struts.count must be a whole number 1 to 64"},
+    {"tolerance key", "level = 10", "level = 10\n[tolerance]\nstep = 3", 11,
+     "unknown key tolerance.step"},
+    {"tolerance steps not an array", "level = 10",
+     "level = 10\n[tolerance]\nsteps = 3", 11,
+     "tolerance.steps must be an array"},
+    {"tolerance steps not rising", "level = 10",
+     "level = 10\n[tolerance]\nsteps = [0.5, 0.25]", 11,
+     "tolerance.steps must be 1 to 8 rising numbers of wavelengths from 0.01 "
+     "to 10"},
+    {"tolerance step too large", "level = 10",
+     "level = 10\n[tolerance]\nsteps = [1, 20]", 11,
+     "tolerance.steps must be 1 to 8"},
+    {"no tolerance steps", "level = 10",
+     "level = 10\n[tolerance]\n\nsteps = []", 12,
+     "tolerance.steps must be 1 to 8"},
+    {"tolerance step not a number", "level = 10",
+     "level = 10\n[tolerance]\nsteps = [0.1, \"a\"]", 11,
+     "tolerance.steps must be a number"},
+    {"unknown tolerance kind", "level = 10",
+     "level = 10\n[tolerance]\nkinds = [\"feed twist\"]", 11,
+     "tolerance.kinds must name one or more of \"feed lateral\", \"feed "
+     "axial\", \"feed tilt\", \"subreflector lateral\", \"subreflector "
+     "axial\" and \"subreflector tilt\", each once"},
+    {"tolerance kind twice", "level = 10",
+     "level = 10\n[tolerance]\nkinds = [\"feed tilt\", \"feed tilt\"]", 11,
+     "tolerance.kinds must name one or more"},
+    {"too many struts", "level = 10",
+     "level = 10\n[struts]\ncount = 65\nwidth = 0.1\nfoot_radius = 6", 11,
+     "struts.count must be a whole number 0 to 64"},
+    {"no struts of negative width", "level = 10",
+     "level = 10\n[struts]\ncount = 0\nwidth = -0.1\nfoot_radius = 6", 12,
+     "struts.width must not be negative"},
+    // On the 20 m dish with its 3 m subreflector: a strut as wide as the
+    // dish, one wider than its own 4.5 m, a foot inside the subreflector's
+    // 1.5 m rim and one beyond the main rim.
+    {"strut as wide as the dish", "level = 10",
+     "level = 10\n[struts]\ncount = 4\nwidth = 20\nfoot_radius = 6", 12,
+     "struts.width must be less than the main diameter (20)"},
+    {"strut wider than long", "level = 10",
+     "level = 10\n[struts]\ncount = 4\nwidth = 4.5\nfoot_radius = 6", 12,
+     "struts.width must be less than the strut's length from the "
+     "subreflector's rim to its foot (4.5)"},
+    {"strut foot inside the subreflector", "level = 10",
+     "level = 10\n[struts]\ncount = 4\nwidth = 0.1\nfoot_radius = 0.5", 13,
+     "struts.foot_radius must lie outside the subreflector's rim (radius "
+     "1.5)"},
+    {"strut foot beyond the main rim", "level = 10",
+     "level = 10\n[struts]\ncount = 4\nwidth = 0.1\nfoot_radius = 10.5", 13,
+     "struts.foot_radius must lie within the main reflector's rim (radius "
+     "10)"},
+    // Against the largest subreflector of a list.
+    {"strut foot inside the largest subreflector",
+     "subreflector_diameter = 3\neffective_f_over_d = 0.6\nfrequency_ghz = "
+     "10\n[feed]\nbeamwidth = 60\nlevel = 10",
+     "subreflector_diameter = [2, 3, 4]\neffective_f_over_d = 0.6\n"
+     "frequency_ghz = 10\n[feed]\nbeamwidth = 60\nlevel = 10\n[struts]\n"
+     "count = 4\nwidth = 0.1\nfoot_radius = 1.8",
+     13,
+     "struts.foot_radius must lie outside the subreflector's rim (radius 2)"},
+    {"values falling", "subreflector_diameter = 3",
+     "subreflector_diameter = [2, 3, 2.5]", 4,
+     "subreflector_diameter must list its values in rising order, each once "
+     "(2.5 follows 3)"},
+    {"a value twice", "subreflector_diameter = 3",
+     "subreflector_diameter = [2, 2]", 4, "each once (2 follows 2)"},
+    {"values equal as floats", "focal_length = 8",
+     "focal_length = [8, 8.0000001]", 2, "each once (8 follows 8)"},
+    {"empty list", "subreflector_diameter = 3", "subreflector_diameter = []", 4,
+     "subreflector_diameter is an empty list"},
+    {"a value not a number", "subreflector_diameter = 3",
+     "subreflector_diameter = [2, \"3\"]", 4,
+     "subreflector_diameter values must be a number"},
+    {"a value not positive", "subreflector_diameter = 3",
+     "subreflector_diameter = [-1, 2]", 4,
+     "subreflector_diameter must be positive"},
+    {"diameter is no list", "diameter = 20", "diameter = [20, 21]", 3,
+     "diameter must be a number"},
     {"half a strut", "level = 10",
      "level = 10\n[struts]\ncount = 2.5\nwidth = 0.1\nfoot_radius = 6", 11,
      "struts.count must be a whole number"},
@@ -289,7 +361,19 @@ TEST_F(StudyFileTest, ReadsToleranceAndStruts) {
   const StudyFile s = parse(std::string(kValid) +
                             "[tolerance]\n[struts]\ncount = 4\nwidth = 0.1\n"
                             "foot_radius = 6\n");
-  EXPECT_TRUE(s.tolerance);
+  ASSERT_TRUE(s.tolerance);
+  EXPECT_EQ(s.tolerance->steps, ToleranceRequest{}.steps);
+  EXPECT_EQ(s.tolerance->kinds.size(), 6u);
+  const StudyFile asked =
+      parse(std::string(kValid) +
+            "[tolerance]\nsteps = [0.05, 2]\n"
+            "kinds = [\"subreflector tilt\", \"feed tilt\"]\n");
+  ASSERT_TRUE(asked.tolerance);
+  EXPECT_EQ(asked.tolerance->steps,
+            (std::vector<double>{0.05f, 2.0}));  // read in single precision
+  EXPECT_EQ(asked.tolerance->kinds,
+            (std::vector<ToleranceKind>{ToleranceKind::kSubreflectorTilt,
+                                        ToleranceKind::kFeedTilt}));
   ASSERT_TRUE(s.struts);
   EXPECT_EQ(s.struts->count, 4);
   EXPECT_EQ(s.struts->width, 0.1f);
@@ -311,6 +395,46 @@ TEST_F(StudyFileTest, ReadsComplianceAndTheHub) {
   const std::string hub = std::string(kValid);
   const StudyFile open = parse("hub = \"open\"\n" + hub);
   EXPECT_EQ(open.hub, "open");
+}
+
+TEST_F(StudyFileTest, ZeroStrutsAreNone) {
+  const StudyFile s = parse(std::string(kValid) +
+                            "[struts]\ncount = 0\nwidth = 0\n"
+                            "foot_radius = 0\n");
+  EXPECT_FALSE(s.struts);
+}
+
+// A list is the grid's values as written, unevenly spaced or not; the
+// refinement between them runs along the straight line from one to the
+// next.
+TEST_F(StudyFileTest, ReadsAListAsTheGridsValues) {
+  std::string text = kValid;
+  text.replace(text.find("subreflector_diameter = 3"),
+               std::string("subreflector_diameter = 3").size(),
+               "subreflector_diameter = [2.0, 2.5, 3, 4.25]");
+  const StudyFile s = parse(text);
+  const StudyAxis& ds = s.axis(AxisKind::kSubDiameter);
+  ASSERT_TRUE(ds.ranged());
+  ASSERT_EQ(ds.rows, 4);
+  const float expected[] = {2.0f, 2.5f, 3.0f, 4.25f};
+  for (std::int64_t k = 0; k < 4; ++k) EXPECT_EQ(ds.at(k), expected[k]) << k;
+  EXPECT_EQ(ds.lowest(), 2.0f);
+  EXPECT_EQ(ds.highest(), 4.25f);
+  EXPECT_DOUBLE_EQ(ds.spacing(), 0.75);
+  // Exact in binary: a quarter of the way from 3 to 4.25, and the ends.
+  EXPECT_DOUBLE_EQ(ds.between(2.25), 3.3125);
+  EXPECT_DOUBLE_EQ(ds.between(0.5), 2.25);
+  EXPECT_DOUBLE_EQ(ds.between(0), 2.0);
+  EXPECT_DOUBLE_EQ(ds.between(3), 4.25);
+  // A list of one value is a range of one design.
+  text = kValid;
+  text.replace(text.find("focal_length = 8"),
+               std::string("focal_length = 8").size(), "focal_length = [8]");
+  const StudyFile single = parse(text);
+  const StudyAxis& one = single.axis(AxisKind::kFocalLength);
+  EXPECT_TRUE(one.ranged());
+  EXPECT_EQ(one.rows, 1);
+  EXPECT_EQ(one.at(0), 8.0f);
 }
 
 TEST_F(StudyFileTest, ReadsTheOutputsAsked) {
@@ -413,7 +537,7 @@ TEST_F(StudyFileTest, PlacesPatternFaultsOnTheLinesOfTheFile) {
       {"fault without LF", "0 0\n10 x", 2, "a row must be"},
       {"the first fault only", "0 0\n5 x\n3 -1\n\n", 2, "a row must be"},
       {"a row past the limit", rows, static_cast<long>(kMaxPatternRows) + 2,
-       kTooManyPatternRows},
+       tooManyPatternRows()},
   };
   std::string study = kValid;
   study.replace(study.find("beamwidth"), std::string::npos,

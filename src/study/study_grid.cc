@@ -21,8 +21,7 @@ DesignPoint StudyGrid::point(std::int64_t i, std::int64_t j) const {
 DesignPoint StudyGrid::pointBetween(double i, double j) const {
   DesignPoint p = point(0, 0);
   auto between = [](const StudyAxis& a, double t) {
-    return static_cast<float>(static_cast<double>(a.from) +
-                              t * static_cast<double>(a.step));
+    return static_cast<float>(a.between(t));
   };
   if (dimensions() >= 1) {
     p[static_cast<int>(xKind())] = between(axis(xKind()), i);

@@ -17,6 +17,16 @@ std::string number(float v) {
 
 std::string axisJson(const StudyAxis& a) {
   if (!a.ranged()) return number(a.from);
+  if (a.listed()) {
+    // Its ends and count as a range gives them, and the values themselves.
+    std::string list;
+    for (std::size_t k = 0; k < a.values.size(); ++k) {
+      list += (k > 0 ? ", " : "") + number(a.values[k]);
+    }
+    return "{\"from\": " + number(a.from) + ", \"to\": " + number(a.to) +
+           ", \"values\": " + std::to_string(a.rows) + ", \"list\": [" + list +
+           "]}";
+  }
   return "{\"from\": " + number(a.from) + ", \"to\": " + number(a.to) +
          ", \"step\": " + number(a.step) +
          ", \"values\": " + std::to_string(a.rows) + "}";

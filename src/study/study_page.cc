@@ -80,9 +80,37 @@ std::string scaleColour(double t) {
   return buffer;
 }
 
+// The rows' cells along an axis: half a step beyond the first and the
+// last; a list's end cells reach half the gap to their neighbours.
 Range axisRange(const StudyAxis& a, std::int64_t rows) {
-  const double half = a.step / 2.0;
+  if (a.listed() && rows > 1) {
+    return {a.at(0) - (a.at(1) - a.at(0)) / 2.0,
+            a.at(rows - 1) + (a.at(rows - 1) - a.at(rows - 2)) / 2.0};
+  }
+  const double half = a.spacing() / 2.0;
   return {a.from - half, a.at(rows - 1) + half};
+}
+
+// The edges of the map's cells along an axis, `sampled` its grid rows: even
+// on a range, halfway between neighbours on a list, so that a list's
+// uneven values stand where they are.
+std::vector<double> cellEdges(const StudyAxis& a,
+                              const std::vector<std::int64_t>& sampled,
+                              const Range& range) {
+  const std::size_t m = sampled.size();
+  std::vector<double> edges(m + 1);
+  const double cell = range.span() / static_cast<double>(m);
+  for (std::size_t k = 0; k <= m; ++k) {
+    // As lo + k * cell is written where the map's cells are even.
+    edges[k] = range.lo + static_cast<double>(k) * cell;
+  }
+  if (!a.listed() || m < 2) return edges;
+  for (std::size_t k = 1; k < m; ++k) {
+    edges[k] = (static_cast<double>(a.at(sampled[k - 1])) +
+                static_cast<double>(a.at(sampled[k]))) /
+               2.0;
+  }
+  return edges;
 }
 
 // The sampled grid of the map: at most kMapCells a side.
@@ -243,7 +271,8 @@ std::string efficiencyMap(const PageInput& in) {
   const EfficiencyScale scale = efficiencyScale(in.outcome);
   const MapGrid m = mapGrid(g);
   const double cw = (axes.x.span()) / static_cast<double>(m.mx);
-  const double ch = (axes.y.span()) / static_cast<double>(m.my);
+  const std::vector<double> xEdges = cellEdges(g.axis(xk), m.i, axes.x);
+  const std::vector<double> yEdges = cellEdges(g.axis(yk), m.j, axes.y);
   std::vector<double> field(static_cast<std::size_t>(m.mx * m.my));
   std::vector<Point> centres(field.size());
   for (std::int64_t a = 0; a < m.mx; ++a) {
@@ -253,11 +282,17 @@ std::string efficiencyMap(const PageInput& in) {
     auto flush = [&](std::int64_t end) {
       if (runColour.empty()) return;
       // A run is one segment along y as wide as the cell.
-      const double x = axes.x.lo + (a + 0.5) * cw;
-      const double width = chart.toView({axes.x.lo + cw, 0}).x -
-                           chart.toView({axes.x.lo, 0}).x + 0.3;
-      chart.segment({x, axes.y.lo + runStart * ch},
-                    {x, axes.y.lo + static_cast<double>(end) * ch},
+      const std::size_t column = static_cast<std::size_t>(a);
+      const bool even = !g.axis(xk).listed();
+      const double x = even ? axes.x.lo + (a + 0.5) * cw
+                            : (xEdges[column] + xEdges[column + 1]) / 2;
+      const double width = (even ? chart.toView({axes.x.lo + cw, 0}).x -
+                                       chart.toView({axes.x.lo, 0}).x
+                                 : chart.toView({xEdges[column + 1], 0}).x -
+                                       chart.toView({xEdges[column], 0}).x) +
+                           0.3;
+      chart.segment({x, yEdges[static_cast<std::size_t>(runStart)]},
+                    {x, yEdges[static_cast<std::size_t>(end)]},
                     {runColour, width, {}});
     };
     for (std::int64_t b = 0; b < m.my; ++b) {
@@ -322,7 +357,7 @@ std::string cut(const PageInput& in, AxisKind along, bool efficiency) {
   Series taper{"taper", {}, {"#2ca02c", 1.5, {}}};
   Series total{efficiency ? "efficiency" : "total", {}, {"#111", 2, {}}};
   std::vector<std::pair<double, double>> warned;
-  const double half = g.axis(along).step / 2.0;
+  const double half = g.axis(along).spacing() / 2.0;
   // More designs than the chart has room for are drawn by a sample of
   // them, one per bucket of the range as the map samples its grid, and
   // their warnings as runs no narrower than a bucket; the CSV keeps every
@@ -520,13 +555,11 @@ std::string optimumWords(const PageInput& in) {
   out += " at " + fixed(best.totalDb, 2) + " dB.</p>\n";
   for (const EdgeOfRange& e : bestOnEdges(in.grid, in.outcome.bestIndex)) {
     const StudyAxis& a = in.grid.axis(e.kind);
-    out +=
-        "<p><strong>The best lies on the " +
-        std::string(e.side < 0 ? "lower" : "upper") + " edge of the " +
-        quantityName(s, e.kind) + " range (" +
-        fixed(e.side < 0 ? std::min(a.from, a.to) : std::max(a.from, a.to), 4) +
-        unitOf(s, e.kind) +
-        "): the optimum may lie beyond it; widen the range.</strong></p>\n";
+    out += "<p><strong>The best lies on the " +
+           std::string(e.side < 0 ? "lower" : "upper") + " edge of the " +
+           quantityName(s, e.kind) + " range (" +
+           fixed(e.side < 0 ? a.lowest() : a.highest(), 4) + unitOf(s, e.kind) +
+           "): the optimum may lie beyond it; widen the range.</strong></p>\n";
   }
   if (s.feed.perDesign()) {
     out +=

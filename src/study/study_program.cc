@@ -71,9 +71,10 @@ const char* const kStudyHelp =
     "\n"
     "Evaluates the family of ring-focus designs that STUDY.toml describes\n"
     "(up to two of focal_length, subreflector_diameter and the f/D or\n"
-    "subtended angle as ranges) with one feed, finds the best design without\n"
-    "a warning and refines it between the grid points. Writes, named after\n"
-    "the study file's stem NAME, into DIR (default: beside the study file):\n"
+    "subtended angle as ranges or arrays of values) with one feed, finds the\n"
+    "best design without a warning and refines it between the grid points.\n"
+    "Writes, named after the study file's stem NAME, into DIR (default:\n"
+    "beside the study file):\n"
     "  NAME.csv       one row per design\n"
     "  NAME.json      the study, every design, the grid and refined bests\n"
     "  NAME.html      efficiency map, cuts, the best design and its budget\n"
@@ -103,7 +104,7 @@ int runStudy(const std::vector<std::string>& args, std::ostream& out,
           readWholeFile(options->study, kMaxStudyBytes), options->study);
       RunSettings settings;
       settings.outputDir = options->outputDir;
-      settings.workers = tableWorkers(std::getenv("RINGFOCUS_THREADS"), err);
+      settings.workers = tableWorkersFromEnvironment(err);
       // A progress line only for a person watching the real standard error.
       if (&err == &std::cerr && ::isatty(STDERR_FILENO))
         settings.progress = &err;

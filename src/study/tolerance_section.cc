@@ -17,8 +17,8 @@ using view::Point;
 using view::Range;
 using view::Series;
 
-constexpr const char* kColours[] = {"#1f77b4", "#ff7f0e", "#2ca02c", "#d62728",
-                                    "#9467bd"};
+constexpr const char* kColours[] = {"#1f77b4", "#ff7f0e", "#2ca02c",
+                                    "#d62728", "#9467bd", "#8c564b"};
 
 std::string number(double v, const char* format) {
   char buffer[48];
@@ -37,9 +37,29 @@ std::string toleranceCell(const ToleranceEntry& e) {
          "&#176; (" + number(e.squintBeamwidths, "%.2f") + " bw)";
 }
 
+// The 0.1-dB size: found, or the step it lies beyond or below.
+std::string sizeCell(const ToleranceSize& t, bool tilt, const std::string& u) {
+  const std::string step = number(t.wavelengths, "%g") + " &#955;";
+  switch (t.bound) {
+    case ToleranceBound::kBelow:
+      return "below " + step;
+    case ToleranceBound::kBeyond:
+      return "beyond " + step;
+    case ToleranceBound::kFound:
+      break;
+  }
+  if (tilt) {
+    return number(t.size, "%.4f") + "&#176; (" + number(t.wavelengths, "%.3f") +
+           " &#955; at the rim)";
+  }
+  return number(t.size, "%.5g") + " " + u + " (" +
+         number(t.wavelengths, "%.3f") + " &#955;)";
+}
+
 std::string toleranceSection(const PageInput& in, const Antenna& a) {
-  const ToleranceTable t = toleranceTable(a.design, a.feed, a.wavelength,
-                                          ApertureSampling{}, in.workers);
+  const ToleranceTable t =
+      toleranceTable(a.design, a.feed, a.wavelength, ApertureSampling{},
+                     *in.study.tolerance, in.workers);
   const std::string& u = in.study.units;
   std::string out =
       "<h2>Build tolerances</h2>\n<p>Gain loss is the gain at "
@@ -50,43 +70,37 @@ std::string toleranceSection(const PageInput& in, const Antenna& a) {
       number(t.beamwidthDeg, "%.4f") +
       "&#176;. Lateral moves are along x (the &#966; = 0 "
       "plane), axial ones along z toward the subreflector; the "
-      "tilt turns the subreflector about y through its vertex, "
-      "by the angle that moves its rim the given number of "
-      "wavelengths.</p>\n<table><tr><th></th>";
-  for (double step : kToleranceSteps)
+      "tilts turn the subreflector about y through its vertex and the feed "
+      "about y through its phase centre, by the angle that moves the "
+      "subreflector's rim the given number of wavelengths. The 0.1 dB size "
+      "is found between the steps that bracket it.</p>\n"
+      "<table><tr><th></th>";
+  for (double step : t.steps)
     out += "<th>" + number(step, "%g") + " &#955;</th>";
   out += "<th>0.1 dB at</th></tr>\n";
   std::vector<Series> curves;
   int colour = 0;
   for (const ToleranceLine& line : t.lines) {
-    const bool tilt = line.kind == ToleranceKind::kSubreflectorTilt;
+    const bool tilt = isTilt(line.kind);
     out += "<tr><td>" + std::string(toleranceKindName(line.kind)) + "</td>";
     Series s{toleranceKindName(line.kind),
              {{0.0, 0.0}},
-             {kColours[colour++ % 5], 1.5, {}}};
-    for (std::size_t i = 0; i < line.entries.size(); ++i) {
-      const ToleranceEntry& e = line.entries[i];
+             {kColours[colour++ % 6], 1.5, {}}};
+    for (const ToleranceEntry& e : line.entries) {
       out += "<td>" + (tilt ? number(e.size, "%.4f") + "&#176;<br>" : "") +
              toleranceCell(e) + "</td>";
-      s.points.push_back({kToleranceSteps[i], e.lossDb});
+      s.points.push_back({e.wavelengths, e.lossDb});
     }
     curves.push_back(s);
-    if (!line.tolerance) {
-      out += "<td>beyond 100 &#955;</td></tr>\n";
-    } else if (tilt) {
-      out += "<td>" + number(*line.tolerance, "%.4f") + "&#176;</td></tr>\n";
-    } else {
-      out += "<td>" + number(*line.tolerance, "%.5g") + " " + u + " (" +
-             number(*line.tolerance / a.wavelength, "%.3f") +
-             " &#955;)</td></tr>\n";
-    }
+    out += "<td>" + sizeCell(line.tolerance, tilt, u) + "</td></tr>\n";
   }
   out += "</table>\n";
   Range y = view::dataRangeY(curves);
   y = view::roundRange(y);
   Chart chart(ChartAxes{"tolerance", "Gain loss against displacement",
                         "displacement (wavelengths; a tilt's at the rim)",
-                        "gain loss (dB)", Range{0.0, 1.0}, y, 720, 360, false});
+                        "gain loss (dB)", Range{0.0, t.steps.back()}, y, 720,
+                        360, false});
   for (const Series& s : curves) chart.curve(s);
   return out + chart.finish();
 }
@@ -121,8 +135,8 @@ std::string strutSection(const PageInput& in, const Antenna& a) {
       "</tr>\n";
   int colour = 0;
   for (double phi : {0.0, 45.0, 90.0}) {
-    const std::vector<FarField> cut =
-        farFieldCut(blocked, phi * kDegreeDouble, thetas, in.workers);
+    const std::vector<FarField> cut = farFieldCutThrough(
+        blocked, peak, phi * kDegreeDouble, thetas, in.workers);
     Series c{"\u03c6 = " + number(phi, "%g") + "\u00b0",
              {},
              {kColours[colour++], 1.5, {}}};
@@ -138,7 +152,8 @@ std::string strutSection(const PageInput& in, const Antenna& a) {
     curves.push_back(c);
   }
   const double edge = thetas.back() / kDegreeDouble;
-  Chart chart(ChartAxes{"struts", "Cuts with the struts", "angle \u03b8 (deg)",
+  Chart chart(ChartAxes{"struts", "Cuts with the struts",
+                        "angle from the peak (deg)",
                         "gain relative to no struts (dB)", Range{-edge, edge},
                         Range{-50.0, 0.0}, 720, 360, false});
   for (const Series& c : curves) chart.curve(c);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <semaphore>
@@ -143,10 +144,14 @@ int threadsFor(int workers, std::int64_t blocks) {
 int tableWorkers(const char* setting, std::ostream& notes) {
   if (setting != nullptr) {
     if (const int count = positiveWholeNumber(setting); count > 0) return count;
-    notes << "ringfocus: RINGFOCUS_THREADS=" << shown(setting)
+    notes << "ringfocus: " << kThreadsVariable << "=" << shown(setting)
           << " ignored: not a positive whole number\n";
   }
   return std::min(availableCpus(), kMaxTableWorkers);
+}
+
+int tableWorkersFromEnvironment(std::ostream& notes) {
+  return tableWorkers(std::getenv(kThreadsVariable), notes);
 }
 
 std::int64_t blockRows(int workers, std::int64_t rows, std::int64_t fewest) {

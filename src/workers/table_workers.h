@@ -15,12 +15,18 @@ namespace ringfocus {
 
 inline constexpr int kMaxTableWorkers = 64;
 
-// The number of workers for tables: `setting` (RINGFOCUS_THREADS, null when
-// unset) when it is a positive whole number, else the CPUs this process may
-// run on (its affinity mask); never more than kMaxTableWorkers. 1 keeps
-// every table on the calling thread. A setting that is not a positive whole
-// number is ignored with a one-line note on `notes`.
+// The environment variable that sets the number of workers.
+inline constexpr const char* kThreadsVariable = "RINGFOCUS_THREADS";
+
+// The number of workers for tables: `setting` (the value of
+// kThreadsVariable, null when unset) when it is a positive whole number,
+// else the CPUs this process may run on (its affinity mask); never more
+// than kMaxTableWorkers. 1 keeps every table on the calling thread. A
+// setting that is not a positive whole number is ignored with a one-line
+// note on `notes`.
 int tableWorkers(const char* setting, std::ostream& notes);
+// The same of this process's environment: the one place it is read.
+int tableWorkersFromEnvironment(std::ostream& notes);
 
 // The workers a table of `rows` rows uses: one per `rowsPerWorker` rows, at
 // most `workers`. Starting a thread costs about 0.1 ms, so each must have

@@ -13,13 +13,13 @@ namespace {
 // a smooth pattern integrates to well within 0.001 dB of its closed form.
 constexpr double kPanel = 0.05 / 180 * kPiDouble;
 // Beyond this a level is no measurement; it also keeps differences finite.
-constexpr double kLevelLimitDb = 1000;
+constexpr double kLevelLimitDb = kMostPatternLevelDb;
 
 std::optional<FeedTableRefusal> refusal(std::span<const FeedTableRow> rows) {
   if (rows.size() < 2)
     return FeedTableRefusal{0, "a pattern table needs at least two rows"};
   if (rows.size() > kMaxPatternRows)
-    return FeedTableRefusal{kMaxPatternRows, kTooManyPatternRows};
+    return FeedTableRefusal{kMaxPatternRows, tooManyPatternRows()};
   const bool twoPlanes = rows[0].secondLevelDb.has_value();
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const FeedTableRow& r = rows[i];
@@ -29,7 +29,10 @@ std::optional<FeedTableRefusal> refusal(std::span<const FeedTableRow> rows) {
       return FeedTableRefusal{i, "every row needs as many levels as the first"};
     for (double level : {r.levelDb, r.secondLevelDb.value_or(0)}) {
       if (!(std::fabs(level) <= kLevelLimitDb))
-        return FeedTableRefusal{i, "a level is not between -1000 and 1000 dB"};
+        return FeedTableRefusal{
+            i, "a level is not between " +
+                   std::to_string(-kMostPatternLevelDb) + " and " +
+                   std::to_string(kMostPatternLevelDb) + " dB"};
     }
     if (i == 0 && r.angleDeg != 0)
       return FeedTableRefusal{i, "the first angle must be 0 degrees"};

@@ -1,52 +1,24 @@
 #include "design/feed/pattern_file.h"
 
-#include <charconv>
 #include <cmath>
 #include <vector>
+
+#include "design/feed/text_rows.h"
 
 namespace ringfocus {
 namespace {
 
 // Levels further from 0 dB than this are typing slips, and their powers
 // would overflow.
-constexpr double kMostLevelDb = 1000.0;
-
-bool isSeparator(char c) {
-  return c == ',' || c == ' ' || c == '\t' || c == ';';
-}
-
-// The numbers of one row, up to a '#' that starts a comment; false when a
-// field is not a finite number.
-bool rowNumbers(std::string_view line, std::vector<double>& numbers) {
-  numbers.clear();
-  line = line.substr(0, line.find('#'));
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && isSeparator(line[i])) ++i;
-    if (i == line.size()) break;
-    std::size_t end = i;
-    while (end < line.size() && !isSeparator(line[end])) ++end;
-    const char* first = line.data() + i;
-    const char* last = line.data() + end;
-    if (*first == '+') ++first;  // from_chars takes no plus sign
-    double value = 0;
-    const auto [ptr, ec] = std::from_chars(first, last, value);
-    if (ec != std::errc() || ptr != last || !std::isfinite(value)) return false;
-    numbers.push_back(value);
-    i = end;
-  }
-  return true;
-}
+constexpr double kMostLevelDb = kMostPatternLevelDb;
 
 }  // namespace
 
 void PatternFileParser::line(std::string_view text) {
   if (fault_) return;
   ++lines_;
-  if (lines_ == 1 && text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos || text[first] == '#') return;
+  text = trimmedLine(text, lines_ == 1);
+  if (holdsNoRow(text)) return;
   fault_ = row(text);
 }
 
@@ -64,10 +36,12 @@ std::optional<PatternFileFault> PatternFileParser::row(std::string_view text) {
   if (angle > 180)
     return PatternFileFault{lines_, "an angle beyond 180 degrees"};
   if (rows_.size() == kMaxPatternRows)
-    return PatternFileFault{lines_, kTooManyPatternRows};
+    return PatternFileFault{lines_, tooManyPatternRows()};
   for (std::size_t k = 1; k < numbers_.size(); ++k) {
     if (std::fabs(numbers_[k]) > kMostLevelDb)
-      return PatternFileFault{lines_, "a level beyond 1000 dB"};
+      return PatternFileFault{
+          lines_,
+          "a level beyond " + std::to_string(kMostPatternLevelDb) + " dB"};
   }
   FeedTableRow& added = rows_.emplace_back();
   added.angleDeg = angle;

@@ -60,9 +60,83 @@ double totalFeedPower(const FeedPlanes& feed) {
   return kPiDouble * kPiDouble * sum;
 }
 
-TracedRay traceAt(const ReflectorSystem& s, double theta, double phi,
-                  bool clip) {
-  return traceRay(s, feedDirection(s, theta, phi), Vec3{}, clip);
+// Polar angles (theta, phi) about an axis through the feed's phase centre:
+// the rotation from the frame whose z is that axis to the antenna's.
+struct DirectionFrame {
+  double m[3][3];
+  Vec3 direction(double theta, double phi) const {
+    const double st = std::sin(theta);
+    const Vec3 u{st * std::cos(phi), st * std::sin(phi), std::cos(theta)};
+    return {m[0][0] * u.x + m[0][1] * u.y + m[0][2] * u.z,
+            m[1][0] * u.x + m[1][1] * u.y + m[1][2] * u.z,
+            m[2][0] * u.x + m[2][1] * u.y + m[2][2] * u.z};
+  }
+};
+
+// The feed's own frame: its pattern's angles.
+DirectionFrame feedFrame(const ReflectorSystem& s) {
+  DirectionFrame f{};
+  const double flip = s.feedLooksUp ? 1.0 : -1.0;
+  for (int i = 0; i < 3; ++i) {
+    f.m[i][0] = s.feedRotation[i][0];
+    f.m[i][1] = flip * s.feedRotation[i][1];
+    f.m[i][2] = flip * s.feedRotation[i][2];
+  }
+  return f;
+}
+
+// The frame the aperture integral is taken in: its axis points from the
+// feed at the vertex of the first reflector. A ring-focus subreflector has
+// a cone's point there, and the ray that meets it is a singular point of
+// the map to the aperture; on the axis of the angles, the substitution of
+// the radial rule takes it out of the integrand, wherever the feed and the
+// subreflector have been moved. Its azimuth is the feed's untilted one,
+// turned the least way onto the axis (the same frame when nothing moved).
+DirectionFrame integrationFrame(const ReflectorSystem& s) {
+  const Vec3 vertex = s.subreflector
+                          ? s.subreflector->vertex + s.subreflector->offset
+                          : Vec3{0.0, 0.0, s.main.vertexZ};
+  const Vec3 d = vertex - s.feed;
+  const Vec3 a = (1.0 / std::sqrt(dot(d, d))) * d;
+  const double flip = s.feedLooksUp ? 1.0 : -1.0;
+  const Vec3 b{0.0, 0.0, flip};
+  // Rodrigues: R = I + [k]x + [k]x^2 / (1 + c), k = b x a, c = b . a.
+  const Vec3 k{b.y * a.z - b.z * a.y, b.z * a.x - b.x * a.z,
+               b.x * a.y - b.y * a.x};
+  const double c = dot(a, b);
+  const double K[3][3] = {{0, -k.z, k.y}, {k.z, 0, -k.x}, {-k.y, k.x, 0}};
+  double r[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      double k2 = 0;
+      for (int n = 0; n < 3; ++n) k2 += K[i][n] * K[n][j];
+      r[i][j] = (i == j ? 1.0 : 0.0) + K[i][j] + k2 / (1.0 + c);
+    }
+  // Then the untilted feed's own flip: y -> -y, z -> -z looking down.
+  DirectionFrame f{};
+  for (int i = 0; i < 3; ++i) {
+    f.m[i][0] = r[i][0];
+    f.m[i][1] = flip * r[i][1];
+    f.m[i][2] = flip * r[i][2];
+  }
+  return f;
+}
+
+// The feed's pattern angles of a direction in the antenna's frame.
+struct FeedAngles {
+  double theta;
+  double phi;
+};
+FeedAngles feedAnglesOf(const DirectionFrame& feed, Vec3 d) {
+  const Vec3 u{feed.m[0][0] * d.x + feed.m[1][0] * d.y + feed.m[2][0] * d.z,
+               feed.m[0][1] * d.x + feed.m[1][1] * d.y + feed.m[2][1] * d.z,
+               feed.m[0][2] * d.x + feed.m[1][2] * d.y + feed.m[2][2] * d.z};
+  return {std::atan2(std::hypot(u.x, u.y), u.z), std::atan2(u.y, u.x)};
+}
+
+TracedRay traceAt(const ReflectorSystem& s, const DirectionFrame& frame,
+                  double theta, double phi, bool clip) {
+  return traceRay(s, frame.direction(theta, phi), Vec3{}, clip);
 }
 
 // The map from feed directions to aperture points near (theta, phi) and its
@@ -73,12 +147,13 @@ struct MapJacobian {
   double determinant() const { return dxdt * dydp - dxdp * dydt; }
 };
 
-MapJacobian jacobianAt(const ReflectorSystem& s, double theta, double phi) {
+MapJacobian jacobianAt(const ReflectorSystem& s, const DirectionFrame& frame,
+                       double theta, double phi) {
   constexpr double h = 1e-6;
-  const TracedRay tp = traceAt(s, theta + h, phi, false);
-  const TracedRay tm = traceAt(s, theta - h, phi, false);
-  const TracedRay pp = traceAt(s, theta, phi + h, false);
-  const TracedRay pm = traceAt(s, theta, phi - h, false);
+  const TracedRay tp = traceAt(s, frame, theta + h, phi, false);
+  const TracedRay tm = traceAt(s, frame, theta - h, phi, false);
+  const TracedRay pp = traceAt(s, frame, theta, phi + h, false);
+  const TracedRay pm = traceAt(s, frame, theta, phi - h, false);
   MapJacobian j{};
   j.smooth = tp.fate == RayFate::kAperture && tm.fate == RayFate::kAperture &&
              pp.fate == RayFate::kAperture && pm.fate == RayFate::kAperture;
@@ -89,8 +164,9 @@ MapJacobian jacobianAt(const ReflectorSystem& s, double theta, double phi) {
   return j;
 }
 
-bool reaches(const ReflectorSystem& s, double theta, double phi) {
-  return traceAt(s, theta, phi, true).fate == RayFate::kAperture;
+bool reaches(const ReflectorSystem& s, const DirectionFrame& frame,
+             double theta, double phi) {
+  return traceAt(s, frame, theta, phi, true).fate == RayFate::kAperture;
 }
 
 // The largest feed angle a scan looks at: well past the design's rim.
@@ -101,13 +177,16 @@ double scanLimit(const ReflectorSystem& s) {
 // The feed angles of a column whose rays reach the aperture, [lo, hi]: a
 // scan of 64 steps, then bisection of the first and last changes. Empty
 // (lo > hi) when none does.
-std::pair<double, double> litInterval(const ReflectorSystem& s, double phi) {
+std::pair<double, double> litInterval(const ReflectorSystem& s,
+                                      const DirectionFrame& frame, double phi) {
   constexpr int kSteps = 64;
   const double limit = scanLimit(s);
   int first = -1;
   int last = -1;
-  for (int k = 0; k <= kSteps; ++k) {
-    if (reaches(s, limit * k / kSteps, phi)) {
+  // The axis itself is the cone's point, where a moved feed's rays part
+  // (some into the hole): the first edge is always looked for from it.
+  for (int k = 1; k <= kSteps; ++k) {
+    if (reaches(s, frame, limit * k / kSteps, phi)) {
       if (first < 0) first = k;
       last = k;
     }
@@ -116,13 +195,11 @@ std::pair<double, double> litInterval(const ReflectorSystem& s, double phi) {
   auto edge = [&](double in, double out) {
     for (int i = 0; i < 60; ++i) {
       const double mid = 0.5 * (in + out);
-      (reaches(s, mid, phi) ? in : out) = mid;
+      (reaches(s, frame, mid, phi) ? in : out) = mid;
     }
     return in;
   };
-  const double lo =
-      first == 0 ? 0.0
-                 : edge(limit * first / kSteps, limit * (first - 1) / kSteps);
+  const double lo = edge(limit * first / kSteps, limit * (first - 1) / kSteps);
   const double hi =
       last == kSteps ? limit
                      : edge(limit * last / kSteps, limit * (last + 1) / kSteps);
@@ -141,7 +218,9 @@ struct Column {
 Column traceColumn(const ReflectorSystem& s, const FeedPlanes& feed, double k,
                    double phi, double phiWeight, const Nodes& nodes) {
   Column column;
-  const auto [lo, hi] = litInterval(s, phi);
+  const DirectionFrame frame = integrationFrame(s);
+  const DirectionFrame own = feedFrame(s);
+  const auto [lo, hi] = litInterval(s, frame, phi);
   if (!(hi > lo)) return column;
   for (std::size_t i = 0; i < nodes.x.size(); ++i) {
     // theta = lo + (hi - lo) s^2 takes the sqrt(theta) of the density at a
@@ -149,15 +228,17 @@ Column traceColumn(const ReflectorSystem& s, const FeedPlanes& feed, double k,
     const double u = nodes.x[i];
     const double theta = lo + (hi - lo) * u * u;
     const double weight = nodes.w[i] * 2.0 * u * (hi - lo) * phiWeight;
-    const double e = feed.ePlane(theta);
-    const double h = feed.hPlane(theta);
-    const TracedRay ray = traceRay(s, feedDirection(s, theta, phi),
-                                   feedField(s, theta, phi, e, h), true);
+    const Vec3 direction = frame.direction(theta, phi);
+    const FeedAngles f = feedAnglesOf(own, direction);
+    const double e = feed.ePlane(f.theta);
+    const double h = feed.hPlane(f.theta);
+    const TracedRay ray =
+        traceRay(s, direction, feedField(s, f.theta, f.phi, e, h), true);
     if (ray.fate != RayFate::kAperture) continue;
-    const MapJacobian j = jacobianAt(s, theta, phi);
+    const MapJacobian j = jacobianAt(s, frame, theta, phi);
     if (!j.smooth) continue;
     const double sinTheta = std::sin(theta);
-    column.power += feedPowerDensity(feed, theta, phi) * sinTheta * weight;
+    column.power += feedPowerDensity(feed, f.theta, f.phi) * sinTheta * weight;
     // |A| |J| = sqrt(P sin(theta) |J| / u_z); the field vector has |E| =
     // sqrt(P).
     const double scale =
@@ -248,10 +329,11 @@ ApertureField illuminateAperture(const ReflectorSystem& s,
 AperturePoint apertureFieldAt(const ReflectorSystem& s, const FeedPlanes& feed,
                               double x, double y) {
   AperturePoint out;
+  const DirectionFrame own = feedFrame(s);
   // How feed azimuths turn into aperture azimuths: phi_a = offset + sign phi.
   const double probe = 0.5 * s.feedRimAngle;
-  const TracedRay a0 = traceAt(s, probe, 0.0, false);
-  const TracedRay a1 = traceAt(s, probe, 0.5 * kPiDouble, false);
+  const TracedRay a0 = traceAt(s, own, probe, 0.0, false);
+  const TracedRay a1 = traceAt(s, own, probe, 0.5 * kPiDouble, false);
   if (a0.fate != RayFate::kAperture || a1.fate != RayFate::kAperture)
     return out;
   const double offset = std::atan2(a0.point.y, a0.point.x);
@@ -264,7 +346,7 @@ AperturePoint apertureFieldAt(const ReflectorSystem& s, const FeedPlanes& feed,
   double lo = 0;
   double hi = scanLimit(s);
   auto radiusAt = [&](double theta) {
-    const TracedRay r = traceAt(s, theta, phi, false);
+    const TracedRay r = traceAt(s, own, theta, phi, false);
     return r.fate == RayFate::kAperture ? std::hypot(r.point.x, r.point.y)
                                         : HUGE_VAL;
   };
@@ -278,7 +360,7 @@ AperturePoint apertureFieldAt(const ReflectorSystem& s, const FeedPlanes& feed,
   const double tolerance = 1e-11 * s.main.rhoMax;
   bool converged = false;
   for (int i = 0; i < 30 && !converged; ++i) {
-    const TracedRay r = traceAt(s, theta, phi, false);
+    const TracedRay r = traceAt(s, own, theta, phi, false);
     if (r.fate != RayFate::kAperture) return out;
     const double fx = r.point.x - x;
     const double fy = r.point.y - y;
@@ -286,7 +368,7 @@ AperturePoint apertureFieldAt(const ReflectorSystem& s, const FeedPlanes& feed,
       converged = true;
       break;
     }
-    const MapJacobian j = jacobianAt(s, theta, phi);
+    const MapJacobian j = jacobianAt(s, own, theta, phi);
     const double det = j.determinant();
     if (!j.smooth || det == 0) return out;
     theta -= (j.dydp * fx - j.dxdp * fy) / det;
@@ -298,7 +380,7 @@ AperturePoint apertureFieldAt(const ReflectorSystem& s, const FeedPlanes& feed,
   const TracedRay ray = traceRay(s, feedDirection(s, theta, phi),
                                  feedField(s, theta, phi, e, h), true);
   if (ray.fate != RayFate::kAperture) return out;
-  const MapJacobian j = jacobianAt(s, theta, phi);
+  const MapJacobian j = jacobianAt(s, own, theta, phi);
   const double power = feedPowerDensity(feed, theta, phi);
   const double det = std::abs(j.determinant());
   if (!j.smooth || !(det > 0) || !(power > 0)) return out;
@@ -352,22 +434,48 @@ double gainDb(const FarField& f) {
   return 10.0 * std::log10(std::norm(f.co) + std::norm(f.cross));
 }
 
-std::vector<FarField> farFieldCut(const ApertureField& f, double phi,
-                                  std::span<const double> thetas, int workers) {
+namespace {
+
+// fieldAt(i) for each of `count` angles, in blocks over `workers`.
+template <class FieldAt>
+std::vector<FarField> cutOf(std::size_t size, int workers, FieldAt fieldAt) {
   constexpr std::int64_t kBlock = 16;
-  std::vector<FarField> out(thetas.size());
-  const auto count = static_cast<std::int64_t>(thetas.size());
+  std::vector<FarField> out(size);
+  const auto count = static_cast<std::int64_t>(size);
   runBlocks(
       std::clamp(workers, 1, kMaxTableWorkers), (count + kBlock - 1) / kBlock,
       [&](std::int64_t block, std::size_t) {
         const std::int64_t last = std::min(count, (block + 1) * kBlock);
         for (std::int64_t i = block * kBlock; i < last; ++i) {
           const auto n = static_cast<std::size_t>(i);
-          out[n] = farField(f, thetas[n], phi);
+          out[n] = fieldAt(n);
         }
       },
       [](std::int64_t, std::size_t) {});
   return out;
+}
+
+}  // namespace
+
+std::vector<FarField> farFieldCut(const ApertureField& f, double phi,
+                                  std::span<const double> thetas, int workers) {
+  return cutOf(thetas.size(), workers,
+               [&](std::size_t n) { return farField(f, thetas[n], phi); });
+}
+
+std::vector<FarField> farFieldCutThrough(const ApertureField& f,
+                                         const BeamPeak& peak, double phi,
+                                         std::span<const double> offsets,
+                                         int workers) {
+  const double s = std::sin(peak.theta);
+  const double u = s * std::cos(peak.phi);
+  const double v = s * std::sin(peak.phi);
+  const double cp = std::cos(phi);
+  const double sp = std::sin(phi);
+  return cutOf(offsets.size(), workers, [&](std::size_t n) {
+    const double t = std::sin(offsets[n]);
+    return fieldAtDirection(f, u + t * cp, v + t * sp);
+  });
 }
 
 BeamPeak beamPeak(const ApertureField& f, int workers) {

@@ -26,10 +26,15 @@ struct FeedPlanes {
   std::function<double(double)> hPlane;
 };
 
-// Sampling of the feed's directions and of the struts' strips. `radial`
-// Gauss points (a multiple of 8) in each azimuth column between the
-// column's first and last rays that reach the aperture, `azimuthal` evenly
-// spaced columns; `strutAlong` Gauss points along each strut.
+// Sampling of the feed's directions and of the struts' strips, in polar
+// angles about the direction from the feed to the first reflector's vertex
+// (where a ring-focus subreflector has its point): `radial` Gauss points (a
+// multiple of 8) in each azimuth column between the column's first and last
+// rays that reach the aperture, `azimuthal` evenly spaced columns;
+// `strutAlong` Gauss points along each strut. Doubling every count moves
+// the typical design's loss at the peak at 10 GHz (667 wavelengths across)
+// by less than 3e-5 dB for any table row up to a wavelength, a feed moved
+// 2 wavelengths across the axis included.
 struct ApertureSampling {
   int radial = 64;
   int azimuthal = 192;
@@ -106,6 +111,15 @@ struct BeamPeak {
   double gainDb;
 };
 BeamPeak beamPeak(const ApertureField& field, int workers = 1);
+
+// The far field along the cut of azimuth phi through `peak`: at each offset
+// t (radians, negative on the far side) in the direction whose cosines are
+// the peak's plus sin(t) (cos phi, sin phi). A squinted beam's sidelobes
+// are looked for in such a cut; the cut through the axis may miss the beam.
+std::vector<FarField> farFieldCutThrough(const ApertureField& field,
+                                         const BeamPeak& peak, double phi,
+                                         std::span<const double> offsets,
+                                         int workers = 1);
 
 // The full width between the half-power points of the cut phi through the
 // peak at boresight (radians).

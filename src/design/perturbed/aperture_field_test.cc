@@ -381,15 +381,32 @@ TEST(ApertureFieldTest, AxialMovesDoNotSquint) {
   }
 }
 
+// The default sampling against twice as many rays each way: the loss at the
+// peak within 5e-4 dB and the squint within 1e-4 of itself, for moves large
+// enough that the feed's rays part at the subreflector's point (a feed
+// moved 2 wavelengths across the axis), a tilt and struts.
 TEST(ApertureFieldTest, ConvergesAsTheSamplingDoubles) {
-  const Perturbation p = feedMove({0.5, 0.0, 0.25});
+  struct Case {
+    const char* name;
+    Perturbation p;
+  };
+  Perturbation tilt;
+  tilt.subreflectorTiltY = kWavelength / 1.5;  // the rim moves a wavelength
+  Perturbation moved = feedMove({0.5, 0.0, 0.25});
+  moved.struts = {4, 0.1, 6.0};
+  const Case cases[] = {{"feed 2 wavelengths across", feedMove({2, 0, 0})},
+                        {"feed across and along, struts", moved},
+                        {"subreflector tilted", tilt}};
   const ApertureSampling base{};
   const ApertureSampling fine{2 * base.radial, 2 * base.azimuthal,
                               2 * base.strutAlong};
-  const Tilted a = perturbedPeak(p, base);
-  const Tilted b = perturbedPeak(p, fine);
-  EXPECT_NEAR(a.peak.gainDb, b.peak.gainDb, 0.005);
-  EXPECT_NEAR(a.peak.theta / b.peak.theta, 1.0, 0.005);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Tilted a = perturbedPeak(c.p, base);
+    const Tilted b = perturbedPeak(c.p, fine);
+    EXPECT_NEAR(a.lossDb, b.lossDb, 5e-4);
+    EXPECT_NEAR(a.peak.theta / b.peak.theta, 1.0, 1e-4);
+  }
 }
 
 TEST(ApertureFieldTest, SameFieldOnAnyNumberOfWorkers) {
@@ -412,6 +429,46 @@ TEST(ApertureFieldTest, SameFieldOnAnyNumberOfWorkers) {
   const auto cutMany = farFieldCut(many, 0.7, thetas, 3);
   for (std::size_t i = 0; i < thetas.size(); ++i)
     EXPECT_EQ(cutOne[i].co, cutMany[i].co);
+}
+
+// A feed moved 2 wavelengths across the axis squints the beam by more
+// than a beamwidth in the phi = 0 plane. The phi = 90 cut through the axis
+// then runs along the main beam's flank, and what a sidelobe search finds
+// there is within a decibel of the cut's top; the cut through the peak
+// holds the peak and, the antenna being mirror-symmetric in y, is
+// symmetric about it, its first sidelobe no lower than the perfect
+// antenna's (-19.4 dB; the coma raises it) and below -15 dB.
+TEST(ApertureFieldTest, SidelobesOfASquintedBeamInTheCutThroughItsPeak) {
+  const ExactDesign g = typicalDesign();
+  const FeedPlanes feed = typicalFeed();
+  const ApertureField clear =
+      illuminateAperture(ringFocusSystem(g, {}), feed, kWavelength, {}, 4);
+  const ApertureField moved = illuminateAperture(
+      ringFocusSystem(g, feedMove({2, 0, 0})), feed, kWavelength, {}, 4);
+  const BeamPeak peak = beamPeak(moved, 4);
+  const double beam = halfPowerBeamwidth(clear, 0.0);
+  ASSERT_GT(peak.theta, beam);
+  std::vector<double> offsets;
+  for (int i = -320; i <= 320; ++i) offsets.push_back(i * beam / 40.0);
+  auto decibels = [](const std::vector<FarField>& cut) {
+    std::vector<double> db;
+    for (const FarField& f : cut) db.push_back(gainDb(f));
+    return db;
+  };
+  const double across = 90.0 * kDegree;
+  const std::vector<double> through =
+      decibels(farFieldCutThrough(moved, peak, across, offsets, 4));
+  const std::vector<double> axis =
+      decibels(farFieldCut(moved, across, offsets, 4));
+  const std::vector<double> perfect =
+      decibels(farFieldCut(clear, across, offsets, 4));
+  EXPECT_NEAR(through[320], peak.gainDb, 1e-9);
+  for (std::size_t i = 0; i < through.size(); ++i)
+    EXPECT_NEAR(through[i], through[through.size() - 1 - i], 1e-3);
+  const double lobe = *firstSidelobeDb(through);
+  EXPECT_GT(*firstSidelobeDb(axis), -1.0);
+  EXPECT_GT(lobe, *firstSidelobeDb(perfect) - 0.01);
+  EXPECT_LT(lobe, -15.0);
 }
 
 TEST(ApertureFieldTest, FirstSidelobeOfSampledCuts) {

@@ -55,6 +55,23 @@ double feedPowerIntegral(const PoFeed& feed) {
   return kPiDouble / (2.0 * kFreeSpaceImpedance) * sum;
 }
 
+// The share of the feed's power inside the cone of half-angle `rim` about
+// its axis: the same integral on 64 panels each side of the rim, so a
+// pattern's kinks at the rim do not enter either part.
+double feedShareWithin(const PoFeed& feed, double rim) {
+  auto power = [&](double a, double b) {
+    double sum = 0;
+    panelNodes(a, b, 64, [&](double t, double w) {
+      const double e = feed.ePlane(t);
+      const double h = feed.hPlane(t);
+      sum += w * (e * e + h * h) * std::sin(t);
+    });
+    return sum;
+  };
+  const double inside = power(0.0, rim);
+  return inside / (inside + power(rim, kPiDouble));
+}
+
 // The feed's field at (rho, z) as azimuthal harmonics.
 RingField feedFieldAt(const FeedField& f, double rho, double z) {
   const double dz = z - f.height;
@@ -117,32 +134,6 @@ int panelsFor(double length, double wavelength, double pointsPerWavelength,
 }
 
 }  // namespace
-
-void gaussLegendre(int n, std::vector<double>& nodes,
-                   std::vector<double>& weights) {
-  nodes.assign(n, 0.0);
-  weights.assign(n, 0.0);
-  for (int i = 0; i < (n + 1) / 2; ++i) {
-    double x = std::cos(kPiDouble * (i + 0.75) / (n + 0.5));
-    double dp = 0;
-    for (int it = 0; it < 100; ++it) {
-      double p0 = 1.0, p1 = x;
-      for (int j = 2; j <= n; ++j) {
-        const double p2 = ((2.0 * j - 1.0) * x * p1 - (j - 1.0) * p0) / j;
-        p0 = p1;
-        p1 = p2;
-      }
-      if (n == 1) p0 = 1.0;
-      dp = n * (x * p1 - p0) / (x * x - 1.0);
-      const double dx = p1 / dp;
-      x -= dx;
-      if (std::abs(dx) < 1e-16) break;
-    }
-    nodes[i] = -x;
-    nodes[n - 1 - i] = x;
-    weights[i] = weights[n - 1 - i] = 2.0 / ((1.0 - x * x) * dp * dp);
-  }
-}
 
 PoFeed cosineHalfAngleFeed(double n) {
   auto pattern = [n](double t) { return std::pow(std::cos(0.5 * t), n); };
@@ -312,12 +303,6 @@ RingFarField farFieldOfRings(std::span<const CurrentRing> rings, double k,
   return {scale * (ct * (p - q) - st * s), scale * (p + q)};
 }
 
-bool withinPhysicalOpticsReach(double wavelength, double mainDiameter,
-                               double subDiameter) {
-  return wavelength > 0 && mainDiameter / wavelength <= kMostMainWavelengths &&
-         subDiameter / wavelength <= kMostSubWavelengths;
-}
-
 PoSampling poSamplingFor(double wavelength, double mainDiameter,
                          double subDiameter, double focalLength,
                          double density) {
@@ -469,7 +454,11 @@ PoAnalysis analysePhysicalOptics(const ExactDesign& g, const PoFeed& feed,
     a.mainCurrents.push_back(ring);
   }
   const double area = kPiDouble * mainRadius * mainRadius;
-  a.spillover = 1.0 - a.fractions.missedSubreflector;
+  // The split engineers read: spillover is what the feed radiates past the
+  // subreflector's rim angle, as ray optics counts it; diffraction is what
+  // of the rest fails to reach the annulus. Their product is the flux on
+  // the main reflector whichever way it is split.
+  a.spillover = feedShareWithin(feed, g.inputs.feedHalfAngle);
   a.diffraction = a.fractions.onAperture / a.spillover;
   a.crossPolarisation = coPower / (coPower + crossPower);
   a.illumination = std::norm(onAxis) / (area * coPower);

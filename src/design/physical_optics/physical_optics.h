@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "design/geometry/exact_design.h"
+#include "design/input_rules.h"
+#include "design/numeric/gauss_legendre.h"
 
 namespace ringfocus {
 
@@ -93,14 +95,6 @@ struct PoSampling {
 };
 inline constexpr int kPanelOrder = 8;
 
-// The largest antenna this analysis takes, in wavelengths across the main
-// reflector and the subreflector: beyond, its time (growing as the cube of
-// the frequency) and memory would run away.
-inline constexpr double kMostMainWavelengths = 3000.0;
-inline constexpr double kMostSubWavelengths = 450.0;
-bool withinPhysicalOpticsReach(double wavelength, double mainDiameter,
-                               double subDiameter);
-
 // Sampling for designs up to these sizes at this wavelength; `density`
 // scales every count (2 doubles them, for convergence checks).
 PoSampling poSamplingFor(double wavelength, double largestMainDiameter,
@@ -123,10 +117,13 @@ struct PoAnalysis {
   double wavelength;
   double mainDiameter;
   PoFractions fractions;
-  // Budget, each a ratio (<= 1): spillover past the subreflector
-  // (1 - missed), diffraction (the intercepted power that misses the
-  // annulus), cross-polarisation and illumination (amplitude and phase)
-  // over the aperture; surface is 1 for a perfect surface.
+  // Budget, each a ratio (<= 1): spillover, the feed's power inside the
+  // subreflector's rim angle (its pattern integrated, as ray optics has
+  // it); diffraction, the flux onto the main reflector over that power (what
+  // the subreflector intercepts by geometrical optics), so that spillover
+  // times diffraction is fractions.onAperture; cross-polarisation and
+  // illumination (amplitude and phase) over the aperture; surface is 1 for
+  // a perfect surface.
   double spillover;
   double diffraction;
   double crossPolarisation;
@@ -155,10 +152,6 @@ enum class CutPlane { E, H, Diagonal };
 std::vector<double> patternCut(const PoAnalysis& analysis, CutPlane plane,
                                std::span<const double> angles,
                                bool crossPolar = false);
-
-// Gauss-Legendre nodes and weights on [-1, 1].
-void gaussLegendre(int order, std::vector<double>& nodes,
-                   std::vector<double>& weights);
 
 // Sources for fields away from the main reflector (the whole sphere): the
 // pieces the analysis above is built from, each for the feed normalised to

@@ -188,6 +188,28 @@ TEST(PhysicalOpticsSlowTest, FractionsAreTheFeedPowerAtFiftyWavelengths) {
   for (double part : {f.pastMainRim, f.intoHole}) EXPECT_GT(part, 0.0);
 }
 
+// Spillover is the feed's power past the rim angle, the closed form
+// 1 - cos^{2n+2}(theta_e/2) of ray optics at any size in wavelengths, and
+// diffraction takes the rest of the flux onto the main reflector: their sum
+// is the split's old sum, -0.122031 dB at Ds = 20 wavelengths and
+// -0.173852 dB at 12, where the flux past the subreflector had been counted
+// as spillover.
+TEST(PhysicalOpticsTest, SpilloverIsTheFeedsAndDiffractionTheRest) {
+  const Typical t = typical();
+  const double rays = 10.0 * std::log10(geometricalOptics(t).intercepted);
+  struct Case {
+    double ghz;
+    double sumDb;
+  };
+  for (const Case c : {Case{2.0, -0.122031}, Case{1.2, -0.173852}}) {
+    SCOPED_TRACE(c.ghz);
+    const PoAnalysis a = analyseAt(t, c.ghz);
+    EXPECT_NEAR(10.0 * std::log10(a.spillover), rays, 1e-6);
+    EXPECT_NEAR(a.spillover * a.diffraction, a.fractions.onAperture, 1e-12);
+    EXPECT_NEAR(10.0 * std::log10(a.spillover * a.diffraction), c.sumDb, 1e-4);
+  }
+}
+
 // As the subreflector grows in wavelengths the diffraction loss falls toward
 // zero and the illumination approaches its geometrical-optics value.
 TEST(PhysicalOpticsSlowTest, ApproachesGeometricalOpticsAsFrequencyGrows) {
