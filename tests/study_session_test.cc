@@ -791,6 +791,51 @@ TEST_F(StudySessionTest, SlowComplianceJudgesTheDesignToBuild) {
   EXPECT_EQ(lines, 3u * (2u + static_cast<std::size_t>(count)));
 }
 
+// With require = true the design to build is the best near the best that
+// meets every envelope with a verdict: the typical design meets 47 CFR
+// 25.209(a)(1) at once; against a mask 30 dB under the usual ones every
+// design near the best is judged and fails, and the page says so.
+TEST_F(StudySessionTest, SlowRequiredComplianceJudgesTheDesignsNearTheBest) {
+  write("mask.txt", "1 -30\n180 -60\n");
+  auto studyWith = [](const std::string& compliance) {
+    return "units = \"m\"\nfocal_length = 8\ndiameter = 20\n"
+           "subreflector_diameter = 3\n"
+           "effective_f_over_d = { from = 0.5, to = 0.7, step = 0.1 }\n"
+           "frequency_ghz = 2\n[feed]\nbeamwidth = 60\nlevel = 10\n"
+           "[compliance]\nrequire = true\n" +
+           compliance;
+  };
+  struct Case {
+    const char* compliance;
+    std::size_t judged;
+    const char* words;
+  };
+  const Case cases[] = {
+      {"envelopes = [\"fcc-25.209-a1\"]\n", 1, "0 better designs fail it."},
+      // The refined best, then the one grid design within 0.5 dB of it.
+      {"envelope_file = \"mask.txt\"\n", 2,
+       "No design near the best meets them"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.compliance);
+    const std::string path = write("r.toml", studyWith(c.compliance));
+    const StudyFile study = parseStudyFile(read(path), path);
+    const fs::path out = dir_ / "out";
+    fs::remove_all(out);
+    runInto(study, out, 3);
+    const std::string json = read(out / "r.json");
+    const std::size_t at = json.find("\"required\": [");
+    ASSERT_NE(at, std::string::npos);
+    const std::string required = json.substr(at, json.find(']', at) - at);
+    std::size_t judged = 0;
+    for (std::size_t p = required.find("\"meets\""); p != std::string::npos;
+         p = required.find("\"meets\"", p + 1))
+      ++judged;
+    EXPECT_EQ(judged, c.judged);
+    EXPECT_NE(read(out / "r.html").find(c.words), std::string::npos);
+  }
+}
+
 // An envelope file is an input: no output may replace it.
 TEST_F(StudySessionTest, AnEnvelopeFileIsNeverAnOutput) {
   write("m.csv", "1 30\n180 -10\n");

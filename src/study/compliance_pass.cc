@@ -8,6 +8,7 @@
 #include "design/units.h"
 #include "report/cut_file.h"
 #include "study/design_rows.h"
+#include "study/physical_optics_pass.h"
 #include "svg/chart.h"
 #include "svg/svg_canvas.h"
 
@@ -90,7 +91,7 @@ std::string cutChart(const ComplianceOutcome& o, const SphereCut& cut,
 std::optional<ComplianceOutcome> runCompliance(const StudyFile& study,
                                                const DesignEvaluator& evaluator,
                                                const DesignResult& chosen,
-                                               int workers) {
+                                               int workers, bool records) {
   if (!study.compliance) return std::nullopt;
   const std::optional<ExactDesign> exact = evaluator.exactDesign(chosen.point);
   if (!exact) return std::nullopt;
@@ -130,6 +131,7 @@ std::optional<ComplianceOutcome> runCompliance(const StudyFile& study,
   }
   o.radiated = radiatedPower(sphere, workers);
   o.absorbedInHub = sphere.absorbedInHub;
+  if (!records) return o;
   // One even step over both halves, the finest of the cuts' steps.
   const double finest =
       wavelength / (4.0 * sphere.mainDiameter) / kDegreeDouble;
@@ -143,6 +145,52 @@ std::optional<ComplianceOutcome> runCompliance(const StudyFile& study,
         {phi, -180.0, step, polarisedCut(sphere, phi, thetas, workers)});
   }
   return o;
+}
+
+bool meetsEvery(const std::vector<Compliance>& figures) {
+  return std::all_of(figures.begin(), figures.end(), [](const Compliance& c) {
+    return !c.hasVerdict || c.passes;
+  });
+}
+
+RequiredSearch searchCompliant(const StudyFile& study,
+                               const DesignEvaluator& evaluator,
+                               const StudyGrid& grid,
+                               const GridOutcome& outcome,
+                               const DesignResult& toBuild, int workers) {
+  std::vector<std::int64_t> near;
+  for (std::int64_t i = 0; i < static_cast<std::int64_t>(outcome.cells.size());
+       ++i) {
+    const CellSummary& c = outcome.cells[i];
+    if (c.warned || std::isnan(c.totalDb)) continue;
+    if (c.totalDb >= toBuild.totalDb - kNearBestWindowDb) near.push_back(i);
+  }
+  std::stable_sort(near.begin(), near.end(),
+                   [&](std::int64_t a, std::int64_t b) {
+                     return outcome.cells[a].totalDb > outcome.cells[b].totalDb;
+                   });
+  if (near.size() > kMostNearBestDesigns - 1)
+    near.resize(kMostNearBestDesigns - 1);
+  RequiredSearch search;
+  auto judge = [&](const DesignResult& design) {
+    const std::optional<ComplianceOutcome> o =
+        runCompliance(study, evaluator, design, workers, false);
+    ComplianceOutcome::Candidate c{
+        design.point, design.effectiveFD, design.totalDb, {}, false};
+    if (o) {
+      c.figures = o->figures;
+      c.meets = meetsEvery(c.figures);
+    }
+    search.candidates.push_back(c);
+    if (c.meets) search.chosen = design;
+    return c.meets;
+  };
+  if (judge(toBuild)) return search;
+  for (std::int64_t index : near) {
+    SolvedGeometry geometry;
+    if (judge(evaluator.evaluate(grid.point(index), geometry))) break;
+  }
+  return search;
 }
 
 std::string complianceJson(const ComplianceOutcome& o) {
@@ -165,7 +213,26 @@ std::string complianceJson(const ComplianceOutcome& o) {
            ", \"sidelobe_peaks\": " + std::to_string(c.peaks) +
            ", \"peaks_above_share\": " + jsonNumber(c.peaksAboveShare) + "}";
   }
-  out += "],\n \"cuts\": [";
+  out += "]";
+  if (o.required) {
+    out += ",\n \"required\": [";
+    for (std::size_t i = 0; i < o.candidates.size(); ++i) {
+      const ComplianceOutcome::Candidate& c = o.candidates[i];
+      out += i ? ",\n  {" : "\n  {";
+      out += "\"focal_length\": " + jsonNumber(c.point[0]) +
+             ", \"subreflector_diameter\": " + jsonNumber(c.point[1]) +
+             ", \"effective_f_over_d\": " + jsonNumber(c.effectiveFD) +
+             ", \"total_db\": " + jsonNumber(c.totalDb) +
+             ", \"meets\": " + (c.meets ? "true" : "false") +
+             ", \"worst_exceedance_db\": {";
+      for (std::size_t k = 0; k < c.figures.size(); ++k)
+        out += (k ? ", " : "") + studyJsonString(c.figures[k].envelope) + ": " +
+               jsonNumber(c.figures[k].worstExceedanceDb);
+      out += "}}";
+    }
+    out += "]";
+  }
+  out += ",\n \"cuts\": [";
   for (std::size_t k = 0; k < o.cuts.size(); ++k) {
     const SphereCut& cut = o.cuts[k];
     out += k ? ",\n  {" : "\n  {";
@@ -214,6 +281,30 @@ std::string complianceSection(const ComplianceOutcome& o) {
            std::to_string(c.peaks) + "</td></tr>\n";
   }
   out += "</table>\n";
+  if (o.required) {
+    const bool found = !o.candidates.empty() && o.candidates.back().meets;
+    out +=
+        "<p>Required: the design to build is the best near the best that "
+        "meets every envelope with a verdict. " +
+        std::string(found ? std::to_string(o.candidates.size() - 1) +
+                                " better designs fail it."
+                          : "No design near the best meets them: the "
+                            "design to build is the best, which fails.") +
+        "</p>\n<table><tr><th>F</th><th>Ds</th><th>Effective f/D</th>"
+        "<th>Total (dB)</th><th>meets</th><th>worst exceedance (dB) by "
+        "envelope</th></tr>\n";
+    for (const ComplianceOutcome::Candidate& c : o.candidates) {
+      std::string worst;
+      for (const Compliance& f : c.figures)
+        worst += (worst.empty() ? "" : ", ") + escapeXml(f.envelope) + " " +
+                 number(f.worstExceedanceDb, 2);
+      out += "<tr><td>" + number(c.point[0], 4) + "</td><td>" +
+             number(c.point[1], 4) + "</td><td>" + number(c.effectiveFD, 4) +
+             "</td><td>" + number(c.totalDb, 4) + "</td><td>" +
+             (c.meets ? "yes" : "no") + "</td><td>" + worst + "</td></tr>\n";
+    }
+    out += "</table>\n";
+  }
   std::vector<Envelope> envelopes;
   for (const Compliance& c : o.figures)
     if (auto e = builtInEnvelope(c.envelope, o.wavelengthsAcross))

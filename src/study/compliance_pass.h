@@ -9,7 +9,9 @@
 
 #include "design/radiation/envelopes.h"
 #include "study/design_evaluation.h"
+#include "study/grid_run.h"
 #include "study/study_file.h"
+#include "study/study_grid.h"
 
 namespace ringfocus::study {
 
@@ -33,14 +35,45 @@ struct ComplianceOutcome {
   };
   std::vector<Records> records;
   double frequencyGHz = 0;
+  // With require = true: the designs judged, best first, until one met
+  // every envelope with a verdict (the design to build), or all failed.
+  struct Candidate {
+    DesignPoint point;
+    float effectiveFD;
+    float totalDb;
+    std::vector<Compliance> figures;
+    bool meets;
+  };
+  bool required = false;
+  std::vector<Candidate> candidates;
 };
+
+// Whether figures meet every envelope that gives a verdict.
+bool meetsEvery(const std::vector<Compliance>& figures);
+
+// With [compliance] require = true, the designs near the best by the
+// near-best rule (the design to build first, then the grid's within
+// kNearBestWindowDb of it, best first, at most kMostNearBestDesigns in
+// all), judged in turn until one meets every envelope with a verdict;
+// each candidate's figures, and which met (none: nothing).
+struct RequiredSearch {
+  std::vector<ComplianceOutcome::Candidate> candidates;
+  std::optional<DesignResult> chosen;
+};
+RequiredSearch searchCompliant(const StudyFile& study,
+                               const DesignEvaluator& evaluator,
+                               const StudyGrid& grid,
+                               const GridOutcome& outcome,
+                               const DesignResult& toBuild, int workers);
 
 // Nothing when the study has no [compliance], or the design has no exact
 // geometry.
+// `records`: also the cut file's uniform records.
 std::optional<ComplianceOutcome> runCompliance(const StudyFile& study,
                                                const DesignEvaluator& evaluator,
                                                const DesignResult& chosen,
-                                               int workers);
+                                               int workers,
+                                               bool records = true);
 
 std::string complianceJson(const ComplianceOutcome& outcome);
 std::string complianceSection(const ComplianceOutcome& outcome);

@@ -79,6 +79,9 @@ struct ComplianceSpec {
   std::optional<double> planeDeg;
   std::string envelopePath;       // a user's envelope file, as written
   std::optional<Envelope> table;  // read from it
+  // The design to build is the best near the best (the near-best rule of
+  // physical optics) that meets every envelope with a verdict.
+  bool require = false;
 };
 
 struct StudyDefinition {

@@ -266,7 +266,8 @@ class Reader {
   ComplianceSpec compliance(const toml::node& node) {
     const toml::table* table = node.as_table();
     if (table == nullptr) fail(node, "compliance must be a table");
-    onlyKnown(*table, {"envelopes", "plane", "envelope_file"}, "compliance.");
+    onlyKnown(*table, {"envelopes", "plane", "envelope_file", "require"},
+              "compliance.");
     place(node, "compliance");
     ComplianceSpec c;
     if (const toml::node* e = table->get("envelopes")) {
@@ -283,6 +284,12 @@ class Reader {
     }
     if (const toml::node* plane = table->get("plane"))
       c.planeDeg = keyed(*plane, "compliance.plane");
+    if (const toml::node* require = table->get("require")) {
+      const auto* flag = require->as_boolean();
+      if (flag == nullptr)
+        fail(*require, "compliance.require must be true or false");
+      c.require = flag->get();
+    }
     if (const toml::node* file = table->get("envelope_file")) {
       const auto* name = file->as_string();
       if (name == nullptr || name->get().empty())

@@ -177,8 +177,18 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
   }
   // The design to build over the whole sphere, against the envelopes.
   std::optional<ComplianceOutcome> compliance;
+  std::optional<RequiredSearch> required;
+  if (toBuild && study.compliance && study.compliance->require) {
+    required = searchCompliant(study, evaluator, grid, outcome, *toBuild,
+                               settings.workers);
+    if (required->chosen) toBuild = required->chosen;
+  }
   if (toBuild)
     compliance = runCompliance(study, evaluator, *toBuild, settings.workers);
+  if (compliance && required) {
+    compliance->required = true;
+    compliance->candidates = std::move(required->candidates);
+  }
   std::optional<std::string> complianceObject;
   if (compliance) complianceObject = complianceJson(*compliance);
   std::optional<std::string> poObject;
