@@ -21,6 +21,7 @@
 #include "float_arrays.h"
 #include "illumination_binding.h"
 #include "interrupt_poll.h"
+#include "noise_binding.h"
 #include "report/cut_file.h"
 #include "staged_file.h"
 #include "workers/table_workers.h"
@@ -32,12 +33,6 @@ namespace {
 // looks for an interrupt.
 constexpr py::ssize_t kMostDirections = 1000000;
 constexpr std::size_t kDirectionsPerPoll = 2048;
-
-struct Radiation {
-  std::shared_ptr<const WholeSphere> sphere;
-  double frequencyGHz;
-  double wavelengthsAcross;  // D / lambda
-};
 
 int workers() {
   std::ostringstream notes;
@@ -78,7 +73,7 @@ Radiation radiateDesign(const ModuleDesign& design, py::handle feed,
     };
   };
   const PoFeed poFeed{plane(0), plane(1)};
-  Radiation out{nullptr, frequencyGHz, s.mainDiameter / wavelength};
+  Radiation out{nullptr, frequencyGHz, s.mainDiameter / wavelength, {}};
   py::gil_scoped_release unlocked;
   out.sphere = std::make_shared<const WholeSphere>(
       analyseWholeSphere(*exact, poFeed, wavelength, *hub, 1.0, workers()));
@@ -274,7 +269,7 @@ void writeCut(const Radiation& r, const py::object& path,
 
 void bindRadiation(py::module_& module, py::class_<ModuleDesign>& design) {
   using py::arg;
-  py::class_<Radiation>(module, "Radiation", R"doc(
+  py::class_<Radiation> radiation(module, "Radiation", R"doc(
 The antenna's far field over the whole sphere for a feed radiating one
 watt: the feed's direct field, the subreflector's and the main reflector's
 physical-optics currents (the main reflector driven by the subreflector's
@@ -282,7 +277,8 @@ exact near field) and what closes the central hole. theta runs 0 .. 180
 degrees from the beam axis, phi = 0 is the feed's E-plane; gains are dBi
 against the feed's total power, co- and cross-polar in Ludwig's third
 definition. The feed's horn, struts and second bounces are left out.
-)doc")
+)doc");
+  radiation
       .def_property_readonly(
           "hub", [](const Radiation& r) { return hubName(r.sphere->hub); },
           "What closes the hole: \"conducting\", \"absorbing\" or \"open\".")
@@ -341,6 +337,8 @@ exp(+j w t), said in each cut's header line) or, with format="csv" or a
 path ending in .csv, as CSV. OSError with the program's fault text when
 the file cannot be written.
 )doc");
+
+  bindRadiationNoise(radiation);
 
   design.def("radiation", &radiateDesign, arg("feed"), py::kw_only(),
              arg("frequency_ghz"), arg("unit") = "m", arg("hub") = "conducting",
