@@ -41,7 +41,9 @@ int workers() {
 
 Radiation radiateDesign(const ModuleDesign& design, py::handle feed,
                         double frequencyGHz, const std::string& unitName,
-                        const std::string& hubText) {
+                        const std::string& hubText, double surfaceRms) {
+  if (!(surfaceRms >= 0) || !std::isfinite(surfaceRms))
+    throw py::value_error("surface_rms must not be negative");
   const FeedPattern& pattern = feedOf(feed, "feed");
   if (const char* message = refuseFrequency(static_cast<float>(frequencyGHz)))
     throw py::value_error(message + 1);
@@ -75,8 +77,10 @@ Radiation radiateDesign(const ModuleDesign& design, py::handle feed,
   const PoFeed poFeed{plane(0), plane(1)};
   Radiation out{nullptr, frequencyGHz, s.mainDiameter / wavelength, {}};
   py::gil_scoped_release unlocked;
-  out.sphere = std::make_shared<const WholeSphere>(
-      analyseWholeSphere(*exact, poFeed, wavelength, *hub, 1.0, workers()));
+  WholeSphere sphere =
+      analyseWholeSphere(*exact, poFeed, wavelength, *hub, 1.0, workers());
+  applySurfaceRms(sphere, surfaceRms);
+  out.sphere = std::make_shared<const WholeSphere>(std::move(sphere));
   return out;
 }
 
@@ -342,11 +346,13 @@ the file cannot be written.
 
   design.def("radiation", &radiateDesign, arg("feed"), py::kw_only(),
              arg("frequency_ghz"), arg("unit") = "m", arg("hub") = "conducting",
-             R"doc(
+             arg("surface_rms") = 0.0, R"doc(
 The design's radiation over the whole sphere at frequency_ghz (a
 Radiation), lengths in `unit`. hub: "conducting" (a flat conducting disc
 closing the hole at the inner edge's height), "absorbing" (what falls into
-the hole is lost) or "open" (it passes behind the reflector).
+the hole is lost) or "open" (it passes behind the reflector). surface_rms
+(in `unit`) lowers the main reflector's reflected field by Ruze's factor,
+as the gain's budget does.
 )doc");
 }
 

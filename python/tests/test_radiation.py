@@ -29,6 +29,16 @@ def test_gain_broadcasts_and_meets_physical_optics_on_axis(typical):
     assert np.all(gains[1:] < -5)
 
 
+def test_surface_rms_costs_ruzes_loss_on_axis(typical):
+    design, feed, sphere = typical
+    rms = 0.002
+    rough = design.radiation(feed, frequency_ghz=2, hub="absorbing",
+                             surface_rms=rms)
+    loss = 10 * np.log10(np.exp(-(4 * np.pi * rms / (0.299792458 / 2)) ** 2))
+    assert rough.gain_dbi(0.0, 0.0) - sphere.gain_dbi(0.0, 0.0) == (
+        pytest.approx(loss, abs=0.01))
+
+
 def test_cut_covers_both_halves(typical):
     _, _, sphere = typical
     angles = np.array([-120.0, -30.0, -2.0, 2.0, 30.0, 120.0])
@@ -72,8 +82,10 @@ def test_arguments_are_checked(typical):
     design, feed, sphere = typical
     with pytest.raises(ValueError, match="hub must be"):
         design.radiation(feed, frequency_ghz=2, hub="closed")
-    with pytest.raises(ValueError, match="Frequency must be between 0.1 and 3000 GHz"):
+    with pytest.raises(ValueError, match="between 0.1 and 3000 GHz"):
         design.radiation(feed, frequency_ghz=5000)
+    with pytest.raises(ValueError, match="surface_rms"):
+        design.radiation(feed, frequency_ghz=2, surface_rms=-1)
     with pytest.raises(ValueError, match="Unit"):
         design.radiation(feed, frequency_ghz=2, unit="cm")
     with pytest.raises(ValueError, match="at most 3000"):

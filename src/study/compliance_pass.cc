@@ -105,9 +105,10 @@ std::optional<ComplianceOutcome> runCompliance(const StudyFile& study,
     };
   };
   const double wavelength = evaluator.wavelength();
-  const WholeSphere sphere =
+  WholeSphere sphere =
       analyseWholeSphere(*exact, PoFeed{plane(0), plane(1)}, wavelength,
                          *hubNamed(study.hub), 1.0, workers);
+  applySurfaceRms(sphere, study.surfaceRms);
   ComplianceOutcome o;
   o.hub = study.hub;
   o.frequencyGHz = study.frequencyGHz;

@@ -76,8 +76,4 @@ std::variant<FeedPattern, PatternFileFault> readPatternFile(
   return parser.result();
 }
 
-bool patternLineNumbers(std::string_view line, std::vector<double>& numbers) {
-  return rowNumbers(line, numbers);
-}
-
 }  // namespace ringfocus

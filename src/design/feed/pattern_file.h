@@ -59,10 +59,4 @@ class PatternFileParser {
 std::variant<FeedPattern, PatternFileFault> readPatternFile(
     std::string_view text);
 
-// The numbers of one line of a pattern file, split as its rows are (commas,
-// semicolons, blanks or tabs; a '#' starts a comment): false when a field is
-// not a finite number. Other tables in the same form read their lines with
-// it.
-bool patternLineNumbers(std::string_view line, std::vector<double>& numbers);
-
 }  // namespace ringfocus

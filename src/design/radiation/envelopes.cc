@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "design/feed/text_rows.h"
+
 namespace ringfocus {
 namespace {
 
@@ -130,11 +132,9 @@ std::variant<Envelope, PatternFileFault> tableEnvelope(
 void EnvelopeFileParser::line(std::string_view text) {
   if (fault_) return;
   ++lines_;
-  if (lines_ == 1 && text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos || text[first] == '#') return;
-  if (!patternLineNumbers(text, numbers_) || numbers_.size() != 2) {
+  text = trimmedLine(text, lines_ == 1);
+  if (holdsNoRow(text)) return;
+  if (!rowNumbers(text, numbers_) || numbers_.size() != 2) {
     fault_ = PatternFileFault{lines_,
                               "a row must be an angle (deg) and a limit (dBi)"};
     return;

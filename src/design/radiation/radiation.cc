@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "design/numeric/gauss_legendre.h"
 #include "design/units.h"
 #include "workers/table_workers.h"
 
@@ -171,6 +172,11 @@ WholeSphere analyseWholeSphere(const ExactDesign& g, const PoFeed& feed,
   out.feedHeight = g.feedHeight;
   out.hubHeight = mainReflectorAt(g, 0.5 * g.inputs.subDiameter).z;
   out.spillLimitDeg = 180.0 - g.innerEdgeAngle / kDegreeDouble;
+  out.subEdgeFromFeedDeg = g.inputs.feedHalfAngle / kDegreeDouble;
+  const MeridianPoint rim = mainReflectorAt(g, 0.5 * g.inputs.mainDiameter);
+  out.mainRimFromFeedDeg =
+      std::atan2(0.5 * g.inputs.mainDiameter, rim.z - g.feedHeight) /
+      kDegreeDouble;
   const PoSampling base =
       poSamplingFor(wavelength, g.inputs.mainDiameter, g.inputs.subDiameter,
                     g.inputs.focalLength, density);
@@ -188,6 +194,11 @@ WholeSphere analyseWholeSphere(const ExactDesign& g, const PoFeed& feed,
   return out;
 }
 
+void applySurfaceRms(WholeSphere& s, double rms) {
+  const double delta = 4.0 * kPiDouble * rms / s.wavelength;
+  s.surfaceAmplitude = std::exp(-0.5 * delta * delta);
+}
+
 FieldParts fieldPartsToward(const WholeSphere& s, double theta) {
   const double k = 2.0 * kPiDouble / s.wavelength;
   FieldParts parts;
@@ -196,6 +207,10 @@ FieldParts fieldPartsToward(const WholeSphere& s, double theta) {
   parts.feed = {phase * s.feed.ePlane(theta), phase * s.feed.hPlane(theta)};
   parts.sub = ringsFarField(s.subCurrents, k, theta);
   parts.main = ringsFarField(s.mainCurrents, k, theta);
+  if (theta < 0.5 * kPiDouble) {
+    parts.main.e *= s.surfaceAmplitude;
+    parts.main.h *= s.surfaceAmplitude;
+  }
   parts.hub = ringsFarField(s.hubCurrents, k, theta);
   if (!s.hubMagneticCurrents.empty()) {
     // Duality: the magnetic rings' field is -r^ x (the field of the same

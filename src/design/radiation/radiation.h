@@ -44,10 +44,17 @@ struct WholeSphere {
   PoFractions fractions;  // where the feed's power goes (physical optics)
   double absorbedInHub;   // power the absorbing hub takes (else 0)
   double mainBeamGainDb;  // the main reflector's currents alone, on axis
+  // The field factor of the main reflector's surface error on its
+  // reflected field (1 for a perfect surface; see applySurfaceRms).
+  double surfaceAmplitude = 1.0;
   // The direction (deg) of the subreflector's rays that graze the inner
   // edge: beyond it they fall into the hole, short of it they meet the
   // main reflector or pass its rim.
   double spillLimitDeg;
+  // The subreflector's edge and the main rim as the feed sees them (deg):
+  // between them the feed's spill leaves the antenna.
+  double subEdgeFromFeedDeg;
+  double mainRimFromFeedDeg;
 };
 
 // The sampling is that of physical optics for this design at `density`,
@@ -56,6 +63,13 @@ struct WholeSphere {
 WholeSphere analyseWholeSphere(const ExactDesign& design, const PoFeed& feed,
                                double wavelength, Hub hub, double density = 1.0,
                                int threads = 1);
+
+// A main reflector whose surface has the rms error `rms` (in the design's
+// unit): its reflected field, radiated into the front hemisphere, falls by
+// Ruze's factor exp(-(4 pi rms / lambda)^2 / 2) in amplitude, the power lost
+// being scattered widely (not modelled); behind the reflector its currents
+// cast the same shadow. The gain on axis falls by Ruze's loss.
+void applySurfaceRms(WholeSphere& sphere, double rms);
 
 // The field toward theta (radians, 0 .. pi) split by its sources.
 struct FieldParts {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "design/numeric/gauss_legendre.h"
 #include "design/radiation/envelopes.h"
 
 namespace ringfocus {
@@ -327,6 +328,27 @@ TEST(RadiationTest, SpilloverRegionEndsAtTheMainRimsRays) {
   EXPECT_NEAR(last, rim, 1.0);
   for (std::size_t i = 0; i < cut.thetaDeg.size(); ++i)
     EXPECT_EQ(cut.spillover[i], cut.spillover[cut.thetaDeg.size() - 1 - i]);
+}
+
+// A main reflector with a surface error radiates its reflected field less
+// by Ruze's factor: the gain on axis falls by exp(-(4 pi rms / lambda)^2)
+// (to 0.01 dB), and the power over the sphere by that loss of the power the
+// main reflector reflects (to 2 % of the shortfall).
+TEST(RadiationTest, SurfaceErrorCostsRuzesLoss) {
+  const Typical t = typical();
+  WholeSphere s = sphereAt(t, 2.0, Hub::Absorbing);
+  const double perfect = radiatedPower(s, 8);
+  const double onAxis[] = {0.0};
+  const double gain = sphereCut(s, 0.0, onAxis).coDbi[0];
+  const double wavelength = kLight / 2.0;
+  const double rms = std::sqrt(0.1) * wavelength / (4.0 * kPi);  // delta^2 0.1
+  applySurfaceRms(s, rms);
+  const double ruze = std::exp(-0.1);
+  EXPECT_NEAR(sphereCut(s, 0.0, onAxis).coDbi[0] - gain,
+              10.0 * std::log10(ruze), 0.01);
+  const double shortfall = perfect - radiatedPower(s, 8);
+  const double expected = (1.0 - ruze) * s.fractions.onAperture;
+  EXPECT_NEAR(shortfall, expected, 0.02 * expected);
 }
 
 }  // namespace

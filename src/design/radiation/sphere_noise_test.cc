@@ -14,13 +14,13 @@ constexpr double kDegree = kPi / 180.0;
 constexpr double kLight = 0.299792458;  // metres per nanosecond
 
 // The typical design, F 8, D 20, Ds 3, f/D 0.6 (metres), with a feed 60
-// degrees wide at 10 dB down, at 2 GHz (Ds = 20 wavelengths), where its
-// spill is large enough to read.
-WholeSphere typicalSphere(Hub hub) {
+// degrees wide at 10 dB down, by default at 2 GHz (Ds = 20 wavelengths),
+// where its spill is large enough to read.
+WholeSphere typicalSphere(Hub hub, double ghz = 2.0) {
   const double n = cosineHalfAngleExponent(30.0 * kDegree, 10.0);
   const ExactDesign design =
       *solveExactDesign({8.0, 20.0, 3.0, feedHalfAngleOfFD(0.6)});
-  return analyseWholeSphere(design, cosineHalfAngleFeed(n), kLight / 2.0, hub,
+  return analyseWholeSphere(design, cosineHalfAngleFeed(n), kLight / ghz, hub,
                             1.0, 8);
 }
 
@@ -49,11 +49,14 @@ TEST(SphereNoiseTest, TheGroundAtTheZenithIsWhatGoesBehindTheReflector) {
 }
 
 // The regions, labelled by which part of the antenna's field is strongest,
-// carry the power physical optics finds spilled past the subreflector and
-// past the main rim; the main beam the rest but for a little; the split
-// adds up to the whole at every elevation.
+// carry the power physical optics finds, as flux through surfaces around
+// the feed and the subreflector, spilled past the subreflector (0.458 %
+// against 0.465 % at 5 GHz) and past the main rim (0.128 % against
+// 0.145 %, the rest of it lying in the main reflector's shadow); the main
+// beam the rest but for a little; the split adds up to the whole at every
+// elevation.
 TEST(SphereNoiseTest, TheRegionsCarryTheSpillsAndAddUp) {
-  const WholeSphere s = typicalSphere(Hub::Absorbing);
+  const WholeSphere s = typicalSphere(Hub::Absorbing, 5.0);
   const NoisePattern p = noisePattern(s, 8);
   EXPECT_EQ(p.regions.front(), NoiseRegion::mainBeam);
   for (double elevation : {5.0, 30.0, 90.0}) {
@@ -65,7 +68,7 @@ TEST(SphereNoiseTest, TheRegionsCarryTheSpillsAndAddUp) {
     };
     EXPECT_NEAR(power(NoiseRegion::pastSubreflector),
                 s.fractions.missedSubreflector,
-                0.15 * s.fractions.missedSubreflector);
+                0.05 * s.fractions.missedSubreflector);
     EXPECT_NEAR(power(NoiseRegion::pastMainRim), s.fractions.pastMainRim,
                 0.15 * s.fractions.pastMainRim);
     EXPECT_LT(power(NoiseRegion::rest), 1e-3);
