@@ -88,12 +88,10 @@ std::string cutChart(const ComplianceOutcome& o, const SphereCut& cut,
 
 }  // namespace
 
-std::optional<ComplianceOutcome> runCompliance(const StudyFile& study,
-                                               const DesignEvaluator& evaluator,
-                                               const DesignResult& chosen,
-                                               int workers, bool records) {
-  if (!study.compliance) return std::nullopt;
-  const std::optional<ExactDesign> exact = evaluator.exactDesign(chosen.point);
+std::optional<WholeSphere> studySphere(const StudyFile& study,
+                                       const DesignEvaluator& evaluator,
+                                       const DesignPoint& point, int workers) {
+  const std::optional<ExactDesign> exact = evaluator.exactDesign(point);
   if (!exact) return std::nullopt;
   const FeedPattern pattern =
       evaluator.feed().on(static_cast<float>(exact->inputs.feedHalfAngle));
@@ -109,6 +107,20 @@ std::optional<ComplianceOutcome> runCompliance(const StudyFile& study,
       analyseWholeSphere(*exact, PoFeed{plane(0), plane(1)}, wavelength,
                          *hubNamed(study.hub), 1.0, workers);
   applySurfaceRms(sphere, study.surfaceRms);
+  return sphere;
+}
+
+std::optional<ComplianceOutcome> runCompliance(const StudyFile& study,
+                                               const DesignEvaluator& evaluator,
+                                               const DesignResult& chosen,
+                                               int workers, bool records) {
+  if (!study.compliance) return std::nullopt;
+  const std::optional<WholeSphere> made =
+      studySphere(study, evaluator, chosen.point, workers);
+  if (!made) return std::nullopt;
+  const WholeSphere& sphere = *made;
+  const std::optional<ExactDesign> exact = evaluator.exactDesign(chosen.point);
+  const double wavelength = evaluator.wavelength();
   ComplianceOutcome o;
   o.hub = study.hub;
   o.frequencyGHz = study.frequencyGHz;

@@ -13,6 +13,7 @@
 
 #include "design/feed/feed_pattern.h"
 #include "design/input_rules.h"
+#include "design/noise/sky.h"
 #include "design/perturbed/tolerance_table.h"
 #include "design/radiation/envelopes.h"
 
@@ -84,6 +85,21 @@ struct ComplianceSpec {
   bool require = false;
 };
 
+// [noise]: the chosen design's antenna temperature, system temperature and
+// G/T at each elevation.
+struct NoiseSpec {
+  std::vector<double> elevations = {5, 10, 20, 30, 45, 60, 90};  // degrees
+  // The clear sky's zenith brightness; none: the default, named on the page
+  // as assumed.
+  std::optional<double> zenithSkyK;
+  double groundK = kDefaultGroundK;
+  double lnaK = 50.0;
+  double feedLossDb = 0;
+  std::string ePlane = "vertical";  // or "horizontal"
+  std::string skyPath;              // a user's sky file, as written
+  std::optional<Sky> sky;           // read from it
+};
+
 struct StudyDefinition {
   std::string path;           // of the study file
   std::string units = "m";    // in, ft, mm or m
@@ -112,6 +128,12 @@ struct StudyDefinition {
   // What closes the main reflector's hole for the whole sphere:
   // "conducting", "absorbing" or "open".
   std::string hub = "conducting";
+  std::optional<NoiseSpec> noise;  // [noise]
+  // What chooses the design to build: "gain" (the default) or "g-over-t",
+  // G/T at chooseElevationDeg among the near-best designs by physical
+  // optics.
+  std::string choose = "gain";
+  double chooseElevationDeg = 30;
 
   const StudyAxis& axis(AxisKind kind) const {
     return axes[static_cast<int>(kind)];

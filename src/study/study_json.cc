@@ -179,7 +179,7 @@ std::string regionJson(const StudyFile& study, const OptimumRegion& region) {
 std::string jsonTail(const DesignEvaluator& evaluator, const StudyGrid& grid,
                      const GridOutcome& outcome, const Refinement* refinement,
                      const std::string* physicalOptics,
-                     const std::string* compliance) {
+                     const std::string* compliance, const std::string* noise) {
   const StudyFile& study = evaluator.study();
   std::string out = "\n],\n\"grid_best\": ";
   out += outcome.best ? designJson(*outcome.best) : "null";
@@ -232,6 +232,7 @@ std::string jsonTail(const DesignEvaluator& evaluator, const StudyGrid& grid,
   out += "}";
   if (physicalOptics) out += ",\n\"physical_optics\": " + *physicalOptics;
   if (compliance) out += ",\n\"compliance\": " + *compliance;
+  if (noise) out += ",\n\"noise\": " + *noise;
   out += "\n}\n";
   return out;
 }

@@ -29,6 +29,7 @@ void appendJsonDesign(std::string& out, std::int64_t index,
 std::string jsonTail(const DesignEvaluator& evaluator, const StudyGrid& grid,
                      const GridOutcome& outcome, const Refinement* refinement,
                      const std::string* physicalOptics = nullptr,
-                     const std::string* compliance = nullptr);
+                     const std::string* compliance = nullptr,
+                     const std::string* noise = nullptr);
 
 }  // namespace ringfocus::study

@@ -14,6 +14,7 @@
 #include "study/compliance_pass.h"
 #include "study/design_rows.h"
 #include "study/grid_run.h"
+#include "study/noise_pass.h"
 #include "study/physical_optics_pass.h"
 #include "study/progress_line.h"
 #include "study/refinement.h"
@@ -95,6 +96,10 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
     files.addInput(
         (studyPath.parent_path() / study.compliance->envelopePath).string(),
         "the envelope file");
+  }
+  if (study.noise && !study.noise->skyPath.empty()) {
+    files.addInput((studyPath.parent_path() / study.noise->skyPath).string(),
+                   "the sky file");
   }
   // Every output is named before anything is written; the answers file
   // only when there is a best, and an earlier run's one is removed at the
@@ -178,7 +183,24 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
   // The design to build over the whole sphere, against the envelopes.
   std::optional<ComplianceOutcome> compliance;
   std::optional<RequiredSearch> required;
-  if (toBuild && study.compliance && study.compliance->require) {
+  // choose = "g-over-t": the near-best design of the best G/T (and with
+  // require = true, of those that comply) is the design to build.
+  const bool byGOverT = study.choose == "g-over-t" && physicalOptics;
+  std::optional<NoiseSettings> noiseSet;
+  if (study.noise || study.choose == "g-over-t")
+    noiseSet = noiseSettings(study);
+  const std::optional<DesignResult> bestByGain = toBuild;
+  std::optional<GOverTChoice> gChoice;
+  if (toBuild && byGOverT) {
+    gChoice = chooseByGOverT(study, *noiseSet, evaluator, *physicalOptics,
+                             settings.workers);
+    if (gChoice->byGOverT) {
+      SolvedGeometry geometry;
+      toBuild = evaluator.evaluate(
+          gChoice->candidates[*gChoice->byGOverT].point, geometry);
+    }
+  }
+  if (toBuild && study.compliance && study.compliance->require && !byGOverT) {
     required = searchCompliant(study, evaluator, grid, outcome, *toBuild,
                                settings.workers);
     if (required->chosen) toBuild = required->chosen;
@@ -189,15 +211,23 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
     compliance->required = true;
     compliance->candidates = std::move(required->candidates);
   }
+  std::optional<NoiseOutcome> noise;
+  if (toBuild && noiseSet)
+    noise = runNoise(study, *noiseSet, evaluator, *toBuild, bestByGain,
+                     physicalOptics ? &*physicalOptics : nullptr,
+                     std::move(gChoice), settings.workers);
   std::optional<std::string> complianceObject;
   if (compliance) complianceObject = complianceJson(*compliance);
+  std::optional<std::string> noiseObject;
+  if (noise) noiseObject = noiseJson(*noise);
   std::optional<std::string> poObject;
   if (physicalOptics) poObject = poJson(*physicalOptics);
   files.write(json, jsonText);
   files.write(json, jsonTail(evaluator, grid, outcome,
                              refinement ? &*refinement : nullptr,
                              poObject ? &*poObject : nullptr,
-                             complianceObject ? &*complianceObject : nullptr));
+                             complianceObject ? &*complianceObject : nullptr,
+                             noiseObject ? &*noiseObject : nullptr));
   files.finish(json);
   if (compliance) {
     const std::size_t cutFile = files.add(target("-pattern.cut"), group);
@@ -218,7 +248,8 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
                  name,
                  physicalOptics ? &*physicalOptics : nullptr,
                  settings.workers,
-                 compliance ? &*compliance : nullptr};
+                 compliance ? &*compliance : nullptr,
+                 noise ? &*noise : nullptr};
   files.write(html, studyPage(page));
   files.finish(html);
   if (refinement) {
