@@ -25,18 +25,18 @@ ExactDesign typicalDesign() {
   return *solveExactDesign({8.0, 20.0, 3.0, feedHalfAngleOfFD(0.6)});
 }
 
-// cos^n(theta/2), 10 dB down at 30 degrees.
-FeedPlanes typicalFeed() {
-  const double n = -0.5 * std::log(10.0) / std::log(std::cos(kPi / 12.0));
-  auto amplitude = [n](double t) { return std::pow(std::cos(t / 2), n); };
-  return {amplitude, amplitude};
+// The typical design at 10 GHz, its feed cos^n(theta/2) 10 dB down at 30
+// degrees.
+Antenna typicalAntenna() {
+  return antennaOf(typicalDesign(),
+                   FeedField::cosHalfAngleDown(30.0 * kPi / 180.0, 10.0), 10.0,
+                   *lengthUnitNamed("m"));
 }
 
 int allWorkers() { return tableWorkers(nullptr, std::cerr); }
 
 void BM_PerturbedDesignWithCuts(benchmark::State& state) {
-  const ExactDesign g = typicalDesign();
-  const FeedPlanes feed = typicalFeed();
+  const Antenna antenna = typicalAntenna();
   Perturbation p;
   p.feedOffset = {0.5 * kWavelength, 0.0, 0.25 * kWavelength};
   p.subreflectorTiltY = 0.1 * kPi / 180.0;
@@ -46,8 +46,7 @@ void BM_PerturbedDesignWithCuts(benchmark::State& state) {
   for (std::size_t i = 0; i < thetas.size(); ++i)
     thetas[i] = (-1.0 + 0.002 * static_cast<double>(i)) * kPi / 180.0;
   for (auto _ : state) {
-    const ApertureField f = illuminateAperture(ringFocusSystem(g, p), feed,
-                                               kWavelength, {}, workers);
+    const ApertureField f = illuminateAperture(antenna, p, {}, workers);
     benchmark::DoNotOptimize(beamPeak(f, workers));
     for (double phi : {0.0, 45.0, 90.0})
       benchmark::DoNotOptimize(
@@ -58,12 +57,10 @@ void BM_PerturbedDesignWithCuts(benchmark::State& state) {
 BENCHMARK(BM_PerturbedDesignWithCuts)->Unit(benchmark::kMillisecond);
 
 void BM_ToleranceTable(benchmark::State& state) {
-  const ExactDesign g = typicalDesign();
-  const FeedPlanes feed = typicalFeed();
+  const Antenna antenna = typicalAntenna();
   const int workers = allWorkers();
   for (auto _ : state)
-    benchmark::DoNotOptimize(
-        toleranceTable(g, feed, kWavelength, {}, {}, workers));
+    benchmark::DoNotOptimize(toleranceTable(antenna, {}, {}, workers));
   state.counters["workers"] = workers;
 }
 BENCHMARK(BM_ToleranceTable)->Unit(benchmark::kMillisecond);

@@ -23,13 +23,13 @@ void BM_PhysicalOpticsTypical(benchmark::State& state) {
           : static_cast<int>(state.range(1));
   const auto design =
       solveExactDesign({8.0, 20.0, 3.0, feedHalfAngleOfFD(0.6)});
-  const PoFeed feed = cosineHalfAngleFeed(
-      cosineHalfAngleExponent(30.0 * std::numbers::pi / 180.0, 10.0));
-  const double wavelength = 0.299792458 / ghz;
-  const PoSampling sampling = poSamplingFor(wavelength, 20.0, 3.0, 8.0);
+  const Antenna antenna = antennaOf(
+      *design,
+      FeedField::cosHalfAngleDown(30.0 * std::numbers::pi / 180.0, 10.0), ghz,
+      *lengthUnitNamed("m"));
+  const PoSampling sampling = poSamplingFor(antenna.wavelength, 20.0, 3.0, 8.0);
   for (auto _ : state) {
-    PoAnalysis a =
-        analysePhysicalOptics(*design, feed, wavelength, sampling, threads);
+    PoAnalysis a = analysePhysicalOptics(antenna, sampling, threads);
     benchmark::DoNotOptimize(a.gainDb);
   }
   state.counters["threads"] = threads;

@@ -28,14 +28,14 @@ void BM_WholeSphereCuts(benchmark::State& state) {
   const auto design =
       small ? solveExactDesign({1.2, 3.0, 0.3, feedHalfAngleOfFD(1.0)})
             : solveExactDesign({8.0, 20.0, 3.0, feedHalfAngleOfFD(0.6)});
-  const PoFeed feed = cosineHalfAngleFeed(
-      cosineHalfAngleExponent(30.0 * std::numbers::pi / 180.0, 10.0));
-  const double wavelength = 0.299792458 / ghz;
+  const FeedField feed =
+      FeedField::cosHalfAngleDown(30.0 * std::numbers::pi / 180.0, 10.0);
+  const Antenna antenna = antennaOf(*design, feed, ghz, *lengthUnitNamed("m"));
   const double planes[] = {0.0, 90.0, 45.0};
   std::size_t points = 0;
   for (auto _ : state) {
-    const WholeSphere sphere = analyseWholeSphere(
-        *design, feed, wavelength, Hub::Conducting, 1.0, threads);
+    const WholeSphere sphere =
+        analyseWholeSphere(antenna, Hub::Conducting, 1.0, threads);
     const std::vector<double> angles = cutAngles(sphere, true);
     const auto cuts = sphereCuts(sphere, planes, angles, threads);
     points = angles.size();

@@ -27,10 +27,10 @@
 #include "design/feed/pattern_file.h"
 #include "design/noise/antenna_temperature.h"
 #include "design/noise/sky_file.h"
-#include "study/noise_pass.h"
 #include "study/best_answers.h"
 #include "study/design_rows.h"
 #include "study/grid_run.h"
+#include "study/noise_pass.h"
 #include "study/refinement.h"
 #include "study/study_error.h"
 #include "study/study_file.h"
@@ -117,7 +117,10 @@ void checkNoise(const StudyFile& study) {
   }
 }
 
-void runWhole(const StudyFile& study) {
+void runWhole(const StudyFile& given) {
+  // The chosen design's CAD files are Open CASCADE's work, not the study's.
+  StudyFile study = given;
+  study.outputs.cad = false;
   const DesignEvaluator evaluator(study);
   const StudyGrid grid(study);
   std::string csv = csvHeader();
@@ -142,11 +145,24 @@ void runWhole(const StudyFile& study) {
       fault("an answers file that does not end the dialog");
     }
   }
+  const RankedGrid ranked = rankGrid(outcome, refinement, nullptr);
+  std::optional<ChosenDesign> chosen;
+  if (refinement) {
+    chosen = computeChosenDesign(evaluator, refinement->best.point,
+                                 "the refined best", nullptr, {});
+  }
   json +=
-      jsonTail(evaluator, grid, outcome, refinement ? &*refinement : nullptr);
-  const PageInput page{
-      study, evaluator, grid, outcome, refinement ? &*refinement : nullptr,
-      "fuzz"};
+      jsonTail({evaluator, grid, outcome, refinement ? &*refinement : nullptr,
+                ranked, chosen ? &*chosen : nullptr});
+  const PageInput page{study,
+                       evaluator,
+                       grid,
+                       outcome,
+                       refinement ? &*refinement : nullptr,
+                       "fuzz",
+                       nullptr,
+                       &ranked,
+                       chosen ? &*chosen : nullptr};
   if (studyPage(page).empty()) fault("an empty page");
 }
 

@@ -14,6 +14,7 @@
 #include "design/units.h"
 #include "float_arrays.h"
 #include "report/design_lines.h"
+#include "value_display.h"
 
 namespace ringfocus::python {
 namespace {
@@ -49,11 +50,15 @@ float feedAnswer(std::optional<double> effectiveFD,
   return -angle;
 }
 
-// A float as the shortest text that reads back to it: 0.6f is "0.6".
-std::string floatText(float value) {
+// The double nearest the shortest decimal that names a float: the design
+// holds 0.6 as 0.6000000238, and gives it back as 0.6, so that a value
+// given compares equal to what is read back.
+double shortest(float value) {
   std::array<char, 32> text{};
   const auto end = std::to_chars(text.data(), text.data() + text.size(), value);
-  return std::string(text.data(), end.ptr);
+  double out = 0;
+  std::from_chars(text.data(), end.ptr, out);
+  return out;
 }
 
 // The exact geometry's value where there is one, else the dialog's.
@@ -62,13 +67,57 @@ double either(const ModuleDesign& d, float dialog, Exact exact) {
   return d.exact ? exact(*d.exact) : static_cast<double>(dialog);
 }
 
+// The arguments, in the constructor's order.
+py::tuple argumentsTuple(const ModuleDesign& d) {
+  const DesignArguments& a = d.arguments;
+  return py::make_tuple(a.focalLength, a.diameter, a.subDiameter, a.effectiveFD,
+                        a.subtendedAngle, a.numbers, a.apertureDiameter);
+}
+
 }  // namespace
 
-ModuleDesign solveDesignInputs(double focalLength, double diameter,
-                               double subDiameter,
-                               std::optional<double> effectiveFD,
-                               std::optional<double> subtendedAngle,
-                               const std::string& numbers) {
+std::string designRepr(const ModuleDesign& d) {
+  const DesignArguments& a = d.arguments;
+  std::string text = "Design(focal_length=" + reprOf(a.focalLength) +
+                     ", diameter=" + reprOf(a.diameter) +
+                     ", subreflector_diameter=" + reprOf(a.subDiameter);
+  if (a.effectiveFD) text += ", effective_f_over_d=" + reprOf(*a.effectiveFD);
+  if (a.subtendedAngle)
+    text += ", subtended_angle=" + reprOf(*a.subtendedAngle);
+  if (a.numbers != "accurate")
+    text += ", numbers=" + reprOf(py::str(a.numbers));
+  if (a.apertureDiameter)
+    text += ", aperture_diameter=" + reprOf(*a.apertureDiameter);
+  return text + ")";
+}
+
+std::string designHtml(const py::object& self) {
+  const ModuleDesign& d = self.cast<const ModuleDesign&>();
+  auto value = [&](const char* name) {
+    return figure(self.attr(name).cast<double>());
+  };
+  std::vector<FigureRow> rows = {
+      {"Focal length F", value("focal_length"), "length"},
+      {"Diameter D", value("diameter"), "length"},
+      {"Subreflector diameter Ds", value("subreflector_diameter"), "length"},
+      {"Effective f/D", value("effective_f_over_d"), ""},
+      {"Feed half-angle", value("feed_half_angle"), "deg"},
+      {"Axis offset d", value("axis_offset"), "length"},
+      {"Main vertex to feed", value("main_vertex_to_feed"), "length"},
+      {"Feed to subreflector", value("feed_to_subreflector"), "length"},
+      {"Main depth", value("main_depth"), "length"},
+      {"Eccentricity", value("eccentricity"), ""},
+  };
+  if (d.warning) rows.push_back({"Warning", *d.warning, ""});
+  return htmlTable(designRepr(d), rows);
+}
+
+ModuleDesign solveDesignInputs(const DesignArguments& arguments) {
+  const double focalLength = arguments.focalLength;
+  const double diameter = arguments.diameter;
+  const double subDiameter = arguments.subDiameter;
+  const std::string& numbers = arguments.numbers;
+  const std::optional<double>& apertureDiameter = arguments.apertureDiameter;
   if (numbers != "accurate" && numbers != "dialog") {
     throw py::value_error("numbers must be \"accurate\" or \"dialog\"");
   }
@@ -81,14 +130,22 @@ ModuleDesign solveDesignInputs(double focalLength, double diameter,
   }
   inputs.subDiameter =
       positiveLength(subDiameter, "Subreflector diameter must be positive");
-  inputs.feedAnswer = feedAnswer(effectiveFD, subtendedAngle);
+  inputs.feedAnswer =
+      feedAnswer(arguments.effectiveFD, arguments.subtendedAngle);
+  if (apertureDiameter &&
+      (!(*apertureDiameter > 0) || !std::isfinite(*apertureDiameter)))
+    throw py::value_error("aperture_diameter must be positive and finite");
 
   ModuleDesign design;
+  design.arguments = arguments;
   const bool found = solveInputs(design.geometry, inputs);
   const DesignFault fault = checkDesign(design.geometry, found);
   const char* warning = report::designWarning(fault);
   if (warning == nullptr) {
-    warning = report::feedWarning(feedHazardOf(design.geometry));
+    // The horn's mouth is judged only when its size is known.
+    std::optional<double> hornRadius;
+    if (apertureDiameter) hornRadius = *apertureDiameter / 2;
+    warning = report::feedWarning(feedHazardOf(design.geometry, hornRadius));
   }
   if (warning != nullptr) design.warning = std::string(warning + 1);
   // A design with a warning keeps the dialog's numbers, of which the
@@ -109,52 +166,96 @@ py::class_<ModuleDesign> bindDesign(py::module_& module) {
 A solved ring-focus design: a displaced-axis dual-offset Gregorian pair.
 
 Design(focal_length, diameter, subreflector_diameter, effective_f_over_d=None,
-       subtended_angle=None, numbers="accurate")
+       subtended_angle=None, numbers="accurate", aperture_diameter=None)
 
-Lengths are in the user's unit (any unit, as in the dialog); angles in
-degrees. Give exactly one of effective_f_over_d (the feed's effective f/D)
-and subtended_angle (the full angle the subreflector subtends at the feed,
-the dialog's negative answer).
+Parameters
+----------
+focal_length : float
+    The main reflector's focal length F (length, any unit, as in the
+    dialog); no default.
+diameter : float
+    The main reflector's diameter D (length); no default.
+subreflector_diameter : float
+    The subreflector's diameter Ds (length); no default.
+effective_f_over_d : float or None
+    The feed's effective f/D, 1/(4 tan(theta/2)); default None. Give
+    exactly one of it and subtended_angle.
+subtended_angle : float or None
+    The full angle the subreflector subtends at the feed (degrees, the
+    dialog's negative answer); default None.
+numbers : str
+    "accurate" (the default): the design solved in double precision:
+    axis_offset, main_vertex_to_feed, feed_to_subreflector, main_depth,
+    axis_tilt, ellipse_2c, eccentricity and feed_half_angle from the exact
+    geometry, and illuminate() losses integrated on it without the
+    dialog's aperture sampling. "dialog": every value the single-precision
+    number the dialog prints in its dimension block, widened to a Python
+    float, and the dialog's losses. The profiles, machining depths and
+    vertex_to_subreflector_top are the dialog's in both, and so is every
+    number of a design with a warning.
+aperture_diameter : float or None
+    The feed horn's aperture diameter (length); default None. When given,
+    `warning` also says when the rays from the subreflector pass the
+    feed's height within the horn's aperture radius, as ringfocus-study
+    does; without it the horn's mouth is not judged (a Design knows no
+    horn), so a study that estimates the horn from the feed's beamwidth may
+    warn of a design whose `warning` is None.
 
-numbers="accurate" (the default) gives the design solved in double
-precision: axis_offset, main_vertex_to_feed, feed_to_subreflector,
-main_depth, axis_tilt, ellipse_2c, eccentricity and feed_half_angle from
-the exact geometry, and illuminate() losses integrated on it without the
-dialog's aperture sampling. numbers="dialog" gives every value as the
-single-precision number the dialog prints in its dimension block, widened
-to a Python float, and the dialog's losses. The profiles, machining depths
-and vertex_to_subreflector_top are the dialog's in both, and so is every
-number of a design with a warning. ValueError for another value of
-numbers.
-
-Raises ValueError with the dialog's refusal text for an input that means
-nothing ("Diameter must be positive", "Effective f/D must not be zero", ...):
-a focal length, diameter or subreflector diameter that is not positive or
-not finite, an f/D of zero, negative or not finite, a subtended angle that
-is not positive or not finite. TypeError when both or neither of the last
-two are given.
+Raises
+------
+ValueError
+    With the dialog's refusal text for an input that means nothing
+    ("Diameter must be positive", "Effective f/D must not be zero", ...):
+    a focal length, diameter or subreflector diameter that is not positive
+    or not finite, an f/D of zero, negative or not finite, a subtended
+    angle that is not positive or not finite, an aperture_diameter that is
+    not positive and finite, another value of numbers.
+TypeError
+    When both or neither of effective_f_over_d and subtended_angle are
+    given, or a keyword no parameter has (named, with the nearest one).
 
 Dimensions that solve but describe no reflector pair (no axis offset found,
 a subreflector not smaller than the main reflector, ...) are kept, as the
 dialog reports them, and `warning` holds the text of the report's warning
-line.
+line. A Design pickles, copies and compares equal by its arguments, and its
+repr is the call that makes it.
 )");
   design
-      .def(py::init(&solveDesignInputs), arg("focal_length"), arg("diameter"),
-           arg("subreflector_diameter"), arg("effective_f_over_d") = py::none(),
-           arg("subtended_angle") = py::none(), arg("numbers") = "accurate")
+      .def(py::init([](double focalLength, double diameter, double subDiameter,
+                       std::optional<double> effectiveFD,
+                       std::optional<double> subtendedAngle,
+                       const std::string& numbers,
+                       std::optional<double> apertureDiameter) {
+             return solveDesignInputs({focalLength, diameter, subDiameter,
+                                       effectiveFD, subtendedAngle, numbers,
+                                       apertureDiameter});
+           }),
+           arg("focal_length"), arg("diameter"), arg("subreflector_diameter"),
+           arg("effective_f_over_d") = py::none(),
+           arg("subtended_angle") = py::none(), arg("numbers") = "accurate",
+           arg("aperture_diameter") = py::none())
       .def_property_readonly(
           "focal_length",
-          [](const ModuleDesign& d) { return d.geometry.focalLength; },
-          "Main reflector focal length F, as given (length).")
+          [](const ModuleDesign& d) {
+            return shortest(d.geometry.focalLength);
+          },
+          "Main reflector focal length F, as given (length), as the shortest "
+          "decimal of the single-precision value the design is computed "
+          "with.")
       .def_property_readonly(
           "diameter",
-          [](const ModuleDesign& d) { return d.geometry.mainDiameter; },
-          "Main reflector diameter D, as given (length).")
+          [](const ModuleDesign& d) {
+            return shortest(d.geometry.mainDiameter);
+          },
+          "Main reflector diameter D, as given (length; shortest decimal, as "
+          "focal_length).")
       .def_property_readonly(
           "subreflector_diameter",
-          [](const ModuleDesign& d) { return d.geometry.subDiameter; },
-          "Subreflector diameter Ds, as given (length).")
+          [](const ModuleDesign& d) {
+            return shortest(d.geometry.subDiameter);
+          },
+          "Subreflector diameter Ds, as given (length; shortest decimal, as "
+          "focal_length).")
       .def_property_readonly(
           "axis_offset",
           [](const ModuleDesign& d) {
@@ -165,9 +266,12 @@ line.
           "'Axis offset d').")
       .def_property_readonly(
           "effective_f_over_d",
-          [](const ModuleDesign& d) { return d.geometry.effectiveFD; },
+          [](const ModuleDesign& d) {
+            return shortest(d.geometry.effectiveFD);
+          },
           "Effective f/D of the feed, 1/(4 tan(theta/2)); computed from "
-          "subtended_angle when that was given.")
+          "subtended_angle when that was given; the shortest decimal of its "
+          "single-precision value (0.6, not 0.6000000238).")
       .def_property_readonly(
           "main_vertex_to_feed",
           [](const ModuleDesign& d) {
@@ -233,7 +337,8 @@ line.
           "warning", [](const ModuleDesign& d) { return d.warning; },
           "None for a design; otherwise the report's warning line without its "
           "leading blank, e.g. 'Warning: subreflector not smaller than main; "
-          "these dimensions are not a design'.")
+          "these dimensions are not a design'. The horn's mouth is judged "
+          "only when aperture_diameter was given.")
       .def(
           "machining",
           [](const ModuleDesign& d, const DoubleArray& diameters) {
@@ -245,13 +350,38 @@ line.
 Depths of the subreflector at the given diameters, as the machining table
 shows them: measured down from the top of the subreflector (the plane
 `vertex_to_subreflector_top` above the main-vertex plane), so 0 at the top
-and negative below it. Any array shape; the result has the same shape.
-Diameters beyond the profile are extrapolated by the profile spline's end
-cubic, as in the dialog. ValueError for a value that is not finite.
+and negative below it. Diameters beyond the profile are extrapolated by the
+profile spline's end cubic, as in the dialog.
+
+Parameters
+----------
+diameters : float or array of float
+    Diameters (length), any array shape; no default.
+
+Returns
+-------
+float or numpy.ndarray
+    A float for a scalar, otherwise an array of float64 of the same shape
+    (length).
+
+Raises
+------
+ValueError
+    "diameters must be finite" for a value that is not finite.
 )")
       .def(
           "subreflector_profile",
           [](const ModuleDesign& d, const DoubleArray& radii) {
+            // Past its rim the subreflector has no surface: the profile's
+            // spline would only extrapolate.
+            const float rim = 0.5f * d.geometry.subDiameter;
+            requireFinite(radii, "radii");
+            for (py::ssize_t i = 0; i < radii.size(); ++i)
+              if (std::fabs(static_cast<float>(radii.data()[i])) > rim)
+                throw py::value_error(
+                    "radii must be within the subreflector's rim, at most "
+                    "Ds/2 = " +
+                    figure(rim) + " from the axis");
             return mapFloats(radii, "radii", [&](float radius) {
               return subreflectorHeight(d.geometry, radius);
             });
@@ -260,8 +390,26 @@ cubic, as in the dialog. ValueError for a value that is not finite.
 Heights of the subreflector at the given radii from the symmetry axis, as
 its Ticra and CHAMP files give them: measured up from the main-vertex plane
 (normal to the axis through the main reflector's inner edge, at radius
-Ds/2). Any array shape; the result has the same shape. ValueError for a
-value that is not finite.
+Ds/2).
+
+Parameters
+----------
+radii : float or array of float
+    Radii from the axis (length), any array shape, at most Ds/2 in size;
+    no default.
+
+Returns
+-------
+float or numpy.ndarray
+    A float for a scalar, otherwise an array of float64 of the same shape
+    (length).
+
+Raises
+------
+ValueError
+    "radii must be finite" for a value that is not finite; "radii must be
+    within the subreflector's rim" for a radius past Ds/2, where there is
+    no subreflector.
 )")
       .def(
           "main_profile",
@@ -276,16 +424,43 @@ its Ticra file gives them: (r - d)^2/(4F), measured up from the
 parabola-vertex plane (normal to the axis through the vertex of the
 generating parabola, at radius d), which lies (Ds/2 - d)^2/(4F) below the
 main-vertex plane. The CHAMP file's heights are these less
-`main_vertex_to_feed`. Any array shape; the result has the same shape.
-ValueError for a value that is not finite.
+`main_vertex_to_feed`.
+
+Parameters
+----------
+radii : float or array of float
+    Radii from the axis (length), any array shape; no default.
+
+Returns
+-------
+float or numpy.ndarray
+    A float for a scalar, otherwise an array of float64 of the same shape
+    (length).
+
+Raises
+------
+ValueError
+    "radii must be finite" for a value that is not finite.
 )")
-      .def("__repr__", [](const ModuleDesign& d) {
-        return "<ringfocus.Design F=" + floatText(d.geometry.focalLength) +
-               " D=" + floatText(d.geometry.mainDiameter) +
-               " Ds=" + floatText(d.geometry.subDiameter) +
-               " f/D=" + floatText(d.geometry.effectiveFD) +
-               (d.warning ? ", not a design>" : ">");
-      });
+      .def("__repr__", &designRepr)
+      .def("_repr_html_", &designHtml)
+      .def("__eq__",
+           [](const ModuleDesign& a, const py::object& b) -> py::object {
+             if (!py::isinstance<ModuleDesign>(b))
+               return py::reinterpret_borrow<py::object>(Py_NotImplemented);
+             return py::bool_(a.arguments ==
+                              b.cast<const ModuleDesign&>().arguments);
+           })
+      .def("__hash__",
+           [](const ModuleDesign& d) { return py::hash(argumentsTuple(d)); })
+      .def(py::pickle(&argumentsTuple, [](const py::tuple& t) {
+        if (t.size() != 7) throw py::value_error("not a pickled Design");
+        return solveDesignInputs(
+            {t[0].cast<double>(), t[1].cast<double>(), t[2].cast<double>(),
+             t[3].cast<std::optional<double>>(),
+             t[4].cast<std::optional<double>>(), t[5].cast<std::string>(),
+             t[6].cast<std::optional<double>>()});
+      }));
   return design;
 }
 

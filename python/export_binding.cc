@@ -13,6 +13,7 @@
 #include "report/point_range.h"
 #include "report/ticra_table.h"
 #include "staged_file.h"
+#include "unit_argument.h"
 
 namespace ringfocus::python {
 namespace {
@@ -54,7 +55,7 @@ void bindExports(py::class_<ModuleDesign>& design) {
          std::int64_t count) {
         const Reflector reflector = reflectorNamed(which);
         const PointRange range = exportRange(start, stop, count);
-        writeFile(path, [&](LineSink& sink) {
+        writeFile(pathOf(path), [&](LineSink& sink) {
           if (reflector == Reflector::kSub) {
             writeTicraSubreflector(sink, range, d.geometry);
           } else {
@@ -64,28 +65,56 @@ void bindExports(py::class_<ModuleDesign>& design) {
       },
       arg("path"), arg("which"), arg("start_diameter"), arg("stop_diameter"),
       arg("count"), R"doc(
-Writes the Ticra profile table of the subreflector (which="sub") or the
-main reflector (which="main") to `path`, the same bytes the dialog writes
-for the answer "start_diameter stop_diameter count": a title line, a line
-of three integers and one radius and height per point (CR LF line ends).
-Points are evenly spaced in diameter; the subreflector's heights are above
-the main-vertex plane, the main reflector's above the parabola-vertex plane
-(see subreflector_profile and main_profile). A count of zero or less writes
-the two opening lines only. The file is opened by the dialog's rules: an
-existing file is replaced, a read-only one refused. OSError with the
-dialog's fault text when the file cannot be opened or written; ValueError
-for a diameter that is not finite or more than 1000000 points.
+Writes the Ticra profile table of the subreflector or the main reflector to
+`path`, the same bytes the dialog writes for the answer "start_diameter
+stop_diameter count": a title line, a line of three integers and one radius
+and height per point (CR LF line ends). Points are evenly spaced in
+diameter; the subreflector's heights are above the main-vertex plane, the
+main reflector's above the parabola-vertex plane (see subreflector_profile
+and main_profile). The file is opened by the dialog's rules: an existing
+file is replaced, a read-only one refused; it is staged and put in place
+only when complete, so a failed write leaves the old file whole and no new
+one.
+
+Parameters
+----------
+path : str, bytes or os.PathLike
+    The file to write; no default.
+which : str
+    "sub" or "main"; no default.
+start_diameter : float
+    The first point's diameter (length); no default.
+stop_diameter : float
+    The last point's diameter (length); no default.
+count : int
+    The number of points, at most 1000000; zero or less writes the two
+    opening lines only; no default.
+
+Returns
+-------
+None
+
+Raises
+------
+OSError
+    With the dialog's fault text ("file not found: NAME", "file already
+    open: NAME" while another writer has the file) when the file cannot be
+    opened or written.
+ValueError
+    For a diameter that is not finite, more than 1000000 points, a `which`
+    other than "sub" or "main", or a path with a NUL ("embedded null
+    byte").
 )doc");
   design.def(
       "write_champ",
       [](const ModuleDesign& d, const py::object& path,
          const std::string& which, double start, double stop,
-         std::int64_t count, std::int32_t unit) {
+         std::int64_t count, const UnitName& unit) {
         const Reflector reflector = reflectorNamed(which);
-        const LengthUnit* lengths = lengthUnit(unit);
-        if (lengths == nullptr) throw py::value_error(kUnitCodeRefusal + 1);
+        const LengthUnit* lengths =
+            lengthUnitNamed(unitArgument(unit, /*codeTaken=*/true));
         const PointRange range = exportRange(start, stop, count);
-        writeFile(path, [&](LineSink& sink) {
+        writeFile(pathOf(path), [&](LineSink& sink) {
           if (reflector == Reflector::kSub) {
             writeChampSubreflector(sink, range, d.geometry, *lengths);
           } else {
@@ -94,16 +123,40 @@ for a diameter that is not finite or more than 1000000 points.
         });
       },
       arg("path"), arg("which"), arg("start_diameter"), arg("stop_diameter"),
-      arg("count"), arg("unit"), R"doc(
-Writes the CHAMP spline object file of the subreflector (which="sub") or
-the main reflector (which="main") to `path`, the same bytes the dialog
-writes: one real_variable per point holding its height, and the
-spline_circ_sym_reflector whose node table refers to them. `unit` is the
-dialog's length unit code (1 in, 2 ft, 3 mm, 4 m); it only labels the file.
-Subreflector heights are above the main-vertex plane, main reflector
-heights are main_profile() less main_vertex_to_feed. Files, counts and
-faults as for write_ticra; ValueError "Unit code must be 1, 2, 3 or 4" for
-another code.
+      arg("count"), arg("unit") = "m", R"doc(
+Writes the CHAMP spline object file of the subreflector or the main
+reflector to `path`, the same bytes the dialog writes: one real_variable
+per point holding its height, and the spline_circ_sym_reflector whose node
+table refers to them. Subreflector heights are above the main-vertex plane,
+main reflector heights are main_profile() less main_vertex_to_feed.
+
+Parameters
+----------
+path : str, bytes or os.PathLike
+    The file to write; no default.
+which : str
+    "sub" or "main"; no default.
+start_diameter : float
+    The first point's diameter (length); no default.
+stop_diameter : float
+    The last point's diameter (length); no default.
+count : int
+    The number of points, at most 1000000; no default.
+unit : str
+    The length unit the file names, "in", "ft", "mm" or "m"; default "m".
+    It only labels the file. The dialog's integer code (1 in, 2 ft, 3 mm,
+    4 m) is still taken, with a DeprecationWarning.
+
+Returns
+-------
+None
+
+Raises
+------
+OSError
+    As write_ticra, for the file.
+ValueError
+    As write_ticra; "unit must be in, ft, mm or m" for another unit.
 )doc");
 }
 

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ringfocus::python {
@@ -34,11 +35,17 @@ inline void requireFinite(const DoubleArray& values, const char* what) {
   }
 }
 
+// The result of an elementwise call: a Python float for a scalar (0-d)
+// input, otherwise the array.
+inline py::object shaped(py::array_t<double> out) {
+  if (out.ndim() == 0) return py::float_(*out.data());
+  return out;
+}
+
 // f(float) of every element, as float64 values (each the single-precision
 // result the program computes).
 template <typename F>
-py::array_t<double> mapFloats(const DoubleArray& values, const char* what,
-                              F f) {
+py::object mapFloats(const DoubleArray& values, const char* what, F f) {
   requireFinite(values, what);
   py::array_t<double> out(shapeOf(values));
   const double* in = values.data();
@@ -50,7 +57,7 @@ py::array_t<double> mapFloats(const DoubleArray& values, const char* what,
       result[i] = f(static_cast<float>(in[i]));
     }
   }
-  return out;
+  return shaped(std::move(out));
 }
 
 }  // namespace ringfocus::python

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "design/analysis_kind.h"
 #include "design/aperture/accurate_illumination.h"
 #include "design/aperture/aperture_mapping.h"
 #include "design/aperture/aperture_table.h"
@@ -18,12 +19,15 @@
 #include "design/input_rules.h"
 #include "design/pattern/pattern_rows.h"
 #include "design/physical_optics/physical_optics.h"
+#include "design/ruze_loss.h"
 #include "design/units.h"
 #include "design_binding.h"
 #include "feed_binding.h"
 #include "float_arrays.h"
 #include "interrupt_poll.h"
 #include "study/design_evaluation.h"
+#include "unit_argument.h"
+#include "value_display.h"
 #include "workers/table_workers.h"
 
 namespace ringfocus::python {
@@ -40,6 +44,12 @@ struct Illumination {
   // With analysis "physical-optics": that analysis at its one frequency.
   std::shared_ptr<const PoAnalysis> physicalOptics;
   double frequencyGHz = 0;
+  // What made it, for its repr, its equality and pickling: the Design and
+  // the feed objects, and illuminate()'s other arguments.
+  py::object design, feed;
+  std::string analysis = "geometrical-optics";
+  std::optional<double> requestedFrequencyGHz;
+  std::string unit = "m";
 };
 
 // The program's worker threads for one physical-optics analysis.
@@ -48,12 +58,20 @@ int analysisWorkers() {
   return tableWorkersFromEnvironment(notes);
 }
 
-Illumination illuminateDesign(const ModuleDesign& design, py::handle feed,
+Illumination illuminateDesign(const ModuleDesign& design,
+                              const AnyFeed& feedArgument,
                               const std::string& analysis,
                               std::optional<double> frequencyGHz,
-                              const std::string& unitName) {
+                              const UnitName& unitArg) {
+  const py::object& feed = feedArgument.object;
   const FeedPattern& pattern = feedOf(feed, "feed");
+  const std::string unitName = unitArgument(unitArg);
   Illumination lit;
+  lit.design = objectOf(design);
+  lit.feed = feed;
+  lit.analysis = analysis;
+  lit.requestedFrequencyGHz = frequencyGHz;
+  lit.unit = unitName;
   lit.mainDiameter = design.geometry.mainDiameter;
   lit.mapping = apertureMappingOf(design.geometry);
   lit.aperture = illuminationOf(lit.mapping, pattern);
@@ -65,10 +83,13 @@ Illumination illuminateDesign(const ModuleDesign& design, py::handle feed,
     lit.aperture.taperLossDb = static_cast<float>(losses.taperDb);
   }
   lit.edgeTaperDb = pattern.rimLevelDb(rimHalfAngle);
-  if (analysis == "geometrical-optics") return lit;
-  if (analysis != "physical-optics")
+  const std::optional<AnalysisKind> kind = analysisKindNamed(analysis);
+  if (kind == AnalysisKind::kGeometricalOptics) return lit;
+  if (kind != AnalysisKind::kPhysicalOptics)
     throw py::value_error(
-        "analysis must be \"geometrical-optics\" or \"physical-optics\"");
+        std::string("analysis must be \"") +
+        analysisKindName(AnalysisKind::kGeometricalOptics) + "\" or \"" +
+        analysisKindName(AnalysisKind::kPhysicalOptics) + "\"");
   if (!frequencyGHz)
     throw py::value_error("physical optics needs frequency_ghz");
   if (const char* message = refuseFrequency(static_cast<float>(*frequencyGHz)))
@@ -80,15 +101,10 @@ Illumination illuminateDesign(const ModuleDesign& design, py::handle feed,
   if (!exact) throw py::value_error("the design has no exact geometry");
   // Each principal plane as the feed gives it (a two-plane table's E- and
   // H-plane apart), an edge taper resolved at this design's rim.
-  const FeedPattern resolved = pattern.on(s.feedHalfAngle);
-  auto plane = [resolved](int k) {
-    return [resolved, k](double theta) {
-      return static_cast<double>(
-          resolved.planeAmplitude(k, static_cast<float>(theta)));
-    };
-  };
-  const PoFeed poFeed{plane(0), plane(1)};
-  const double wavelength = kSpeedOfLightDouble / *frequencyGHz / unit.metres;
+  const Antenna antenna =
+      antennaOf(*exact, FeedField::ofPattern(pattern, s.feedHalfAngle),
+                *frequencyGHz, unit);
+  const double wavelength = antenna.wavelength;
   if (const char* why =
           physicalOpticsReachFault(wavelength, s.mainDiameter, s.subDiameter))
     throw py::value_error(why);
@@ -96,15 +112,47 @@ Illumination illuminateDesign(const ModuleDesign& design, py::handle feed,
       poSamplingFor(wavelength, s.mainDiameter, s.subDiameter, s.focalLength);
   {
     py::gil_scoped_release unlocked;
-    lit.physicalOptics =
-        std::make_shared<const PoAnalysis>(analysePhysicalOptics(
-            *exact, poFeed, wavelength, sampling, analysisWorkers()));
+    lit.physicalOptics = std::make_shared<const PoAnalysis>(
+        analysePhysicalOptics(antenna, sampling, analysisWorkers()));
   }
   lit.frequencyGHz = *frequencyGHz;
   return lit;
 }
 
 double decibels(double ratio) { return 10.0 * std::log10(ratio); }
+
+// The frequency number of a message: 11.7, not 11.700000.
+std::string ghz(double frequencyGHz) {
+  std::ostringstream text;
+  text << frequencyGHz << " GHz";
+  return text.str();
+}
+
+// A physical-optics analysis answers at its own frequency and lengths
+// only: another would be another antenna.
+void requireAnalysedAt(const Illumination& lit, double frequencyGHz,
+                       const std::string& unit) {
+  if (frequencyGHz != lit.frequencyGHz)
+    throw py::value_error(
+        "this illumination was analysed by physical optics at " +
+        ghz(lit.frequencyGHz) + "; illuminate the design again for " +
+        ghz(frequencyGHz));
+  if (unit != lit.unit)
+    throw py::value_error(
+        "this illumination was analysed by physical optics with lengths in " +
+        lit.unit + "; illuminate the design again with unit=\"" + unit + "\"");
+}
+
+// The ray-optics patterns have no counterpart in one number per angle by
+// physical optics, whose field differs from plane to plane.
+void refuseOnPhysicalOptics(const Illumination& lit, const char* method) {
+  if (lit.physicalOptics)
+    throw py::value_error(
+        std::string(method) +
+        " is the ray-optics pattern and this illumination is by physical "
+        "optics: use cut(\"E\", ...), cut(\"H\", ...) or cut(\"45\", "
+        "...), or illuminate(feed) for the ray-optics pattern");
+}
 
 const PoAnalysis& physicalOpticsOf(const Illumination& lit) {
   if (!lit.physicalOptics)
@@ -152,8 +200,7 @@ int patternWorkers(py::ssize_t rows) {
 
 // f(float) of every element, in blocks on the program's worker threads.
 template <typename F>
-py::array_t<double> mapOnWorkers(const DoubleArray& values, const char* what,
-                                 F f) {
+py::object mapOnWorkers(const DoubleArray& values, const char* what, F f) {
   requireFinite(values, what);
   py::array_t<double> out(shapeOf(values));
   const double* in = values.data();
@@ -176,7 +223,44 @@ py::array_t<double> mapOnWorkers(const DoubleArray& values, const char* what,
   } catch (const InterruptRaised&) {
     throw py::error_already_set();
   }
-  return out;
+  return shaped(std::move(out));
+}
+
+// illuminate()'s arguments, the design first.
+py::tuple argumentsOf(const Illumination& lit) {
+  return py::make_tuple(lit.design, lit.feed, lit.analysis,
+                        lit.requestedFrequencyGHz, lit.unit);
+}
+
+// The call that makes it: Design(...).illuminate(feed, ...).
+std::string illuminationRepr(const Illumination& lit) {
+  std::string text = reprOf(lit.design) + ".illuminate(" + reprOf(lit.feed);
+  if (lit.analysis != "geometrical-optics")
+    text += ", analysis=" + reprOf(py::str(lit.analysis));
+  if (lit.requestedFrequencyGHz)
+    text += ", frequency_ghz=" + reprOf(*lit.requestedFrequencyGHz);
+  if (lit.unit != "m") text += ", unit=" + reprOf(py::str(lit.unit));
+  return text + ")";
+}
+
+std::string illuminationHtml(const py::object& self) {
+  const Illumination& lit = self.cast<const Illumination&>();
+  auto value = [&](const char* name) {
+    return figure(self.attr(name).cast<double>());
+  };
+  std::vector<FigureRow> rows = {
+      {"Analysis", lit.analysis, ""},
+      {"Spillover", value("spillover_db"), "dB"},
+      {"Taper", value("taper_db"), "dB"},
+      {"Feed level at the rim", value("edge_taper_db"), "dB"},
+  };
+  if (lit.physicalOptics) {
+    rows.push_back({"Diffraction", value("diffraction_db"), "dB"});
+    rows.push_back({"Cross-polarisation", value("crosspol_db"), "dB"});
+    rows.push_back({"Gain at " + ghz(lit.frequencyGHz),
+                    figure(lit.physicalOptics->gainDb), "dBi"});
+  }
+  return htmlTable(illuminationRepr(lit), rows);
 }
 
 }  // namespace
@@ -184,7 +268,7 @@ py::array_t<double> mapOnWorkers(const DoubleArray& values, const char* what,
 // The length unit by its name as the dialog labels it: in, ft, mm or m.
 const LengthUnit& unitNamed(const std::string& name) {
   const std::int32_t code = unitCodeNamed(name);
-  if (code == 0) throw py::value_error(kUnitRefusal);
+  if (code == 0) throw py::value_error(unitRefusal());
   return *lengthUnit(code);
 }
 
@@ -195,7 +279,17 @@ void bindIllumination(py::module_& module, py::class_<ModuleDesign>& design) {
   py::class_<Illumination>(module, "Illumination", R"(
 The aperture of a design lit by a feed, as after the dialog's feed
 evaluation: its losses, the aperture distribution and the far-field
-patterns. Made by Design.illuminate(feed).
+patterns. Made by Design.illuminate(feed, ...); it has no constructor of
+its own.
+
+Every method answers from the analysis that made it: by geometrical optics
+u_pattern, angular_pattern, directivity_db and gain_dbi at any frequency;
+by physical optics cut, diffraction_db, crosspol_db and fractions, and
+directivity_db and gain_dbi at the analysis's own frequency and unit only,
+while u_pattern and angular_pattern, which are ray-optics patterns, raise
+ValueError naming cut. An Illumination pickles (by illuminate()'s
+arguments, analysed again when loaded), copies and compares equal by them,
+and its repr is the call that makes it.
 )")
       .def_property_readonly(
           "spillover_db",
@@ -225,8 +319,9 @@ patterns. Made by Design.illuminate(feed).
       .def_property_readonly(
           "analysis",
           [](const Illumination& lit) {
-            return lit.physicalOptics ? "physical-optics"
-                                      : "geometrical-optics";
+            return analysisKindName(lit.physicalOptics
+                                        ? AnalysisKind::kPhysicalOptics
+                                        : AnalysisKind::kGeometricalOptics);
           },
           "\"geometrical-optics\" or \"physical-optics\".")
       .def_property_readonly(
@@ -288,14 +383,34 @@ patterns. Made by Design.illuminate(feed).
             }
             py::array_t<double> out(shapeOf(angles));
             std::copy(levels.begin(), levels.end(), out.mutable_data());
-            return out;
+            return shaped(std::move(out));
           },
           arg("plane"), arg("angles"), arg("crosspol") = false, R"(
-By physical optics: the main reflector's far field in the plane "E"
-(phi = 0, along the feed's E-field), "H" or "45", at the given angles off
-the axis (degrees, any array shape), co-polar in Ludwig's third definition
-in dB relative to boresight; crosspol=True gives the cross-polar field of
-the "45" plane relative to the co-polar boresight.
+By physical optics: the main reflector's far field in one plane, co-polar
+in Ludwig's third definition in dB relative to boresight, floored at
+-240 dB.
+
+Parameters
+----------
+plane : str
+    "E" (phi = 0, along the feed's E-field), "H" or "45"; no default.
+angles : float or array of float
+    Angles off the axis (degrees), any array shape; no default.
+crosspol : bool
+    True for the cross-polar field of the "45" plane relative to the
+    co-polar boresight; default False.
+
+Returns
+-------
+float or numpy.ndarray
+    A float for a scalar, otherwise an array of float64 of the angles'
+    shape (dB).
+
+Raises
+------
+ValueError
+    On an illumination by geometrical optics; for another plane; for
+    crosspol in a plane other than "45"; for an angle that is not finite.
 )")
       .def_property_readonly(
           "edge_taper_db",
@@ -319,6 +434,7 @@ the "45" plane relative to the co-polar boresight.
       .def(
           "u_pattern",
           [](const Illumination& lit, const DoubleArray& u) {
+            refuseOnPhysicalOptics(lit, "u_pattern");
             const NormalisedAperture grid =
                 normaliseAperture(lit.mapping.apertureRadius);
             const ApertureTable& amplitude = lit.aperture.apertureAmplitude;
@@ -329,18 +445,36 @@ the "45" plane relative to the co-polar boresight.
             });
           },
           arg("u"), R"(
-The pattern in U-space, U = sin(theta) D / wavelength, at the given U
-values (any array shape, the result of the same shape): levels in dB
-relative to the pattern at U = 0, floored at -240 dB. This is what the
+The ray-optics pattern in U-space, U = sin(theta) D / wavelength: levels in
+dB relative to the pattern at U = 0, floored at -240 dB. This is what the
 dialog's U-space table shows when it starts at U = 0; a table that starts
 elsewhere is relative to the largest value it has met since the feed
-evaluation. ValueError for a value that is not finite.
+evaluation.
+
+Parameters
+----------
+u : float or array of float
+    U values, any array shape; no default.
+
+Returns
+-------
+float or numpy.ndarray
+    A float for a scalar, otherwise an array of float64 of the same shape
+    (dB).
+
+Raises
+------
+ValueError
+    For a value that is not finite; on an illumination by physical optics,
+    whose patterns are cut()'s.
 )")
       .def(
           "angular_pattern",
           [](const Illumination& lit, const DoubleArray& angles,
-             double frequencyGHz, const std::string& unit, bool normalized) {
-            const AtFrequency at = atFrequency(lit, frequencyGHz, unit);
+             double frequencyGHz, const UnitName& unit, bool normalized) {
+            refuseOnPhysicalOptics(lit, "angular_pattern");
+            const AtFrequency at =
+                atFrequency(lit, frequencyGHz, unitArgument(unit));
             const ApertureTable& amplitude = lit.aperture.apertureAmplitude;
             const AngularPattern pattern = angularPattern(
                 lit.mapping.apertureRadius, amplitude, lit.mainDiameter,
@@ -351,66 +485,180 @@ evaluation. ValueError for a value that is not finite.
           },
           arg("angles"), arg("frequency_ghz"), arg("unit") = "m",
           arg("normalized") = true, R"(
-The far-field pattern at the given angles off the axis (degrees; any array
-shape, the result of the same shape) at frequency_ghz, with the design's
-lengths in `unit` ("in", "ft", "mm" or "m", as the dialog's unit code 1 to
-4). Normalised (the dialog's "Normalized pattern? y"): levels in dB relative
-to boresight. Otherwise absolute levels in dBi: directivity_db plus the
-normalised level, without diffraction loss. Computed in C++ on the
-program's worker threads (RINGFOCUS_THREADS sets their number), without
-the interpreter's lock. ValueError for an angle that is not finite, a
-frequency that is not positive or an unknown unit.
+The ray-optics far-field pattern at the given angles off the axis, as the
+dialog's angular table. Computed in C++ on the program's worker threads
+(RINGFOCUS_THREADS sets their number), without the interpreter's lock.
+
+Parameters
+----------
+angles : float or array of float
+    Angles off the axis (degrees), any array shape; no default.
+frequency_ghz : float
+    The frequency (GHz), 0.1 to 3000; no default.
+unit : str
+    The design's length unit, "in", "ft", "mm" or "m" (the dialog's unit
+    codes 1 to 4); default "m".
+normalized : bool
+    True (the default, the dialog's "Normalized pattern? y"): levels in dB
+    relative to boresight; False: absolute levels in dBi, directivity_db
+    plus the normalised level, without diffraction loss.
+
+Returns
+-------
+float or numpy.ndarray
+    A float for a scalar, otherwise an array of float64 of the angles'
+    shape (dB or dBi).
+
+Raises
+------
+ValueError
+    For an angle that is not finite, a frequency that is not positive or
+    outside 0.1 to 3000 GHz, another unit; on an illumination by physical
+    optics, whose patterns are cut()'s.
 )")
       .def(
           "directivity_db",
-          [](const Illumination& lit, double frequencyGHz,
-             const std::string& unit) {
-            if (lit.physicalOptics) {
-              if (frequencyGHz != lit.frequencyGHz)
-                throw py::value_error(
-                    "a physical-optics illumination has one frequency");
-              return lit.physicalOptics->gainDb;
+          [](const Illumination& lit, const DoubleArray& frequencies,
+             const UnitName& unitArg) {
+            const std::string unit = unitArgument(unitArg);
+            requireFinite(frequencies, "frequency_ghz");
+            py::array_t<double> out(shapeOf(frequencies));
+            for (py::ssize_t i = 0; i < frequencies.size(); ++i) {
+              const double f = frequencies.data()[i];
+              if (lit.physicalOptics) {
+                requireAnalysedAt(lit, f, unit);
+                out.mutable_data()[i] = lit.physicalOptics->gainDb;
+              } else {
+                out.mutable_data()[i] = static_cast<double>(
+                    atFrequency(lit, f, unit).directivityDb);
+              }
             }
-            return static_cast<double>(
-                atFrequency(lit, frequencyGHz, unit).directivityDb);
+            return shaped(std::move(out));
           },
           arg("frequency_ghz"), arg("unit") = "m", R"(
-The directivity in dBi at frequency_ghz with lengths in `unit`, as the
-dialog prints it: 10 log10((pi D / wavelength)^2) plus the spillover and
-taper losses, without diffraction loss. By physical optics, the gain of the
-main reflector's field on the axis at the illumination's own frequency
-(any other is a ValueError), every loss in it.
+The directivity in dBi. By geometrical optics, as the dialog prints it:
+10 log10((pi D / wavelength)^2) plus the spillover and taper losses,
+without diffraction loss, at any frequency. By physical optics, the gain of
+the main reflector's field on the axis, every loss in it, at the
+illumination's own frequency and unit only.
+
+Parameters
+----------
+frequency_ghz : float or array of float
+    The frequency (GHz), 0.1 to 3000, any array shape; no default.
+unit : str
+    The design's length unit, "in", "ft", "mm" or "m"; default "m".
+
+Returns
+-------
+float or numpy.ndarray
+    A float for a scalar, otherwise an array of float64 of the same shape
+    (dBi).
+
+Raises
+------
+ValueError
+    For a frequency that is not finite, not positive or outside 0.1 to
+    3000 GHz, another unit; by physical optics, for a frequency or unit
+    other than the analysis's (illuminate again for another).
 )")
       .def(
           "gain_dbi",
           [](const Illumination& lit, double frequencyGHz, double surfaceRms,
-             const std::string& unit) {
+             const UnitName& unitArg) {
+            const std::string unit = unitArgument(unitArg);
             if (!(surfaceRms >= 0) || !std::isfinite(surfaceRms)) {
               throw py::value_error("surface_rms must not be negative");
             }
+            if (lit.physicalOptics) requireAnalysedAt(lit, frequencyGHz, unit);
             const AtFrequency at = atFrequency(lit, frequencyGHz, unit);
-            return at.directivityDb +
-                   study::ruzeLossDb(static_cast<float>(surfaceRms),
-                                     at.wavelength);
+            // Physical optics starts from its own gain, every loss in it.
+            const double directivity = lit.physicalOptics
+                                           ? lit.physicalOptics->gainDb
+                                           : at.directivityDb;
+            return directivity +
+                   static_cast<float>(ruzeLossDb(static_cast<float>(surfaceRms),
+                                                 at.wavelength));
           },
           arg("frequency_ghz"), arg("surface_rms") = 0.0, arg("unit") = "m",
           R"(
-The gain in dBi at frequency_ghz: directivity_db plus the surface loss
-10 log10(exp(-(4 pi surface_rms / wavelength)^2)) of a reflector surface
-whose rms error is surface_rms (in `unit`), as ringfocus-study's gain_dbi.
-ValueError for a negative or not finite surface_rms, and as
-directivity_db.
-)");
+The gain in dBi: directivity_db (by physical optics, its own gain) plus the
+surface loss 10 log10(exp(-(4 pi surface_rms / wavelength)^2)) of a
+reflector surface whose rms error is surface_rms, as ringfocus-study's
+gain_dbi.
+
+Parameters
+----------
+frequency_ghz : float
+    The frequency (GHz), 0.1 to 3000; no default.
+surface_rms : float
+    The surface's rms error (length, in `unit`), 0 or more; default 0.
+unit : str
+    The design's length unit, "in", "ft", "mm" or "m"; default "m".
+
+Returns
+-------
+float
+    The gain (dBi).
+
+Raises
+------
+ValueError
+    For a negative or not finite surface_rms, and as directivity_db.
+)")
+      .def("__repr__", &illuminationRepr)
+      .def("_repr_html_", &illuminationHtml)
+      .def("__eq__",
+           [](const Illumination& a, const py::object& b) -> py::object {
+             if (!py::isinstance<Illumination>(b))
+               return py::reinterpret_borrow<py::object>(Py_NotImplemented);
+             return py::bool_(argumentsOf(a).equal(
+                 argumentsOf(b.cast<const Illumination&>())));
+           })
+      .def("__hash__",
+           [](const Illumination& lit) { return py::hash(argumentsOf(lit)); })
+      .def(py::pickle(&argumentsOf, [](const py::tuple& t) {
+        if (t.size() != 5) throw py::value_error("not a pickled Illumination");
+        return illuminateDesign(t[0].cast<const ModuleDesign&>(), AnyFeed{t[1]},
+                                t[2].cast<std::string>(),
+                                t[3].cast<std::optional<double>>(),
+                                UnitName{t[4]});
+      }));
 
   design.def("illuminate", &illuminateDesign, arg("feed"),
              arg("analysis") = "geometrical-optics",
              arg("frequency_ghz") = py::none(), arg("unit") = "m", R"(
-The design's aperture lit by `feed` (CosineFeed, EdgeTaperFeed, CosQFeed or
-TabulatedFeed): the aperture mapping and the feed evaluation of the dialog.
-With analysis="physical-optics" (frequency_ghz needed, lengths in `unit`)
-the subreflector's and the main reflector's surface currents give the
+The design's aperture lit by a feed: the aperture mapping and the feed
+evaluation of the dialog, and with analysis="physical-optics" the
+subreflector's and the main reflector's surface currents, which give the
 losses, the gain and the patterns, the subreflector's diffraction counted.
-Returns an Illumination.
+
+Parameters
+----------
+feed : CosineFeed, EdgeTaperFeed, CosQFeed or TabulatedFeed
+    The feed; no default.
+analysis : str
+    "geometrical-optics" (the default) or "physical-optics".
+frequency_ghz : float or None
+    The frequency (GHz) of a physical-optics analysis, which needs it;
+    default None.
+unit : str
+    The design's length unit, "in", "ft", "mm" or "m"; default "m".
+
+Returns
+-------
+Illumination
+
+Raises
+------
+TypeError
+    For a feed that is none of the four feed classes.
+ValueError
+    For another analysis; by physical optics, without frequency_ghz, for a
+    frequency that is not positive, for a design with no exact geometry,
+    and for one larger than physical optics takes: at most 3000
+    wavelengths across the main reflector and 450 across the
+    subreflector; "unit must be in, ft, mm or m".
 )");
 }
 

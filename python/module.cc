@@ -7,6 +7,7 @@
 #include "export_binding.h"
 #include "illumination_binding.h"
 #include "io/version.h"
+#include "keyword_check.h"
 #include "perturbed_binding.h"
 #include "radiation_binding.h"
 #include "study_binding.h"
@@ -22,7 +23,8 @@ equals what the dialog prints for the same input. Lengths are in the
 user's unit, angles in degrees.
 
   Design(focal_length, diameter, subreflector_diameter,
-         effective_f_over_d=None, subtended_angle=None, numbers="accurate")
+         effective_f_over_d=None, subtended_angle=None, numbers="accurate",
+         aperture_diameter=None)
       the solved geometry, its dimensions and warning; machining(),
       subreflector_profile() and main_profile() as numpy arrays;
       write_ticra() and write_champ() write the dialog's export files;
@@ -43,6 +45,12 @@ user's unit, angles in degrees.
   study(feed, **keys)
       a family of designs on a grid, as ringfocus-study computes it: numpy
       arrays per column, the grid, the best and the refined best.
+
+A length unit is named unit= with a string ("in", "ft", "mm", "m")
+everywhere. Every value pickles, copies and compares equal by its
+arguments, and its repr is the call that makes it. Each function's help()
+lists its parameters with their units and defaults, what it returns and
+what it raises.
 )";
   module.attr("__version__") = ringfocus::programVersion();
   auto design = ringfocus::python::bindDesign(module);
@@ -52,4 +60,5 @@ user's unit, angles in degrees.
   ringfocus::python::bindPerturbed(module, design);
   ringfocus::python::bindRadiation(module, design);
   ringfocus::python::bindStudy(module);
+  ringfocus::python::nameUnknownKeywords(module);
 }

@@ -161,18 +161,46 @@ void bindRadiationNoise(py::class_<Radiation>& radiation) {
            py::kw_only(), arg("zenith_sky_k") = kDefaultZenithSkyK,
            arg("ground_k") = kDefaultGroundK, arg("e_plane") = "vertical",
            arg("physical_k") = kDefaultPhysicalK, R"doc(
-The antenna temperature, K, at the feed's port with the beam at each of
-elevation_deg (0 .. 90, an array): the whole sphere's power pattern
-(its E- and H-plane cuts, co- and cross-polar, give it everywhere, the
-antenna being a body of revolution) weighting the sky above the horizon
-and the ground below it, normalised by the pattern's own integral. The sky
-is one layer at 275 K over the 2.7 K background, its opacity set by
-zenith_sky_k; the ground is flat and black at ground_k. e_plane: the
-feed's E-plane "vertical" (in the plane of the elevation) or "horizontal".
-An absorbing hub adds its share of the feed's power at physical_k.
-A dict of arrays of elevation_deg's shape: antenna_k = sky_k + ground_k +
-absorber_k, and the same split by where the power goes: main_beam_k,
-past_subreflector_k, past_main_rim_k and rest_k (with absorber_k).
+The antenna temperature at the feed's port with the beam at each
+elevation: the whole sphere's power pattern (its E- and H-plane cuts, co-
+and cross-polar, give it everywhere, the antenna being a body of
+revolution) weighting the sky above the horizon and the ground below it,
+normalised by the pattern's own integral. The sky is one layer at 275 K
+over the 2.7 K background, T(el) = 275 (1 - exp(-tau / sin el)) +
+2.7 exp(-tau / sin el), tau = -ln(1 - (T_z - 2.7) / (275 - 2.7)); the
+ground is flat and black. The pattern is computed at the first call and
+kept.
+
+Parameters
+----------
+elevation_deg : array of float
+    Elevations of the beam, 0 .. 90 degrees, any shape; no default.
+zenith_sky_k : float
+    T_z, from 2.7 K up to (not including) 275 K; default 5, a clear sky at
+    about 1 to 10 GHz.
+ground_k : float
+    The ground's temperature, 0 .. 10000 K; default 290.
+e_plane : str
+    The feed's E-plane, "vertical" (in the plane of the elevation) or
+    "horizontal"; default "vertical".
+physical_k : float
+    An absorbing hub's temperature, 0 .. 10000 K; default 290. The hub
+    adds it for its share of the feed's power.
+
+Returns
+-------
+dict
+    Arrays of elevation_deg's shape: antenna_k = sky_k + ground_k +
+    absorber_k, and the same T_A split by where the power goes, each angle
+    labelled by the part of the antenna whose field is strongest there:
+    main_beam_k, past_subreflector_k, past_main_rim_k and rest_k (with
+    absorber_k).
+
+Raises
+------
+ValueError
+    For an elevation, temperature or e_plane out of its range, with the
+    study's words.
 )doc")
       .def("g_over_t", &gOverT, arg("elevation_deg"), py::kw_only(),
            arg("lna_k") = kDefaultLnaK, arg("feed_loss_db") = 0.0,
@@ -180,12 +208,42 @@ past_subreflector_k, past_main_rim_k and rest_k (with absorber_k).
            arg("zenith_sky_k") = kDefaultZenithSkyK,
            arg("ground_k") = kDefaultGroundK, arg("e_plane") = "vertical",
            arg("gain_dbi") = py::none(), R"doc(
-G/T, dB/K, at each of elevation_deg: T_sys = T_A / L + (1 - 1/L) T_p +
-T_LNA at the LNA's input, L the feed network's loss feed_loss_db at
-physical_k (T_p, also the hub absorber's temperature), and G/T = G - L_dB
-- 10 log10 T_sys. G is gain_dbi, by default the whole sphere's gain on the
-axis (no surface loss). A dict: g_over_t_db, system_k and antenna_k,
-arrays of elevation_deg's shape, and gain_dbi, the G used.
+G/T at each elevation: T_sys = T_A / L + (1 - 1/L) T_p + T_LNA at the LNA's
+input and G/T = G - L_dB - 10 log10 T_sys, T_A as noise_temperature gives
+it.
+
+Parameters
+----------
+elevation_deg : array of float
+    Elevations of the beam, 0 .. 90 degrees, any shape; no default.
+lna_k : float
+    T_LNA, 0 .. 10000 K; default 50.
+feed_loss_db : float
+    L_dB, the feed network's loss, 0 .. 30 dB; default 0.
+physical_k : float
+    T_p, the feed network's and an absorbing hub's temperature,
+    0 .. 10000 K; default 290.
+zenith_sky_k : float
+    As for noise_temperature; default 5.
+ground_k : float
+    As for noise_temperature; default 290.
+e_plane : str
+    As for noise_temperature; default "vertical".
+gain_dbi : float or None
+    G in dBi; default None, the whole sphere's gain on the axis (with
+    surface_rms's loss).
+
+Returns
+-------
+dict
+    g_over_t_db, system_k and antenna_k, arrays of elevation_deg's shape,
+    and gain_dbi, the G used.
+
+Raises
+------
+ValueError
+    For an argument out of its range, with the study's words, or a gain
+    that is not finite.
 )doc");
 }
 

@@ -20,6 +20,8 @@
 #include "illumination_binding.h"
 #include "report/cut_file.h"
 #include "staged_file.h"
+#include "unit_argument.h"
+#include "value_display.h"
 #include "workers/table_workers.h"
 
 namespace ringfocus::python {
@@ -35,6 +37,9 @@ struct PerturbedDesign {
   double beamwidthDeg;     // the unperturbed antenna's, phi = 0 cut
   BeamPeak peak;
   double blockageDb;
+  // perturbed()'s arguments, the Design first: what it pickles as, is
+  // equal by and shows in its repr.
+  py::tuple arguments;
 };
 
 int workers() {
@@ -53,13 +58,17 @@ Vec3 offsetOf(const std::array<double, 3>& v, const char* what) {
           finiteValue(v[2], what)};
 }
 
-PerturbedDesign perturbDesign(const ModuleDesign& design, py::handle feed,
+PerturbedDesign perturbDesign(const ModuleDesign& design, const AnyFeed& feed,
                               double frequencyGHz, const std::string& unitName,
                               const std::array<double, 3>& feedOffset,
                               const std::array<double, 3>& subOffset,
                               const std::array<double, 2>& subTilt,
                               const std::array<double, 3>& struts,
                               const std::array<double, 2>& feedTilt) {
+  auto tuple = [](const auto& values) { return py::tuple(py::cast(values)); };
+  const py::tuple arguments = py::make_tuple(
+      objectOf(design), feed.object, frequencyGHz, unitName, tuple(feedOffset),
+      tuple(subOffset), tuple(subTilt), tuple(struts), tuple(feedTilt));
   const LengthUnit& unit = unitNamed(unitName);
   if (const char* message = refuseFrequency(static_cast<float>(frequencyGHz)))
     throw py::value_error(message + 1);
@@ -94,32 +103,26 @@ PerturbedDesign perturbDesign(const ModuleDesign& design, py::handle feed,
 
   // Each principal plane as the feed gives it, an edge taper resolved at
   // this design's rim.
-  const FeedPattern pattern = feedOf(feed, "feed").on(s.feedHalfAngle);
-  auto plane = [pattern](int k) {
-    return [pattern, k](double theta) {
-      return static_cast<double>(
-          pattern.planeAmplitude(k, static_cast<float>(theta)));
-    };
-  };
-  const FeedPlanes planes{plane(0), plane(1)};
-  const double wavelength = static_cast<double>(
-      wavelengthOf(static_cast<float>(frequencyGHz), unit.metres));
+  const Antenna antenna = antennaOf(
+      *exact,
+      FeedField::ofPattern(feedOf(feed.object, "feed"), s.feedHalfAngle),
+      frequencyGHz, unit);
   const int n = workers();
+  PerturbedDesign out{
+      ringFocusSystem(antenna, p), {}, frequencyGHz, 0, 0, {}, 0, arguments};
   py::gil_scoped_release unlocked;
   const ApertureSampling sampling{};
-  const ApertureField clear = illuminateAperture(
-      ringFocusSystem(*exact, {}), planes, wavelength, sampling, n);
-  PerturbedDesign out{
-      ringFocusSystem(*exact, p), {}, frequencyGHz, 0, 0, {}, 0};
-  out.field = illuminateAperture(out.system, planes, wavelength, sampling, n);
+  const ApertureField clear = illuminateAperture(antenna, {}, sampling, n);
+  out.field = illuminateAperture(out.system, antenna.feed, frequencyGHz,
+                                 antenna.wavelength, sampling, n);
   out.referenceGainDb = gainDb(farField(clear, 0, 0));
   out.beamwidthDeg = halfPowerBeamwidth(clear, 0) / kDegreeDouble;
   out.peak = beamPeak(out.field, n);
   if (p.struts.count > 0) {
     Perturbation open = p;
     open.struts = {};
-    const ApertureField unblocked = illuminateAperture(
-        ringFocusSystem(*exact, open), planes, wavelength, sampling, n);
+    const ApertureField unblocked =
+        illuminateAperture(antenna, open, sampling, n);
     out.blockageDb = out.peak.gainDb - beamPeak(unblocked, n).gainDb;
   }
   return out;
@@ -133,8 +136,8 @@ std::vector<double> radians(const DoubleArray& degrees, const char* what) {
   return out;
 }
 
-py::array_t<double> cutDb(const PerturbedDesign& d, double phiDeg,
-                          const DoubleArray& thetaDeg) {
+py::object cutDb(const PerturbedDesign& d, double phiDeg,
+                 const DoubleArray& thetaDeg) {
   const std::vector<double> thetas = radians(thetaDeg, "theta_deg");
   finiteValue(phiDeg, "phi_deg");
   py::array_t<double> out(shapeOf(thetaDeg));
@@ -146,7 +149,7 @@ py::array_t<double> cutDb(const PerturbedDesign& d, double phiDeg,
     for (std::size_t i = 0; i < cut.size(); ++i)
       values[i] = gainDb(cut[i]) - d.referenceGainDb;
   }
-  return out;
+  return shaped(std::move(out));
 }
 
 py::array_t<double> patternDb(const PerturbedDesign& d,
@@ -193,8 +196,7 @@ std::optional<double> firstSidelobe(const PerturbedDesign& d, double phiDeg) {
 void writeCut(const PerturbedDesign& d, const py::object& path,
               const DoubleArray& phisDeg, double thetaStart, double thetaStep,
               std::int64_t count, const std::optional<std::string>& format) {
-  const std::string name =
-      py::module_::import("os").attr("fspath")(path).cast<std::string>();
+  const std::string name = pathOf(path);
   const bool csv = format ? *format == "csv"
                           : name.size() >= 4 &&
                                 name.compare(name.size() - 4, 4, ".csv") == 0;
@@ -211,7 +213,7 @@ void writeCut(const PerturbedDesign& d, const py::object& path,
   const std::vector<double> phis = radians(phisDeg, "phis_deg");
   // Staged and put in place whole, as the other exports are; the cuts are
   // computed without the interpreter's lock.
-  writeFile(path, [&](LineSink& lines) {
+  writeFile(name, [&](LineSink& lines) {
     std::vector<double> thetas(static_cast<std::size_t>(count));
     for (std::size_t i = 0; i < thetas.size(); ++i)
       thetas[i] =
@@ -231,6 +233,24 @@ void writeCut(const PerturbedDesign& d, const py::object& path,
   });
 }
 
+// The call that makes it, with the arguments that differ from their
+// defaults: Design(...).perturbed(feed, 11.7, feed_offset=(0.01, 0, 0)).
+std::string perturbedRepr(const PerturbedDesign& d) {
+  const py::tuple& a = d.arguments;
+  std::string text =
+      reprOf(a[0]) + ".perturbed(" + reprOf(a[1]) + ", " + reprOf(a[2]);
+  if (a[3].cast<std::string>() != "m") text += ", unit=" + reprOf(a[3]);
+  const char* keys[] = {"feed_offset", "subreflector_offset",
+                        "subreflector_tilt", "struts", "feed_tilt"};
+  for (std::size_t k = 0; k < 5; ++k) {
+    bool zero = true;
+    for (const py::handle v : py::reinterpret_borrow<py::tuple>(a[4 + k]))
+      zero = zero && v.cast<double>() == 0;
+    if (!zero) text += std::string(", ") + keys[k] + "=" + reprOf(a[4 + k]);
+  }
+  return text + ")";
+}
+
 }  // namespace
 
 void bindPerturbed(py::module_& module, py::class_<ModuleDesign>& design) {
@@ -239,7 +259,11 @@ void bindPerturbed(py::module_& module, py::class_<ModuleDesign>& design) {
 A design built with displacements, a tilt and struts, analysed in 3-D: rays
 from the feed's phase centre traced exactly through both reflectors, the
 aperture field integrated to the far field. Gains are over isotropic, of
-all the feed radiates (spillover and blockage included).
+all the feed radiates (spillover and blockage included). Made by
+Design.perturbed(feed, frequency_ghz, ...); it has no constructor of its
+own. A PerturbedDesign pickles (by perturbed()'s arguments, analysed again
+when loaded), copies and compares equal by them, and its repr is the call
+that makes it.
 )doc")
       .def_property_readonly(
           "directivity_db",
@@ -278,31 +302,146 @@ all the feed radiates (spillover and blockage included).
           },
           "The power missing either reflector, as a loss in dB.")
       .def("cut", &cutDb, arg("phi_deg"), arg("theta_deg"), R"doc(
-The pattern in the cut at azimuth phi_deg, at each theta_deg (degrees,
-negative on the far side of the axis), in dB relative to the perfect
-antenna's boresight gain: an array of theta_deg's shape.
+The pattern in the cut at azimuth phi_deg, in dB relative to the perfect
+antenna's boresight gain.
+
+Parameters
+----------
+phi_deg : float
+    The cut's azimuth (degrees from x); no default.
+theta_deg : float or array of float
+    Angles from the axis (degrees, negative on the far side of the axis),
+    any array shape; no default.
+
+Returns
+-------
+float or numpy.ndarray
+    A float for a scalar, otherwise an array of float64 of theta_deg's
+    shape (dB).
+
+Raises
+------
+ValueError
+    For an angle that is not finite.
 )doc")
       .def("first_sidelobe_db", &firstSidelobe, arg("phi_deg"), R"doc(
 The highest first sidelobe of the cut at azimuth phi_deg through the beam's
-peak (for a squinted beam, not the cut through the axis), in dB below the
-peak, looked for within eight beamwidths of it; None when the cut has none
-there.
+peak (for a squinted beam, not the cut through the axis), looked for within
+eight of the perfect antenna's beamwidths of it.
+
+Parameters
+----------
+phi_deg : float
+    The cut's azimuth (degrees from x); no default.
+
+Returns
+-------
+float or None
+    The sidelobe in dB below the peak; None when the cut has none there.
+
+Raises
+------
+ValueError
+    For an azimuth that is not finite.
 )doc")
       .def("pattern", &patternDb, arg("theta_deg"), arg("phi_deg"), R"doc(
-The 2-D pattern on the grid theta_deg x phi_deg (1-D arrays, degrees), dB
-relative to the perfect antenna's boresight gain: an array of shape
-(len(theta_deg), len(phi_deg)).
+The 2-D pattern on the grid theta_deg x phi_deg, in dB relative to the
+perfect antenna's boresight gain.
+
+Parameters
+----------
+theta_deg : 1-D array of float
+    Angles from the axis (degrees); no default.
+phi_deg : 1-D array of float
+    Azimuths (degrees from x); no default.
+
+Returns
+-------
+numpy.ndarray
+    float64 of shape (len(theta_deg), len(phi_deg)) (dB).
+
+Raises
+------
+ValueError
+    For arrays that are not 1-D, more than 1000000 angles in all, or an
+    angle that is not finite.
 )doc")
       .def("write_cut", &writeCut, arg("path"), arg("phis_deg"),
            arg("theta_start"), arg("theta_step"), arg("count"),
            arg("format") = py::none(), R"doc(
-Writes the cuts at each of phis_deg, theta from theta_start in count steps
-of theta_step (degrees), as a Ticra polar cut file (Ludwig's third
-definition, co- and cross-polar components, |co|^2 + |cross|^2 the gain
-over isotropic) or, with format="csv" or a path ending in .csv, as CSV.
-Phases refer to the aperture plane's centre with time factor exp(+j w t).
-OSError with the program's fault text when the file cannot be written.
-)doc");
+Writes the cuts at each of phis_deg as a Ticra polar cut file (Ludwig's
+third definition, co- and cross-polar components, |co|^2 + |cross|^2 the
+gain over isotropic) or as CSV. Phases refer to the aperture plane's
+centre with time factor exp(+j w t). The file is staged and put in place
+only when complete: a failed write leaves the old file whole and no new
+one.
+
+Parameters
+----------
+path : str, bytes or os.PathLike
+    The file to write; no default.
+phis_deg : 1-D array of float
+    The cuts' azimuths (degrees from x); no default.
+theta_start : float
+    The first angle from the axis (degrees); no default.
+theta_step : float
+    The step between angles (degrees); no default.
+count : int
+    Angles per cut, 1 to 1000000; no default.
+format : str or None
+    "ticra" or "csv"; default None: CSV for a path ending in .csv, else
+    Ticra.
+
+Returns
+-------
+None
+
+Raises
+------
+OSError
+    With the program's fault text when the file cannot be written
+    ("file already open: NAME" while another writer has it).
+ValueError
+    For another format, a count out of range, more than 1000000 angles in
+    all, an angle that is not finite, or a path with a NUL ("embedded
+    null byte").
+)doc")
+      .def("__repr__", &perturbedRepr)
+      .def(
+          "_repr_html_",
+          [](const PerturbedDesign& d) {
+            return htmlTable(
+                perturbedRepr(d),
+                {{"Peak gain", figure(d.peak.gainDb), "dBi"},
+                 {"Unperturbed gain", figure(d.referenceGainDb), "dBi"},
+                 {"Gain loss", figure(d.peak.gainDb - d.referenceGainDb), "dB"},
+                 {"Squint", figure(d.peak.theta / kDegreeDouble), "deg"},
+                 {"Blockage", figure(d.blockageDb), "dB"},
+                 {"Beamwidth (perfect)", figure(d.beamwidthDeg), "deg"}});
+          })
+      .def("__eq__",
+           [](const PerturbedDesign& a, const py::object& b) -> py::object {
+             if (!py::isinstance<PerturbedDesign>(b))
+               return py::reinterpret_borrow<py::object>(Py_NotImplemented);
+             return py::bool_(
+                 a.arguments.equal(b.cast<const PerturbedDesign&>().arguments));
+           })
+      .def("__hash__",
+           [](const PerturbedDesign& d) { return py::hash(d.arguments); })
+      .def(
+          py::pickle([](const PerturbedDesign& d) { return d.arguments; },
+                     [](const py::tuple& t) {
+                       if (t.size() != 9)
+                         throw py::value_error("not a pickled PerturbedDesign");
+                       return perturbDesign(t[0].cast<const ModuleDesign&>(),
+                                            AnyFeed{t[1]}, t[2].cast<double>(),
+                                            t[3].cast<std::string>(),
+                                            t[4].cast<std::array<double, 3>>(),
+                                            t[5].cast<std::array<double, 3>>(),
+                                            t[6].cast<std::array<double, 2>>(),
+                                            t[7].cast<std::array<double, 3>>(),
+                                            t[8].cast<std::array<double, 2>>());
+                     }));
 
   design.def("perturbed", &perturbDesign, arg("feed"), arg("frequency_ghz"),
              arg("unit") = "m",
@@ -311,22 +450,50 @@ OSError with the program's fault text when the file cannot be written.
              arg("subreflector_tilt") = std::array<double, 2>{0, 0},
              arg("struts") = std::array<double, 3>{0, 0, 0},
              arg("feed_tilt") = std::array<double, 2>{0, 0}, R"doc(
-The design built imperfectly, analysed in 3-D (a PerturbedDesign).
-
-feed_offset moves the feed's phase centre (x, y, z) (its boresight stays
-along +z); subreflector_offset moves the whole subreflector;
-subreflector_tilt = (about_x, about_y) turns it in degrees about axes
-through its vertex (a positive angle about y turns its axis from +z toward
-+x); struts = (count, width, foot_radius) are radial struts from the
-subreflector's rim to foot_radius, the first at phi = 0, shadowing the
-aperture in plane projection (a count of 0 to 64, 0 for none; with struts
-a positive width below the main diameter and the strut's length, and a
-foot radius outside the subreflector's rim and within the main
-reflector's); feed_tilt = (about_x, about_y) turns the feed about its phase
-centre, in degrees. Offsets beyond 0.1 times the main diameter, tilts
-beyond 10 degrees and a frequency outside 0.1 to 3000 GHz raise
-ValueError. Lengths in `unit`; z runs from the main
+The design built imperfectly, analysed in 3-D. z runs from the main
 reflector's vertex toward the subreflector, x lies in the phi = 0 plane.
+
+Parameters
+----------
+feed : CosineFeed, EdgeTaperFeed, CosQFeed or TabulatedFeed
+    The feed; no default.
+frequency_ghz : float
+    The frequency (GHz); no default.
+unit : str
+    The design's length unit, "in", "ft", "mm" or "m"; default "m".
+feed_offset : (float, float, float)
+    Moves the feed's phase centre by (x, y, z) (length; its boresight stays
+    along +z); default (0, 0, 0).
+subreflector_offset : (float, float, float)
+    Moves the whole subreflector by (x, y, z) (length); default (0, 0, 0).
+subreflector_tilt : (float, float)
+    Turns the subreflector (about_x, about_y) in degrees about axes through
+    its vertex (a positive angle about y turns its axis from +z toward
+    +x); default (0, 0).
+struts : (float, float, float)
+    (count, width, foot_radius): radial struts from the subreflector's rim
+    to foot_radius (length), the first at phi = 0, shadowing the aperture
+    in plane projection: a count of 0 to 64, and with struts a positive
+    width below the main diameter and the strut's length, and a foot
+    radius outside the subreflector's rim and within the main reflector's;
+    default (0, 0, 0), none.
+feed_tilt : (float, float)
+    Turns the feed (about_x, about_y) in degrees about its phase centre;
+    default (0, 0).
+
+Returns
+-------
+PerturbedDesign
+
+Raises
+------
+TypeError
+    For a feed that is none of the four feed classes.
+ValueError
+    For a value that is not finite; "unit must be in, ft, mm or m"; a
+    frequency outside 0.1 to 3000 GHz; a design with no solution; an
+    offset beyond 0.1 times the main diameter; a tilt beyond 10 degrees;
+    struts outside the rule above.
 )doc");
 }
 

@@ -39,12 +39,12 @@ int workers() {
   return tableWorkers(std::getenv("RINGFOCUS_THREADS"), notes);
 }
 
-Radiation radiateDesign(const ModuleDesign& design, py::handle feed,
+Radiation radiateDesign(const ModuleDesign& design, const AnyFeed& feed,
                         double frequencyGHz, const std::string& unitName,
                         const std::string& hubText, double surfaceRms) {
   if (!(surfaceRms >= 0) || !std::isfinite(surfaceRms))
     throw py::value_error("surface_rms must not be negative");
-  const FeedPattern& pattern = feedOf(feed, "feed");
+  const FeedPattern& pattern = feedOf(feed.object, "feed");
   if (const char* message = refuseFrequency(static_cast<float>(frequencyGHz)))
     throw py::value_error(message + 1);
   if (const char* why = frequencyFault(static_cast<float>(frequencyGHz)))
@@ -58,28 +58,18 @@ Radiation radiateDesign(const ModuleDesign& design, py::handle feed,
   const std::optional<ExactDesign> exact = solveExactDesign(
       {s.focalLength, s.mainDiameter, s.subDiameter, s.feedHalfAngle});
   if (!exact) throw py::value_error("the design has no exact geometry");
-  const double wavelength = kSpeedOfLightDouble / frequencyGHz / unit.metres;
-  if (!withinPhysicalOpticsReach(wavelength, s.mainDiameter, s.subDiameter))
-    throw py::value_error(
-        "the whole sphere takes at most 3000 wavelengths across the main "
-        "reflector and 450 across the subreflector");
   // Each principal plane as the feed gives it, an edge taper resolved at
-  // this design's rim; the feed's single-precision angle kept within pi,
-  // which the nearest float overshoots.
-  const FeedPattern resolved = pattern.on(s.feedHalfAngle);
-  const float largest = std::nextafter(static_cast<float>(kPiDouble), 0.0f);
-  auto plane = [resolved, largest](int k) {
-    return [resolved, k, largest](double theta) {
-      return static_cast<double>(resolved.planeAmplitude(
-          k, std::min(static_cast<float>(theta), largest)));
-    };
-  };
-  const PoFeed poFeed{plane(0), plane(1)};
+  // this design's rim.
+  const Antenna antenna =
+      antennaOf(*exact, FeedField::ofPattern(pattern, s.feedHalfAngle),
+                frequencyGHz, unit, surfaceRms);
+  const double wavelength = antenna.wavelength;
+  if (const char* why =
+          physicalOpticsReachFault(wavelength, s.mainDiameter, s.subDiameter))
+    throw py::value_error(why);
   Radiation out{nullptr, frequencyGHz, s.mainDiameter / wavelength, {}};
   py::gil_scoped_release unlocked;
-  WholeSphere sphere =
-      analyseWholeSphere(*exact, poFeed, wavelength, *hub, 1.0, workers());
-  applySurfaceRms(sphere, surfaceRms);
+  WholeSphere sphere = analyseWholeSphere(antenna, *hub, 1.0, workers());
   out.sphere = std::make_shared<const WholeSphere>(std::move(sphere));
   return out;
 }
@@ -203,7 +193,7 @@ py::dict complianceDict(const Compliance& c) {
   return d;
 }
 
-py::dict compliance(const Radiation& r, py::handle envelope,
+py::dict compliance(const Radiation& r, const py::object& envelope,
                     std::optional<double> plane) {
   const Envelope e = envelopeOf(r, envelope);
   std::vector<double> planes = {0.0, 90.0, 45.0};
@@ -225,8 +215,7 @@ py::dict compliance(const Radiation& r, py::handle envelope,
 void writeCut(const Radiation& r, const py::object& path,
               const DoubleArray& phisDeg, std::optional<double> stepDeg,
               const std::optional<std::string>& format) {
-  const std::string name =
-      py::module_::import("os").attr("fspath")(path).cast<std::string>();
+  const std::string name = pathOf(path);
   if (format && *format != "csv" && *format != "ticra")
     throw py::value_error("format must be \"ticra\" or \"csv\"");
   const bool csv = format ? *format == "csv"
@@ -246,7 +235,7 @@ void writeCut(const Radiation& r, const py::object& path,
     throw py::value_error("at most 1000000 angles in all");
   const auto count = static_cast<std::size_t>(intervals) + 1;
   const double even = 360.0 / intervals;
-  writeFile(path, [&](LineSink& lines) {
+  writeFile(name, [&](LineSink& lines) {
     std::vector<double> thetas(count);
     for (std::size_t i = 0; i < count; ++i)
       thetas[i] = -180.0 + static_cast<double>(i) * even;
@@ -280,7 +269,8 @@ physical-optics currents (the main reflector driven by the subreflector's
 exact near field) and what closes the central hole. theta runs 0 .. 180
 degrees from the beam axis, phi = 0 is the feed's E-plane; gains are dBi
 against the feed's total power, co- and cross-polar in Ludwig's third
-definition. The feed's horn, struts and second bounces are left out.
+definition. The feed's co-polar field radiates (its cross-polar field is
+left out), and so are its horn, struts and second bounces.
 )doc");
   radiation
       .def_property_readonly(
@@ -308,38 +298,108 @@ definition. The feed's horn, struts and second bounces are left out.
           "integral of the total field), taken by an absorbing hub, and "
           "where physical optics sends the feed's power.")
       .def("gain_dbi", &gainDbi, arg("theta_deg"), arg("phi_deg"), R"doc(
-The gain (co- and cross-polar together), dBi, toward theta_deg (0 .. 180)
-and phi_deg, numpy arrays broadcast against each other.
+The gain (co- and cross-polar together) toward each direction.
+
+Parameters
+----------
+theta_deg : array of float
+    Angles from the beam axis, 0 to 180 degrees, broadcast against phi_deg;
+    no default.
+phi_deg : array of float
+    Azimuths from the E-plane, -360 to 360 degrees; no default.
+
+Returns
+-------
+numpy.ndarray
+    float64 gains (dBi) of the broadcast shape.
+
+Raises
+------
+ValueError
+    For an angle outside its range or not finite, or more than 1000000
+    directions.
 )doc")
       .def("cut", &cutDbi, arg("phi_deg"), arg("theta_deg"), R"doc(
-The cut in the plane phi_deg over both halves: theta_deg from -180 to 180,
-negative angles at phi_deg + 180. A dict of arrays of theta_deg's shape,
-"co_dbi" and "cross_dbi".
+The cut in the plane phi_deg over both halves.
+
+Parameters
+----------
+phi_deg : float
+    The plane's azimuth from the E-plane (degrees); no default.
+theta_deg : array of float
+    Angles from -180 to 180 degrees, negative ones at phi_deg + 180, any
+    shape; no default.
+
+Returns
+-------
+dict
+    "co_dbi" and "cross_dbi": float64 arrays of theta_deg's shape (dBi).
+
+Raises
+------
+ValueError
+    For an angle outside its range or not finite.
 )doc")
       .def("compliance", &compliance, arg("envelope"),
            arg("plane") = py::none(), R"doc(
-The pattern against a sidelobe envelope: "fcc-25.209-a1", "itu-s465",
-"itu-s580", or a table (angles_deg, limits_dbi), linear in log(theta),
-whose rows follow the envelope file's rules. plane is the cut's angle from
-the E-plane in degrees; None takes the worst of the E-, H- and 45 degree
-planes. The cut runs over both halves in steps of lambda / (4 D) to
-48 degrees and 0.25 degree beyond. A dict: verdict (True, False, or None
-for S.465 and where S.580 does not apply, below D / lambda = 50),
-worst_exceedance_db and worst_at_deg, fraction_above (of the envelope's
-angles), sidelobe_peaks and peaks_above_share, and for 47 CFR 25.209(a)(1)
-its allowance's figures.
+The pattern against a sidelobe envelope, on a cut over both halves in steps
+of lambda / (4 D) to 48 degrees and 0.25 degree beyond.
+
+Parameters
+----------
+envelope : str or (array of float, array of float)
+    "fcc-25.209-a1", "itu-s465", "itu-s580", or a table (angles_deg,
+    limits_dbi), linear in log(theta), whose rows follow the envelope
+    file's rules; no default.
+plane : float or None
+    The cut's plane in degrees from the E-plane; default None, the worst of
+    the E-, H- and 45 degree planes.
+
+Returns
+-------
+dict
+    verdict (True, False, or None for S.465 and where S.580 does not apply,
+    below D / lambda = 50), worst_exceedance_db and worst_at_deg,
+    fraction_above (of the envelope's angles), sidelobe_peaks and
+    peaks_above_share, and for 47 CFR 25.209(a)(1) allowance_fraction,
+    worst_outside_spillover_db and worst_in_spillover_db.
+
+Raises
+------
+ValueError
+    For an unknown envelope, a table against its rules, or a plane that is
+    not finite.
 )doc")
       .def("write_cut", &writeCut, arg("path"),
            arg("phis_deg") = std::vector<double>{0.0, 90.0, 45.0},
            arg("step_deg") = py::none(), arg("format") = py::none(), R"doc(
-Writes the cuts at each of phis_deg over both halves, theta from -180 to
-180 degrees in one even step (step_deg, by default lambda / (4 D) radians
-rounded down to divide 360), as a Ticra polar cut file (Ludwig's third
-definition, co- and cross-polar, |co|^2 + |cross|^2 the gain over
-isotropic, phases at the main reflector's vertex with time factor
-exp(+j w t), said in each cut's header line) or, with format="csv" or a
-path ending in .csv, as CSV. OSError with the program's fault text when
-the file cannot be written.
+Writes the cuts over both halves, theta from -180 to 180 degrees in one
+even step, as a Ticra polar cut file (Ludwig's third definition, co- and
+cross-polar, |co|^2 + |cross|^2 the gain over isotropic, phases at the main
+reflector's vertex with time factor exp(+j w t), said in each cut's header
+line) or as CSV.
+
+Parameters
+----------
+path : str or os.PathLike
+    The file; no default.
+phis_deg : array of float
+    The cuts' planes (degrees from the E-plane); default [0, 90, 45].
+step_deg : float or None
+    The step; default None, lambda / (4 D) radians made to divide 360.
+format : str or None
+    "ticra" or "csv"; default None, CSV for a path ending in .csv.
+
+Returns
+-------
+None
+
+Raises
+------
+ValueError
+    For a format, a step or angles outside their rules.
+OSError
+    With the program's fault text when the file cannot be written.
 )doc");
 
   bindRadiationNoise(radiation);
@@ -347,12 +407,36 @@ the file cannot be written.
   design.def("radiation", &radiateDesign, arg("feed"), py::kw_only(),
              arg("frequency_ghz"), arg("unit") = "m", arg("hub") = "conducting",
              arg("surface_rms") = 0.0, R"doc(
-The design's radiation over the whole sphere at frequency_ghz (a
-Radiation), lengths in `unit`. hub: "conducting" (a flat conducting disc
-closing the hole at the inner edge's height), "absorbing" (what falls into
-the hole is lost) or "open" (it passes behind the reflector). surface_rms
-(in `unit`) lowers the main reflector's reflected field by Ruze's factor,
-as the gain's budget does.
+The design's radiation over the whole sphere.
+
+Parameters
+----------
+feed : CosineFeed, EdgeTaperFeed, CosQFeed or TabulatedFeed
+    The feed; no default.
+frequency_ghz : float
+    The frequency (GHz); no default.
+unit : str
+    The design's length unit, "in", "ft", "mm" or "m"; default "m".
+hub : str
+    What closes the main reflector's hole: "conducting" (a flat conducting
+    disc at the inner edge's height), "absorbing" (what falls into the hole
+    is lost) or "open" (it passes behind the reflector); default
+    "conducting".
+surface_rms : float
+    The main reflector's rms surface error (length), which lowers its
+    reflected field by Ruze's factor as the gain's budget does; default 0.
+
+Returns
+-------
+Radiation
+
+Raises
+------
+TypeError
+    For a feed that is none of the four feed classes.
+ValueError
+    For a frequency, unit, hub or surface_rms outside its rules, a design
+    without an exact geometry, or one beyond physical optics' reach.
 )doc");
 }
 

@@ -16,11 +16,15 @@
 
 #include "feed_binding.h"
 #include "interrupt_poll.h"
+#include "keyword_check.h"
+#include "study/chosen_design.h"
 #include "study/design_rows.h"
 #include "study/grid_run.h"
 #include "study/refinement.h"
 #include "study/study_file.h"
 #include "study/study_grid.h"
+#include "study/study_json.h"
+#include "unit_argument.h"
 #include "workers/table_workers.h"
 
 namespace ringfocus::python {
@@ -31,7 +35,8 @@ using study::AxisKind;
 using study::DesignResult;
 
 // The study's keys, as its file names them.
-constexpr const char* kStudyKeys[] = {"units",
+constexpr const char* kStudyKeys[] = {"unit",
+                                      "units",
                                       "focal_length",
                                       "diameter",
                                       "subreflector_diameter",
@@ -113,7 +118,10 @@ study::StudyDefinition studyOf(const py::kwargs& keys,
     const std::string name = key.cast<std::string>();
     if (std::find(std::begin(kStudyKeys), std::end(kStudyKeys), name) ==
         std::end(kStudyKeys)) {
-      throw py::value_error("unknown key " + name);
+      std::vector<std::string> known(std::begin(kStudyKeys),
+                                     std::end(kStudyKeys));
+      known.push_back("workers");
+      throw py::type_error(unexpectedKeyword("study", name, known));
     }
     if (!value.is_none()) given[name] = value;
   }
@@ -125,11 +133,16 @@ study::StudyDefinition studyOf(const py::kwargs& keys,
   };
   study::StudyDefinition definition;
   definition.path = "study";
-  if (const auto units = given.find("units"); units != given.end()) {
-    if (!py::isinstance<py::str>(units->second))
-      throw py::type_error("units must be a string: in, ft, mm or m");
-    definition.units = units->second.cast<std::string>();
-    definition.unitCode = unitCodeNamed(definition.units);
+  // The study file's key "units" is the module's unit=, as everywhere.
+  if (given.count("units") != 0) {
+    if (given.count("unit") != 0)
+      throw py::type_error("give unit, not both unit and units");
+    // study() takes **keys and so is called without the keyword wrapper.
+    warnDeprecated("study(units=...)", "study(unit=...)", 1);
+    given["unit"] = given["units"];
+  }
+  if (const auto unit = given.find("unit"); unit != given.end()) {
+    definition.units = unitArgument(unit->second);
   }
   definition.diameter = number(required("diameter"), "diameter");
   definition.frequencyGHz = number(required("frequency_ghz"), "frequency_ghz");
@@ -197,6 +210,13 @@ py::array_t<double> floatArray(const std::vector<float>& values) {
   return out;
 }
 
+// The CSV column of a ranged quantity, which names its axis too: the first
+// columns are the axes in their order, the angle after the f/D.
+const char* axisColumn(AxisKind kind, bool fdIsAngle) {
+  if (kind == AxisKind::kFeedAngle && fdIsAngle) return "subtended_angle_deg";
+  return study::kDesignColumns[static_cast<int>(kind)].data();
+}
+
 py::dict gridDict(const study::StudyFile& file, const study::StudyGrid& grid) {
   py::list axes;
   py::dict values;
@@ -208,7 +228,7 @@ py::dict gridDict(const study::StudyFile& file, const study::StudyGrid& grid) {
     for (std::int64_t row = 0; row < axis.rows; ++row) {
       at.push_back(axis.at(row));
     }
-    const char* name = study::axisKey(kind, file.fdIsAngle);
+    const char* name = axisColumn(kind, file.fdIsAngle);
     axes.append(name);
     values[name] = floatArray(at);
   }
@@ -221,12 +241,17 @@ py::dict gridDict(const study::StudyFile& file, const study::StudyGrid& grid) {
   return result;
 }
 
-py::dict runStudy(py::handle feed, std::optional<int> workers,
+py::dict runStudy(const AnyFeed& feed, std::optional<int> workers,
                   const py::kwargs& keys) {
-  const study::StudyFile file = studyOf(keys, feedOf(feed, "feed"));
+  if (workers && (*workers < 1 || *workers > kMaxTableWorkers))
+    throw py::value_error("workers must be 1 to " +
+                          std::to_string(kMaxTableWorkers) +
+                          ", or None for RINGFOCUS_THREADS or the CPUs");
+  const study::StudyFile file = studyOf(keys, feedOf(feed.object, "feed"));
   Columns columns;
   study::GridOutcome outcome;
   std::optional<study::Refinement> refinement;
+  std::string summary;
   try {
     py::gil_scoped_release unlocked;
     // A few thousand designs between polls: far below the half second a
@@ -247,11 +272,23 @@ py::dict runStudy(py::handle feed, std::optional<int> workers,
       refinement =
           study::refineBest(evaluator, grid, *outcome.best, outcome.bestIndex);
     }
+    // The module's studies are by ray optics: the chosen design is the
+    // refined best.
+    const study::RankedGrid ranked =
+        study::rankGrid(outcome, refinement, nullptr);
+    std::optional<study::ChosenDesign> chosen;
+    if (refinement) {
+      chosen = study::computeChosenDesign(evaluator, refinement->best.point,
+                                          "the refined best", nullptr, {});
+    }
+    summary = study::jsonTail({evaluator, grid, outcome,
+                               refinement ? &*refinement : nullptr, ranked,
+                               chosen ? &*chosen : nullptr});
   } catch (const InterruptRaised&) {
     throw py::error_already_set();
   }
 
-  py::dict result;
+  py::dict result, rows;
   for (std::size_t k = 0, n = 0; k < std::size(study::kDesignColumns); ++k) {
     const std::string column(study::kDesignColumns[k]);
     if (k == study::kWarningColumn) {
@@ -259,12 +296,25 @@ py::dict runStudy(py::handle feed, std::optional<int> workers,
       for (const std::string& w : columns.warnings) {
         warnings.append(warningOrNone(w));
       }
-      result[column.c_str()] = py::module_::import("numpy").attr("array")(
+      rows[column.c_str()] = py::module_::import("numpy").attr("array")(
           warnings, py::arg("dtype") = "object");
     } else {
-      result[column.c_str()] = floatArray(columns.numbers[n++]);
+      rows[column.c_str()] = floatArray(columns.numbers[n++]);
     }
+    result[column.c_str()] = rows[column.c_str()];
   }
+  // The columns alone, for pandas.DataFrame(result["rows"]).
+  result["rows"] = rows;
+  // The program's summaries under its JSON names, read from the same JSON
+  // it writes: the grid best, the refinement's gain, the regions within 0.1
+  // and 0.5 dB, the geometry to build, the ranges whose edge holds the
+  // best, the ten best and the warning counts.
+  const py::dict program = py::module_::import("json").attr("loads")(
+      "{" + summary.substr(summary.find("],") + 2));
+  for (const char* key :
+       {"grid_best", "refinement_gain_db", "within_0_1_db", "within_0_5_db",
+        "best_design", "best_on_edge", "ten_best", "warning_counts"})
+    result[key] = program[key];
   const study::StudyGrid grid(file);
   result["grid"] = gridDict(file, grid);
   if (outcome.best) {
@@ -289,38 +339,65 @@ void bindStudy(py::module_& module) {
 A study: every design of a grid, computed as ringfocus-study computes it.
 
 study(feed, *, diameter, frequency_ghz, focal_length, subreflector_diameter,
-      effective_f_over_d=None, subtended_angle=None, units="m",
+      effective_f_over_d=None, subtended_angle=None, unit="m",
       surface_rms=None, aperture_diameter=None, workers=None)
 
-The keyword arguments are the study file's keys. focal_length,
-subreflector_diameter and effective_f_over_d (or subtended_angle, the full
-angle in degrees) are each a number, a range (from, to, step) (a tuple, or
-a dict of those keys), or the grid's values as a list or a 1-D numpy array
-(rising, each once: np.linspace(1, 5, 41)), at most two of them not
-numbers; feed is a CosineFeed, EdgeTaperFeed, CosQFeed or
-TabulatedFeed; surface_rms the surface's rms error (in units) for the Ruze
-loss; aperture_diameter the horn's (in units, the study file's [feed]
-aperture_diameter), which the rays from the subreflector must clear,
-estimated from the feed's beamwidth when not given. Everything the study
-program refuses raises ValueError with its
-message ("focal_length.step must be positive", ...).
+Parameters
+----------
+feed : CosineFeed, EdgeTaperFeed, CosQFeed or TabulatedFeed
+    The feed; no default.
+workers : int or None
+    Worker threads, 1 to 64; default None: RINGFOCUS_THREADS, or the CPUs.
+    The result is the same for any number of them.
+**keys
+    The study file's keys: diameter (length) and frequency_ghz (GHz),
+    numbers, no default; focal_length and subreflector_diameter (length)
+    and effective_f_over_d (or subtended_angle, the full angle in
+    degrees), each a number, a range (from, to, step) (a tuple, or a dict
+    of those keys), or the grid's values as a list or a 1-D numpy array
+    (rising, each once: np.linspace(1, 5, 41)), at most two of them not
+    numbers, no default; unit, the length unit "in", "ft", "mm" or "m",
+    default "m" (the file's "units", still taken with a
+    DeprecationWarning); surface_rms, the surface's rms error (length) for
+    the Ruze loss, default None (none); aperture_diameter, the horn's
+    (length, the study file's [feed] aperture_diameter), which the rays
+    from the subreflector must clear, default None (estimated from the
+    feed's beamwidth).
 
-Returns a dict: one numpy array per column of the study's CSV, one element
-per design in grid order (x-major: index = i * ny + j), "focal_length",
-"subreflector_diameter", "effective_f_over_d", "subtended_angle_deg",
-"warning" (an object array: the warning line without its leading blank, or
-None), "spillover_db", "taper_db", "ruze_db", "total_db",
-"efficiency_percent", "gain_dbi", "edge_taper_db" (the losses integrated
-on the exact geometry and what follows from them), "dialog_spillover_db",
-"dialog_taper_db" (the dialog's own); "grid" (a dict: "axes",
-the names of the ranged quantities, x first; "shape"; "values", each axis's
-values); "best" (the grid's best design as a dict of the same columns, with
-its "index") and "refined_best" (the best found between the grid points,
-with the "evaluations" it took), both None when no design is usable.
+Returns
+-------
+dict
+    One numpy array per column of the study's CSV, one element per design
+    in grid order (x-major: index = i * ny + j): "focal_length",
+    "subreflector_diameter", "effective_f_over_d", "subtended_angle_deg",
+    "warning" (an object array: the warning line without its leading
+    blank, or None), "spillover_db", "taper_db", "ruze_db", "total_db",
+    "efficiency_percent", "gain_dbi", "edge_taper_db" (the losses
+    integrated on the exact geometry and what follows from them),
+    "dialog_spillover_db", "dialog_taper_db" (the dialog's own); "grid" (a
+    dict: "axes", the names of the ranged quantities, x first; "shape";
+    "values", each axis's values); "best" (the grid's best design as a
+    dict of the same columns, with its "index") and "refined_best" (the
+    best found between the grid points, with the "evaluations" it took),
+    both None when no design is usable; "rows", the columns alone (for
+    pandas.DataFrame(result["rows"])); and the program's JSON summaries
+    under its names: "grid_best", "refinement_gain_db", "within_0_1_db",
+    "within_0_5_db", "best_design", "best_on_edge", "ten_best",
+    "warning_counts". The grid's axes are named as their columns.
 
-Runs on the program's worker threads (workers, or RINGFOCUS_THREADS, or
-the CPUs) without the interpreter's lock; the result is the same for any
-number of them.
+Raises
+------
+ValueError
+    With the study program's message for everything it refuses
+    ("focal_length.step must be positive", "unit must be in, ft, mm or m",
+    ...); "workers must be 1 to 64".
+TypeError
+    For a value of the wrong type, naming the argument ("diameter must be a
+    number"); a key the study has not, named with the nearest one
+    ("study() got an unexpected keyword argument 'diametr'; did you mean
+    'diameter'?").
+
+Runs on the program's worker threads without the interpreter's lock.
 )doc");
 }
 

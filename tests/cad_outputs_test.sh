@@ -38,6 +38,29 @@ head -c 5 "$work/study/coarse-best-main.stl" | grep -qv solid ||
 grep -q "SI_UNIT(\$,.METRE.)" "$work/study/coarse-best.step" ||
   fail "study's STEP is not in metres"
 
+# A report that names no length unit: metres, said on standard error and
+# in each file's header; --unit names another, and only m, mm, in or ft.
+"$view" "$examples/sweep-report.txt" -o "$work/sweep.html" --cad "$work/m" \
+  >/dev/null 2>"$work/errors"
+grep -q "design1: the report names no length unit: its CAD files are in metres" \
+  "$work/errors" || fail "no word of the metres assumed: $(cat "$work/errors")"
+head -c 80 "$work/m/design1-main.stl" | grep -q "unit m (assumed)" ||
+  fail "the STL header does not say its metres are assumed"
+grep -q "assumed: nothing named a unit" "$work/m/design1.dxf" ||
+  fail "the DXF header does not say its metres are assumed"
+"$view" "$examples/sweep-report.txt" -o "$work/sweep.html" --cad "$work/mm" \
+  --unit mm >/dev/null 2>"$work/errors"
+! grep -q "length unit" "$work/errors" ||
+  fail "--unit mm still warned: $(cat "$work/errors")"
+grep -q "SI_UNIT(.MILLI.,.METRE.)" "$work/mm/design1.step" ||
+  fail "--unit mm did not give a STEP file in millimetres"
+head -c 80 "$work/mm/design1-main.stl" | grep -q "unit mm," ||
+  fail "--unit mm did not give an STL header in millimetres"
+status=0
+"$view" "$examples/sweep-report.txt" --cad "$work/cm" --unit cm \
+  2>/dev/null || status=$?
+[ "$status" = 2 ] && [ ! -e "$work/cm" ] || fail "--unit cm was taken"
+
 if [ "$(id -u)" != 0 ] || ! command -v setpriv >/dev/null; then
   echo "cad_outputs: not root or no setpriv; the unwritable folder is not tried"
   exit 0

@@ -28,7 +28,7 @@ WIDTH, HEIGHT = 1000, 1600
 # Figures of a study over two ranges, by the start of their titles.
 EXPECTED = ["Efficiency over the grid", "Efficiency colour scale",
             "Losses through the best along", "Losses through the best along",
-            "The refined best design", "Both reflectors in one frame"]
+            "The chosen design", "Both reflectors in one frame"]
 # Boxes may touch: glyph boxes of neighbouring ticks share an edge.
 MEASURE = """<script>
 (function () {

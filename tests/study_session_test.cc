@@ -14,8 +14,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "cad/step/step_model.h"
+#include "design/geometry/exact_design.h"
+#include "design/perturbed/aperture_field.h"
 #include "design/units.h"
 #include "session.h"
+#include "study/design_evaluation.h"
 #include "study/grid_run.h"
 #include "study/number_text.h"
 #include "study/refinement.h"
@@ -98,6 +102,14 @@ std::string dialogAnswers(float ds, float fd) {
 
 // Equal bit for bit, NaN included.
 bool sameFloat(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The number after `key` in `text` (from `from`), or NaN.
+double numberAfter(const std::string& text, const std::string& key,
+                   std::size_t from = 0) {
+  const std::size_t at = text.find(key, from);
+  if (at == std::string::npos) return NAN;
+  return std::strtod(text.c_str() + at + key.size(), nullptr);
+}
 
 TEST_F(StudySessionTest, GridPointsHaveTheDialogsLosses) {
   const std::string path =
@@ -542,7 +554,12 @@ TEST_F(StudySessionTest, PhysicalOpticsNearTheBest) {
                           "\"physical-optics-near-best\""),
             std::string::npos);
   EXPECT_NE(first[2].find("<h2>Physical optics</h2>"), std::string::npos);
-  EXPECT_NE(first[2].find("Patterns of the best by physical optics"),
+  // Its regions are those of physical optics within the window, and say so.
+  EXPECT_NE(first[1].find("\"regions_by\": \"physical-optics-near-best\""),
+            std::string::npos);
+  EXPECT_NE(first[2].find("(the regions end at that window)"),
+            std::string::npos);
+  EXPECT_NE(first[2].find("Patterns of the chosen design by physical optics"),
             std::string::npos);
 }
 
@@ -585,12 +602,14 @@ TEST_F(StudySessionTest, PhysicalOpticsEverywhereChoosesItsOwnBest) {
   std::getline(po, line);
   std::size_t indexed = 0;
   double bestTotal = -1e30, bestDs = 0, bestFD = 0;
+  std::vector<std::pair<double, int>> gridTotals;  // usable grid designs
   while (std::getline(po, line)) {
     const std::vector<std::string> cells = cellsOf(line);
     ASSERT_EQ(cells.size(), 15u) << line;
     if (!cells[0].empty()) ++indexed;
     if (cells[9].empty()) continue;
     const double total = std::stod(cells[9]);
+    if (!cells[0].empty()) gridTotals.push_back({total, std::stoi(cells[0])});
     if (total > bestTotal) {
       bestTotal = total;
       bestDs = std::stod(cells[2]);
@@ -606,6 +625,25 @@ TEST_F(StudySessionTest, PhysicalOpticsEverywhereChoosesItsOwnBest) {
   EXPECT_NEAR(std::stod(lines[3]), bestDs, 5e-6 * bestDs);
   EXPECT_NEAR(std::stod(lines[4]), bestFD, 5e-6 * bestFD);
   EXPECT_NE(read(dir_ / "q.html").find("is the design to build"),
+            std::string::npos);
+  // The regions and the ten best are by physical optics: the grid designs
+  // within 0.1 dB of the best by it, and the best of them first.
+  const std::string json = read(dir_ / "q.json");
+  EXPECT_NE(json.find("\"regions_by\": \"physical-optics\""),
+            std::string::npos);
+  std::size_t within = 0;
+  for (const auto& [total, index] : gridTotals) {
+    // The CSV's totals are shortest floats: exact.
+    within += total >= static_cast<float>(bestTotal - 0.1) ? 1 : 0;
+  }
+  std::stable_sort(
+      gridTotals.begin(), gridTotals.end(),
+      [](const auto& a, const auto& b) { return a.first > b.first; });
+  EXPECT_EQ(numberAfter(json, "\"within_0_1_db\": {\"designs\": "),
+            static_cast<double>(within));
+  EXPECT_EQ(numberAfter(json, "\"ten_best\": ["), gridTotals.front().second);
+  EXPECT_NE(read(dir_ / "q.html")
+                .find("The regions and the ten best are by physical optics."),
             std::string::npos);
 }
 
@@ -1148,6 +1186,159 @@ TEST_F(StudySessionTest, SlowPageShowsToleranceAndStrutsWhenAsked) {
   const std::string plain = read(dir_ / "plain.html");
   EXPECT_EQ(plain.find("Build tolerances"), std::string::npos);
   EXPECT_EQ(plain.find("<h2>Struts"), std::string::npos);
+}
+
+// Standard error closes with the chosen design in one line, and says when
+// the machining table's three decimals are coarser than 10 um in the
+// study's unit (metres, inches and feet; not millimetres).
+TEST_F(StudySessionTest, TheClosingLineNamesTheChosenDesign) {
+  for (const char* units : {"m", "mm", "in"}) {
+    SCOPED_TRACE(units);
+    // The same antenna in each unit: D 20 m.
+    const double scale = std::string(units) == "mm"   ? 1000
+                         : std::string(units) == "in" ? 1 / 0.0254
+                                                      : 1;
+    std::ostringstream text;
+    text << "units = \"" << units << "\"\nfocal_length = " << 8 * scale
+         << "\ndiameter = " << 20 * scale
+         << "\nsubreflector_diameter = { from = " << 2 * scale
+         << ", to = " << 2.5 * scale << ", step = " << 0.25 * scale
+         << " }\neffective_f_over_d = 0.9\nfrequency_ghz = 10\n"
+            "[feed]\nbeamwidth = 60\nlevel = 10\n[outputs]\nmachining = true\n";
+    const std::string path =
+        write(std::string("c") + units + ".toml", text.str());
+    std::string errors;
+    ASSERT_EQ(run({path}, &errors), 0);
+    std::vector<std::string> lines;
+    std::istringstream in(errors);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    const bool coarse = std::string(units) != "mm";
+    ASSERT_EQ(lines.size(), coarse ? 2u : 1u) << errors;
+    // The answers' Ds and f/D, as the line gives them to five digits.
+    std::vector<std::string> answers;
+    std::istringstream a(read(dir_ / (std::string("c") + units + "-best.txt")));
+    for (std::string l; std::getline(a, l);) answers.push_back(l);
+    ASSERT_GT(answers.size(), 5u);
+    const double ds = std::stod(answers[3]);
+    EXPECT_EQ(lines[0].rfind("ringfocus-study: chosen design Ds ", 0), 0u);
+    EXPECT_NEAR(numberAfter(lines[0], "Ds "), ds, 0.5e-4 * ds);
+    EXPECT_NE(lines[0].find(std::string(" ") + units + ", f/D "),
+              std::string::npos);
+    EXPECT_NE(lines[0].find("dBi (with the surface loss, by ray optics)"),
+              std::string::npos);
+    EXPECT_NE(lines[0].find(", no warning"), std::string::npos);
+    const std::string page = read(dir_ / (std::string("c") + units + ".html"));
+    if (coarse) {
+      EXPECT_NE(lines[1].find("give units = \"mm\""), std::string::npos);
+      EXPECT_NE(page.find("give units = &quot;mm&quot;"), std::string::npos);
+    } else {
+      EXPECT_EQ(page.find("units = &quot;mm&quot;"), std::string::npos);
+    }
+  }
+}
+
+// Every output names one design, whichever analysis chose it: the answers
+// file's Ds and f/D, the JSON's chosen design, the page's table to build
+// from, the DXF's feed point and the tolerance section's reference gain,
+// each against the exact design of the answers' numbers to the digits it
+// is printed with.
+TEST_F(StudySessionTest, SlowEveryOutputIsTheChosenDesign) {
+  const bool step = stepAvailable();
+  for (const char* analysis :
+       {"geometrical-optics", "physical-optics-near-best", "physical-optics"}) {
+    SCOPED_TRACE(analysis);
+    const std::string path =
+        write("one.toml",
+              "units = \"m\"\nfocal_length = 8\ndiameter = 20\n"
+              "subreflector_diameter = { from = 1.5, to = 3, step = 0.5 }\n"
+              "effective_f_over_d = { from = 0.8, to = 1.0, step = 0.1 }\n"
+              "frequency_ghz = 1.5\nsurface_rms = 0.001\nanalysis = \"" +
+                  std::string(analysis) +
+                  "\"\n[feed]\nbeamwidth = 60\nlevel = 10\n[tolerance]\n"
+                  "[struts]\ncount = 4\nwidth = 0.1\nfoot_radius = 6\n"
+                  "[outputs]\ncad_tolerance = 0.05\ncad = " +
+                  (step ? "true" : "false") + "\n");
+    const StudyFile study = parseStudyFile(read(path), path);
+    const fs::path out = dir_ / analysis;
+    runInto(study, out, 4);
+    std::vector<std::string> answers;
+    {
+      std::istringstream in(read(out / "one-best.txt"));
+      for (std::string l; std::getline(in, l);) answers.push_back(l);
+    }
+    ASSERT_GT(answers.size(), 5u);
+    const float ds = std::stof(answers[3]), fd = std::stof(answers[4]);
+    const std::optional<ExactDesign> exact =
+        solveExactDesign({8.0f, 20.0f, ds, feedHalfAngleOfFD(fd)});
+    ASSERT_TRUE(exact);
+
+    // The JSON: the chosen point as the answers give it, bit for bit (both
+    // print the float's shortest decimal), and its feed height.
+    const std::string json = read(out / "one.json");
+    const std::size_t chosen = json.find("\"chosen_design\": {");
+    ASSERT_NE(chosen, std::string::npos);
+    EXPECT_NE(
+        json.find("\"analysis\": \"" + std::string(analysis) + "\"", chosen),
+        std::string::npos);
+    EXPECT_EQ(static_cast<float>(
+                  numberAfter(json, "\"subreflector_diameter\": ", chosen)),
+              ds);
+    EXPECT_EQ(static_cast<float>(
+                  numberAfter(json, "\"effective_f_over_d\": ", chosen)),
+              fd);
+    const double jsonFeed = numberAfter(json, "\"feed\": [0, ", chosen);
+    EXPECT_NEAR(jsonFeed, exact->feedHeight, 1e-6 * exact->feedHeight);
+
+    // The page's table to build from, to its five decimals.
+    const std::string page = read(out / "one.html");
+    EXPECT_NEAR(numberAfter(page, "Feed phase centre, height (m)</td><td>"),
+                exact->feedHeight, 0.5e-5 + 1e-9);
+    EXPECT_NEAR(numberAfter(page, "Main vertex to feed</td><td>"),
+                exact->feedHeight, 0.5e-5 + 1e-9);
+    EXPECT_NEAR(numberAfter(page, "Axis offset d</td><td>"), exact->axisOffset,
+                0.5e-5 + 1e-9);
+
+    // The DXF's feed point, in full; the STL at the chordal tolerance asked.
+    if (step) {
+      EXPECT_NE(read(out / "one-best-main.stl")
+                    .substr(0, 80)
+                    .find("chordal tolerance 0.05"),
+                std::string::npos);
+      const std::string dxf = read(out / "one-best.dxf");
+      const std::size_t feed = dxf.find("POINT\r\n8\r\nFEED\r\n");
+      ASSERT_NE(feed, std::string::npos);
+      EXPECT_NEAR(numberAfter(dxf, "\r\n20\r\n", feed), exact->feedHeight,
+                  1e-12 * exact->feedHeight);
+    }
+
+    // The tolerance and strut sections' reference: the same antenna as
+    // built, its directivity at boresight by the 3-D trace, to the three
+    // decimals printed.
+    const DesignEvaluator evaluator(study);
+    SolvedGeometry solved;
+    const DesignResult rays = evaluator.evaluate({8.0f, ds, fd}, solved);
+    // The antenna of the answers' exact design, lit by the study's feed.
+    const double directivity = gainDb(farField(
+        illuminateAperture(evaluator.antenna(*exact, solved.feedHalfAngle), {},
+                           {}, 4),
+        0, 0));
+    const std::size_t tolerance = page.find("<h2>Build tolerances</h2>");
+    ASSERT_NE(tolerance, std::string::npos);
+    const std::size_t colon =
+        page.find("3-D ray trace of the antenna: ", tolerance);
+    EXPECT_NEAR(numberAfter(page, "3-D ray trace of the antenna: ", tolerance),
+                directivity, 0.5e-3 + 1e-9);
+    EXPECT_NE(colon, std::string::npos);
+    // Its gain adds the same surface loss as the budget's.
+    EXPECT_NEAR(numberAfter(page, "dBi directivity, ", tolerance),
+                directivity + rays.ruzeDb, 0.5e-3 + 1e-9);
+    EXPECT_NEAR(numberAfter(json, "\"reference_directivity_dbi\": ", chosen),
+                directivity, 1e-9 * std::fabs(directivity));
+    EXPECT_NEAR(numberAfter(json, "\"clear_directivity_dbi\": ", chosen),
+                directivity, 1e-9 * std::fabs(directivity));
+    EXPECT_NE(read(out / "one-tolerance.csv").find("feed lateral,0.1,"),
+              std::string::npos);
+  }
 }
 
 // The rows and steps asked of [tolerance], in their order, and the cells

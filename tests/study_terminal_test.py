@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """ringfocus-study's progress line: a study shows it on standard error when
 that is a terminal (a pseudo-terminal here), once RINGFOCUS_PROGRESS_DELAY
-has passed (0 here, so that how fast the machine is does not matter), and
-clears it at the end; through a pipe standard error stays empty. The
-files are the same either way.
+has passed (0 here, so that how fast the machine is does not matter), for
+every long phase (the grid, the physical-optics pass, the tolerance table),
+and clears it before the closing line that names the chosen design;
+through a pipe standard error holds that line alone. The files are the
+same either way.
 
 Usage: study_terminal_test.py RINGFOCUS_STUDY
 """
@@ -27,6 +29,21 @@ frequency_ghz = 10
 beamwidth = 60
 level = 10
 """
+
+# A few designs by physical optics near the best, with the tolerance table.
+PHASES = """units = "m"
+focal_length = 8
+diameter = 20
+subreflector_diameter = { from = 1.5, to = 3, step = 0.5 }
+effective_f_over_d = { from = 0.8, to = 1.0, step = 0.1 }
+frequency_ghz = 1.5
+analysis = "physical-optics-near-best"
+[feed]
+beamwidth = 60
+level = 10
+[tolerance]
+"""
+CLOSING = rb"ringfocus-study: chosen design Ds [0-9.]+ m, f/D [0-9.]+, gain "
 
 
 def run(program, study, out_dir, terminal):
@@ -72,10 +89,21 @@ def main():
         problems.append(f"no progress line at the terminal: {shown[:200]!r}")
     elif [int(d) for d, _ in lines] != sorted(int(d) for d, _ in lines):
         problems.append("the progress went backwards")
-    if not shown.endswith(b"\r\x1b[K"):
-        problems.append(f"the line was not cleared: {shown[-40:]!r}")
-    if errors:
+    if not re.search(rb"\r\x1b\[K" + CLOSING + rb".*, no warning\r?\n$",
+                     shown):
+        problems.append(f"the line was not cleared before the closing line: "
+                        f"{shown[-200:]!r}")
+    if not re.fullmatch(CLOSING + rb"[^\n]*\n", errors):
         problems.append(f"standard error through a pipe: {errors[:200]!r}")
+    phases = work / "phases.toml"
+    phases.write_text(PHASES)
+    (work / "phases").mkdir()
+    _, shown = run(program, str(phases), str(work / "phases"), True)
+    for phase in (rb"\rringfocus-study: \d+ of 12 designs \(",
+                  rb"ringfocus-study: \d+ of \d+ designs by physical optics",
+                  rb"ringfocus-study: the chosen design's tolerance table"):
+        if not re.search(phase, shown):
+            problems.append(f"no {phase!r} at the terminal: {shown[-300:]!r}")
     if len(out_tty.splitlines()) != 4 or len(out_pipe.splitlines()) != 4:
         problems.append("four files named on standard output expected")
     for name in ("long.csv", "long.json", "long.html", "long-best.txt"):

@@ -48,6 +48,7 @@ python3-dev     the Python module's headers
 python3-numpy   the Python module's arrays
 python3-pytest  the Python module's tests
 python3-ezdxf   reads the DXF profiles back in their test
+python3-pandas  takes a study's rows in its test
 EOF
   [ "$1" = test ] && return
   cat <<'EOF'

@@ -56,7 +56,7 @@ EOF
 chmod +x "$work"/stubs/* "$work/sudo/sudo"
 
 run_set="cmake g++ make libtomlplusplus-dev libocct-data-exchange-dev libocct-modeling-algorithms-dev libocct-modeling-data-dev libocct-foundation-dev libocct-visualization-dev libocct-ocaf-dev libtbb-dev"
-test_set="$run_set libgtest-dev python3 util-linux groff-base chromium fonts-liberation pybind11-dev python3-dev python3-numpy python3-pytest python3-ezdxf"
+test_set="$run_set libgtest-dev python3 util-linux groff-base chromium fonts-liberation pybind11-dev python3-dev python3-numpy python3-pytest python3-ezdxf python3-pandas"
 ci_set="$test_set libbenchmark-dev clang libclang-rt-dev time clang-format file dpkg-dev lintian man-db"
 
 failures=0
@@ -141,7 +141,7 @@ case_name="as root: the lists are updated, then only the missing are installed"
 bootstrap "$run_set python3 util-linux" 0 no install test
 expect_status 0
 expect_log "apt-get update [DEBIAN_FRONTEND=noninteractive]
-apt-get install -y --no-install-recommends libgtest-dev groff-base chromium fonts-liberation pybind11-dev python3-dev python3-numpy python3-pytest python3-ezdxf [DEBIAN_FRONTEND=noninteractive]"
+apt-get install -y --no-install-recommends libgtest-dev groff-base chromium fonts-liberation pybind11-dev python3-dev python3-numpy python3-pytest python3-ezdxf python3-pandas [DEBIAN_FRONTEND=noninteractive]"
 # Each package is named before apt-get installs it.
 named_line=$(grep -n '  chromium ' <<<"$output" | cut -d: -f1)
 install_line=$(grep -n '(apt-get install ran)' <<<"$output" | cut -d: -f1)

@@ -210,7 +210,9 @@ def test_profile_planes(typical):
                                     "main_profile"])
 @pytest.mark.parametrize("shape", [(0,), (1,), (100000,), (4, 25)])
 def test_arrays_keep_their_shape_and_elements(typical, method, shape):
-    values = np.linspace(0, 3, math.prod(shape)).reshape(shape)
+    # Up to the subreflector's rim, Ds/2 = 1.5, for its profile.
+    top = 1.5 if method == "subreflector_profile" else 3
+    values = np.linspace(0, top, math.prod(shape)).reshape(shape)
     result = getattr(typical, method)(values)
     assert result.shape == shape
     assert result.dtype == np.float64
@@ -280,11 +282,18 @@ def test_numbers_is_accurate_or_dialog():
         ringfocus.Design(8, 20, 3, effective_f_over_d=0.6, numbers="exact")
 
 
-def test_repr_prints_the_inputs_as_given():
-    assert repr(ringfocus.Design(8, 20, 3, effective_f_over_d=0.6)) == \
-        "<ringfocus.Design F=8 D=20 Ds=3 f/D=0.6>"
-    assert repr(ringfocus.Design(0.5, 5, 10, effective_f_over_d=0.1)) == \
-        "<ringfocus.Design F=0.5 D=5 Ds=10 f/D=0.1, not a design>"
+def test_repr_is_the_call_that_makes_the_design():
+    for design, text in [
+        (ringfocus.Design(8, 20, 3, effective_f_over_d=0.6),
+         "Design(focal_length=8.0, diameter=20.0, subreflector_diameter=3.0, "
+         "effective_f_over_d=0.6)"),
+        (ringfocus.Design(0.5, 5, 10, subtended_angle=40, numbers="dialog",
+                          aperture_diameter=0.25),
+         "Design(focal_length=0.5, diameter=5.0, subreflector_diameter=10.0, "
+         "subtended_angle=40.0, numbers='dialog', aperture_diameter=0.25)"),
+    ]:
+        assert repr(design) == text
+        assert eval("ringfocus." + text) == design
 
 
 def test_version_is_the_programs():

@@ -18,9 +18,9 @@ def typical():
 # The typical example's four exports: which, range and unit code.
 EXAMPLE_EXPORTS = [
     ("typical-sub-ticra.txt", "write_ticra", ("sub", 0, 3, 7)),
-    ("typical-sub-champ.txt", "write_champ", ("sub", 0, 3, 7, 4)),
+    ("typical-sub-champ.txt", "write_champ", ("sub", 0, 3, 7, "m")),
     ("typical-main-ticra.txt", "write_ticra", ("main", 3, 20, 9)),
-    ("typical-main-champ.txt", "write_champ", ("main", 3, 20, 9, 4)),
+    ("typical-main-champ.txt", "write_champ", ("main", 3, 20, 9, "m")),
 ]
 
 
@@ -57,7 +57,7 @@ def test_same_bytes_as_the_dialog(run_dialog, typical, which, start, stop,
     assert run_dialog.status == 0, run_dialog.errors
     typical.write_ticra(folder / "mt.txt", which, start, stop, count)
     typical.write_champ(str(folder / "mc.txt"), which, start, stop, count,
-                        unit)
+                        ["in", "ft", "mm", "m"][unit - 1])
     assert (folder / "mt.txt").read_bytes() == (folder / "t.txt").read_bytes()
     assert (folder / "mc.txt").read_bytes() == (folder / "c.txt").read_bytes()
 
@@ -77,7 +77,7 @@ def test_file_faults_raise_oserror(typical, tmp_path):
         locked.write_text("kept\n")
         locked.chmod(0o444)
         with pytest.raises(OSError, match="^write to READONLY file: "):
-            typical.write_champ(locked, "main", 3, 20, 4, 4)
+            typical.write_champ(locked, "main", 3, 20, 4, "m")
         assert locked.read_text() == "kept\n"
 
 
@@ -86,12 +86,12 @@ def test_file_faults_raise_oserror(typical, tmp_path):
      'which must be "sub" or "main"'),
     (lambda d, p: d.write_ticra(p, "sub", math.nan, 3, 4), ValueError,
      "diameters must be finite"),
-    (lambda d, p: d.write_champ(p, "sub", 0, math.inf, 4, 4), ValueError,
+    (lambda d, p: d.write_champ(p, "sub", 0, math.inf, 4, "m"), ValueError,
      "diameters must be finite"),
     (lambda d, p: d.write_ticra(p, "sub", 0, 3, 1000001), ValueError,
      "At most 1000000 points"),
-    (lambda d, p: d.write_champ(p, "main", 3, 20, 4, 5), ValueError,
-     "Unit code must be 1, 2, 3 or 4"),
+    (lambda d, p: d.write_champ(p, "main", 3, 20, 4, "cm"), ValueError,
+     "unit must be in, ft, mm or m"),
     (lambda d, p: d.write_ticra(p, "sub", 0, 3, 2.5), TypeError, ""),
 ])
 def test_refused_arguments_write_nothing(typical, tmp_path, call, error,

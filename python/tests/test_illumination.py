@@ -148,7 +148,7 @@ def test_threads_give_the_same_pattern(typical, monkeypatch):
     (lambda lit: lit.angular_pattern([0], math.nan),
      "Frequency must be positive"),
     (lambda lit: lit.directivity_db(-1), "Frequency must be positive"),
-    (lambda lit: lit.directivity_db(10, "cm"), "Unit must be in, ft, mm or m"),
+    (lambda lit: lit.directivity_db(10, "cm"), "unit must be in, ft, mm or m"),
     (lambda lit: lit.directivity_db(12e9),
      "Frequency must be between 0.1 and 3000 GHz"),
     (lambda lit: lit.angular_pattern([0], 3001),

@@ -147,7 +147,7 @@ def test_pattern_grid_agrees_with_its_cuts(typical, feed):
     ({"subreflector_tilt": (0, 20)}, "Tilts must be within 10 degrees"),
     ({"feed_tilt": (-11, 0)}, "Tilts must be within 10 degrees"),
     ({"feed_offset": (math.nan, 0, 0)}, "finite"),
-    ({"unit": "yd"}, "Unit"),
+    ({"unit": "yd"}, "unit must be in, ft, mm or m"),
 ])
 def test_refusals(typical, feed, keys, message):
     arguments = {"frequency_ghz": FREQUENCY, **keys}

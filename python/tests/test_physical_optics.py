@@ -43,7 +43,7 @@ def test_gain_is_near_geometrical_optics_less_diffraction(typical):
     assert po.directivity_db(2) == pytest.approx(
         go.directivity_db(2, "m"), abs=0.5)
     assert po.directivity_db(2) < go.directivity_db(2, "m")
-    with pytest.raises(ValueError, match="one frequency"):
+    with pytest.raises(ValueError, match="analysed by physical optics at 2 GHz"):
         po.directivity_db(3)
 
 

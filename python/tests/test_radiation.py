@@ -86,7 +86,7 @@ def test_arguments_are_checked(typical):
         design.radiation(feed, frequency_ghz=5000)
     with pytest.raises(ValueError, match="surface_rms"):
         design.radiation(feed, frequency_ghz=2, surface_rms=-1)
-    with pytest.raises(ValueError, match="Unit"):
+    with pytest.raises(ValueError, match="(?i)unit must be"):
         design.radiation(feed, frequency_ghz=2, unit="cm")
     with pytest.raises(ValueError, match="at most 3000"):
         design.radiation(feed, frequency_ghz=100)

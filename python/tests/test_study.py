@@ -40,7 +40,7 @@ STUDIES = {
                        effective_f_over_d=(0.4, 0.8, 0.1)),
                   ringfocus.CosineFeed(60, 10), "{ beamwidth = 60, level = 10 }"),
     # Ds reaches and passes D: designs with warnings among them.
-    "edge_taper": (dict(units="ft", diameter=6, frequency_ghz=30,
+    "edge_taper": (dict(unit="ft", diameter=6, frequency_ghz=30,
                         focal_length=(1.5, 3.5, 0.5), subreflector_diameter=1,
                         subtended_angle=(40, 160, 20)),
                    ringfocus.EdgeTaperFeed(-12), "{ edge_taper = -12 }"),
@@ -52,7 +52,7 @@ STUDIES = {
                    subreflector_diameter=[2.0, 2.25, 3.0, 4.5],
                    effective_f_over_d=[0.4, 0.45, 0.6, 0.62, 0.8]),
               ringfocus.CosineFeed(60, 10), "{ beamwidth = 60, level = 10 }"),
-    "pattern": (dict(units="mm", diameter=900, frequency_ghz=20,
+    "pattern": (dict(unit="mm", diameter=900, frequency_ghz=20,
                      focal_length=360, subreflector_diameter=135,
                      effective_f_over_d=(0.3, 1.0, 0.05)),
                 ringfocus.TabulatedFeed(PATTERN_ANGLES, PATTERN_LEVELS),
@@ -64,8 +64,10 @@ def run_program(tmp_path, keys, feed_text):
     program = os.environ.get("RINGFOCUS_STUDY")
     if not program:
         pytest.skip("RINGFOCUS_STUDY names no study program")
-    lines = [f"{k} = {toml_value(v)}" for k, v in keys.items()]
-    if "units" not in keys:
+    # The module's unit= is the study file's key "units".
+    lines = [f"{'units' if k == 'unit' else k} = {toml_value(v)}"
+             for k, v in keys.items()]
+    if "unit" not in keys:
         lines.append('units = "m"')
     lines.append(f"feed = {feed_text}")
     (tmp_path / "s.toml").write_text("\n".join(lines) + "\n")
@@ -121,15 +123,23 @@ def test_grid_and_bests_equal_the_programs_json(tmp_path, name):
     result = ringfocus.study(feed, **keys)
     grid = result["grid"]
     ranged = [k for k, v in keys.items() if isinstance(v, (tuple, list))]
-    assert list(grid["axes"]) == ranged
+    # Each axis is named as its column.
+    column = {"subtended_angle": "subtended_angle_deg"}
+    assert list(grid["axes"]) == [column.get(k, k) for k in ranged]
     for axis in ranged:
-        assert len(grid["values"][axis]) == report["study"][axis]["values"]
+        values = grid["values"][column.get(axis, axis)]
+        assert len(values) == report["study"][axis]["values"]
+        assert column.get(axis, axis) in result["rows"]
         if isinstance(keys[axis], list):
             assert report["study"][axis]["list"] == keys[axis]
-            assert np.array_equal(grid["values"][axis],
-                                  np.float32(keys[axis]))
+            assert np.array_equal(values, np.float32(keys[axis]))
     assert math.prod(grid["shape"]) == len(result["total_db"])
     same_design(report["grid_best"], result["best"])
+    # The program's summaries, under its names.
+    for key in ["best_on_edge", "ten_best", "warning_counts",
+                "within_0_1_db", "within_0_5_db", "best_design",
+                "refinement_gain_db", "grid_best"]:
+        assert result[key] == report[key], key
     same_design(report["refined_best"], result["refined_best"])
     assert result["refined_best"]["total_db"] >= result["best"]["total_db"]
     # The grid best is the grid point of largest total without a warning.
@@ -155,13 +165,14 @@ def test_threads_give_the_same_study():
           effective_f_over_d=(0.4, 0.8, 0.1)), "at most two"),
     (dict(diameter=-20), "diameter must be positive"),
     (dict(frequency_ghz=math.nan), "frequency_ghz must be a finite number"),
-    (dict(units="cm"), "units must be in, ft, mm or m"),
-    (dict(units='m"\nsurface_rms = 1'), "units must be in, ft, mm or m"),
+    (dict(unit="cm"), "unit must be in, ft, mm or m"),
+    (dict(unit='m"\nsurface_rms = 1'), "unit must be in, ft, mm or m"),
+    (dict(workers=0), "workers must be 1 to 64"),
+    (dict(workers=-1), "workers must be 1 to 64"),
     (dict(subtended_angle=90), "not both"),
     (dict(effective_f_over_d=None), "missing key effective_f_over_d"),
     (dict(surface_rms=-1), "surface_rms must not be negative"),
     (dict(focal_length=(1, 1e7, 1)), "more than 1000000"),
-    (dict(wavelength=3), "unknown key wavelength"),
     (dict(frequency_ghz=12e9), "frequency_ghz must be between 0.1 and 3000"),
     (dict(subreflector_diameter=[2.0, 3.0, 2.5]),
      r"subreflector_diameter must list its values in rising order, each once "
@@ -195,7 +206,10 @@ def test_refusals_are_the_programs(change, message):
      r"focal_length must be a number, a list of values or \(from, to"),
     (dict(focal_length=[8, "9"]), "focal_length must be a number"),
     (dict(focal_length=(8, "10", 1)), "focal_length.to must be a number"),
-    (dict(units=4), "units must be a string"),
+    (dict(unit=4), "unit must be a string"),
+    (dict(wavelength=3), "unexpected keyword argument 'wavelength'"),
+    (dict(diametr=3), "'diametr'; did you mean 'diameter'"),
+    (dict(unit="m", units="m"), "not both unit and units"),
 ])
 def test_wrong_types_name_the_argument(change, message):
     keys = dict(diameter=20, frequency_ghz=12, focal_length=8,
@@ -214,7 +228,7 @@ def test_a_key_of_300000_parts_is_refused_not_fatal():
             "        frequency_ghz=12, focal_length=8,\n"
             "        subreflector_diameter=3, effective_f_over_d=0.6,\n"
             "        **{'.'.join(['a'] * 300000): 1})\n"
-            "except ValueError:\n"
+            "except TypeError:\n"
             "    print('refused')\n")
     child = subprocess.run([sys.executable, "-c", code], capture_output=True,
                            text=True, timeout=60, env=os.environ)
@@ -309,3 +323,15 @@ def test_aperture_diameter_judges_rays_near_the_feed():
     assert list(estimated["warning"]) == [None, None]
     with pytest.raises(ValueError, match="aperture_diameter must be positive"):
         ringfocus.study(feed, aperture_diameter=-1, **keys)
+
+
+def test_rows_go_straight_into_pandas():
+    pandas = pytest.importorskip("pandas")
+    keys, feed, _ = STUDIES["edge_taper"]
+    result = ringfocus.study(feed, **keys)
+    frame = pandas.DataFrame(result["rows"])
+    assert list(frame.columns) == COLUMNS
+    assert len(frame) == len(result["total_db"])
+    best = frame.loc[result["best"]["index"]]
+    assert best["total_db"] == result["best"]["total_db"]
+    assert best["warning"] is None

@@ -1,18 +1,18 @@
 #include "cad/drawing_exchange.h"
 
 #include <algorithm>
-#include <charconv>
 #include <vector>
+
+#include "cad/length_text.h"
+#include "design/units.h"
 
 namespace ringfocus {
 namespace {
 
-// $INSUNITS codes of the drawing units.
+// $INSUNITS of the drawing's unit; a name that is no unit is metres.
 int insertionUnits(std::string_view unit) {
-  if (unit == "in") return 1;
-  if (unit == "ft") return 2;
-  if (unit == "mm") return 4;
-  return 6;  // metres
+  const LengthUnit* known = lengthUnitNamed(unit);
+  return (known ? *known : *lengthUnitNamed("m")).dxfCode;
 }
 
 class Groups {
@@ -23,12 +23,7 @@ class Groups {
     text_ += value;
     text_ += "\r\n";
   }
-  // The shortest decimal that reads back to the same double.
-  void number(int group, double value) {
-    char digits[32];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    code(group, std::string_view(digits, end - digits));
-  }
+  void number(int group, double value) { code(group, lengthText(value)); }
   void point(double x, double y) {
     number(10, x);
     number(20, y);

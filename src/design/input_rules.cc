@@ -96,7 +96,33 @@ const char* surfaceRmsFault(float rms, float wavelength) {
 
 std::int32_t unitCodeNamed(std::string_view name) {
   const LengthUnit* unit = lengthUnitNamed(name);
-  return unit ? static_cast<std::int32_t>(unit - kLengthUnits) + 1 : 0;
+  return unit ? unit->code : 0;
+}
+
+namespace {
+
+// D is a single-precision number: a bound a caller computes from the D it
+// wrote (3.7 / 1e6, where the design holds 3.7000000477) passes.
+constexpr double kSingleSlack = 1.0 / (1 << 20);
+
+bool within(double value, double low, double high) {
+  return value >= low * (1 - kSingleSlack) &&
+         value <= high * (1 + kSingleSlack);
+}
+
+}  // namespace
+
+const char* cadThicknessFault(double thickness, double diameter) {
+  return within(thickness, diameter / 10000, diameter) &&
+                 thickness >= kThinnestCad
+             ? nullptr
+             : "must be from D/10,000 to D, and at least 0.000001";
+}
+
+const char* cadToleranceFault(double tolerance, double diameter) {
+  return within(tolerance, diameter / 1e6, diameter / 100)
+             ? nullptr
+             : "must be from D/1,000,000 to D/100";
 }
 
 const char* unitFault() { return predicate(kUnitRefusal, sizeof "Unit"); }

@@ -50,6 +50,15 @@ inline constexpr const char* kUnitCodeRefusal =
 inline constexpr const char* kUnitRefusal = "Unit must be in, ft, mm or m";
 const char* unitFault();
 
+// The CAD solids of a design whose main diameter is D, every length in the
+// design's unit. The axial thickness runs from D/10,000 to D and is at
+// least 0.000001: a solid modeller joins the faces of a thinner shell
+// within its own precision, so the rule holds for every format alike. The
+// chordal tolerance of meshes and polylines runs from D/1,000,000 to D/100.
+inline constexpr double kThinnestCad = 1e-6;
+const char* cadThicknessFault(double thickness, double diameter);
+const char* cadToleranceFault(double tolerance, double diameter);
+
 // The most rows of a measured pattern, in a file or as numbers, with the
 // words refusing more; and the most designs of a study.
 inline constexpr std::size_t kMaxPatternRows = 100000;

@@ -164,5 +164,29 @@ TEST(InputRulesTest, UnitNamesAreTheDialogsCodes) {
             "units must be in, ft, mm or m");
 }
 
+// The same bounds for every CAD format, taken from a D written in decimal
+// that the design holds in single precision.
+TEST(InputRulesTest, CadThicknessAndToleranceBounds) {
+  const double D = static_cast<float>(3.7);  // 3.7000000477
+  struct {
+    double value;
+    bool thickness, tolerance;
+  } const cases[] = {
+      {3.7 / 10000, true, true}, {3.7 / 10001, false, true},
+      {3.7, true, false},        {3.7 * 1.0001, false, false},
+      {3.7 / 1e6, false, true},  {3.7 / 1.01e6, false, false},
+      {3.7 / 100, true, true},   {3.7 / 99, true, false},
+      {kNaN, false, false},      {-1, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(cadThicknessFault(c.value, D) == nullptr, c.thickness);
+    EXPECT_EQ(cadToleranceFault(c.value, D) == nullptr, c.tolerance);
+  }
+  // Below the solid modeller's precision whatever D is.
+  EXPECT_NE(cadThicknessFault(1e-7, 0.001), nullptr);
+  EXPECT_EQ(cadThicknessFault(1e-6, 0.001), nullptr);
+}
+
 }  // namespace
 }  // namespace ringfocus

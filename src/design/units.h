@@ -28,30 +28,51 @@ inline constexpr float kSpeedOfLight = 0.2997925f;
 // The same, exact, for the double-precision analyses.
 inline constexpr double kSpeedOfLightDouble = 0.299792458;
 
-// A length unit as the CHAMP export and the angular pattern select it.
+// The impedance of free space, ohms.
+inline constexpr double kFreeSpaceImpedance = 376.730313668;
+
+// A length unit, every name and code it has: the one table the dialog, the
+// report, the study, the CAD writers and the module read.
 struct LengthUnit {
-  const char* label;  // three characters: " in", " ft", " mm", " m "
-  float metres;       // metre factor
+  const char* label;     // three characters: " in", " ft", " mm", " m "
+  const char* name;      // "in", "ft", "mm", "m"
+  float metres;          // metre factor as the dialog computes with it
+  double exactMetres;    // metre factor for the double-precision analyses
+  const char* stepName;  // the STEP writer's name of the unit
+  int dxfCode;           // the drawing's $INSUNITS
+  std::int32_t code;     // the dialog's answer, 1 to 4
 };
 
 inline constexpr LengthUnit kLengthUnits[] = {
-    {" in", 0.0254f}, {" ft", 0.3048f}, {" mm", 0.001f}, {" m ", 1.0f}};
+    {" in", "in", 0.0254f, 0.0254, "INCH", 1, 1},
+    {" ft", "ft", 0.3048f, 0.3048, "FT", 2, 2},
+    {" mm", "mm", 0.001f, 0.001, "MM", 4, 3},
+    {" m ", "m", 1.0f, 1.0, "M", 6, 4}};
+
+static_assert([] {
+  for (int i = 0; i < 4; ++i)
+    if (kLengthUnits[i].code != i + 1) return false;
+  return true;
+}());
 
 // The unit of code 1 to 4, or nullptr for any other code.
 inline const LengthUnit* lengthUnit(std::int32_t code) {
   return code >= 1 && code <= 4 ? &kLengthUnits[code - 1] : nullptr;
 }
 
-// The unit whose label, without its blanks, is `name` ("in", "m"), or
-// nullptr.
+// The unit whose name is `name` ("in", "m"), or nullptr.
 inline const LengthUnit* lengthUnitNamed(std::string_view name) {
   for (const LengthUnit& unit : kLengthUnits) {
-    std::string_view label = unit.label;
-    label.remove_prefix(label.find_first_not_of(' '));
-    label.remove_suffix(label.size() - 1 - label.find_last_not_of(' '));
-    if (!name.empty() && label == name) return &unit;
+    if (name == unit.name) return &unit;
   }
   return nullptr;
+}
+
+// The free-space wavelength in `unit` of a frequency in GHz, in double
+// precision with the exact speed of light, for the analyses that choose a
+// design. (The dialog prints numbers of its own float rule, wavelengthOf.)
+inline double wavelengthIn(double frequencyGHz, const LengthUnit& unit) {
+  return kSpeedOfLightDouble / frequencyGHz / unit.exactMetres;
 }
 
 }  // namespace ringfocus

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -177,12 +178,14 @@ std::vector<ManifestEntry> readManifest(int folderFd) {
 // (an O_TMPFILE file gets its first name) or creates an empty file.
 // Allocates nothing, so that a file linked is never left unrecorded.
 bool hiddenName(int folderFd, int fd, char (&leaf)[64], int& error) {
-  static unsigned long counter = 0;
+  // Sets may commit on several threads at once (the module's writers).
+  static std::atomic<unsigned long> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::snprintf(
-        leaf, sizeof leaf, ".ringfocus-%06lx%04lx",
-        static_cast<unsigned long>(::getpid()) & 0xffffff,
-        (counter++ ^ static_cast<unsigned long>(std::rand())) & 0xffff);
+    std::snprintf(leaf, sizeof leaf, ".ringfocus-%06lx%04lx",
+                  static_cast<unsigned long>(::getpid()) & 0xffffff,
+                  (counter.fetch_add(1, std::memory_order_relaxed) ^
+                   static_cast<unsigned long>(std::rand())) &
+                      0xffff);
     int result = 0;
     if (fd >= 0) {
       result = ::linkat(fd, "", folderFd, leaf, AT_EMPTY_PATH);
@@ -281,7 +284,7 @@ std::size_t OutputSet::folderOf(const std::string& folder,
   f.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (f.fd < 0)
     failErrno(target, "cannot write: folder " + folder + ": ", errno);
-  while (::flock(f.fd, LOCK_EX | LOCK_NB) != 0) {
+  while (lockFolders_ && ::flock(f.fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
     const int error = errno;
     if (error == EWOULDBLOCK) {

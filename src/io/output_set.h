@@ -14,6 +14,9 @@
 // lock the dialog takes on its files) from the first add() until the set
 // is destroyed, so a second run into the same folder at once is refused
 // with "file already open" and the folder holds one run's outputs.
+// A writer of single files that holds each target's own lock (the module,
+// whose threads may write different files into one folder at once) makes
+// its set with FolderLocks::kNone: its folders are then not locked.
 //
 // Outputs of a group (a study's files, the viewer's CSV files) are listed
 // after the commit in the folder's manifest ".ringfocus-manifest" with
@@ -42,7 +45,11 @@ class OutputSet {
   // The name that stands for standard output.
   static constexpr std::string_view kStandardOutput = "-";
 
+  enum class FolderLocks { kEach, kNone };
+
   OutputSet() = default;
+  explicit OutputSet(FolderLocks locks)
+      : lockFolders_(locks == FolderLocks::kEach) {}
   OutputSet(const OutputSet&) = delete;
   OutputSet& operator=(const OutputSet&) = delete;
   ~OutputSet();
@@ -143,6 +150,7 @@ class OutputSet {
   std::vector<std::string> createdFolders_;  // in creation order
   std::vector<StagedPath> listedFolders_;
   std::size_t anonymousOpen_ = 0;
+  bool lockFolders_ = true;
 };
 
 }  // namespace ringfocus

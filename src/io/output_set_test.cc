@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 #include "io/fatal.h"
 
@@ -154,6 +155,38 @@ TEST_F(OutputSetTest, AFolderThatMayNotBeWrittenGivesTheSystemsReason) {
   ::chmod(path("ro").c_str(), 0755);
   EXPECT_EQ(fault, path("ro/svg/a.svg") + ": cannot write: folder " +
                        path("ro/svg") + ": Permission denied");
+}
+
+// A run holds its folders against a second run; a writer that locks its
+// own file instead (FolderLocks::kNone) shares the folder with others.
+TEST_F(OutputSetTest, FolderLocksRefuseASecondRunUnlessLeftToTheFiles) {
+  OutputSet run;
+  run.write(run.add(path("a.csv")), "a");
+  EXPECT_EQ(faultOf([&] { OutputSet().add(path("b.csv")); }),
+            folder_.string() + ": file already open");
+  OutputSet first(OutputSet::FolderLocks::kNone);
+  OutputSet second(OutputSet::FolderLocks::kNone);
+  first.write(first.add(path("c.csv")), "c");
+  second.write(second.add(path("d.csv")), "d");
+  std::ostringstream none;
+  second.commit(none);
+  first.commit(none);
+  EXPECT_EQ(read("c.csv"), "c");
+  EXPECT_EQ(read("d.csv"), "d");
+  // Sets on several threads at once, each naming its staging as it commits.
+  const std::vector<std::string> names = {"t0", "t1", "t2", "t3",
+                                          "t4", "t5", "t6", "t7"};
+  std::vector<std::thread> threads;
+  for (const std::string& name : names) {
+    threads.emplace_back([&] {
+      OutputSet set(OutputSet::FolderLocks::kNone);
+      set.write(set.add(path(name)), name);
+      std::ostringstream out;
+      set.commit(out);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const std::string& name : names) EXPECT_EQ(read(name), name);
 }
 
 TEST_F(OutputSetTest, AFailedRenameNamesWhatWasAlreadyReplaced) {

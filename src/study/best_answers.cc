@@ -54,7 +54,7 @@ std::string bestAnswers(const StudyFile& study, const FeedPattern& feed,
                         const std::string& span, int points) {
     line("y");
     line(stem + "-" + which + "-" + format + ".txt");
-    if (unit) line(std::to_string(study.unitCode));
+    if (unit) line(std::to_string(study.unit()->code));
     line(span + std::to_string(points));
   };
   for (const DesignOutputQuestion& q : kDesignOutputQuestions) {
@@ -89,7 +89,7 @@ std::string bestAnswers(const StudyFile& study, const FeedPattern& feed,
     line("n");  // U-space pattern
     line("y");  // find pattern
     line(numberText(study.frequencyGHz));
-    line(std::to_string(study.unitCode));
+    line(std::to_string(study.unit()->code));
     const float stop =
         kBeamwidths * kBeamwidthFactor * wavelength / study.diameter;
     line("0 " + numberText(stop) + " " + numberText(stop / kPatternSteps));

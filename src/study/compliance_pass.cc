@@ -93,21 +93,9 @@ std::optional<WholeSphere> studySphere(const StudyFile& study,
                                        const DesignPoint& point, int workers) {
   const std::optional<ExactDesign> exact = evaluator.exactDesign(point);
   if (!exact) return std::nullopt;
-  const FeedPattern pattern =
-      evaluator.feed().on(static_cast<float>(exact->inputs.feedHalfAngle));
-  const float largest = std::nextafter(static_cast<float>(kPiDouble), 0.0f);
-  auto plane = [pattern, largest](int k) {
-    return [pattern, k, largest](double theta) {
-      return static_cast<double>(pattern.planeAmplitude(
-          k, std::min(static_cast<float>(theta), largest)));
-    };
-  };
-  const double wavelength = evaluator.wavelength();
-  WholeSphere sphere =
-      analyseWholeSphere(*exact, PoFeed{plane(0), plane(1)}, wavelength,
-                         *hubNamed(study.hub), 1.0, workers);
-  applySurfaceRms(sphere, study.surfaceRms);
-  return sphere;
+  const Antenna antenna =
+      evaluator.antenna(*exact, exact->inputs.feedHalfAngle);
+  return analyseWholeSphere(antenna, *hubNamed(study.hub), 1.0, workers);
 }
 
 std::optional<ComplianceOutcome> runCompliance(const StudyFile& study,
@@ -120,7 +108,7 @@ std::optional<ComplianceOutcome> runCompliance(const StudyFile& study,
   if (!made) return std::nullopt;
   const WholeSphere& sphere = *made;
   const std::optional<ExactDesign> exact = evaluator.exactDesign(chosen.point);
-  const double wavelength = evaluator.wavelength();
+  const double wavelength = sphere.wavelength;
   ComplianceOutcome o;
   o.hub = study.hub;
   o.frequencyGHz = study.frequencyGHz;

@@ -12,6 +12,7 @@
 #include "design/geometry/exact_design.h"
 #include "design/geometry/path_check.h"
 #include "design/pattern/pattern_rows.h"
+#include "design/ruze_loss.h"
 #include "design/units.h"
 #include "report/design_lines.h"
 
@@ -23,18 +24,10 @@ constexpr int kJudgedRays = 41;
 
 }  // namespace
 
-float ruzeLossDb(float sigma, float wavelength) {
-  // 10 log10(exp(-x^2)) = -10 x^2 / ln 10, without the exponential's
-  // underflow for a very rough surface.
-  const double x = 4.0 * kPiDouble * sigma / wavelength;
-  return static_cast<float>(-10.0 * x * x / std::log(10.0));
-}
-
 DesignEvaluator::DesignEvaluator(const StudyFile& study)
     : study_(study),
-      wavelength_(
-          wavelengthOf(study.frequencyGHz, lengthUnit(study.unitCode)->metres)),
-      ruzeDb_(ruzeLossDb(study.surfaceRms, wavelength_)) {}
+      wavelength_(wavelengthIn(study.frequencyGHz, *study.unit())),
+      ruzeDb_(static_cast<float>(ruzeLossDb(study.surfaceRms, wavelength_))) {}
 
 std::optional<ExactDesign> DesignEvaluator::exactDesign(
     const DesignPoint& point) const {
@@ -45,6 +38,13 @@ std::optional<ExactDesign> DesignEvaluator::exactDesign(
   return solveExactDesign(
       {point[static_cast<int>(AxisKind::kFocalLength)], study_.diameter,
        point[static_cast<int>(AxisKind::kSubDiameter)], halfAngle});
+}
+
+Antenna DesignEvaluator::antenna(const ExactDesign& exact,
+                                 float rimHalfAngle) const {
+  return antennaOf(exact, FeedField::ofPattern(study_.feed, rimHalfAngle),
+                   study_.frequencyGHz, *study_.unit(), study_.surfaceRms,
+                   hornRadius(rimHalfAngle));
 }
 
 DesignResult DesignEvaluator::evaluate(const DesignPoint& point,
@@ -92,8 +92,9 @@ DesignResult DesignEvaluator::evaluate(const DesignPoint& point,
       r.taperDb = static_cast<float>(losses.taperDb);
     }
   }
-  const float directivity = directivityDb(geometry.mainDiameter, wavelength_,
-                                          r.spilloverDb, r.taperDb);
+  const float directivity =
+      directivityDb(geometry.mainDiameter, static_cast<float>(wavelength_),
+                    r.spilloverDb, r.taperDb);
 
   r.edgeTaperDb = r.feed.rimLevelDb;
   r.ruzeDb = ruzeDb_;

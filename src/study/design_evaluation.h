@@ -10,6 +10,7 @@
 #include <array>
 #include <optional>
 
+#include "design/antenna/antenna.h"
 #include "design/aperture/illumination.h"
 #include "design/feed/feed_pattern.h"
 #include "design/geometry/design_check.h"
@@ -43,9 +44,6 @@ struct DesignResult {
   FeedLosses feed;
 };
 
-// Ruze loss in dB, 10 log10(exp(-(4 pi sigma / lambda)^2)).
-float ruzeLossDb(float sigma, float wavelength);
-
 class DesignEvaluator {
  public:
   explicit DesignEvaluator(const StudyFile& study);
@@ -57,6 +55,10 @@ class DesignEvaluator {
   // The design at `point` in double precision, or nothing where the
   // path-length condition has no root.
   std::optional<ExactDesign> exactDesign(const DesignPoint& point) const;
+  // The antenna the analyses take: `exact` lit by the study's feed,
+  // resolved at the design's rim half-angle (radians), at the study's
+  // frequency, with its surface and the horn's radius.
+  Antenna antenna(const ExactDesign& exact, float rimHalfAngle) const;
 
   const StudyFile& study() const { return study_; }
   const FeedPattern& feed() const { return study_.feed; }
@@ -66,11 +68,12 @@ class DesignEvaluator {
   // radians); nothing for a measured pattern without a diameter.
   std::optional<double> hornRadius(float rimHalfAngle) const;
   bool hornEstimated() const;
-  float wavelength() const { return wavelength_; }
+  // The free-space wavelength in the study's unit (the double rule).
+  double wavelength() const { return wavelength_; }
 
  private:
   const StudyFile& study_;
-  float wavelength_;
+  double wavelength_;
   float ruzeDb_;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "design/geometry/exact_design.h"
+#include "design/numeric/compass_search.h"
 #include "design/physical_optics/physical_optics.h"
 #include "study/design_rows.h"
 #include "study/number_text.h"
@@ -30,7 +31,8 @@ PoDesign evaluateByPhysicalOptics(const DesignEvaluator& evaluator,
   d.effectiveFD = rays.effectiveFD;
   d.geometricalTotalDb = rays.totalDb;
   d.ruzeDb = rays.ruzeDb;
-  d.subWavelengths = geometry.subDiameter / evaluator.wavelength();
+  d.subWavelengths =
+      static_cast<float>(geometry.subDiameter / evaluator.wavelength());
   d.usable = usableDesign(rays);
   const std::optional<ExactDesign> exact =
       solveExactDesign({geometry.focalLength, geometry.mainDiameter,
@@ -41,15 +43,8 @@ PoDesign evaluateByPhysicalOptics(const DesignEvaluator& evaluator,
     d.totalDb = d.efficiencyPercent = d.gainDbi = nan;
     return d;
   }
-  const FeedPattern pattern = evaluator.feed().on(geometry.feedHalfAngle);
-  auto plane = [pattern](int k) {
-    return [pattern, k](double theta) {
-      return static_cast<double>(
-          pattern.planeAmplitude(k, static_cast<float>(theta)));
-    };
-  };
-  analysis = analysePhysicalOptics(*exact, PoFeed{plane(0), plane(1)},
-                                   evaluator.wavelength(), sampling, workers);
+  analysis = analysePhysicalOptics(
+      evaluator.antenna(*exact, geometry.feedHalfAngle), sampling, workers);
   const PoAnalysis& a = *analysis;
   d.spilloverDb = decibels(a.spillover);
   d.diffractionDb = decibels(a.diffraction);
@@ -71,7 +66,8 @@ bool betterPo(const PoDesign& a, const PoDesign& b) {
 // better than the grid's, joins the designs last and becomes the best.
 void refineByPhysicalOptics(const DesignEvaluator& evaluator,
                             const StudyGrid& grid, const PoSampling& sampling,
-                            int workers, PoPass& pass) {
+                            int workers, const ProgressSink& progress,
+                            PoPass& pass) {
   const int dims = grid.dimensions();
   std::optional<std::size_t> gridBest;
   for (std::size_t k = 0; k < pass.designs.size(); ++k) {
@@ -82,42 +78,29 @@ void refineByPhysicalOptics(const DesignEvaluator& evaluator,
   if (dims == 0 || !gridBest || !pass.designs[*gridBest].usable) return;
   PoDesign best = pass.designs[*gridBest];
   std::optional<PoAnalysis> bestAnalysis;
-  double ci = static_cast<double>(best.index / grid.ny());
-  double cj = static_cast<double>(best.index % grid.ny());
-  const double hiI = static_cast<double>(grid.nx() - 1);
-  const double hiJ = static_cast<double>(grid.ny() - 1);
-  static constexpr int kMoves[8][2] = {{1, 0}, {-1, 0}, {0, 1},  {0, -1},
-                                       {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
-  const int moves = dims == 2 ? 8 : 2;
+  const CompassPoint start{static_cast<double>(best.index / grid.ny()),
+                           static_cast<double>(best.index % grid.ny())};
+  const CompassPoint hi{static_cast<double>(grid.nx() - 1),
+                        static_cast<double>(grid.ny() - 1)};
   bool improved = false;
-  double h = 0.5;
-  while (h >= 1.0 / 16 && pass.refinementEvaluations < kMostPoRefinement) {
-    bool moved = false;
-    double bestI = ci, bestJ = cj;
-    for (int m = 0; m < moves && pass.refinementEvaluations < kMostPoRefinement;
-         ++m) {
-      const double i = std::clamp(ci + kMoves[m][0] * h, 0.0, hiI);
-      const double j = std::clamp(cj + kMoves[m][1] * h, 0.0, hiJ);
-      if (i == ci && j == cj) continue;
-      std::optional<PoAnalysis> analysis;
-      const PoDesign d = evaluateByPhysicalOptics(
-          evaluator, sampling, grid.pointBetween(i, j), -1, workers, analysis);
-      ++pass.refinementEvaluations;
-      if (betterPo(d, best)) {
-        best = d;
-        bestAnalysis = std::move(analysis);
-        bestI = i;
-        bestJ = j;
-        moved = improved = true;
-      }
-    }
-    if (moved) {
-      ci = bestI;
-      cj = bestJ;
-    } else {
-      h /= 2;
-    }
-  }
+  int tried = pass.refinementEvaluations;
+  pass.refinementEvaluations +=
+      compassSearch(
+          start, hi, dims,
+          {0.5, 1.0 / 16, kMostPoRefinement - pass.refinementEvaluations},
+          [&](double i, double j) {
+            std::optional<PoAnalysis> analysis;
+            const PoDesign d = evaluateByPhysicalOptics(evaluator, sampling,
+                                                        grid.pointBetween(i, j),
+                                                        -1, workers, analysis);
+            if (progress) progress(++tried, kMostPoRefinement);
+            if (!betterPo(d, best)) return false;
+            best = d;
+            bestAnalysis = std::move(analysis);
+            improved = true;
+            return true;
+          })
+          .evaluations;
   if (!improved) return;
   best.index = -1;
   pass.designs.push_back(best);
@@ -134,14 +117,15 @@ std::optional<PoPass> runPhysicalOpticsPass(const DesignEvaluator& evaluator,
                                             const StudyGrid& grid,
                                             const GridOutcome& outcome,
                                             const Refinement* refinement,
-                                            int workers) {
+                                            int workers,
+                                            const PoProgress& progress) {
   const StudyFile& study = evaluator.study();
-  if (study.analysis == "geometrical-optics" || !outcome.best) {
+  if (!usesPhysicalOptics(study.analysis) || !outcome.best) {
     return std::nullopt;
   }
   PoPass pass;
   pass.analysis = study.analysis;
-  const bool all = study.analysis == "physical-optics";
+  const bool all = study.analysis == AnalysisKind::kPhysicalOptics;
   const float bestTotal =
       refinement ? refinement->best.totalDb : outcome.best->totalDb;
   std::vector<std::int64_t> chosen;
@@ -177,9 +161,25 @@ std::optional<PoPass> runPhysicalOpticsPass(const DesignEvaluator& evaluator,
       pass.bestAnalysis = std::move(analysis);
     }
   };
-  if (refinement) add(refinement->best.point, -1);
-  for (std::int64_t index : chosen) add(grid.point(index), index);
-  if (all) refineByPhysicalOptics(evaluator, grid, sampling, workers, pass);
+  const auto total =
+      static_cast<std::int64_t>(chosen.size()) + (refinement ? 1 : 0);
+  auto done = [&] {
+    if (progress.designs) {
+      progress.designs(static_cast<std::int64_t>(pass.designs.size()), total);
+    }
+  };
+  if (refinement) {
+    add(refinement->best.point, -1);
+    done();
+  }
+  for (std::int64_t index : chosen) {
+    add(grid.point(index), index);
+    done();
+  }
+  if (all) {
+    refineByPhysicalOptics(evaluator, grid, sampling, workers,
+                           progress.refinement, pass);
+  }
   return pass;
 }
 
@@ -237,9 +237,10 @@ std::string poCsv(const PoPass& pass) {
 }
 
 std::string poJson(const PoPass& pass) {
-  std::string out = "{\"analysis\": " + jsonString(pass.analysis) +
-                    ", \"evaluated\": " + std::to_string(pass.designs.size()) +
-                    ",\n \"columns\": [";
+  std::string out =
+      "{\"analysis\": " + jsonString(analysisKindName(pass.analysis)) +
+      ", \"evaluated\": " + std::to_string(pass.designs.size()) +
+      ",\n \"columns\": [";
   for (std::size_t k = 0; k < std::size(kPoColumns); ++k) {
     if (k) out += ", ";
     out += jsonString(kPoColumns[k]);

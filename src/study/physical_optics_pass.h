@@ -43,7 +43,7 @@ struct PoDesign {
 };
 
 struct PoPass {
-  std::string analysis;
+  AnalysisKind analysis = AnalysisKind::kPhysicalOpticsNearBest;
   // The refined best by ray optics first; with "physical-optics" the
   // refined best by physical optics last.
   std::vector<PoDesign> designs;
@@ -52,12 +52,21 @@ struct PoPass {
   int refinementEvaluations = 0;           // of the physical-optics search
 };
 
+// How far the pass has come: each design done of those it evaluates from
+// the grid, then each evaluation of its refinement (of at most
+// kMostPoRefinement).
+struct PoProgress {
+  ProgressSink designs;
+  ProgressSink refinement;
+};
+
 // Nothing for the default analysis.
 std::optional<PoPass> runPhysicalOpticsPass(const DesignEvaluator& evaluator,
                                             const StudyGrid& grid,
                                             const GridOutcome& outcome,
                                             const Refinement* refinement,
-                                            int workers);
+                                            int workers,
+                                            const PoProgress& progress = {});
 
 // NAME-physical-optics.csv and the JSON object of the pass.
 std::string poCsv(const PoPass& pass);

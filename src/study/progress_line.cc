@@ -18,7 +18,8 @@ ProgressLine::ProgressLine(std::ostream* out, std::chrono::milliseconds delay,
                            std::function<Clock::time_point()> now)
     : out_(out), delay_(delay), now_(std::move(now)), start_(now_()) {}
 
-void ProgressLine::update(std::int64_t done, std::int64_t total) {
+void ProgressLine::update(std::int64_t done, std::int64_t total,
+                          const char* what) {
   if (out_ == nullptr) return;
   const Clock::time_point now = now_();
   if (now - start_ < delay_ ||
@@ -26,9 +27,20 @@ void ProgressLine::update(std::int64_t done, std::int64_t total) {
     return;
   }
   last_ = now;
+  // A line of another count may be longer than this one.
+  if (shown_ && what_ != what) *out_ << "\r\033[K";
+  what_ = what;
   shown_ = true;
-  *out_ << "\rringfocus-study: " << done << " of " << total << " designs ("
-        << done * 100 / (total > 0 ? total : 1) << " %)" << std::flush;
+  *out_ << "\rringfocus-study: " << done << " of " << total << ' ' << what
+        << " (" << done * 100 / (total > 0 ? total : 1) << " %)" << std::flush;
+}
+
+void ProgressLine::phase(const std::string& text) {
+  if (out_ == nullptr || now_() - start_ < delay_) return;
+  // The phase before may have left a longer line.
+  *out_ << "\r\033[Kringfocus-study: " << text << std::flush;
+  what_ = text;
+  shown_ = true;
 }
 
 void ProgressLine::finish() {

@@ -1,13 +1,15 @@
 // The line that tells a person at a terminal how far a long study has
 // come: shown once the study has run for a while (a second unless
 // RINGFOCUS_PROGRESS_DELAY says otherwise), redrawn at most ten times a
-// second, and cleared when the grid is done.
+// second, and cleared when a phase is done. One line serves every phase of
+// the run: the grid, the physical-optics pass, the tolerance table, CAD.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <ostream>
+#include <string>
 
 namespace ringfocus::study {
 
@@ -27,7 +29,12 @@ class ProgressLine {
                         std::chrono::milliseconds delay = kProgressDelay,
                         std::function<Clock::time_point()> now = Clock::now);
 
-  void update(std::int64_t done, std::int64_t total);
+  // "done of total what (percent)"; `what` names the things counted.
+  void update(std::int64_t done, std::int64_t total,
+              const char* what = "designs");
+  // A phase without a count: its name alone, shown (once the delay has
+  // passed) until the next update, phase or finish.
+  void phase(const std::string& text);
   // Clears the line if it was shown.
   void finish();
 
@@ -37,6 +44,7 @@ class ProgressLine {
   std::function<Clock::time_point()> now_;
   Clock::time_point start_, last_{};
   bool shown_ = false;
+  std::string what_;  // of the line shown
 };
 
 }  // namespace ringfocus::study

@@ -89,5 +89,41 @@ TEST(ProgressLineTest, DelaySettingInWholeMilliseconds) {
   }
 }
 
+// One line for every phase: a count of other things, or a phase by name,
+// first clears what the line held, which may be longer.
+TEST(ProgressLineTest, EachPhaseClearsTheLineBeforeIt) {
+  std::ostringstream out;
+  HandClock clock;
+  ProgressLine line(&out, kProgressDelay, [&clock] { return clock(); });
+  clock.t = Clock::time_point{} + milliseconds(500);
+  line.phase("the tolerance table");
+  EXPECT_EQ(out.str(), "");  // within the delay
+  struct Step {
+    int afterMs;
+    const char* phase;  // or a count of `what`
+    const char* what;
+    const char* shown;
+  };
+  const Step steps[] = {
+      {1000, nullptr, "designs", "\rringfocus-study: 3 of 4 designs (75 %)"},
+      {1200, nullptr, "designs by physical optics",
+       "\r\033[K\rringfocus-study: 3 of 4 designs by physical optics (75 %)"},
+      {1400, "the tolerance table", nullptr,
+       "\r\033[Kringfocus-study: the tolerance table"},
+      {1600, nullptr, "designs",
+       "\r\033[K\rringfocus-study: 3 of 4 designs (75 %)"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.afterMs);
+    clock.t = Clock::time_point{} + milliseconds(s.afterMs);
+    out.str("");
+    if (s.phase)
+      line.phase(s.phase);
+    else
+      line.update(3, 4, s.what);
+    EXPECT_EQ(out.str(), s.shown);
+  }
+}
+
 }  // namespace
 }  // namespace ringfocus::study

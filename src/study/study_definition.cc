@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "cad/step/cad_files.h"
 #include "design/pattern/pattern_rows.h"
 #include "design/physical_optics/physical_optics.h"
 #include "design/table_range.h"
@@ -203,7 +204,7 @@ const char* axisKey(AxisKind kind, bool fdIsAngle) {
 }
 
 std::optional<StudyFault> checkStudy(const StudyDefinition& s) {
-  if (unitCodeNamed(s.units) != s.unitCode || s.unitCode == 0)
+  if (!s.unit())
     return StudyFault{"units", std::string("units ") + unitFault()};
   if (const char* why = positive(s.diameter))
     return StudyFault{"diameter", std::string("diameter ") + why};
@@ -212,7 +213,7 @@ std::optional<StudyFault> checkStudy(const StudyDefinition& s) {
   if (!(s.surfaceRms >= 0))
     return StudyFault{"surface_rms", "surface_rms must not be negative"};
   const float wavelength =
-      wavelengthOf(s.frequencyGHz, lengthUnit(s.unitCode)->metres);
+      static_cast<float>(wavelengthIn(s.frequencyGHz, *s.unit()));
   if (const char* why = surfaceRmsFault(s.surfaceRms, wavelength)) {
     return StudyFault{"surface_rms",
                       std::string("surface_rms ") + why +
@@ -241,14 +242,8 @@ std::optional<StudyFault> checkStudy(const StudyDefinition& s) {
                       "feed.aperture_diameter must be positive"};
   }
   if (auto fault = feedFault(s.feed)) return fault;
-  if (s.analysis != "geometrical-optics" && s.analysis != "physical-optics" &&
-      s.analysis != "physical-optics-near-best") {
-    return StudyFault{"analysis",
-                      "analysis must be \"geometrical-optics\", "
-                      "\"physical-optics-near-best\" or \"physical-optics\""};
-  }
   const StudyAxis& ds = s.axes[1];
-  if (s.analysis != "geometrical-optics") {
+  if (usesPhysicalOptics(s.analysis)) {
     if (const char* why =
             physicalOpticsReachFault(wavelength, s.diameter, ds.highest()))
       return StudyFault{"analysis", why};
@@ -278,12 +273,14 @@ std::optional<StudyFault> checkStudy(const StudyDefinition& s) {
     if (c.planeDeg && !(std::abs(*c.planeDeg) <= 360.0))
       return StudyFault{"compliance.plane",
                         "compliance.plane must be -360 to 360 degrees"};
-    if (!withinPhysicalOpticsReach(wavelength, s.diameter,
-                                   std::max(ds.from, ds.to)))
-      return StudyFault{"compliance",
-                        "the whole sphere takes at most 3000 wavelengths "
-                        "across the main reflector and 450 across the "
-                        "subreflector"};
+    if (const char* why =
+            physicalOpticsReachFault(wavelength, s.diameter, ds.highest()))
+      return StudyFault{"compliance", why};
+  }
+  if (const double t = s.outputs.cadTolerance; t != 0) {
+    if (const char* fault = cadToleranceFault(t, s.diameter))
+      return StudyFault{"outputs.cad_tolerance",
+                        std::string("outputs.cad_tolerance ") + fault};
   }
   if (s.noise) {
     const NoiseSpec& n = *s.noise;
@@ -319,7 +316,7 @@ std::optional<StudyFault> checkStudy(const StudyDefinition& s) {
   if (const char* why = elevationFault(s.chooseElevationDeg))
     return StudyFault{"choose_elevation",
                       std::string("choose_elevation ") + why};
-  if (s.choose == "g-over-t" && s.analysis == "geometrical-optics")
+  if (s.choose == "g-over-t" && s.analysis == AnalysisKind::kGeometricalOptics)
     return StudyFault{"choose",
                       "choose = \"g-over-t\" needs analysis = "
                       "\"physical-optics-near-best\" or \"physical-optics\""};

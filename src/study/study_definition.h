@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "design/analysis_kind.h"
 #include "design/feed/feed_pattern.h"
 #include "design/input_rules.h"
 #include "design/noise/sky.h"
 #include "design/perturbed/tolerance_table.h"
 #include "design/radiation/envelopes.h"
+#include "design/units.h"
 
 namespace ringfocus::study {
 
@@ -68,7 +70,10 @@ struct OutputsSpec {
   bool machining = false;
   bool ticra = false;
   bool champ = false;
-  bool cad = false;  // the refined best's CAD files
+  bool cad = false;  // the chosen design's CAD files
+  // The chordal tolerance of its STL files and DXF profiles, in the
+  // study's unit; 0 for D/10,000.
+  double cadTolerance = 0;
 };
 
 // [compliance]: the chosen design's radiation over the whole sphere against
@@ -101,10 +106,12 @@ struct NoiseSpec {
 };
 
 struct StudyDefinition {
-  std::string path;           // of the study file
-  std::string units = "m";    // in, ft, mm or m
-  std::int32_t unitCode = 4;  // the dialog's code: 1 in, 2 ft, 3 mm, 4 m
-  float diameter = 0;         // D
+  // The unit `units` names, nullptr for none (which the check refuses).
+  const LengthUnit* unit() const { return lengthUnitNamed(units); }
+
+  std::string path;         // of the study file
+  std::string units = "m";  // in, ft, mm or m
+  float diameter = 0;       // D
   float frequencyGHz = 0;
   float surfaceRms = 0;    // sigma in units; 0 when not given
   bool fdIsAngle = false;  // subtended_angle (degrees) rather than f/D
@@ -116,9 +123,7 @@ struct StudyDefinition {
   // The horn's aperture diameter in the study's unit, when given; rays
   // from the subreflector must pass the feed outside its radius.
   std::optional<float> apertureDiameter;
-  // "geometrical-optics" (the default), "physical-optics-near-best" or
-  // "physical-optics".
-  std::string analysis = "geometrical-optics";
+  AnalysisKind analysis = AnalysisKind::kGeometricalOptics;
   OutputsSpec outputs;
   // [tolerance]: the refined best's build tolerances, their steps (in
   // wavelengths) and kinds; none without the table.

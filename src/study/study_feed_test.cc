@@ -5,6 +5,7 @@
 
 #include "design/feed/feed_model.h"
 #include "design/feed/pattern_file.h"
+#include "design/ruze_loss.h"
 #include "study/design_evaluation.h"
 
 namespace ringfocus::study {

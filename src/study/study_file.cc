@@ -275,7 +275,8 @@ class Reader {
   OutputsSpec outputs(const toml::node& node) {
     const toml::table* table = node.as_table();
     if (table == nullptr) fail(node, "outputs must be a table");
-    onlyKnown(*table, {"machining", "ticra", "champ", "cad"}, "outputs.");
+    onlyKnown(*table, {"machining", "ticra", "champ", "cad", "cad_tolerance"},
+              "outputs.");
     OutputsSpec spec;
     auto flag = [&](const char* key, bool& to) {
       const toml::node* value = table->get(key);
@@ -290,6 +291,8 @@ class Reader {
     flag("ticra", spec.ticra);
     flag("champ", spec.champ);
     flag("cad", spec.cad);
+    if (const toml::node* t = table->get("cad_tolerance"))
+      spec.cadTolerance = keyed(*t, "outputs.cad_tolerance");
     return spec;
   }
 
@@ -449,7 +452,6 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
     reader.fail(units, std::string("units ") + unitFault());
   reader.place(units, "units");
   study.units = unitName->get();
-  study.unitCode = unitCodeNamed(study.units);
 
   study.diameter =
       reader.keyed(reader.required(root, "diameter", 1, ""), "diameter");
@@ -481,7 +483,10 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
   if (const toml::node* analysis = root.get("analysis")) {
     reader.place(*analysis, "analysis");
     const auto* name = analysis->as_string();
-    study.analysis = name == nullptr ? std::string() : name->get();
+    const std::optional<AnalysisKind> kind =
+        name == nullptr ? std::nullopt : analysisKindNamed(name->get());
+    if (!kind) reader.fail(*analysis, kAnalysisRefusal);
+    study.analysis = *kind;
   }
   if (const toml::node* t = root.get("tolerance")) {
     const toml::table* table = t->as_table();

@@ -56,7 +56,7 @@ TEST_F(StudyFileTest, ReadsRangesWithTheDialogsRowCounts) {
                             "step = 0.01 }\n"
                             "surface_rms = 0.0003\n"
                             "[feed]\nbeamwidth = 60\nlevel = 10.0\n");
-  EXPECT_EQ(s.unitCode, 4);
+  EXPECT_EQ(s.unit()->code, 4);
   EXPECT_FALSE(s.axis(AxisKind::kFocalLength).ranged());
   EXPECT_EQ(s.axis(AxisKind::kFocalLength).at(0), 8.0f);  // an integer
   // 1.5 to 5.0 by 0.05 and 0.3 to 1.2 by 0.01: both reach their stop.
@@ -227,6 +227,16 @@ const ErrorCase kErrorCases[] = {
      "outputs.ticra must be true or false"},
     {"unknown output", "level = 10", "level = 10\n[outputs]\ngerber = true", 11,
      "unknown key outputs.gerber"},
+    // D is 20: the STL's chordal tolerance runs from 2e-5 to 0.2.
+    {"cad tolerance too fine", "level = 10",
+     "level = 10\n[outputs]\ncad = true\ncad_tolerance = 1e-5", 12,
+     "outputs.cad_tolerance must be from D/1,000,000 to D/100"},
+    {"cad tolerance too coarse", "level = 10",
+     "level = 10\n[outputs]\ncad_tolerance = 0.3", 11,
+     "outputs.cad_tolerance must be from D/1,000,000 to D/100"},
+    {"cad tolerance not a number", "level = 10",
+     "level = 10\n[outputs]\ncad_tolerance = \"fine\"", 11,
+     "outputs.cad_tolerance must be a number"},
     {"unknown analysis", "frequency_ghz = 10",
      "frequency_ghz = 10\nanalysis = \"ray-tracing\"", 7, "analysis must be"},
     {"analysis not a name", "frequency_ghz = 10",
@@ -525,6 +535,10 @@ TEST_F(StudyFileTest, ReadsTheOutputsAsked) {
   EXPECT_TRUE(some.outputs.machining);
   EXPECT_FALSE(some.outputs.ticra);
   EXPECT_TRUE(some.outputs.champ);
+  EXPECT_EQ(some.outputs.cadTolerance, 0.0);
+  const StudyFile cad = parse(std::string(kValid) +
+                              "[outputs]\ncad = true\ncad_tolerance = 0.2\n");
+  EXPECT_EQ(cad.outputs.cadTolerance, 0.2f);  // D/100 is allowed
 }
 
 TEST_F(StudyFileTest, RefusesEachFaultWithItsLine) {

@@ -4,6 +4,7 @@
 #include "study/design_rows.h"
 #include "study/number_text.h"
 #include "study/optimum_region.h"
+#include "study/tolerance_section.h"
 
 namespace ringfocus::study {
 namespace {
@@ -71,7 +72,8 @@ std::string designJson(const DesignResult& r) {
       out += number(numbers[n++]);
     }
   }
-  return out + "}";
+  // gain_dbi is the directivity with the surface (Ruze) loss.
+  return out + ", \"directivity_dbi\": " + number(r.gainDbi - r.ruzeDb) + "}";
 }
 
 }  // namespace
@@ -90,6 +92,12 @@ std::string jsonHead(const StudyFile& study, bool feedInAnswers) {
   out += ", \"feed\": " + feedJson(study) + "},\n";
   out += "\"feed_in_answers\": ";
   out += feedInAnswers ? "true" : "false";
+  // What each gain counts, for every design, best and pass below.
+  out +=
+      ",\n\"gain_terms\": {\"directivity_dbi\": \"spillover and taper (and "
+      "by physical optics diffraction and cross-polarisation)\", "
+      "\"gain_dbi\": \"the directivity with the surface (Ruze) loss\", "
+      "\"by\": \"ray optics, but in physical_optics and by_physical_optics\"}";
   out += ",\n\"columns\": [";
   for (std::size_t k = 0; k < std::size(kDesignColumns); ++k) {
     out += (k ? ", " : "") + studyJsonString(kDesignColumns[k]);
@@ -174,13 +182,54 @@ std::string regionJson(const StudyFile& study, const OptimumRegion& region) {
   return out;
 }
 
+// The chosen design's numbers by physical optics.
+std::string poBudgetJson(const PoDesign& d) {
+  return "{\"spillover_db\": " + number(d.spilloverDb) +
+         ", \"diffraction_db\": " + number(d.diffractionDb) +
+         ", \"taper_db\": " + number(d.taperDb) +
+         ", \"crosspol_db\": " + number(d.crosspolDb) +
+         ", \"ruze_db\": " + number(d.ruzeDb) +
+         ", \"total_db\": " + number(d.totalDb) +
+         ", \"efficiency_percent\": " + number(d.efficiencyPercent) +
+         ", \"directivity_dbi\": " + number(d.gainDbi - d.ruzeDb) +
+         ", \"gain_dbi\": " + number(d.gainDbi) + "}";
+}
+
+std::string chosenJson(const StudyFile& study, const ChosenDesign& c) {
+  const bool po =
+      c.physicalOptics && c.analysis != AnalysisKind::kGeometricalOptics;
+  std::string out =
+      "{\"analysis\": " + jsonString(analysisKindName(c.analysis)) +
+      ", \"chosen_by\": " + jsonString(c.chosenBy);
+  for (int k = 0; k < kAxisKinds; ++k) {
+    out += ", " + jsonString(axisName(study, static_cast<AxisKind>(k))) + ": " +
+           number(c.rays.point[k]);
+  }
+  out += ",\n \"gain_dbi\": " + number(c.gainDbi()) +
+         ", \"efficiency_percent\": " + number(c.efficiencyPercent()) +
+         ", \"gain_by\": " + (po ? "\"physical optics\"" : "\"ray optics\"") +
+         ", \"gain_includes\": \"directivity with the surface (Ruze) loss\"";
+  out += ",\n \"by_ray_optics\": " + designJson(c.rays);
+  out += ",\n \"by_physical_optics\": " +
+         (c.physicalOptics ? poBudgetJson(*c.physicalOptics) : "null");
+  out += ",\n \"geometry\": " +
+         (c.jsonGeometry ? geometryJson(*c.jsonGeometry) : "null");
+  out += ",\n \"tolerance\": " +
+         (c.tolerance ? toleranceJson(*c.tolerance, c.ruzeDb) : "null");
+  out += ",\n \"struts\": " +
+         (c.struts ? strutsJson(*c.struts, c.ruzeDb) : "null");
+  out += ",\n \"coarse_machining\": ";
+  out += c.coarseMachining ? "true" : "false";
+  return out + "}";
+}
+
 }  // namespace
 
-std::string jsonTail(const DesignEvaluator& evaluator, const StudyGrid& grid,
-                     const GridOutcome& outcome, const Refinement* refinement,
-                     const std::string* physicalOptics,
-                     const std::string* compliance, const std::string* noise) {
-  const StudyFile& study = evaluator.study();
+std::string jsonTail(const JsonTailInput& in) {
+  const StudyFile& study = in.evaluator.study();
+  const GridOutcome& outcome = in.outcome;
+  const Refinement* refinement = in.refinement;
+  const GridOutcome& ranked = in.ranked.outcome();
   std::string out = "\n],\n\"grid_best\": ";
   out += outcome.best ? designJson(*outcome.best) : "null";
   out += ",\n\"refined_best\": ";
@@ -189,33 +238,38 @@ std::string jsonTail(const DesignEvaluator& evaluator, const StudyGrid& grid,
   out += refinement && outcome.best
              ? number(refinement->best.totalDb - outcome.best->totalDb)
              : "null";
-  if (refinement) {
-    const double best = refinement->best.totalDb;
+  out += ",\n\"regions_by\": ";
+  out += !in.ranked.physicalOptics ? "\"geometrical-optics\""
+         : in.ranked.windowed      ? "\"physical-optics-near-best\""
+                                   : "\"physical-optics\"";
+  if (in.ranked.refined) {
+    const double best = in.ranked.refined->best.totalDb;
     out += ",\n\"within_0_1_db\": " +
-           regionJson(study, regionWithin(grid, outcome, best, 0.1));
+           regionJson(study, regionWithin(in.grid, ranked, best, 0.1));
     out += ",\n\"within_0_5_db\": " +
-           regionJson(study, regionWithin(grid, outcome, best, 0.5));
+           regionJson(study, regionWithin(in.grid, ranked, best, 0.5));
   } else {
     out += ",\n\"within_0_1_db\": null,\n\"within_0_5_db\": null";
   }
   out += ",\n\"best_design\": ";
-  const std::optional<ExactDesign> exact =
-      refinement ? evaluator.exactDesign(refinement->best.point) : std::nullopt;
-  out += exact ? geometryJson(bestGeometry(*exact, kProfilePoints))
-               : std::string("null");
+  out += in.chosen && in.chosen->jsonGeometry
+             ? geometryJson(*in.chosen->jsonGeometry)
+             : std::string("null");
+  out += ",\n\"chosen_design\": ";
+  out += in.chosen ? chosenJson(study, *in.chosen) : std::string("null");
   out += ",\n\"best_on_edge\": [";
   bool firstEdge = true;
-  for (const EdgeOfRange& e : bestOnEdges(grid, outcome.bestIndex)) {
+  for (const EdgeOfRange& e : bestOnEdges(in.grid, ranked.bestIndex)) {
     out += firstEdge ? "" : ", ";
     firstEdge = false;
     out += "{\"range\": " + jsonString(axisName(study, e.kind)) +
            ", \"edge\": " + (e.side < 0 ? "\"lower\"" : "\"upper\"") + "}";
   }
   out += "],\n\"ten_best\": [";
-  const std::vector<std::int64_t> ranked = rankedDesigns(outcome, 10);
-  for (std::size_t k = 0; k < ranked.size(); ++k) {
+  const std::vector<std::int64_t> best10 = rankedDesigns(ranked, 10);
+  for (std::size_t k = 0; k < best10.size(); ++k) {
     if (k > 0) out += ", ";
-    out += std::to_string(ranked[k]);
+    out += std::to_string(best10[k]);
   }
   out += "]";
   out += ",\n\"warning_counts\": {";
@@ -230,9 +284,9 @@ std::string jsonTail(const DesignEvaluator& evaluator, const StudyGrid& grid,
     out += ", " + studyJsonString(text) + ": " + std::to_string(count);
   }
   out += "}";
-  if (physicalOptics) out += ",\n\"physical_optics\": " + *physicalOptics;
-  if (compliance) out += ",\n\"compliance\": " + *compliance;
-  if (noise) out += ",\n\"noise\": " + *noise;
+  if (in.physicalOptics) out += ",\n\"physical_optics\": " + *in.physicalOptics;
+  if (in.compliance) out += ",\n\"compliance\": " + *in.compliance;
+  if (in.noise) out += ",\n\"noise\": " + *in.noise;
   out += "\n}\n";
   return out;
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "study/chosen_design.h"
 #include "study/design_evaluation.h"
 #include "study/design_rows.h"
 #include "study/grid_run.h"
@@ -20,16 +21,27 @@ std::string jsonHead(const StudyFile& study, bool feedInAnswers);
 void appendJsonDesign(std::string& out, std::int64_t index,
                       const DesignResult& r,
                       const PhysicalOpticsRow* po = nullptr);
-// The bests (null when every design has a warning), the regions within 0.1
-// and 0.5 dB of the refined best, the ranges whose edge holds the grid
-// best, the indices of the ten best designs, with the refined best its
-// geometry to build from ("best_design"), and the warning counts.
-// `physicalOptics`, when given, is the JSON object of the physical-optics
-// pass, `compliance` that of the design to build against the envelopes.
-std::string jsonTail(const DesignEvaluator& evaluator, const StudyGrid& grid,
-                     const GridOutcome& outcome, const Refinement* refinement,
-                     const std::string* physicalOptics = nullptr,
-                     const std::string* compliance = nullptr,
-                     const std::string* noise = nullptr);
+// What the JSON's closing part renders, all computed.
+struct JsonTailInput {
+  const DesignEvaluator& evaluator;
+  const StudyGrid& grid;
+  const GridOutcome& outcome;    // by ray optics
+  const Refinement* refinement;  // by ray optics; null when no best
+  const RankedGrid& ranked;      // by the study's analysis
+  const ChosenDesign* chosen;    // null when there is no best
+  // The JSON object of the physical-optics pass, when it ran.
+  const std::string* physicalOptics = nullptr;
+  // The JSON object of the chosen design against the envelopes.
+  const std::string* compliance = nullptr;
+  // The JSON object of its noise and G/T.
+  const std::string* noise = nullptr;
+};
+
+// The bests by ray optics (null when every design has a warning), the
+// regions within 0.1 and 0.5 dB of the best by the study's analysis, the
+// ranges whose edge holds its grid best, its ten best, the chosen design
+// (its numbers, geometry, tolerances and struts; "best_design" keeps its
+// geometry alone) and the warning counts.
+std::string jsonTail(const JsonTailInput& in);
 
 }  // namespace ringfocus::study

@@ -126,7 +126,8 @@ TEST(StudyJudgementTest, PageSaysHowTheHornWasKnown) {
   };
   const Case kCases[] = {
       {"beamwidth = 60\nlevel = 10",
-       "estimated from the feed's beamwidth and the frequency"},
+       "estimated from the feed's beamwidth and the frequency, as a "
+       "corrugated horn whose Gaussian beam has that beamwidth (diameter "},
       {"beamwidth = 60\nlevel = 10\naperture_diameter = 0.09",
        "outside the radius of its aperture diameter, 0.0900 m"},
   };
@@ -143,7 +144,8 @@ TEST(StudyJudgementTest, PageSaysHowTheHornWasKnown) {
     const GridOutcome o = runGrid(evaluator, grid, 1,
                                   [](std::int64_t, const DesignResult&) {}, {});
     const std::string page =
-        studyPage({s, evaluator, grid, o, nullptr, "judged"});
+        studyPage({s, evaluator, grid, o, nullptr, "judged", nullptr, nullptr,
+                   nullptr, evaluator.hornRadius(0.0f)});
     EXPECT_NE(page.find(c.says), std::string::npos);
     // f/D 0.4 and 0.425 send their rays through the feed, 0.45 not.
     EXPECT_NE(page.find("rays pass through the feed</td><td>2</td>"),

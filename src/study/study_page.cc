@@ -6,7 +6,6 @@
 
 #include "design/units.h"
 #include "drawing/cross_section_drawing.h"
-#include "study/best_geometry.h"
 #include "study/design_rows.h"
 #include "study/optimum_region.h"
 #include "study/tolerance_section.h"
@@ -34,7 +33,6 @@ using view::tickLabel;
 
 constexpr const char* kWarningFill = "#c8c8c8";
 constexpr int kColourLevels = 32;
-constexpr int kProfileFigurePoints = 41;  // along each reflector's curve
 
 std::string fixed(double v, int decimals) {
   if (!std::isfinite(v)) return "&#8211;";
@@ -57,6 +55,38 @@ std::string axisLabel(const StudyFile& s, AxisKind kind) {
 
 float coordinate(const DesignResult& r, AxisKind kind) {
   return r.point[static_cast<int>(kind)];
+}
+
+// The cells the map's colours and the cuts read: by physical optics where
+// it evaluated every usable design, else by ray optics.
+bool mapByPhysicalOptics(const PageInput& in) {
+  return in.ranked && in.ranked->physicalOptics && !in.ranked->windowed;
+}
+const GridOutcome& mapOutcome(const PageInput& in) {
+  return mapByPhysicalOptics(in) ? in.ranked->outcome() : in.outcome;
+}
+const Refinement* mapRefined(const PageInput& in) {
+  return mapByPhysicalOptics(in) && in.ranked->refined ? &*in.ranked->refined
+                                                       : in.refinement;
+}
+// The cells the regions and the ten best are drawn from.
+const GridOutcome& regionOutcome(const PageInput& in) {
+  return in.ranked ? in.ranked->outcome() : in.outcome;
+}
+const DesignResult& regionBest(const PageInput& in) {
+  return in.ranked && in.ranked->refined ? in.ranked->refined->best
+                                         : in.refinement->best;
+}
+// What the regions are by, for their labels.
+std::string regionBasis(const PageInput& in) {
+  if (!in.ranked || !in.ranked->physicalOptics) return "by ray optics";
+  if (!in.ranked->windowed) return "by physical optics";
+  return "by physical optics, among the " +
+         std::to_string(in.ranked->evaluated) +
+         " grid designs it evaluated, the best by ray optics within " +
+         fixed(kNearBestWindowDb, 1) + " dB of its best and at most " +
+         std::to_string(kMostNearBestDesigns) +
+         " (the regions end at that window)";
 }
 
 // A colour on a blue-green-yellow scale for t in 0..1, in kColourLevels
@@ -147,8 +177,8 @@ void markBests(Chart& chart, const PageInput& in, AxisKind x,
   auto at = [&](const DesignResult& r, double value) {
     return Point{coordinate(r, x), y ? coordinate(r, *y) : value};
   };
-  const DesignResult& grid = *in.outcome.best;
-  const DesignResult& refined = in.refinement->best;
+  const DesignResult& grid = *mapOutcome(in).best;
+  const DesignResult& refined = mapRefined(in)->best;
   // The refined best's diamond reaches past the grid best's circle drawn
   // over it, so that both show where the two meet.
   chart.mark(at(refined, refined.efficiencyPercent), MarkerShape::kDiamond,
@@ -156,6 +186,12 @@ void markBests(Chart& chart, const PageInput& in, AxisKind x,
   chart.mark(at(grid, grid.efficiencyPercent), MarkerShape::kCircle, "#d62728");
   chart.legendMarker("grid best", MarkerShape::kCircle, "#d62728");
   chart.legendMarker("refined best", MarkerShape::kDiamond, "#ff7f0e");
+  // Where the chosen design is not the map's refined best.
+  if (in.chosen && in.chosen->rays.point != refined.point) {
+    chart.mark(at(in.chosen->rays, in.chosen->efficiencyPercent()),
+               MarkerShape::kSquare, "#9467bd");
+    chart.legendMarker("chosen design", MarkerShape::kSquare, "#9467bd");
+  }
 }
 
 // Marching squares on the map's efficiency: the segments of one level,
@@ -268,12 +304,15 @@ std::string efficiencyMap(const PageInput& in) {
                  520,
                  false};
   Chart chart(axes);
-  const EfficiencyScale scale = efficiencyScale(in.outcome);
+  const GridOutcome& cells = mapOutcome(in);
+  const GridOutcome& regions = regionOutcome(in);
+  const EfficiencyScale scale = efficiencyScale(cells);
   const MapGrid m = mapGrid(g);
   const double cw = (axes.x.span()) / static_cast<double>(m.mx);
   const std::vector<double> xEdges = cellEdges(g.axis(xk), m.i, axes.x);
   const std::vector<double> yEdges = cellEdges(g.axis(yk), m.j, axes.y);
   std::vector<double> field(static_cast<std::size_t>(m.mx * m.my));
+  std::vector<double> regionField(field.size());
   std::vector<Point> centres(field.size());
   for (std::int64_t a = 0; a < m.mx; ++a) {
     // One rectangle per run of cells of one colour along y.
@@ -297,10 +336,12 @@ std::string efficiencyMap(const PageInput& in) {
     };
     for (std::int64_t b = 0; b < m.my; ++b) {
       const std::int64_t index = m.i[a] * g.ny() + m.j[b];
-      const CellSummary& c = in.outcome.cells[static_cast<std::size_t>(index)];
+      const CellSummary& c = cells.cells[static_cast<std::size_t>(index)];
       const bool usable = !c.warned && std::isfinite(c.efficiencyPercent);
       const std::size_t f = static_cast<std::size_t>(a * m.my + b);
       field[f] = usable ? c.efficiencyPercent : NAN;
+      const CellSummary& r = regions.cells[static_cast<std::size_t>(index)];
+      regionField[f] = !r.warned ? r.efficiencyPercent : NAN;
       const DesignPoint p = g.point(m.i[a], m.j[b]);
       centres[f] = {p[static_cast<int>(xk)], p[static_cast<int>(yk)]};
       const std::string colour =
@@ -326,17 +367,20 @@ std::string efficiencyMap(const PageInput& in) {
   std::vector<Point> keepClear;
   if (in.refinement) {
     // The regions that lose less than 0.1 and 0.5 dB against the best.
-    const double best = in.refinement->best.totalDb;
+    const double best = regionBest(in).totalDb;
     const Stroke tenth{"#d62728", 1.6, {}};
     const Stroke half{"#d62728", 1.2, "5 3"};
-    contour(chart, field, centres, m.mx, m.my,
+    contour(chart, regionField, centres, m.mx, m.my,
             100.0 * std::pow(10.0, (best - 0.1) / 10.0), tenth);
-    contour(chart, field, centres, m.mx, m.my,
+    contour(chart, regionField, centres, m.mx, m.my,
             100.0 * std::pow(10.0, (best - 0.5) / 10.0), half);
-    chart.legendEntry("within 0.1 dB of the best", tenth);
-    chart.legendEntry("within 0.5 dB of the best", half);
+    const bool po = in.ranked && in.ranked->physicalOptics;
+    const std::string by = po ? " by physical optics" : "";
+    chart.legendEntry("within 0.1 dB of the best" + by, tenth);
+    chart.legendEntry("within 0.5 dB of the best" + by, half);
     markBests(chart, in, xk, &yk);
-    for (const DesignResult* r : {&*in.outcome.best, &in.refinement->best}) {
+    for (const DesignResult* r :
+         {&*mapOutcome(in).best, &mapRefined(in)->best}) {
       keepClear.push_back(
           chart.toView({coordinate(*r, xk), coordinate(*r, yk)}));
     }
@@ -350,7 +394,8 @@ std::string efficiencyMap(const PageInput& in) {
 std::string cut(const PageInput& in, AxisKind along, bool efficiency) {
   const StudyGrid& g = in.grid;
   const bool alongX = along == g.xKind();
-  const std::int64_t best = std::max<std::int64_t>(in.outcome.bestIndex, 0);
+  const GridOutcome& cells = mapOutcome(in);
+  const std::int64_t best = std::max<std::int64_t>(cells.bestIndex, 0);
   const std::int64_t bi = best / g.ny(), bj = best % g.ny();
   const std::int64_t n = alongX ? g.nx() : g.ny();
   Series spill{"spillover", {}, {"#1f77b4", 1.5, {}}};
@@ -370,7 +415,7 @@ std::string cut(const PageInput& in, AxisKind along, bool efficiency) {
           : 0;
   auto cellAt = [&](std::int64_t k) -> const CellSummary& {
     const std::int64_t index = alongX ? k * g.ny() + bj : bi * g.ny() + k;
-    return in.outcome.cells[static_cast<std::size_t>(index)];
+    return cells.cells[static_cast<std::size_t>(index)];
   };
   auto xAt = [&](std::int64_t k) {
     const std::int64_t index = alongX ? k * g.ny() + bj : bi * g.ny() + k;
@@ -439,7 +484,7 @@ std::string cut(const PageInput& in, AxisKind along, bool efficiency) {
 std::string crossSection(const PageInput& in, const SolvedGeometry& solved) {
   const CrossSectionDrawing d = crossSectionDrawing(solved);
   ChartAxes axes{"cross-section",
-                 "The refined best design",
+                 "The chosen design",
                  "radius (" + in.study.units + ")",
                  "height (" + in.study.units + ")",
                  roundRange(drawingSpan(d, &Point::x)),
@@ -458,39 +503,50 @@ std::string crossSection(const PageInput& in, const SolvedGeometry& solved) {
   return chart.finish();
 }
 
+// The ray-optics budget of the grid best, the refined best and, where the
+// study's analysis chose another, the chosen design.
 std::string budgetTable(const PageInput& in) {
   const DesignResult& g = *in.outcome.best;
   const DesignResult& r = in.refinement->best;
+  const DesignResult& c = in.chosen->rays;
+  const bool third = c.point != r.point;
   const std::string u = " (" + in.study.units + ")";
   struct Row {
     std::string label;
-    float grid, refined;
+    float grid, refined, chosen;
     int decimals;
   };
-  const std::string feedLabel =
-      in.study.fdIsAngle ? "Subtended angle (deg)" : "Effective f/D";
+  auto directivity = [](const DesignResult& d) { return d.gainDbi - d.ruzeDb; };
   const Row rows[] = {
-      {"Focal length" + u, g.point[0], r.point[0], 4},
-      {"Subreflector diameter" + u, g.point[1], r.point[1], 4},
-      {"Effective f/D", g.effectiveFD, r.effectiveFD, 5},
-      {"Subtended angle (deg)", g.subtendedAngleDeg, r.subtendedAngleDeg, 3},
-      {"Spillover (dB)", g.spilloverDb, r.spilloverDb, 4},
-      {"Taper (dB)", g.taperDb, r.taperDb, 4},
-      {"Surface, Ruze (dB)", g.ruzeDb, r.ruzeDb, 4},
-      {"Total (dB)", g.totalDb, r.totalDb, 4},
-      {"Efficiency (%)", g.efficiencyPercent, r.efficiencyPercent, 3},
-      {"Gain (dBi)", g.gainDbi, r.gainDbi, 3},
-      {"Feed edge taper (dB)", g.edgeTaperDb, r.edgeTaperDb, 2},
+      {"Focal length" + u, g.point[0], r.point[0], c.point[0], 4},
+      {"Subreflector diameter" + u, g.point[1], r.point[1], c.point[1], 4},
+      {"Effective f/D", g.effectiveFD, r.effectiveFD, c.effectiveFD, 5},
+      {"Subtended angle (deg)", g.subtendedAngleDeg, r.subtendedAngleDeg,
+       c.subtendedAngleDeg, 3},
+      {"Spillover (dB)", g.spilloverDb, r.spilloverDb, c.spilloverDb, 4},
+      {"Taper (dB)", g.taperDb, r.taperDb, c.taperDb, 4},
+      {"Surface, Ruze (dB)", g.ruzeDb, r.ruzeDb, c.ruzeDb, 4},
+      {"Total (dB)", g.totalDb, r.totalDb, c.totalDb, 4},
+      {"Efficiency (%)", g.efficiencyPercent, r.efficiencyPercent,
+       c.efficiencyPercent, 3},
+      {"Directivity (dBi)", directivity(g), directivity(r), directivity(c), 3},
+      {"Gain, with the surface loss (dBi)", g.gainDbi, r.gainDbi, c.gainDbi, 3},
+      {"Feed edge taper (dB)", g.edgeTaperDb, r.edgeTaperDb, c.edgeTaperDb, 2},
   };
-  (void)feedLabel;
   std::string out =
-      "<table><tr><th></th><th>grid best</th><th>refined best</th></tr>\n";
+      "<p>Budget by ray optics (the aperture field of the exact geometry); "
+      "directivity counts spillover and taper, gain adds the surface "
+      "loss.</p>\n<table><tr><th></th><th>grid best</th><th>refined "
+      "best</th>" +
+      std::string(third ? "<th>chosen design</th>" : "") + "</tr>\n";
   for (const Row& row : rows) {
     out += "<tr><td>" + escapeXml(row.label) + "</td><td>" +
            fixed(row.grid, row.decimals) + "</td><td>" +
-           fixed(row.refined, row.decimals) + "</td></tr>\n";
+           fixed(row.refined, row.decimals) + "</td>" +
+           (third ? "<td>" + fixed(row.chosen, row.decimals) + "</td>" : "") +
+           "</tr>\n";
   }
-  out += "</table>\n<p>The refinement gains " +
+  out += "</table>\n<p>The refinement by ray optics gains " +
          fixed(r.totalDb - g.totalDb, 4) + " dB over the grid best (" +
          std::to_string(in.refinement->evaluations) +
          " designs evaluated).</p>\n";
@@ -532,12 +588,12 @@ std::string extentWords(const StudyFile& s, const OptimumRegion& region) {
 // the digits the first justifies, an edge of a range, an edge taper's horn.
 std::string optimumWords(const PageInput& in) {
   const StudyFile& s = in.study;
-  const DesignResult& best = in.refinement->best;
-  const OptimumRegion tenth =
-      regionWithin(in.grid, in.outcome, best.totalDb, 0.1);
-  const OptimumRegion half =
-      regionWithin(in.grid, in.outcome, best.totalDb, 0.5);
-  std::string out = "<p>";
+  const DesignResult& best = regionBest(in);
+  const GridOutcome& cells = regionOutcome(in);
+  const OptimumRegion tenth = regionWithin(in.grid, cells, best.totalDb, 0.1);
+  const OptimumRegion half = regionWithin(in.grid, cells, best.totalDb, 0.5);
+  std::string out = "<p>The regions and the ten best are " +
+                    escapeXml(regionBasis(in)) + ". ";
   if (tenth.designs > 0) {
     out += extentWords(s, tenth) + " lose less than 0.1 dB against the best (" +
            std::to_string(tenth.designs) + " designs of the grid); ";
@@ -553,7 +609,7 @@ std::string optimumWords(const PageInput& in) {
            unitOf(s, a.kind);
   }
   out += " at " + fixed(best.totalDb, 2) + " dB.</p>\n";
-  for (const EdgeOfRange& e : bestOnEdges(in.grid, in.outcome.bestIndex)) {
+  for (const EdgeOfRange& e : bestOnEdges(in.grid, cells.bestIndex)) {
     const StudyAxis& a = in.grid.axis(e.kind);
     out += "<p><strong>The best lies on the " +
            std::string(e.side < 0 ? "lower" : "upper") + " edge of the " +
@@ -566,16 +622,17 @@ std::string optimumWords(const PageInput& in) {
         "<p>With an edge taper every design has its own horn, chosen for "
         "its rim, so the study compares horns as well as reflectors and "
         "its best need not be an optimum of the reflectors alone. The "
-        "best design's horn is cos^n(&#952;/2), " +
-        fixed(best.feed.level, 2) + " dB down at a " +
-        fixed(best.feed.beamwidth, 2) + "&#176; beamwidth.</p>\n";
+        "chosen design's horn is cos^n(&#952;/2), " +
+        fixed(in.chosen->rays.feed.level, 2) + " dB down at a " +
+        fixed(in.chosen->rays.feed.beamwidth, 2) + "&#176; beamwidth.</p>\n";
   }
   return out;
 }
 
 // The ten best designs of the grid.
 std::string rankingTable(const PageInput& in) {
-  const std::vector<std::int64_t> ranked = rankedDesigns(in.outcome, 10);
+  const GridOutcome& cells = regionOutcome(in);
+  const std::vector<std::int64_t> ranked = rankedDesigns(cells, 10);
   std::vector<AxisKind> kinds;
   if (in.grid.dimensions() >= 1) kinds.push_back(in.grid.xKind());
   if (in.grid.dimensions() >= 2) kinds.push_back(in.grid.yKind());
@@ -584,8 +641,7 @@ std::string rankingTable(const PageInput& in) {
     out += "<th>" + escapeXml(axisLabel(in.study, k)) + "</th>";
   out += "<th>total (dB)</th><th>efficiency (%)</th></tr>\n";
   for (std::size_t r = 0; r < ranked.size(); ++r) {
-    const CellSummary& c =
-        in.outcome.cells[static_cast<std::size_t>(ranked[r])];
+    const CellSummary& c = cells.cells[static_cast<std::size_t>(ranked[r])];
     const DesignPoint p = in.grid.point(ranked[r]);
     out += "<tr><td>" + std::to_string(r + 1) + "</td>";
     for (AxisKind k : kinds) {
@@ -639,62 +695,45 @@ std::string profilesFigure(const StudyFile& s, const BestGeometry& g) {
   return chart.finish();
 }
 
-// The physical-optics patterns of the best: co-polar in the E-, H- and 45
-// degree planes and the cross-polar field of the 45 degree plane, out to
-// 30 beamwidths (lambda / D each).
-std::string physicalOpticsPatterns(const PoAnalysis& a) {
-  constexpr int kAngles = 301;
-  const double widest = 30.0 * a.wavelength / a.mainDiameter / kDegree;
-  std::vector<double> angles(kAngles);
-  for (int i = 0; i < kAngles; ++i) {
-    angles[i] = widest * i / (kAngles - 1) * kDegree;
-  }
-  struct Cut {
-    const char* name;
-    CutPlane plane;
-    bool cross;
-    const char* color;
-  };
-  const Cut cuts[] = {
-      {"E-plane", CutPlane::E, false, "#1f77b4"},
-      {"H-plane", CutPlane::H, false, "#2ca02c"},
-      {"45 degree plane", CutPlane::Diagonal, false, "#ff7f0e"},
-      {"45 degree cross-polar", CutPlane::Diagonal, true, "#d62728"}};
+// The physical-optics patterns of the chosen design: co-polar in the E-,
+// H- and 45 degree planes and the cross-polar field of the 45 degree plane.
+std::string physicalOpticsPatterns(const ChosenDesign& c) {
   ChartAxes axes{"physical-optics-patterns",
-                 "Patterns of the best by physical optics",
+                 "Patterns of the chosen design by physical optics",
                  "angle off the axis (deg)",
                  "level (dB)",
-                 {0.0, widest},
+                 {0.0, c.patternsWidestDeg},
                  {-60.0, 0.0},
                  720,
                  360,
                  false};
   Chart chart(axes);
-  for (const Cut& c : cuts) {
-    const std::vector<double> levels = patternCut(a, c.plane, angles, c.cross);
-    Series s{c.name, {}, {c.color, 1.2, {}}};
-    for (int i = 0; i < kAngles; ++i) {
-      s.points.push_back({angles[i] / kDegree, std::max(levels[i], -80.0)});
-    }
+  for (const FigureCurve& f : c.patterns) {
+    Series s{f.name, {}, {f.colour, 1.2, {}}};
+    for (const auto& [x, y] : f.points) s.points.push_back({x, y});
     chart.curve(s);
   }
   return chart.finish();
 }
 
-// The best by each analysis side by side: the refined best by ray optics
-// (and the same design by physical optics) and the best by physical optics.
+// The refined best by ray optics, the same design by physical optics and
+// the chosen design by physical optics side by side.
 std::string physicalOpticsSection(const PageInput& in) {
   const PoPass& pass = *in.physicalOptics;
-  std::string out = "<h2>Physical optics</h2>\n<p>Analysis " +
-                    escapeXml(pass.analysis) + ": " +
-                    std::to_string(pass.designs.size()) +
-                    (pass.analysis == "physical-optics"
-                         ? " designs, every usable one,"
-                         : " designs within 0.5 dB of the best by ray optics") +
-                    " evaluated by physical optics, the subreflector's "
-                    "diffraction counted.</p>\n";
-  if (!pass.best || pass.designs.empty()) return out;
-  const PoDesign& best = pass.designs[*pass.best];
+  std::string out =
+      "<h2>Physical optics</h2>\n<p>Analysis " +
+      std::string(analysisKindName(pass.analysis)) + ": " +
+      std::to_string(pass.designs.size()) +
+      (pass.analysis == AnalysisKind::kPhysicalOptics
+           ? " designs, every usable one,"
+           : " designs, the best by ray optics within " +
+                 fixed(kNearBestWindowDb, 1) + " dB of its best and at most " +
+                 std::to_string(kMostNearBestDesigns) + " with it,") +
+      " evaluated by physical optics, the subreflector's "
+      "diffraction counted.</p>\n";
+  if (pass.designs.empty() || !in.chosen || !in.chosen->physicalOptics)
+    return out;
+  const PoDesign& best = *in.chosen->physicalOptics;
   const PoDesign& raysBest = pass.designs.front();
   const DesignResult& r = in.refinement->best;
   struct Row {
@@ -716,11 +755,15 @@ std::string physicalOpticsSection(const PageInput& in) {
       {"Cross-polarisation (dB)", NAN, raysBest.crosspolDb, best.crosspolDb, 4},
       {"Surface, Ruze (dB)", r.ruzeDb, raysBest.ruzeDb, best.ruzeDb, 4},
       {"Total (dB)", r.totalDb, raysBest.totalDb, best.totalDb, 4},
-      {"Gain (dBi)", r.gainDbi, raysBest.gainDbi, best.gainDbi, 3},
+      {"Directivity (dBi)", r.gainDbi - r.ruzeDb,
+       raysBest.gainDbi - raysBest.ruzeDb, best.gainDbi - best.ruzeDb, 3},
+      {"Gain, with the surface loss (dBi)", r.gainDbi, raysBest.gainDbi,
+       best.gainDbi, 3},
   };
   out +=
-      "<table><tr><th></th><th>best by ray optics</th><th>the same by "
-      "physical optics</th><th>best by physical optics</th></tr>\n";
+      "<table><tr><th></th><th>refined best by ray optics</th><th>the same "
+      "by physical optics</th><th>chosen design by physical "
+      "optics</th></tr>\n";
   for (const Row& row : rows) {
     // Ray optics has no diffraction or cross-polarisation term.
     auto cell = [&](double v) {
@@ -731,15 +774,11 @@ std::string physicalOpticsSection(const PageInput& in) {
            "</td></tr>\n";
   }
   out += "</table>\n";
-  if (pass.analysis == "physical-optics") {
-    out += "<p>The best by physical optics, " +
-           std::string(best.index < 0 ? "refined between the grid points"
-                                      : "a grid design") +
-           " (" + std::to_string(pass.refinementEvaluations) +
-           " evaluations of the refinement), is the design to build: the "
-           "answers and solids are its.</p>\n";
+  if (pass.analysis == AnalysisKind::kPhysicalOptics) {
+    out += "<p>The refinement by physical optics took " +
+           std::to_string(pass.refinementEvaluations) + " evaluations.</p>\n";
   }
-  if (pass.bestAnalysis) out += physicalOpticsPatterns(*pass.bestAnalysis);
+  if (!in.chosen->patterns.empty()) out += physicalOpticsPatterns(*in.chosen);
   for (const PoDesign* d : {&raysBest, &best}) {
     if (d->subWavelengths < kSmallSubWavelengths) {
       out += "<p><strong>A subreflector " + fixed(d->subWavelengths, 1) +
@@ -783,7 +822,7 @@ std::string warningTable(const PageInput& in) {
         "corrugated horn whose Gaussian beam has that beamwidth";
     if (feed.cosHalfAngle()) {
       // A cos^n(theta/2) feed's horn is the same for every design.
-      if (const auto a = in.evaluator.hornRadius(0.0f)) {
+      if (const auto& a = in.estimatedHornRadius) {
         out += " (diameter " + fixed(static_cast<float>(2 * *a), 4) + " " +
                escapeXml(in.study.units) + ")";
       }
@@ -866,23 +905,35 @@ std::string studyPage(const PageInput& in) {
     out += optimumWords(in);
     out += "<h2>The ten best designs of the grid</h2>\n" + rankingTable(in);
   }
-  if (in.refinement) {
+  if (in.refinement && in.chosen) {
+    const ChosenDesign& c = *in.chosen;
     out += "<h2>Losses through the best</h2>\n";
     for (int d = 0; d < in.grid.dimensions(); ++d) {
       out += cut(in, d == 0 ? in.grid.xKind() : in.grid.yKind(), false);
     }
-    out += "<h2>The best design</h2>\n";
-    SolvedGeometry solved;
-    in.evaluator.evaluate(in.refinement->best.point, solved);
-    out += crossSection(in, solved);
-    out += budgetTable(in);
-    out += buildSections(in, solved);
-    if (const auto exact =
-            in.evaluator.exactDesign(in.refinement->best.point)) {
-      const BestGeometry geometry = bestGeometry(*exact, kProfileFigurePoints);
-      out += buildTable(in.study, geometry);
-      out += profilesFigure(in.study, geometry);
+    out += "<h2>The chosen design</h2>\n<p>The chosen design, " +
+           escapeXml(c.chosenBy) + ", is the design to build: Ds " +
+           fixed(c.rays.point[static_cast<int>(AxisKind::kSubDiameter)], 4) +
+           " " + escapeXml(s.units) + ", f/D " + fixed(c.rays.effectiveFD, 4) +
+           ", gain " + fixed(c.gainDbi(), 3) +
+           " dBi with the surface loss, by " +
+           (c.physicalOptics && c.analysis != AnalysisKind::kGeometricalOptics
+                ? "physical optics"
+                : "ray optics") +
+           ". The answers file, the JSON's chosen_design, the table below "
+           "and the CAD files are all this design.</p>\n";
+    if (c.coarseMachining) {
+      std::string note = coarseMachiningText(s);
+      note[0] = 'T';
+      out += "<p><strong>" + escapeXml(note) + ".</strong></p>\n";
     }
+    out += crossSection(in, c.solved);
+    out += budgetTable(in);
+    if (c.pageGeometry) {
+      out += buildTable(in.study, *c.pageGeometry);
+      out += profilesFigure(in.study, *c.pageGeometry);
+    }
+    out += buildSections(c, s.units);
   }
   if (in.physicalOptics && in.refinement) out += physicalOpticsSection(in);
   if (in.compliance) out += complianceSection(*in.compliance);

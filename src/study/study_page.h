@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "study/chosen_design.h"
 #include "study/compliance_pass.h"
 #include "study/design_evaluation.h"
 #include "study/grid_run.h"
@@ -22,16 +23,23 @@ inline constexpr std::int64_t kMapCells = 400;
 // pixel of its 720-pixel plot); a longer range is sampled.
 inline constexpr std::int64_t kCutPoints = 1440;
 
+// What the page shows, all computed: it renders and runs no analysis.
 struct PageInput {
   const StudyFile& study;
-  const DesignEvaluator& evaluator;
+  const DesignEvaluator& evaluator;  // for the feed's horn estimate
   const StudyGrid& grid;
-  const GridOutcome& outcome;
-  const Refinement* refinement;            // null when there is no best
+  const GridOutcome& outcome;              // by ray optics
+  const Refinement* refinement;            // by ray optics; null: no best
   std::string name;                        // the study's stem
   const PoPass* physicalOptics = nullptr;  // null for ray optics alone
-  int workers = 1;                         // for the tolerance analysis
-  // The design to build against the envelopes ([compliance]), or null.
+  // The grid by the study's analysis (its regions and ten best), and the
+  // design it chooses; null when there is no best.
+  const RankedGrid* ranked = nullptr;
+  const ChosenDesign* chosen = nullptr;
+  // The estimated horn's radius of a cos^n(theta/2) feed without an
+  // aperture diameter (the same for every design), for the warnings' words.
+  std::optional<double> estimatedHornRadius = std::nullopt;
+  // The chosen design against the envelopes ([compliance]), or null.
   const ComplianceOutcome* compliance = nullptr;
   // Its noise and G/T ([noise] or choose = "g-over-t"), or null.
   const NoiseOutcome* noise = nullptr;

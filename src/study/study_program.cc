@@ -78,9 +78,13 @@ const char* const kStudyHelp =
     "  NAME.csv       one row per design\n"
     "  NAME.json      the study, every design, the grid and refined bests\n"
     "  NAME.html      efficiency map, cuts, the best design and its budget\n"
-    "  NAME-best.txt  answers that run the refined best in ringfocus\n"
-    "and, with [outputs] cad = true, the refined best for CAD:\n"
+    "  NAME-best.txt  answers that run the chosen design in ringfocus\n"
+    "with an analysis NAME-physical-optics.csv, with [tolerance]\n"
+    "NAME-tolerance.csv, and with [outputs] cad = true the chosen design\n"
+    "for CAD:\n"
     "  NAME-best.step, NAME-best-main.stl, NAME-best-sub.stl, NAME-best.dxf\n"
+    "The chosen design is the best by the study's analysis; standard error\n"
+    "ends with a line naming it.\n"
     "All or nothing: on a fault nothing is written. Exit status 0 when the\n"
     "files are written, 2 on a fault in the study, its pattern file, the\n"
     "command line or the outputs. RINGFOCUS_THREADS sets the worker count.\n"
@@ -110,6 +114,7 @@ int runStudy(const std::vector<std::string>& args, std::ostream& out,
         settings.progress = &err;
       settings.progressDelay =
           progressDelay(std::getenv("RINGFOCUS_PROGRESS_DELAY"));
+      settings.summary = &err;
       runStudyFile(study, settings, out);
     } catch (const StudyError& e) {
       // A key, a file name or an option may hold control characters: the

@@ -5,22 +5,21 @@
 #include <functional>
 #include <vector>
 
-#include "cad/step/cad_files.h"
-#include "cad/step/step_model.h"
-#include "design/geometry/exact_design.h"
-#include "io/fatal.h"
 #include "io/output_set.h"
 #include "study/best_answers.h"
+#include "study/chosen_design.h"
 #include "study/compliance_pass.h"
 #include "study/design_rows.h"
 #include "study/grid_run.h"
 #include "study/noise_pass.h"
+#include "study/number_text.h"
 #include "study/physical_optics_pass.h"
 #include "study/progress_line.h"
 #include "study/refinement.h"
 #include "study/study_error.h"
 #include "study/study_json.h"
 #include "study/study_page.h"
+#include "study/tolerance_section.h"
 
 namespace ringfocus::study {
 namespace {
@@ -29,21 +28,12 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kFlushBytes = 64 * 1024;
 
-// The refined best's CAD files, NAME-best.step, NAME-best-main.stl,
-// NAME-best-sub.stl and NAME-best.dxf, in the study's unit.
+// The chosen design's CAD files, NAME-best.step, NAME-best-main.stl,
+// NAME-best-sub.stl and NAME-best.dxf, as computed.
 std::vector<std::string> addCadFiles(
-    const StudyFile& study, const DesignResult& best, const std::string& name,
+    const CadFiles& cad,
     const std::function<std::string(const std::string&)>& target,
-    OutputSet& files) {
-  if (!stepAvailable()) throw FatalFault(kStepMissing);
-  const std::optional<ExactDesign> design =
-      solveExactDesign({best.point[0], study.diameter, best.point[1],
-                        feedHalfAngleOfFD(best.effectiveFD)});
-  if (!design) throw FatalFault("the best design has no exact solution");
-  CadRequest request;
-  request.unit = study.units;
-  request.name = name + "-best.step";
-  const CadFiles cad = cadFiles(*design, request);
+    const std::string& group, OutputSet& files) {
   std::vector<std::string> names;
   for (const auto& [suffix, bytes] : {std::pair{"-best.step", &cad.step},
                                       {"-best-main.stl", &cad.mainStl},
@@ -51,11 +41,36 @@ std::vector<std::string> addCadFiles(
                                       {"-best.dxf", &cad.dxf}}) {
     names.push_back(target(suffix));
     // In the study's group: a later run without them removes them.
-    const std::size_t index = files.add(names.back(), "study " + name);
+    const std::size_t index = files.add(names.back(), group);
     files.write(index, *bytes);
     files.finish(index);
   }
   return names;
+}
+
+// The design the study's analysis chooses, and in words how.
+struct Choice {
+  DesignPoint point;
+  std::string how;
+};
+
+std::optional<Choice> chooseDesign(const std::optional<Refinement>& rays,
+                                   const PoPass* pass) {
+  if (!rays) return std::nullopt;
+  if (pass && pass->best) {
+    const PoDesign& d = pass->designs[*pass->best];
+    if (pass->analysis == AnalysisKind::kPhysicalOptics) {
+      return Choice{d.point, d.index < 0
+                                 ? "the best by physical optics, refined "
+                                   "between the grid points"
+                                 : "the best grid design by physical optics"};
+    }
+    return Choice{d.point,
+                  "the best by physical optics of the designs within " +
+                      std::string("0.5 dB of the best by ray optics")};
+  }
+  return Choice{rays->best.point,
+                "the best by ray optics, refined between the grid points"};
 }
 
 }  // namespace
@@ -115,7 +130,7 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
   // optics the rows wait for the pass, which picks its designs from the
   // whole grid, so that each can carry its diffraction and cross-polar
   // terms.
-  const bool rowsWait = study.analysis != "geometrical-optics";
+  const bool rowsWait = usesPhysicalOptics(study.analysis);
   std::vector<DesignResult> waiting;
   auto flush = [&] {
     if (csvText.size() > kFlushBytes) {
@@ -150,7 +165,74 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
   }
   const std::optional<PoPass> physicalOptics = runPhysicalOpticsPass(
       evaluator, grid, outcome, refinement ? &*refinement : nullptr,
-      settings.workers);
+      settings.workers,
+      {[&](std::int64_t done, std::int64_t total) {
+         progress.update(done, total, "designs by physical optics");
+       },
+       [&](std::int64_t done, std::int64_t most) {
+         progress.update(done, most,
+                         "evaluations at most, refining by physical optics");
+       }});
+  progress.finish();
+  const PoPass* pass = physicalOptics ? &*physicalOptics : nullptr;
+  const RankedGrid ranked = rankGrid(outcome, refinement, pass);
+  std::optional<ChosenDesign> chosen;
+  if (const std::optional<Choice> choice = chooseDesign(refinement, pass)) {
+    chosen =
+        computeChosenDesign(evaluator, choice->point, choice->how, pass,
+                            {settings.workers, &progress, name + "-best.step"});
+  }
+  // The chosen design over the whole sphere, against the envelopes; with
+  // require = true the best near it that meets every envelope with a
+  // verdict is chosen in its place.
+  // choose = "g-over-t": the near-best design of the best G/T (and with
+  // require = true, of those that comply) is chosen instead.
+  const bool byGOverT = study.choose == "g-over-t" && pass != nullptr;
+  std::optional<NoiseSettings> noiseSet;
+  if (study.noise || study.choose == "g-over-t")
+    noiseSet = noiseSettings(study);
+  std::optional<DesignResult> bestByGain;
+  if (chosen) bestByGain = chosen->rays;
+  std::optional<GOverTChoice> gChoice;
+  if (chosen && byGOverT) {
+    gChoice =
+        chooseByGOverT(study, *noiseSet, evaluator, *pass, settings.workers);
+    if (gChoice->byGOverT) {
+      const DesignPoint& point = gChoice->candidates[*gChoice->byGOverT].point;
+      if (point != chosen->rays.point)
+        chosen = computeChosenDesign(
+            evaluator, point,
+            "the near-best design of the best G/T at " +
+                numberText(static_cast<float>(study.chooseElevationDeg)) +
+                " deg",
+            pass, {settings.workers, &progress, name + "-best.step"});
+    }
+  }
+  std::optional<ComplianceOutcome> compliance;
+  if (chosen && study.compliance) {
+    std::optional<RequiredSearch> required;
+    if (study.compliance->require && !byGOverT) {
+      required = searchCompliant(study, evaluator, grid, outcome, chosen->rays,
+                                 settings.workers);
+      if (required->chosen && required->chosen->point != chosen->rays.point)
+        chosen = computeChosenDesign(
+            evaluator, required->chosen->point,
+            "the best near the best that meets every envelope with a verdict",
+            pass, {settings.workers, &progress, name + "-best.step"});
+    }
+    compliance =
+        runCompliance(study, evaluator, chosen->rays, settings.workers);
+    if (compliance && required) {
+      compliance->required = true;
+      compliance->candidates = std::move(required->candidates);
+    }
+  }
+  std::optional<NoiseOutcome> noise;
+  if (chosen && noiseSet)
+    noise = runNoise(study, *noiseSet, evaluator, chosen->rays, bestByGain,
+                     pass, std::move(gChoice), settings.workers);
+
+  // Everything is computed: from here the outputs render it.
   if (rowsWait) {
     std::vector<std::optional<PhysicalOpticsRow>> po(waiting.size());
     if (physicalOptics) {
@@ -171,51 +253,6 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
   }
   files.write(csv, csvText);
   files.finish(csv);
-  // The design to build: with every design by physical optics, its best.
-  std::optional<DesignResult> toBuild;
-  if (refinement) toBuild = refinement->best;
-  if (physicalOptics && physicalOptics->analysis == "physical-optics" &&
-      physicalOptics->best) {
-    SolvedGeometry geometry;
-    toBuild = evaluator.evaluate(
-        physicalOptics->designs[*physicalOptics->best].point, geometry);
-  }
-  // The design to build over the whole sphere, against the envelopes.
-  std::optional<ComplianceOutcome> compliance;
-  std::optional<RequiredSearch> required;
-  // choose = "g-over-t": the near-best design of the best G/T (and with
-  // require = true, of those that comply) is the design to build.
-  const bool byGOverT = study.choose == "g-over-t" && physicalOptics;
-  std::optional<NoiseSettings> noiseSet;
-  if (study.noise || study.choose == "g-over-t")
-    noiseSet = noiseSettings(study);
-  const std::optional<DesignResult> bestByGain = toBuild;
-  std::optional<GOverTChoice> gChoice;
-  if (toBuild && byGOverT) {
-    gChoice = chooseByGOverT(study, *noiseSet, evaluator, *physicalOptics,
-                             settings.workers);
-    if (gChoice->byGOverT) {
-      SolvedGeometry geometry;
-      toBuild = evaluator.evaluate(
-          gChoice->candidates[*gChoice->byGOverT].point, geometry);
-    }
-  }
-  if (toBuild && study.compliance && study.compliance->require && !byGOverT) {
-    required = searchCompliant(study, evaluator, grid, outcome, *toBuild,
-                               settings.workers);
-    if (required->chosen) toBuild = required->chosen;
-  }
-  if (toBuild)
-    compliance = runCompliance(study, evaluator, *toBuild, settings.workers);
-  if (compliance && required) {
-    compliance->required = true;
-    compliance->candidates = std::move(required->candidates);
-  }
-  std::optional<NoiseOutcome> noise;
-  if (toBuild && noiseSet)
-    noise = runNoise(study, *noiseSet, evaluator, *toBuild, bestByGain,
-                     physicalOptics ? &*physicalOptics : nullptr,
-                     std::move(gChoice), settings.workers);
   std::optional<std::string> complianceObject;
   if (compliance) complianceObject = complianceJson(*compliance);
   std::optional<std::string> noiseObject;
@@ -223,11 +260,12 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
   std::optional<std::string> poObject;
   if (physicalOptics) poObject = poJson(*physicalOptics);
   files.write(json, jsonText);
-  files.write(json, jsonTail(evaluator, grid, outcome,
-                             refinement ? &*refinement : nullptr,
-                             poObject ? &*poObject : nullptr,
-                             complianceObject ? &*complianceObject : nullptr,
-                             noiseObject ? &*noiseObject : nullptr));
+  const ChosenDesign* chosenDesign = chosen ? &*chosen : nullptr;
+  files.write(json, jsonTail({evaluator, grid, outcome,
+                              refinement ? &*refinement : nullptr, ranked,
+                              chosenDesign, poObject ? &*poObject : nullptr,
+                              complianceObject ? &*complianceObject : nullptr,
+                              noiseObject ? &*noiseObject : nullptr}));
   files.finish(json);
   if (compliance) {
     const std::size_t cutFile = files.add(target("-pattern.cut"), group);
@@ -239,39 +277,60 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
     files.write(poFile, poCsv(*physicalOptics));
     files.finish(poFile);
   }
+  std::optional<std::size_t> toleranceFile;
+  if (chosen && chosen->tolerance) {
+    toleranceFile = files.add(target("-tolerance.csv"), group);
+    files.write(*toleranceFile, toleranceCsv(*chosen->tolerance));
+    files.finish(*toleranceFile);
+  }
 
-  PageInput page{study,
-                 evaluator,
-                 grid,
-                 outcome,
-                 refinement ? &*refinement : nullptr,
-                 name,
-                 physicalOptics ? &*physicalOptics : nullptr,
-                 settings.workers,
-                 compliance ? &*compliance : nullptr,
-                 noise ? &*noise : nullptr};
+  PageInput page{
+      study,
+      evaluator,
+      grid,
+      outcome,
+      refinement ? &*refinement : nullptr,
+      name,
+      physicalOptics ? &*physicalOptics : nullptr,
+      &ranked,
+      chosenDesign,
+      study.feed.cosHalfAngle() ? evaluator.hornRadius(0.0f) : std::nullopt,
+      compliance ? &*compliance : nullptr,
+      noise ? &*noise : nullptr};
   files.write(html, studyPage(page));
   files.finish(html);
-  if (refinement) {
+  if (chosen) {
     const std::size_t best = files.add(target("-best.txt"), group);
-    files.write(best,
-                bestAnswers(study, evaluator.feed(), *toBuild,
-                            name + "-best-report.txt", evaluator.wavelength()));
+    files.write(best, bestAnswers(study, evaluator.feed(), chosen->rays,
+                                  name + "-best-report.txt",
+                                  static_cast<float>(evaluator.wavelength())));
     files.finish(best);
   }
   std::vector<std::string> cadNames;
-  if (study.outputs.cad && refinement)
-    cadNames = addCadFiles(study, *toBuild, name, target, files);
+  if (chosen && chosen->cad)
+    cadNames = addCadFiles(*chosen->cad, target, group, files);
   files.commit(names);
   names << target(".csv") << '\n'
         << target(".json") << '\n'
         << target(".html") << '\n';
-  if (refinement) names << target("-best.txt") << '\n';
+  if (chosen) names << target("-best.txt") << '\n';
   if (physicalOptics) names << target("-physical-optics.csv") << '\n';
   if (compliance) names << target("-pattern.cut") << '\n';
+  if (toleranceFile) names << target("-tolerance.csv") << '\n';
   for (const std::string& cad : cadNames) names << cad << '\n';
   for (const std::string& stale : files.removed())
     names << "removed " << stale << '\n';
+  if (settings.summary) {
+    if (chosen) {
+      *settings.summary << closingLine(study, *chosen);
+      if (chosen->coarseMachining)
+        *settings.summary << "ringfocus-study: " + coarseMachiningText(study) +
+                                 "\n";
+    } else {
+      *settings.summary << "ringfocus-study: every design has a warning: no "
+                           "design is chosen\n";
+    }
+  }
 }
 
 }  // namespace ringfocus::study

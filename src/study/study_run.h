@@ -1,6 +1,7 @@
 // A whole study run: the grid on the workers with its rows streamed to
-// NAME.csv and NAME.json, the best and its refinement, the page and the
-// answers file, committed together.
+// NAME.csv and NAME.json, the best and its refinement, the design the
+// study's analysis chooses with all that is asked of it, then the page, the
+// answers file and the CAD files rendered from it, committed together.
 #pragma once
 
 #include <chrono>
@@ -19,6 +20,9 @@ struct RunSettings {
   std::ostream* progress = nullptr;
   // How long the study runs before its progress line appears.
   std::chrono::milliseconds progressDelay = kProgressDelay;
+  // Where the closing line that names the chosen design goes (standard
+  // error), or nullptr.
+  std::ostream* summary = nullptr;
 };
 
 // Writes the outputs and names each on `names`; StudyError when an output

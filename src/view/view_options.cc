@@ -4,7 +4,7 @@ namespace ringfocus::view {
 
 const char* const kViewHelp =
     R"(Usage: ringfocus-view REPORT [-o PAGE] [--svg DIR] [--csv DIR] [--json FILE]
-                      [--cad DIR]
+                      [--cad DIR [--unit m|mm|in|ft]]
 
 Reads a report written by the ringfocus dialog and shows every design in it:
 a page of figures (inputs and dimensions, a to-scale cross-section with a
@@ -24,7 +24,9 @@ Options:
                STEP model (designN.step), an STL mesh of each reflector
                (designN-main.stl, designN-sub.stl) and the DXF profiles
                (designN.dxf), in the unit the report's pattern tables name
-               (metres when none does)
+  --unit U     the unit of the CAD files where the report names none: m, mm,
+               in or ft; without it such files are in metres, as standard
+               error and each file's header say
   --help       show this help and exit
   --version    show the version and exit
 
@@ -57,7 +59,7 @@ std::optional<ViewOptions> parseViewOptions(
       return options;
     }
     const bool takesValue = a == "-o" || a == "--svg" || a == "--csv" ||
-                            a == "--json" || a == "--cad";
+                            a == "--json" || a == "--cad" || a == "--unit";
     if (takesValue) {
       if (i + 1 >= args.size() || args[i + 1].empty()) {
         error = "option " + a + " needs a value";
@@ -69,6 +71,13 @@ std::optional<ViewOptions> parseViewOptions(
       if (a == "--csv") options.csvDir = value;
       if (a == "--json") options.json = value;
       if (a == "--cad") options.cadDir = value;
+      if (a == "--unit") {
+        if (value != "m" && value != "mm" && value != "in" && value != "ft") {
+          error = "--unit must be m, mm, in or ft";
+          return std::nullopt;
+        }
+        options.unit = value;
+      }
       continue;
     }
     if (a.size() > 1 && a[0] == '-') {
@@ -83,6 +92,10 @@ std::optional<ViewOptions> parseViewOptions(
   }
   if (options.report.empty()) {
     error = "no report named";
+    return std::nullopt;
+  }
+  if (options.unit && !options.cadDir) {
+    error = "--unit is the CAD files' unit: it needs --cad";
     return std::nullopt;
   }
   return options;

@@ -1,5 +1,5 @@
 // The viewer's command line: REPORT [-o PAGE] [--svg DIR] [--csv DIR]
-// [--json FILE] [--cad DIR], --help, --version.
+// [--json FILE] [--cad DIR [--unit U]], --help, --version.
 #pragma once
 
 #include <optional>
@@ -14,6 +14,9 @@ struct ViewOptions {
   std::string page;  // empty: beside the report, extension .html; "-" stdout
   std::optional<std::string> svgDir, csvDir, json;  // json "-" for stdout
   std::optional<std::string> cadDir;
+  // The length unit of the CAD files of a report that names none: "m",
+  // "mm", "in" or "ft".
+  std::optional<std::string> unit;
 };
 
 // The options, or the reason they are wrong in `error`.

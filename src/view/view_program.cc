@@ -164,8 +164,8 @@ class ViewOutputs {
 
 // The CAD files of a design that can be drawn, named designN.step,
 // designN-main.stl, designN-sub.stl and designN.dxf.
-void writeCad(const std::string& dir, const DesignView& view,
-              ViewOutputs& outputs, std::ostream& err) {
+void writeCad(const std::string& dir, const std::optional<std::string>& unit,
+              const DesignView& view, ViewOutputs& outputs, std::ostream& err) {
   if (!view.solved) return;
   const SolvedGeometry& s = view.solved->geometry;
   const std::optional<ExactDesign> design =
@@ -178,7 +178,17 @@ void writeCad(const std::string& dir, const DesignView& view,
     return;
   }
   CadRequest request;
-  request.unit = view.unit.empty() ? "m" : view.unit;
+  // The report's own unit wins: its numbers are in it.
+  request.unit = !view.unit.empty() ? view.unit : unit ? *unit : "m";
+  request.unitAssumed = view.unit.empty() && !unit;
+  if (request.unitAssumed) {
+    err << kShell.name << ": " << stem
+        << ": the report names no length unit: its CAD files are in metres "
+           "(--unit names another)\n";
+  } else if (!view.unit.empty() && unit && *unit != view.unit) {
+    err << kShell.name << ": " << stem << ": the report's lengths are in "
+        << view.unit << ": its CAD files are too, not in " << *unit << '\n';
+  }
   request.name = stem + ".step";
   request.step = stepAvailable();
   const CadFiles files = cadFiles(*design, request);
@@ -232,7 +242,7 @@ void writeDesigns(const ViewOptions& o, ReportSource& source,
       }
     }
     if (json) outputs.write(*json, jsonDesign(view));
-    if (o.cadDir) writeCad(*o.cadDir, view, outputs, err);
+    if (o.cadDir) writeCad(*o.cadDir, o.unit, view, outputs, err);
   });
   const Report* read = std::get_if<Report>(&again);
   if (!read || read->designCount != summary.designCount ||

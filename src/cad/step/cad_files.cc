@@ -13,6 +13,7 @@
 #include "cad/drawing_exchange.h"
 #include "cad/reflector_mesh.h"
 #include "cad/step/step_model.h"
+#include "design/input_rules.h"
 #include "io/fatal.h"
 #include "io/version.h"
 
@@ -78,24 +79,30 @@ CadFiles cadFiles(const ExactDesign& design, const CadRequest& request) {
                                : request.tolerance;
   const double D = design.inputs.mainDiameter;
   // Finer than D/1,000,000 the meshes would run to hundreds of megabytes.
-  if (!(tolerance >= 1e-6 * D && tolerance <= 0.01 * D))
-    throw FatalFault("the chordal tolerance must be from D/1,000,000 to D/100");
-  if (!(thickness > 0 && thickness <= D))
-    throw FatalFault("the thickness must be positive and at most D");
+  if (const char* fault = cadToleranceFault(tolerance, D))
+    throw FatalFault(std::string("the chordal tolerance ") + fault);
+  if (const char* fault = cadThicknessFault(thickness, D))
+    throw FatalFault(std::string("the thickness ") + fault);
   const std::optional<CadModel> model = cadModel(design, thickness);
   if (!model) {
     throw FatalFault("the design's reflectors are not solids");
   }
   CadFiles files{*model, tolerance, {}, {}, {}, {}};
+  const std::string unit =
+      request.unit + (request.unitAssumed ? " (assumed)" : "");
+  const std::string title =
+      request.title +
+      (request.unitAssumed
+           ? "; lengths in " + request.unit + ", assumed: nothing named a unit"
+           : "");
   if (request.step && !stepAvailable()) throw FatalFault(kStepMissing);
   if (request.step)
-    files.step = stepBytes(*model, request.unit, request.name, request.title);
-  files.mainStl =
-      stlBytes(reflectorMesh(*model, Reflector::kMain, tolerance),
-               stlHeader("main reflector", request.unit, tolerance));
+    files.step = stepBytes(*model, request.unit, request.name, title);
+  files.mainStl = stlBytes(reflectorMesh(*model, Reflector::kMain, tolerance),
+                           stlHeader("main reflector", unit, tolerance));
   files.subStl = stlBytes(reflectorMesh(*model, Reflector::kSub, tolerance),
-                          stlHeader("subreflector", request.unit, tolerance));
-  files.dxf = dxfText(*model, tolerance, request.unit, request.title);
+                          stlHeader("subreflector", unit, tolerance));
+  files.dxf = dxfText(*model, tolerance, request.unit, title);
   return files;
 }
 

@@ -12,9 +12,11 @@ namespace ringfocus {
 
 struct CadRequest {
   std::string unit = "m";  // "m", "mm", "in" or "ft"
-  double thickness = 0;    // axial, in the unit; 0 for D/200
-  double tolerance = 0;    // chordal, of STL and DXF; 0 for D/10,000
-  std::string name;        // the STEP file's name in its header
+  // Nothing named the unit: each file's header says it is assumed.
+  bool unitAssumed = false;
+  double thickness = 0;  // axial, in the unit; 0 for D/200
+  double tolerance = 0;  // chordal, of STL and DXF; 0 for D/10,000
+  std::string name;      // the STEP file's name in its header
   std::string title = "ringfocus reflectors";  // a line of each header
   bool step = true;  // false: leave the STEP file empty
 };

@@ -48,6 +48,7 @@
 #include <new>
 #include <string>
 
+#include "cad/length_text.h"
 #include "cad/step/step_model.h"
 #include "design/units.h"
 #include "io/fatal.h"
@@ -65,11 +66,11 @@ struct StepUnit {
   double millimetres;  // one unit in millimetres
 };
 
-StepUnit stepUnit(std::string_view unit) {
-  if (unit == "mm") return {"MM", 1.0};
-  if (unit == "in") return {"INCH", 25.4};
-  if (unit == "ft") return {"FT", 304.8};
-  return {"M", 1000.0};
+// A name that is no unit is metres.
+StepUnit stepUnit(std::string_view name) {
+  const LengthUnit* known = lengthUnitNamed(name);
+  const LengthUnit& unit = known ? *known : *lengthUnitNamed("m");
+  return {unit.stepName, 1000.0 * unit.exactMetres};
 }
 
 Handle(Geom_BSplineCurve) arcCurve(const ConicArc& arc, double shift) {
@@ -161,12 +162,6 @@ void nameParts(const Handle(StepData_StepModel) & model) {
   }
 }
 
-std::string shortest(double value) {
-  char digits[32];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  return std::string(digits, end);
-}
-
 void write(const CadModel& model, std::string_view unit,
            const StepHeader& header, const std::string& path) {
   // The translator reports its statistics through the default messenger.
@@ -216,7 +211,7 @@ void write(const CadModel& model, std::string_view unit,
       "main reflector and subreflector as solids of revolution about z, "
       "z = 0 the main-vertex plane, up toward the subreflector; the feed's "
       "phase centre a point on the axis",
-      "length unit " + u8 + "; axial thickness " + shortest(model.thickness),
+      "length unit " + u8 + "; axial thickness " + lengthText(model.thickness),
       "largest fit error of either surface " + statedFitErrorText(model) + " " +
           u8};
   made.SetDescription(new Interface_HArray1OfHAsciiString(1, 4));

@@ -1,45 +1,15 @@
 #include "design/aperture/accurate_illumination.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <type_traits>
 #include <vector>
 
+#include "design/numeric/gauss_legendre.h"
 #include "design/units.h"
 
 namespace ringfocus {
 namespace {
-
-// Gauss-Legendre nodes and weights on [-1, 1], by Newton's method on the
-// Legendre polynomial from the Chebyshev-like first guesses.
-template <int N>
-struct GaussLegendre {
-  std::array<double, N> node{};
-  std::array<double, N> weight{};
-
-  GaussLegendre() {
-    for (int i = 0; i < N; ++i) {
-      double x = std::cos(kPiDouble * (i + 0.75) / (N + 0.5));
-      double derivative = 1;
-      for (int iteration = 0; iteration < 100; ++iteration) {
-        double p0 = 1;
-        double p1 = x;
-        for (int k = 2; k <= N; ++k) {
-          const double p2 = ((2.0 * k - 1.0) * x * p1 - (k - 1.0) * p0) / k;
-          p0 = p1;
-          p1 = p2;
-        }
-        derivative = N * (x * p1 - p0) / (x * x - 1.0);
-        const double step = p1 / derivative;
-        x -= step;
-        if (std::abs(step) < 1e-16) break;
-      }
-      node[i] = x;
-      weight[i] = 2.0 / ((1.0 - x * x) * derivative * derivative);
-    }
-  }
-};
 
 // The rule: panels in u = sqrt(theta), at most kPanelWidth of the whole
 // span wide, kOrder nodes each. In u the field integrand
@@ -49,8 +19,8 @@ struct GaussLegendre {
 constexpr int kOrder = 10;
 constexpr int kPanels = 8;
 
-const GaussLegendre<kOrder>& rule() {
-  static const GaussLegendre<kOrder> gauss;
+const QuadratureRule& rule() {
+  static const QuadratureRule gauss = gaussLegendre(kOrder);
   return gauss;
 }
 
@@ -67,15 +37,17 @@ std::vector<double> kinksOf(const FeedPattern& feed, double thetaE) {
   return kinks;
 }
 
-}  // namespace
-
-ApertureIntegrals apertureIntegrals(const ExactDesign& design,
-                                    const FeedPattern& feed) {
-  const GaussLegendre<kOrder>& gauss = rule();
+// The integrals for an amplitude A(theta) whose kinks inside (0, thetaE)
+// are `kinks`.
+template <class Amplitude>
+ApertureIntegrals integralsOf(const ExactDesign& design,
+                              const std::vector<double>& kinks,
+                              Amplitude amplitude) {
+  const QuadratureRule& gauss = rule();
   const double thetaE = design.inputs.feedHalfAngle;
   const double uEnd = std::sqrt(thetaE);
   std::vector<double> ends{0.0};
-  for (double kink : kinksOf(feed, thetaE)) ends.push_back(std::sqrt(kink));
+  for (double kink : kinks) ends.push_back(std::sqrt(kink));
   ends.push_back(uEnd);
   ApertureIntegrals sum{0, 0};
   for (std::size_t e = 0; e + 1 < ends.size(); ++e) {
@@ -85,11 +57,12 @@ ApertureIntegrals apertureIntegrals(const ExactDesign& design,
     const double panel = span / panels;
     for (int p = 0; p < panels; ++p) {
       const double middle = ends[e] + (p + 0.5) * panel;
-      for (int i = 0; i < kOrder; ++i) {
-        const double u = middle + 0.5 * panel * gauss.node[i];
-        const double w = 0.5 * panel * gauss.weight[i] * 2.0 * u;
+      // Nodes from the panel's end down to its start.
+      for (int i = kOrder - 1; i >= 0; --i) {
+        const double u = middle + 0.5 * panel * gauss.nodes[i];
+        const double w = 0.5 * panel * gauss.weights[i] * 2.0 * u;
         const double theta = u * u;
-        const double a = feed.amplitude(static_cast<float>(theta));
+        const double a = amplitude(theta);
         const ApertureRay ray = apertureRayOf(design, theta);
         const double s = std::sin(theta);
         sum.field += w * a * std::sqrt(s * ray.rho * std::abs(ray.slope));
@@ -100,17 +73,98 @@ ApertureIntegrals apertureIntegrals(const ExactDesign& design,
   return sum;
 }
 
+double taperDbOf(const ExactDesign& design, const ApertureIntegrals& i) {
+  const double a = design.inputs.mainDiameter / 2.0;
+  const double efficiency = 2.0 * i.field * i.field / (a * a * i.power);
+  return 10.0 * std::log10(efficiency);
+}
+
+// The azimuthal mean of the feed's power density |E|^2 at theta.
+double meanPower(const FeedField& feed, double theta, double frequencyGHz) {
+  const FeedPlaneFields f = feed.at(theta, frequencyGHz);
+  return 0.5 * (std::norm(f.e.co) + std::norm(f.e.cross) + std::norm(f.h.co) +
+                std::norm(f.h.cross));
+}
+
+// The feed's power inside thetaE against all it radiates, in dB: 64
+// Gauss panels over the sphere's meridian, split at thetaE.
+double spilloverDbOf(const FeedField& feed, double thetaE,
+                     double frequencyGHz) {
+  auto integral = [&](double from, double to, int panels) {
+    const QuadratureRule r = compositeGaussLegendre(8, panels, from, to);
+    double sum = 0;
+    for (std::size_t i = 0; i < r.nodes.size(); ++i)
+      sum += r.weights[i] * meanPower(feed, r.nodes[i], frequencyGHz) *
+             std::sin(r.nodes[i]);
+    return sum;
+  };
+  const int inside =
+      std::clamp(static_cast<int>(std::ceil(64.0 * thetaE / kPiDouble)), 1, 63);
+  const double in = integral(0.0, thetaE, inside);
+  const double out = integral(thetaE, kPiDouble, 64 - inside);
+  return 10.0 * std::log10(in / (in + out));
+}
+
+// The losses of a feed field: the spillover by its power density, the
+// taper by the amplitude of its azimuthal mean power.
+AccurateLosses generalLosses(const ExactDesign& design, const FeedField& feed,
+                             double frequencyGHz,
+                             const std::vector<double>& kinks) {
+  AccurateLosses out{};
+  out.spilloverDb =
+      spilloverDbOf(feed, design.inputs.feedHalfAngle, frequencyGHz);
+  out.taperDb =
+      taperDbOf(design, integralsOf(design, kinks, [&](double theta) {
+                  return std::sqrt(meanPower(feed, theta, frequencyGHz));
+                }));
+  return out;
+}
+
+}  // namespace
+
+ApertureIntegrals apertureIntegrals(const ExactDesign& design,
+                                    const FeedPattern& feed) {
+  return integralsOf(
+      design, kinksOf(feed, design.inputs.feedHalfAngle), [&](double theta) {
+        return static_cast<double>(feed.amplitude(static_cast<float>(theta)));
+      });
+}
+
 AccurateLosses accurateFeedLosses(const ExactDesign& design,
                                   const FeedPattern& feed) {
   AccurateLosses out{};
   out.spilloverDb =
       feed.spilloverDb(static_cast<float>(design.inputs.feedHalfAngle));
-  const ApertureIntegrals integrals = apertureIntegrals(design, feed);
-  const double a = design.inputs.mainDiameter / 2.0;
-  const double efficiency =
-      2.0 * integrals.field * integrals.field / (a * a * integrals.power);
-  out.taperDb = 10.0 * std::log10(efficiency);
+  out.taperDb = taperDbOf(design, apertureIntegrals(design, feed));
   return out;
+}
+
+AccurateLosses accurateFeedLosses(const Antenna& antenna) {
+  const ExactDesign& design = antenna.design;
+  const FeedField& feed = antenna.feed;
+  const double thetaE = design.inputs.feedHalfAngle;
+  return std::visit(
+      FeedForms{
+          [&](const PatternField& f) {
+            return accurateFeedLosses(design, f.pattern);
+          },
+          [&](const CosHalfAngleField&) {
+            return generalLosses(design, feed, antenna.frequencyGHz, {});
+          },
+          [&](const PlaneCutField& f) {
+            // Every cut's angles end panels: the amplitude is linear
+            // between them.
+            std::vector<double> kinks;
+            if (f.cuts) {
+              for (const PlaneCut& cut : *f.cuts)
+                for (double angle : cut.angles)
+                  if (angle > 0 && angle < thetaE) kinks.push_back(angle);
+            }
+            std::sort(kinks.begin(), kinks.end());
+            kinks.erase(std::unique(kinks.begin(), kinks.end()), kinks.end());
+            return generalLosses(design, feed, antenna.frequencyGHz, kinks);
+          }},
+      feed.form());
 }
 
 }  // namespace ringfocus

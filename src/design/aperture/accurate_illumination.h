@@ -15,6 +15,7 @@
 // both integrals over 0 .. the feed half-angle.
 #pragma once
 
+#include "design/antenna/antenna.h"
 #include "design/feed/feed_pattern.h"
 #include "design/geometry/exact_design.h"
 
@@ -38,5 +39,11 @@ ApertureIntegrals apertureIntegrals(const ExactDesign& design,
 // the integrals; NaN where the feed has no power inside the rim.
 AccurateLosses accurateFeedLosses(const ExactDesign& design,
                                   const FeedPattern& feed);
+// The same for the antenna's design and feed at its frequency: a pattern
+// feed exactly as above; any other form with the spillover of its power
+// density (both planes, co- and cross-polar) and the taper of the amplitude
+// of its azimuthal mean power. The feed's phase is no part of geometrical
+// optics' taper: physical optics counts it.
+AccurateLosses accurateFeedLosses(const Antenna& antenna);
 
 }  // namespace ringfocus

@@ -196,5 +196,49 @@ TEST(AccurateIlluminationTest, TaperFallsAsTheFeedNarrows) {
   }
 }
 
+// An antenna's feed field: the cos^n(theta/2) form's spillover is its
+// closed form, the power inside thetaE being 1 - cos^(2n+2)(thetaE / 2) of
+// all, and its taper that of the same feed as the dialog's pattern; the
+// same feed as fine cuts loses the same to the cuts' interpolation, and a
+// feed radiating that field cross-polarised loses as much (its power is
+// the same, turned a quarter about the boresight).
+TEST(AccurateIlluminationTest, AntennaFeedFieldLosses) {
+  const auto g = solveExactDesign({8.0, 20.0, 3.0, feedHalfAngleOfFD(0.6)});
+  ASSERT_TRUE(g);
+  const FeedPattern pattern = FeedPattern::cosHalfAngle(60.0f, 10.0f);
+  const double n = pattern.cosHalfAngle()->exponent;
+  const LengthUnit& metres = *lengthUnitNamed("m");
+  const AccurateLosses analytic = accurateFeedLosses(
+      antennaOf(*g, FeedField::cosHalfAngle(n), 10.0, metres));
+  const double thetaE = g->inputs.feedHalfAngle;
+  EXPECT_NEAR(analytic.spilloverDb,
+              10 * std::log10(1 - std::pow(std::cos(thetaE / 2), 2 * n + 2)),
+              1e-9);
+  EXPECT_NEAR(analytic.taperDb, accurateFeedLosses(*g, pattern).taperDb, 1e-5);
+  // A pattern feed is the pattern's losses exactly.
+  const AccurateLosses viaPattern = accurateFeedLosses(
+      antennaOf(*g, FeedField::ofPattern(pattern, thetaE), 10.0, metres));
+  EXPECT_EQ(viaPattern.taperDb, accurateFeedLosses(*g, pattern).taperDb);
+  EXPECT_EQ(viaPattern.spilloverDb,
+            accurateFeedLosses(*g, pattern).spilloverDb);
+
+  PlaneCut co{10.0, {}, {}};
+  PlaneCut cross{10.0, {}, {}};
+  for (int i = 0; i <= 3000; ++i) {
+    const double theta = std::numbers::pi * i / 3000;
+    const double a = std::pow(std::cos(theta / 2), n);
+    co.angles.push_back(theta);
+    cross.angles.push_back(theta);
+    co.fields.push_back({{a, 0.0}, {a, 0.0}});
+    cross.fields.push_back({{0.0, a}, {0.0, a}});
+  }
+  for (const PlaneCut& cut : {co, cross}) {
+    const AccurateLosses l = accurateFeedLosses(
+        antennaOf(*g, FeedField::ofCuts({cut}), 10.0, metres));
+    EXPECT_NEAR(l.spilloverDb, analytic.spilloverDb, 1e-5);
+    EXPECT_NEAR(l.taperDb, analytic.taperDb, 1e-5);
+  }
+}
+
 }  // namespace
 }  // namespace ringfocus

@@ -30,8 +30,9 @@ ApertureRule apertureRule(const CorrugatedHorn& horn, double k) {
   // Enough points for the oscillation of J0(u t) up to u = k a and of the
   // phase front.
   const int order = 16 + static_cast<int>(std::ceil(0.6 * (k * a + rimPhase)));
-  std::vector<double> nodes, weights;
-  gaussLegendre(order, nodes, weights);
+  const QuadratureRule gauss = gaussLegendre(order);
+  const std::vector<double>& nodes = gauss.nodes;
+  const std::vector<double>& weights = gauss.weights;
   ApertureRule rule;
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     const double t = 0.5 * (nodes[i] + 1);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 #include "design/input_rules.h"
 #include "design/units.h"
@@ -14,6 +15,17 @@ namespace {
 constexpr double kPanel = 0.05 / 180 * kPiDouble;
 // Beyond this a level is no measurement; it also keeps differences finite.
 constexpr double kLevelLimitDb = kMostPatternLevelDb;
+
+// A table that ends above the floor short of 180 degrees: where it ends and
+// what would complete it, so that a 0-90 degree measurement says what to add.
+std::string stopsShort(double lastAngleDeg, double lastLevelDb) {
+  std::ostringstream text;
+  text << "the table stops short of 180 degrees above -60 dB: it ends at "
+       << lastAngleDeg << " degrees at " << lastLevelDb
+       << " dB from the peak; add rows out to 180 degrees, or on to where "
+          "the level is 60 dB below the peak";
+  return text.str();
+}
 
 std::optional<FeedTableRefusal> refusal(std::span<const FeedTableRow> rows) {
   if (rows.size() < 2)
@@ -95,8 +107,8 @@ std::variant<FeedTable, FeedTableRefusal> FeedTable::make(
     // Below the floor the rest of the sphere carries no power; above it the
     // table leaves power unaccounted for.
     if (t.mean_.back() > kFeedTableFloorDb)
-      return FeedTableRefusal{
-          rows.size() - 1, "the table stops short of 180 degrees above -60 dB"};
+      return FeedTableRefusal{rows.size() - 1,
+                              stopsShort(rows.back().angleDeg, t.mean_.back())};
     t.angle_.push_back(kPiDouble);
     for (int p = 0; p < t.planes_; ++p)
       t.level_[p].push_back(t.level_[p].back());

@@ -165,7 +165,9 @@ TEST(FeedTableTest, RefusesMalformedTables) {
       {"short",
        {{0, 0, {}}, {90, -10, {}}, {179.9, -30, {}}},
        2,
-       "the table stops short of 180 degrees above -60 dB"},
+       "the table stops short of 180 degrees above -60 dB: it ends at 179.9 "
+       "degrees at -30 dB from the peak; add rows out to 180 degrees, or on "
+       "to where the level is 60 dB below the peak"},
       {"past 180",
        {{0, 0, {}}, {90, -10, {}}, {180.5, -30, {}}},
        2,

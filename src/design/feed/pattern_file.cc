@@ -25,8 +25,7 @@ void PatternFileParser::line(std::string_view text) {
 std::optional<PatternFileFault> PatternFileParser::row(std::string_view text) {
   if (!rowNumbers(text, numbers_) || numbers_.size() < 2 ||
       numbers_.size() > 3) {
-    return PatternFileFault{
-        lines_, "a row must be an angle (deg) and one or two levels (dB)"};
+    return PatternFileFault{lines_, kPatternRowRefusal};
   }
   const double angle = numbers_[0];
   if (rows_.empty() && angle != 0)

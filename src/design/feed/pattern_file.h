@@ -23,6 +23,12 @@ namespace ringfocus {
 // The most bytes a pattern file may have (its rows: kMaxPatternRows).
 inline constexpr std::size_t kMaxPatternBytes = 8u << 20;
 
+// The refusal of a line that is not a row of numbers: most often a
+// spreadsheet's header, which a leading '#' turns into a comment.
+inline constexpr const char* kPatternRowRefusal =
+    "a row must be an angle (deg) and one or two levels (dB); a header or "
+    "note must start with # to be a comment";
+
 // Why a pattern file is refused, and the line (from 1) that shows it.
 struct PatternFileFault {
   long line = 0;

@@ -33,6 +33,11 @@ const PatternCase kPatternCases[] = {
     {"one plane then two", "0, 0\n90, -10, -12\n180, -70\n", 2,
      "as many levels as the first"},
     {"stops short", "0, 0\n30, -3\n60, -20\n", 3, "stops short"},
+    // What fixes the file is said, not only what is wrong.
+    {"spreadsheet header", "angle,E,H\n0, 0, 0\n180, -70, -70\n", 1,
+     "must start with # to be a comment"},
+    {"measured to 90 degrees", "0, 0\n45, -12\n90, -35\n", 3,
+     "ends at 90 degrees at -35 dB from the peak; add rows out to 180"},
     {"level overflow", "0, 0\n90, -1e300\n180, -70\n", 2, "1000 dB"},
 };
 

@@ -183,6 +183,16 @@ SubreflectorHit subreflectorAt(const ExactDesign& g, double theta) {
           r};
 }
 
+SurfaceResidual subreflectorResidual(const ExactDesign& g, double rho,
+                                     double z) {
+  const double az = z - g.feedHeight;
+  const double la = std::hypot(rho, az);
+  const double br = rho + g.axisOffset;
+  const double bz = z - g.focalPlaneHeight;
+  const double lb = std::hypot(br, bz);
+  return {la + lb - g.ellipse2a, rho / la + br / lb, az / la + bz / lb};
+}
+
 MainHit mainHitOfFeedRay(const ExactDesign& g, double theta) {
   const Point p = subPoint(g, theta, nullptr);
   const double length = std::hypot(p.x, p.y);

@@ -94,6 +94,20 @@ struct SubreflectorHit {
 };
 SubreflectorHit subreflectorAt(const ExactDesign& design, double theta);
 
+// The subreflector as the zero set of
+//   f(rho, z) = |(rho, z) - feed| + |(rho + d, z - ring)| - 2a,
+// the distances to the feed and to the focal ring point on the far side of
+// the axis less 2a (negative inside the ellipse), in the meridian
+// half-plane rho >= 0, with its gradient: the surface a ray trace in three
+// dimensions intersects.
+struct SurfaceResidual {
+  double value;
+  double dRho;
+  double dZ;
+};
+SurfaceResidual subreflectorResidual(const ExactDesign& design, double rho,
+                                     double z);
+
 // The ray's fate after the subreflector: the main reflector point it meets
 // (in the opposite half-plane), the angle psi at the ring point from -z,
 // and the height at which the reflected ray crosses the axis.

@@ -136,5 +136,31 @@ TEST(ExactDesignTest, ApertureRaySlopeIsTheMapsDerivative) {
   }
 }
 
+// The subreflector's implicit surface, which a three-dimensional trace
+// intersects, holds every point of its curve by the feed angle, and its
+// gradient is along that curve's normal there.
+TEST(ExactDesignTest, SubreflectorResidualVanishesOnItsCurve) {
+  const ExactDesign g = *solveExactDesign(typicalInputs());
+  for (double t = 0.0; t <= g.inputs.feedHalfAngle * 1.2;
+       t += g.inputs.feedHalfAngle / 16) {
+    SCOPED_TRACE(t);
+    const SubreflectorHit hit = subreflectorAt(g, t);
+    const SurfaceResidual r =
+        subreflectorResidual(g, hit.point.rho, hit.point.z);
+    EXPECT_NEAR(r.value, 0.0, 1e-12 * g.ellipse2a);
+    const double norm = std::hypot(r.dRho, r.dZ);
+    // Parallel to the unit normal, whichever way each points.
+    EXPECT_NEAR(
+        std::abs(r.dRho * hit.point.normalRho + r.dZ * hit.point.normalZ) /
+            norm,
+        1.0, 1e-12);
+  }
+  // Inside the ellipse (between the feed and the vertex) it is negative.
+  EXPECT_LT(
+      subreflectorResidual(g, 0.0, 0.5 * (g.feedHeight + g.subVertexHeight))
+          .value,
+      0.0);
+}
+
 }  // namespace
 }  // namespace ringfocus

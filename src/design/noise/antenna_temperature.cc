@@ -21,7 +21,11 @@ struct ConeIntegrals {
 
 class ConeRule {
  public:
-  ConeRule(int points) { gaussLegendre(points, nodes_, weights_); }
+  ConeRule(int points) {
+    QuadratureRule rule = gaussLegendre(points);
+    nodes_ = std::move(rule.nodes);
+    weights_ = std::move(rule.weights);
+  }
 
   // sin(el) = a cos(phi) + b on the cone, a = sin(theta) cos(e),
   // b = cos(theta) sin(e); the sky is where it is positive, phi < phi0.

@@ -27,6 +27,9 @@ float wavelengthOf(float frequencyGHz, float metresPerUnit);
 float directivityDb(float mainDiameter, float wavelength, float spilloverLossDb,
                     float taperLossDb);
 
+// The floor of every pattern level: -240 dB, a field ratio of 1e-12.
+inline constexpr double kPatternFloorRatio = 1e-12;
+
 // U-space: the radiation integral at pi |u|, and its level in dB relative
 // to `peak`, floored at -240 dB (at ratios of 1e-12 and below).
 float uSpaceIntegral(const NormalisedAperture& grid,

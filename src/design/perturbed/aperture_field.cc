@@ -3,61 +3,80 @@
 #include <algorithm>
 #include <cmath>
 
+#include "design/numeric/gauss_legendre.h"
 #include "design/units.h"
 #include "workers/table_workers.h"
 
 namespace ringfocus {
 namespace {
 
-// Gauss-Legendre, 8 points on [-1, 1] (the positive half; symmetric).
-constexpr double kGaussX[4] = {0.1834346424956498, 0.5255324099163290,
-                               0.7966664774136267, 0.9602898564975363};
-constexpr double kGaussW[4] = {0.3626837833783620, 0.3137066458778873,
-                               0.2223810344533745, 0.1012285362903763};
+// Composite 8-point Gauss rules on n / 8 (n a multiple of 8) equal panels
+// of [0, 1].
+QuadratureRule compositeGauss(int n) {
+  return compositeGaussLegendre(8, std::max(1, n / 8), 0.0, 1.0);
+}
 
-// The n (a multiple of 8) nodes and weights of composite 8-point Gauss
-// rules on n / 8 equal panels of [0, 1].
-struct Nodes {
-  std::vector<double> x;
-  std::vector<double> w;
+using Complex = std::complex<double>;
+
+// The feed at its frequency.
+struct Source {
+  const FeedField& feed;
+  double frequencyGHz;
 };
 
-Nodes compositeGauss(int n) {
-  const int panels = std::max(1, n / 8);
-  Nodes nodes;
-  for (int p = 0; p < panels; ++p) {
-    const double mid = (p + 0.5) / panels;
-    const double half = 0.5 / panels;
-    for (int i = 3; i >= 0; --i) {
-      nodes.x.push_back(mid - half * kGaussX[i]);
-      nodes.w.push_back(half * kGaussW[i]);
-    }
-    for (int i = 0; i < 4; ++i) {
-      nodes.x.push_back(mid + half * kGaussX[i]);
-      nodes.w.push_back(half * kGaussW[i]);
-    }
+// The feed's field toward (theta, phi) as a real and an imaginary vector
+// (the imaginary one zero for a real co-polar feed), and its power density
+// |E|^2.
+struct FeedVector {
+  Vec3 re;
+  Vec3 im;
+  double power;
+  bool complex;
+};
+
+FeedVector feedVectorAt(const ReflectorSystem& s, const Source& source,
+                        double theta, double phi) {
+  const FeedPlaneFields f = source.feed.at(theta, source.frequencyGHz);
+  const double cp = std::cos(phi);
+  const double sp = std::sin(phi);
+  if (source.feed.realCoPolar()) {
+    // e cos(phi) theta_hat - h sin(phi) phi_hat.
+    const double e = f.e.co.real() * cp;
+    const double h = f.h.co.real() * sp;
+    return {feedField(s, theta, phi, e, -h), {}, e * e + h * h, false};
   }
-  return nodes;
+  const Complex eTheta = f.e.co * cp + f.h.cross * sp;
+  const Complex ePhi = -f.h.co * sp + f.e.cross * cp;
+  return {feedField(s, theta, phi, eTheta.real(), ePhi.real()),
+          feedField(s, theta, phi, eTheta.imag(), ePhi.imag()),
+          std::norm(eTheta) + std::norm(ePhi), true};
 }
 
-double feedPowerDensity(const FeedPlanes& feed, double theta, double phi) {
-  const double e = feed.ePlane(theta) * std::cos(phi);
-  const double h = feed.hPlane(theta) * std::sin(phi);
-  return e * e + h * h;
-}
-
-// All the feed radiates: pi times the integral of (e^2 + h^2) sin(theta)
-// over the sphere, on 64 Gauss panels.
-double totalFeedPower(const FeedPlanes& feed) {
-  const Nodes nodes = compositeGauss(512);
+// All the feed radiates: pi times the integral of the four planes' |E|^2
+// sin(theta) over the sphere (the azimuth's cos^2 and sin^2 averaging to
+// a half), on 64 Gauss panels.
+double totalFeedPower(const Source& source) {
+  const QuadratureRule nodes = compositeGauss(512);
   double sum = 0;
-  for (std::size_t i = 0; i < nodes.x.size(); ++i) {
-    const double theta = kPiDouble * nodes.x[i];
-    const double e = feed.ePlane(theta);
-    const double h = feed.hPlane(theta);
-    sum += nodes.w[i] * (e * e + h * h) * std::sin(theta);
+  for (std::size_t i = 0; i < nodes.nodes.size(); ++i) {
+    const double theta = kPiDouble * nodes.nodes[i];
+    const FeedPlaneFields f = source.feed.at(theta, source.frequencyGHz);
+    sum += nodes.weights[i] *
+           (std::norm(f.e.co) + std::norm(f.e.cross) + std::norm(f.h.co) +
+            std::norm(f.h.cross)) *
+           std::sin(theta);
   }
   return kPiDouble * kPiDouble * sum;
+}
+
+// The traced field's x and y parts, complex where the feed's is.
+std::pair<Complex, Complex> tracedXY(const ReflectorSystem& s,
+                                     const FeedVector& v, Vec3 direction,
+                                     const TracedRay& real) {
+  if (!v.complex) return {real.field.x, real.field.y};
+  const TracedRay imaginary = traceRay(s, direction, v.im, true);
+  return {Complex(real.field.x, imaginary.field.x),
+          Complex(real.field.y, imaginary.field.y)};
 }
 
 // Polar angles (theta, phi) about an axis through the feed's phase centre:
@@ -215,46 +234,45 @@ struct Column {
   double power = 0;
 };
 
-Column traceColumn(const ReflectorSystem& s, const FeedPlanes& feed, double k,
-                   double phi, double phiWeight, const Nodes& nodes) {
+Column traceColumn(const ReflectorSystem& s, const Source& feed, double k,
+                   double phi, double phiWeight, const QuadratureRule& nodes) {
   Column column;
   const DirectionFrame frame = integrationFrame(s);
   const DirectionFrame own = feedFrame(s);
   const auto [lo, hi] = litInterval(s, frame, phi);
   if (!(hi > lo)) return column;
-  for (std::size_t i = 0; i < nodes.x.size(); ++i) {
+  for (std::size_t i = 0; i < nodes.nodes.size(); ++i) {
     // theta = lo + (hi - lo) s^2 takes the sqrt(theta) of the density at a
     // ring focus's inner edge out of the integrand.
-    const double u = nodes.x[i];
+    const double u = nodes.nodes[i];
     const double theta = lo + (hi - lo) * u * u;
-    const double weight = nodes.w[i] * 2.0 * u * (hi - lo) * phiWeight;
+    const double weight = nodes.weights[i] * 2.0 * u * (hi - lo) * phiWeight;
     const Vec3 direction = frame.direction(theta, phi);
     const FeedAngles f = feedAnglesOf(own, direction);
-    const double e = feed.ePlane(f.theta);
-    const double h = feed.hPlane(f.theta);
-    const TracedRay ray =
-        traceRay(s, direction, feedField(s, f.theta, f.phi, e, h), true);
+    const FeedVector v = feedVectorAt(s, feed, f.theta, f.phi);
+    const TracedRay ray = traceRay(s, direction, v.re, true);
     if (ray.fate != RayFate::kAperture) continue;
     const MapJacobian j = jacobianAt(s, frame, theta, phi);
     if (!j.smooth) continue;
     const double sinTheta = std::sin(theta);
-    column.power += feedPowerDensity(feed, f.theta, f.phi) * sinTheta * weight;
+    column.power += v.power * sinTheta * weight;
     // |A| |J| = sqrt(P sin(theta) |J| / u_z); the field vector has |E| =
     // sqrt(P).
     const double scale =
         std::sqrt(sinTheta * std::abs(j.determinant()) / ray.direction.z) *
         weight;
     const std::complex<double> p = phasor(k, ray.path);
-    column.elements.push_back({ray.point.x, ray.point.y, ray.path,
-                               scale * ray.field.x * p,
-                               scale * ray.field.y * p});
+    const auto [ex, ey] = tracedXY(s, v, direction, ray);
+    column.elements.push_back(
+        {ray.point.x, ray.point.y, ray.path, scale * ex * p, scale * ey * p});
   }
   return column;
 }
 
 // The struts' shadows: the aperture field on each strip, to be removed.
-Column traceStrut(const ReflectorSystem& s, const FeedPlanes& feed, double k,
-                  double apertureRadius, int index, const Nodes& along) {
+Column traceStrut(const ReflectorSystem& s, const Source& feed, double k,
+                  double apertureRadius, int index,
+                  const QuadratureRule& along) {
   Column column;
   const Struts& struts = s.struts;
   const double r0 = s.strutInnerRadius;
@@ -265,20 +283,27 @@ Column traceStrut(const ReflectorSystem& s, const FeedPlanes& feed, double k,
   const double ay = std::sin(phi);
   // Two Gauss points across the strip.
   constexpr double kAcross = 0.5773502691896258;
-  for (std::size_t i = 0; i < along.x.size(); ++i) {
-    const double r = r0 + (r1 - r0) * along.x[i];
+  for (std::size_t i = 0; i < along.nodes.size(); ++i) {
+    const double r = r0 + (r1 - r0) * along.nodes[i];
     for (double side : {-kAcross, kAcross}) {
       const double t = 0.5 * struts.width * side;
       const double x = r * ax - t * ay;
       const double y = r * ay + t * ax;
-      const AperturePoint a = apertureFieldAt(s, feed, x, y);
+      const AperturePoint a =
+          apertureFieldAt(s, feed.feed, feed.frequencyGHz, x, y);
       if (!a.lit) continue;
-      const double area = (r1 - r0) * along.w[i] * 0.5 * struts.width;
+      const double area = (r1 - r0) * along.weights[i] * 0.5 * struts.width;
       column.power += a.intensity * area;
       const double scale = -a.amplitude * area;
       const std::complex<double> p = phasor(k, a.path);
-      column.elements.push_back(
-          {x, y, a.path, scale * a.field.x * p, scale * a.field.y * p});
+      if (a.complex) {
+        column.elements.push_back(
+            {x, y, a.path, scale * Complex(a.field.x, a.fieldImag.x) * p,
+             scale * Complex(a.field.y, a.fieldImag.y) * p});
+      } else {
+        column.elements.push_back(
+            {x, y, a.path, scale * a.field.x * p, scale * a.field.y * p});
+      }
     }
   }
   return column;
@@ -287,16 +312,18 @@ Column traceStrut(const ReflectorSystem& s, const FeedPlanes& feed, double k,
 }  // namespace
 
 ApertureField illuminateAperture(const ReflectorSystem& s,
-                                 const FeedPlanes& feed, double wavelength,
+                                 const FeedField& feedField,
+                                 double frequencyGHz, double wavelength,
                                  const ApertureSampling& sampling,
                                  int workers) {
+  const Source feed{feedField, frequencyGHz};
   ApertureField field;
   field.wavelength = wavelength;
   field.apertureRadius = s.main.rhoMax;
   field.feedPower = totalFeedPower(feed);
   const double k = 2.0 * kPiDouble / wavelength;
-  const Nodes radial = compositeGauss(std::max(8, sampling.radial));
-  const Nodes along = compositeGauss(std::max(8, sampling.strutAlong));
+  const QuadratureRule radial = compositeGauss(std::max(8, sampling.radial));
+  const QuadratureRule along = compositeGauss(std::max(8, sampling.strutAlong));
   const int columns = std::max(4, sampling.azimuthal);
   const int struts = std::max(0, s.struts.count);
   std::vector<Column> results(static_cast<std::size_t>(columns + struts));
@@ -326,8 +353,19 @@ ApertureField illuminateAperture(const ReflectorSystem& s,
   return field;
 }
 
-AperturePoint apertureFieldAt(const ReflectorSystem& s, const FeedPlanes& feed,
+ApertureField illuminateAperture(const Antenna& antenna,
+                                 const Perturbation& perturbation,
+                                 const ApertureSampling& sampling,
+                                 int workers) {
+  return illuminateAperture(ringFocusSystem(antenna, perturbation),
+                            antenna.feed, antenna.frequencyGHz,
+                            antenna.wavelength, sampling, workers);
+}
+
+AperturePoint apertureFieldAt(const ReflectorSystem& s,
+                              const FeedField& feedField, double frequencyGHz,
                               double x, double y) {
+  const Source feed{feedField, frequencyGHz};
   AperturePoint out;
   const DirectionFrame own = feedFrame(s);
   // How feed azimuths turn into aperture azimuths: phi_a = offset + sign phi.
@@ -375,13 +413,12 @@ AperturePoint apertureFieldAt(const ReflectorSystem& s, const FeedPlanes& feed,
     phi -= (-j.dydt * fx + j.dxdt * fy) / det;
   }
   if (!converged || !(theta > 0)) return out;
-  const double e = feed.ePlane(theta);
-  const double h = feed.hPlane(theta);
-  const TracedRay ray = traceRay(s, feedDirection(s, theta, phi),
-                                 feedField(s, theta, phi, e, h), true);
+  const FeedVector v = feedVectorAt(s, feed, theta, phi);
+  const Vec3 direction = feedDirection(s, theta, phi);
+  const TracedRay ray = traceRay(s, direction, v.re, true);
   if (ray.fate != RayFate::kAperture) return out;
   const MapJacobian j = jacobianAt(s, own, theta, phi);
-  const double power = feedPowerDensity(feed, theta, phi);
+  const double power = v.power;
   const double det = std::abs(j.determinant());
   if (!j.smooth || !(det > 0) || !(power > 0)) return out;
   out.lit = true;
@@ -389,6 +426,11 @@ AperturePoint apertureFieldAt(const ReflectorSystem& s, const FeedPlanes& feed,
   out.path = ray.path;
   out.amplitude = std::sqrt(out.intensity / ray.direction.z);
   out.field = (1.0 / std::sqrt(power)) * ray.field;
+  if (v.complex) {
+    out.complex = true;
+    out.fieldImag =
+        (1.0 / std::sqrt(power)) * traceRay(s, direction, v.im, true).field;
+  }
   return out;
 }
 

@@ -9,22 +9,14 @@
 #pragma once
 
 #include <complex>
-#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
 
+#include "design/antenna/antenna.h"
 #include "design/perturbed/reflector_system.h"
 
 namespace ringfocus {
-
-// The feed as its E-plane (phi = 0) and H-plane field amplitudes against
-// the angle from its boresight (radians); the field between the planes is
-// e cos(phi) theta_hat - h sin(phi) phi_hat.
-struct FeedPlanes {
-  std::function<double(double)> ePlane;
-  std::function<double(double)> hPlane;
-};
 
 // Sampling of the feed's directions and of the struts' strips, in polar
 // angles about the direction from the feed to the first reflector's vertex
@@ -61,11 +53,18 @@ struct ApertureField {
   double blockedPower = 0;    // rays landing in a strut's shadow
 };
 
-// Traces the feed over `sampling` and the struts' strips. The work is split
-// by azimuth columns and struts into a fixed order, so the result does not
-// depend on `workers`.
+// Traces the feed (its co- and cross-polar field with its phase, at
+// `frequencyGHz`) over `sampling` and the struts' strips of `system`. The
+// work is split by azimuth columns and struts into a fixed order, so the
+// result does not depend on `workers`.
 ApertureField illuminateAperture(const ReflectorSystem& system,
-                                 const FeedPlanes& feed, double wavelength,
+                                 const FeedField& feed, double frequencyGHz,
+                                 double wavelength,
+                                 const ApertureSampling& sampling,
+                                 int workers = 1);
+// The antenna built with `perturbation` (ringFocusSystem), lit by its feed.
+ApertureField illuminateAperture(const Antenna& antenna,
+                                 const Perturbation& perturbation,
                                  const ApertureSampling& sampling,
                                  int workers = 1);
 
@@ -78,10 +77,13 @@ struct AperturePoint {
   double intensity = 0;
   double amplitude = 0;
   double path = 0;
-  Vec3 field;  // unit
+  Vec3 field;      // unit with fieldImag: the real part
+  Vec3 fieldImag;  // the imaginary part, set where `complex`
+  bool complex = false;
 };
 AperturePoint apertureFieldAt(const ReflectorSystem& system,
-                              const FeedPlanes& feed, double x, double y);
+                              const FeedField& feed, double frequencyGHz,
+                              double x, double y);
 
 // The far field in direction (theta, phi): co- and cross-polar components
 // scaled so that |co|^2 + |cross|^2 is the gain over isotropic (of all the

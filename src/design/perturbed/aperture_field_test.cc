@@ -16,10 +16,17 @@ constexpr double kDegree = kPi / 180.0;
 
 // cos^n(theta/2), 10 dB down at 30 degrees (the 60 degree beamwidth at
 // 10 dB), in both planes.
-FeedPlanes typicalFeed() {
-  const double n = -0.5 * std::log(10.0) / std::log(std::cos(15.0 * kDegree));
-  auto amplitude = [n](double t) { return std::pow(std::cos(t / 2), n); };
-  return {amplitude, amplitude};
+FeedField typicalFeed() {
+  return FeedField::cosHalfAngle(-0.5 * std::log(10.0) /
+                                 std::log(std::cos(15.0 * kDegree)));
+}
+
+// The frequency of every case but the prime-focus one.
+constexpr double kGHz = 10.0;
+
+// The feed's E-plane amplitude (real and co-polar for these feeds).
+double ePlane(const FeedField& feed, double theta) {
+  return feed.at(theta, kGHz).e.co.real();
 }
 
 ExactDesign typicalDesign() {
@@ -34,7 +41,7 @@ constexpr double kWavelength = 0.299792458 / 10.0;
 // E(theta) = (1 + cos theta) / (2 lambda) 2 pi int E(t) sqrt(sin t rho
 // rho') J0(k rho sin theta) dt, and the gain 4 pi |E|^2 over the feed's
 // 2 pi int E^2 sin t dt. Simpson's rule in s with t = theta_e s^2.
-double symmetricGainDb(const ExactDesign& g, const FeedPlanes& feed,
+double symmetricGainDb(const ExactDesign& g, const FeedField& feed,
                        double theta) {
   const double k = 2 * kPi / kWavelength;
   const double edge = g.inputs.feedHalfAngle;
@@ -46,7 +53,7 @@ double symmetricGainDb(const ExactDesign& g, const FeedPlanes& feed,
     const double w = (i == 0 || i == kSteps) ? 1 : (i % 2 ? 4 : 2);
     const double rho = apertureRadiusOf(g, t);
     const double slope = apertureRadiusSlope(g, t);
-    sum += w * feed.ePlane(t) * std::sqrt(std::sin(t) * rho * slope) *
+    sum += w * ePlane(feed, t) * std::sqrt(std::sin(t) * rho * slope) *
            std::cyl_bessel_j(0.0, k * rho * std::sin(theta)) * 2 * edge * s;
   }
   const double integral = sum / (3.0 * kSteps) * 2 * kPi;
@@ -55,7 +62,7 @@ double symmetricGainDb(const ExactDesign& g, const FeedPlanes& feed,
   for (int i = 0; i <= kPowerSteps; ++i) {
     const double t = kPi * i / kPowerSteps;
     const double w = (i == 0 || i == kPowerSteps) ? 1 : (i % 2 ? 4 : 2);
-    power += w * std::pow(feed.ePlane(t), 2) * std::sin(t);
+    power += w * std::pow(ePlane(feed, t), 2) * std::sin(t);
   }
   power *= 2 * kPi * kPi / (3.0 * kPowerSteps);
   const double field = 0.5 * (1 + std::cos(theta)) / kWavelength * integral;
@@ -64,9 +71,9 @@ double symmetricGainDb(const ExactDesign& g, const FeedPlanes& feed,
 
 TEST(ApertureFieldTest, UnperturbedEqualsTheSymmetricIntegral) {
   const ExactDesign g = typicalDesign();
-  const FeedPlanes feed = typicalFeed();
-  const ApertureField f =
-      illuminateAperture(ringFocusSystem(g, {}), feed, kWavelength, {}, 4);
+  const FeedField feed = typicalFeed();
+  const ApertureField f = illuminateAperture(ringFocusSystem(g, {}), feed, kGHz,
+                                             kWavelength, {}, 4);
   const double boresight = symmetricGainDb(g, feed, 0.0);
   EXPECT_NEAR(gainDb(farField(f, 0, 0)), boresight, 0.01);
   // Every cut within 0.05 dB wherever the pattern is above -25 dB, out to
@@ -113,12 +120,12 @@ TEST(ApertureFieldTest, UnperturbedPathsAreEqual) {
 // it once.
 TEST(ApertureFieldTest, PowerIsConserved) {
   const ExactDesign g = typicalDesign();
-  const FeedPlanes feed = typicalFeed();
+  const FeedField feed = typicalFeed();
   Perturbation p;
   p.feedOffset = {0.0, 0.0, 0.5 * kWavelength};
   p.subreflectorOffset = {0.0, 0.0, -1.0 * kWavelength};
   const ReflectorSystem s = ringFocusSystem(g, p);
-  const ApertureField f = illuminateAperture(s, feed, kWavelength, {}, 4);
+  const ApertureField f = illuminateAperture(s, feed, kGHz, kWavelength, {}, 4);
   constexpr int kRadial = 150;
   constexpr int kAzimuthal = 120;
   const double r0 = 1.45;
@@ -129,7 +136,7 @@ TEST(ApertureFieldTest, PowerIsConserved) {
     for (int i = 0; i < kRadial; ++i) {
       const double r = r0 + (r1 - r0) * (i + 0.5) / kRadial;
       const AperturePoint a =
-          apertureFieldAt(s, feed, r * std::cos(phi), r * std::sin(phi));
+          apertureFieldAt(s, feed, kGHz, r * std::cos(phi), r * std::sin(phi));
       if (a.lit)
         lit += a.intensity * r * (r1 - r0) / kRadial * 2 * kPi / kAzimuthal;
     }
@@ -141,8 +148,8 @@ TEST(ApertureFieldTest, PowerIsConserved) {
   const double n = -0.5 * std::log(10.0) / std::log(std::cos(15.0 * kDegree));
   const double inside =
       1 - std::pow(std::cos(g.inputs.feedHalfAngle / 2), 2 * n + 2);
-  const ApertureField still =
-      illuminateAperture(ringFocusSystem(g, {}), feed, kWavelength, {}, 1);
+  const ApertureField still = illuminateAperture(ringFocusSystem(g, {}), feed,
+                                                 kGHz, kWavelength, {}, 1);
   EXPECT_NEAR(still.spilloverPower / still.feedPower, 1 - inside, 1e-6);
 }
 
@@ -151,13 +158,13 @@ TEST(ApertureFieldTest, PowerIsConserved) {
 // amplitude sqrt(I) integrated along each strut in the feed angle t.
 TEST(ApertureFieldTest, StrutsBlockTheirStripsOfTheAperture) {
   const ExactDesign g = typicalDesign();
-  const FeedPlanes feed = typicalFeed();
+  const FeedField feed = typicalFeed();
   Perturbation p;
   p.struts = {4, 0.1, 6.0};
   const ApertureField blocked =
-      illuminateAperture(ringFocusSystem(g, p), feed, kWavelength, {}, 4);
-  const ApertureField clear =
-      illuminateAperture(ringFocusSystem(g, {}), feed, kWavelength, {}, 4);
+      illuminateAperture(ringFocusSystem(g, p), feed, kGHz, kWavelength, {}, 4);
+  const ApertureField clear = illuminateAperture(ringFocusSystem(g, {}), feed,
+                                                 kGHz, kWavelength, {}, 4);
   double low = 0;
   double high = g.inputs.feedHalfAngle;
   for (int i = 0; i < 60; ++i) {
@@ -177,7 +184,7 @@ TEST(ApertureFieldTest, StrutsBlockTheirStripsOfTheAperture) {
     for (double range : {foot, edge}) {
       const double t = range * s * s;
       const double dt = 2 * range * s * w / (3.0 * kSteps);
-      const double e = feed.ePlane(t);
+      const double e = ePlane(feed, t);
       const double rho = apertureRadiusOf(g, t);
       const double slope = apertureRadiusSlope(g, t);
       if (range == foot) {
@@ -213,14 +220,13 @@ TEST(ApertureFieldTest, PrimeFocusBeamDeviationFactor) {
     const double F = c.fd * kDiameter;
     const double rim = 2 * std::atan(kDiameter / (4 * F));
     const double q = -0.5 / std::log10(std::cos(rim));
-    auto amplitude = [q](double t) {
-      return t < kPi / 2 ? std::pow(std::cos(t), q) : 0.0;
-    };
-    const FeedPlanes feed{amplitude, amplitude};
+    const FeedField feed = FeedField::ofPattern(
+        FeedPattern::cosTheta(static_cast<float>(q)), static_cast<float>(rim));
+    auto amplitude = [&](double t) { return ePlane(feed, t); };
     Perturbation p;
     p.feedOffset = {kMove, 0, 0};
-    const ApertureField f =
-        illuminateAperture(primeFocusSystem(F, kDiameter, p), feed, 1.0, {}, 4);
+    const ApertureField f = illuminateAperture(
+        primeFocusSystem(F, kDiameter, p), feed, kGHz, 1.0, {}, 4);
     const BeamPeak peak = beamPeak(f);
     const double measured = std::sin(peak.theta) * F / kMove;
     EXPECT_NEAR(std::remainder(peak.phi, 2 * kPi), kPi, 1e-6);
@@ -248,11 +254,11 @@ struct Tilted {
 
 Tilted perturbedPeak(const Perturbation& p, const ApertureSampling& sampling) {
   const ExactDesign g = typicalDesign();
-  const FeedPlanes feed = typicalFeed();
-  const ApertureField clear = illuminateAperture(ringFocusSystem(g, {}), feed,
-                                                 kWavelength, sampling, 4);
-  const ApertureField f =
-      illuminateAperture(ringFocusSystem(g, p), feed, kWavelength, sampling, 4);
+  const FeedField feed = typicalFeed();
+  const ApertureField clear = illuminateAperture(
+      ringFocusSystem(g, {}), feed, kGHz, kWavelength, sampling, 4);
+  const ApertureField f = illuminateAperture(ringFocusSystem(g, p), feed, kGHz,
+                                             kWavelength, sampling, 4);
   const BeamPeak peak = beamPeak(f);
   return {peak, peak.gainDb - gainDb(farField(clear, 0, 0))};
 }
@@ -299,7 +305,7 @@ TEST(ApertureFieldTest, LateralMovesSquintLinearlyAndLoseSymmetrically) {
 // A(rho) J0(k (u rho - d sin t)), whose peak in u is the squint.
 TEST(ApertureFieldTest, FeedSquintMatchesTheFirstOrderIntegral) {
   const ExactDesign g = typicalDesign();
-  const FeedPlanes feed = typicalFeed();
+  const FeedField feed = typicalFeed();
   const double move = 0.25 * kWavelength;
   const double k = 2 * kPi / kWavelength;
   auto gain = [&](double u) {
@@ -312,7 +318,7 @@ TEST(ApertureFieldTest, FeedSquintMatchesTheFirstOrderIntegral) {
       const double w = (i == 0 || i == kSteps) ? 1 : (i % 2 ? 4 : 2);
       const double rho = apertureRadiusOf(g, t);
       sum +=
-          w * s * feed.ePlane(t) *
+          w * s * ePlane(feed, t) *
           std::sqrt(std::sin(t) * rho * apertureRadiusSlope(g, t)) *
           std::cyl_bessel_j(0.0, std::abs(k * (u * rho - move * std::sin(t))));
     }
@@ -339,12 +345,12 @@ TEST(ApertureFieldTest, FeedSquintMatchesTheFirstOrderIntegral) {
 // sphere integral of E(angle from the turned boresight)^2 on a fine grid.
 TEST(ApertureFieldTest, TiltedFeedSpillsItsPatternOutsideTheRimCone) {
   const ExactDesign g = typicalDesign();
-  const FeedPlanes feed = typicalFeed();
+  const FeedField feed = typicalFeed();
   const double tilt = 5.0 * kDegree;
   Perturbation p;
   p.feedTiltY = tilt;
   const ApertureField f =
-      illuminateAperture(ringFocusSystem(g, p), feed, kWavelength, {}, 4);
+      illuminateAperture(ringFocusSystem(g, p), feed, kGHz, kWavelength, {}, 4);
   // The turned boresight: from +z toward +x.
   const Vec3 b{std::sin(tilt), 0, std::cos(tilt)};
   constexpr int kTheta = 3000;
@@ -357,7 +363,8 @@ TEST(ApertureFieldTest, TiltedFeedSpillsItsPatternOutsideTheRimCone) {
       const double phi = 2 * kPi * (j + 0.5) / kPhi;
       const Vec3 u{std::sin(t) * std::cos(phi), std::sin(t) * std::sin(phi),
                    std::cos(t)};
-      const double e = feed.ePlane(std::acos(std::clamp(dot(u, b), -1.0, 1.0)));
+      const double e =
+          ePlane(feed, std::acos(std::clamp(dot(u, b), -1.0, 1.0)));
       const double w = e * e * std::sin(t);
       all += w;
       if (t > g.inputs.feedHalfAngle) outside += w;
@@ -366,8 +373,8 @@ TEST(ApertureFieldTest, TiltedFeedSpillsItsPatternOutsideTheRimCone) {
   EXPECT_NEAR(f.spilloverPower / f.feedPower, outside / all, 2e-5);
   // The turned pattern lights the subreflector off centre: a loss, and
   // more spillover than the straight feed's.
-  const ApertureField straight =
-      illuminateAperture(ringFocusSystem(g, {}), feed, kWavelength, {}, 4);
+  const ApertureField straight = illuminateAperture(
+      ringFocusSystem(g, {}), feed, kGHz, kWavelength, {}, 4);
   EXPECT_GT(f.spilloverPower, 1.2 * straight.spilloverPower);
   EXPECT_LT(beamPeak(f).gainDb, gainDb(farField(straight, 0, 0)));
 }
@@ -415,9 +422,9 @@ TEST(ApertureFieldTest, SameFieldOnAnyNumberOfWorkers) {
   const ReflectorSystem s = ringFocusSystem(typicalDesign(), p);
   const ApertureSampling sampling{16, 48, 16};
   const ApertureField one =
-      illuminateAperture(s, typicalFeed(), kWavelength, sampling, 1);
+      illuminateAperture(s, typicalFeed(), kGHz, kWavelength, sampling, 1);
   const ApertureField many =
-      illuminateAperture(s, typicalFeed(), kWavelength, sampling, 7);
+      illuminateAperture(s, typicalFeed(), kGHz, kWavelength, sampling, 7);
   ASSERT_EQ(one.elements.size(), many.elements.size());
   for (std::size_t i = 0; i < one.elements.size(); ++i) {
     EXPECT_EQ(one.elements[i].ex, many.elements[i].ex);
@@ -440,11 +447,11 @@ TEST(ApertureFieldTest, SameFieldOnAnyNumberOfWorkers) {
 // antenna's (-19.4 dB; the coma raises it) and below -15 dB.
 TEST(ApertureFieldTest, SidelobesOfASquintedBeamInTheCutThroughItsPeak) {
   const ExactDesign g = typicalDesign();
-  const FeedPlanes feed = typicalFeed();
-  const ApertureField clear =
-      illuminateAperture(ringFocusSystem(g, {}), feed, kWavelength, {}, 4);
+  const FeedField feed = typicalFeed();
+  const ApertureField clear = illuminateAperture(ringFocusSystem(g, {}), feed,
+                                                 kGHz, kWavelength, {}, 4);
   const ApertureField moved = illuminateAperture(
-      ringFocusSystem(g, feedMove({2, 0, 0})), feed, kWavelength, {}, 4);
+      ringFocusSystem(g, feedMove({2, 0, 0})), feed, kGHz, kWavelength, {}, 4);
   const BeamPeak peak = beamPeak(moved, 4);
   const double beam = halfPowerBeamwidth(clear, 0.0);
   ASSERT_GT(peak.theta, beam);
@@ -491,6 +498,92 @@ TEST(ApertureFieldTest, FirstSidelobeOfSampledCuts) {
       EXPECT_DOUBLE_EQ(*got, *c.expected);
     }
   }
+}
+
+}  // namespace
+}  // namespace ringfocus
+
+namespace ringfocus {
+namespace {
+
+// The typical feed as cuts at 2001 angles, each plane's fields made by
+// `fields` from the real amplitude.
+template <class Fields>
+FeedField tabulatedTypicalFeed(Fields fields) {
+  const FeedField real = typicalFeed();
+  PlaneCut cut;
+  cut.frequencyGHz = kGHz;
+  for (int i = 0; i <= 2000; ++i) {
+    const double theta = kPi * i / 2000;
+    cut.angles.push_back(theta);
+    cut.fields.push_back(fields(ePlane(real, theta)));
+  }
+  return FeedField::ofCuts({cut});
+}
+
+// A feed's phase that is the same at every angle turns the far field's
+// phase by as much and changes no power; a feed radiating only the
+// cross-polar field of another is that feed turned a quarter about its
+// boresight, so on the symmetric antenna its far field is the other's
+// turned: the co-polar gain becomes cross-polar.
+TEST(ApertureFieldTest, FeedPhaseAndCrossPolarFieldAreTraced) {
+  const ExactDesign g = typicalDesign();
+  const ReflectorSystem s = ringFocusSystem(g, {});
+  const FeedField real = tabulatedTypicalFeed([](double a) -> FeedPlaneFields {
+    return {{a, 0.0}, {a, 0.0}};
+  });
+  ASSERT_TRUE(real.realCoPolar());
+  const std::complex<double> turn = std::polar(1.0, 0.7);
+  const FeedField phased =
+      tabulatedTypicalFeed([&](double a) -> FeedPlaneFields {
+        return {{a * turn, 0.0}, {a * turn, 0.0}};
+      });
+  const FeedField crossed =
+      tabulatedTypicalFeed([](double a) -> FeedPlaneFields {
+        return {{0.0, a}, {0.0, a}};
+      });
+  ASSERT_FALSE(phased.realCoPolar());
+  ASSERT_FALSE(crossed.realCoPolar());
+  const ApertureField f0 =
+      illuminateAperture(s, real, kGHz, kWavelength, {}, 4);
+  const ApertureField f1 =
+      illuminateAperture(s, phased, kGHz, kWavelength, {}, 4);
+  const ApertureField f2 =
+      illuminateAperture(s, crossed, kGHz, kWavelength, {}, 4);
+  EXPECT_NEAR(f1.feedPower / f0.feedPower, 1.0, 1e-12);
+  EXPECT_NEAR(f2.feedPower / f0.feedPower, 1.0, 1e-12);
+  for (double thetaDeg : {0.0, 0.05, 0.2}) {
+    SCOPED_TRACE(thetaDeg);
+    const FarField a = farField(f0, thetaDeg * kDegree, 0.0);
+    const FarField b = farField(f1, thetaDeg * kDegree, 0.0);
+    EXPECT_NEAR(std::abs(b.co - a.co * turn), 0.0, 1e-9 * std::abs(a.co));
+    // Turned a quarter: the E-plane cut of one is the H-plane cut of the
+    // other, and what was co-polar there is cross-polar.
+    const FarField h = farField(f0, thetaDeg * kDegree, kPi / 2);
+    const FarField c = farField(f2, thetaDeg * kDegree, 0.0);
+    EXPECT_NEAR(std::abs(c.cross), std::abs(h.co), 1e-9 * std::abs(h.co));
+    EXPECT_NEAR(std::abs(c.co), 0.0, 1e-6 * std::abs(h.co));
+  }
+}
+
+// The feed's phase centre in front of the design's feed point is the feed
+// moved that far along its boresight.
+TEST(ApertureFieldTest, PhaseCentreMovesTheFeedAlongItsBoresight) {
+  const ExactDesign g = typicalDesign();
+  const double n = std::get<CosHalfAngleField>(typicalFeed().form()).exponent;
+  const Antenna shifted =
+      antennaOf(g, FeedField::of(CosHalfAngleField{n}, 0.3 * kWavelength), kGHz,
+                *lengthUnitNamed("m"));
+  Perturbation moved;
+  moved.feedOffset = {0.0, 0.0, 0.3 * kWavelength};
+  const ApertureField a = illuminateAperture(shifted, {}, {}, 4);
+  const ApertureField b = illuminateAperture(
+      ringFocusSystem(g, moved), typicalFeed(), kGHz, kWavelength, {}, 4);
+  EXPECT_NEAR(gainDb(farField(a, 0, 0)), gainDb(farField(b, 0, 0)), 1e-9);
+  const ApertureField centred = illuminateAperture(
+      antennaOf(g, typicalFeed(), kGHz, *lengthUnitNamed("m")), {}, {}, 4);
+  // And it costs gain, as an axial defocus does.
+  EXPECT_LT(gainDb(farField(a, 0, 0)), gainDb(farField(centred, 0, 0)) - 0.05);
 }
 
 }  // namespace

@@ -71,20 +71,12 @@ struct Implicit {
 };
 
 Implicit subreflectorFunction(const RingSubreflector& s, Vec3 p) {
-  const Vec3 a{p.x, p.y, p.z - s.feedZ};
-  const double la = length(a);
   const double rho = std::hypot(p.x, p.y);
-  const double br = rho + s.ringRadius;
-  const double bz = p.z - s.ringZ;
-  const double lb = std::hypot(br, bz);
+  const SurfaceResidual r = subreflectorResidual(s.design, rho, p.z);
   // On the axis the second distance has a cone's kink; any side will do.
   const double cx = rho > 0 ? p.x / rho : 0.0;
   const double cy = rho > 0 ? p.y / rho : 0.0;
-  Implicit f;
-  f.value = la + lb - s.twoA;
-  f.gradient = {a.x / la + br / lb * cx, a.y / la + br / lb * cy,
-                a.z / la + bz / lb};
-  return f;
+  return {r.value, {r.dRho * cx, r.dRho * cy, r.dZ}};
 }
 
 // z - vertexZ - (rho - d)^2 / (4F) and its gradient.
@@ -130,10 +122,8 @@ ReflectorSystem ringFocusSystem(const ExactDesign& g, const Perturbation& p) {
   s.feedLooksUp = true;
   tiltRotation(p.feedTiltX, p.feedTiltY, s.feedRotation);
   RingSubreflector sub;
+  sub.design = g;
   sub.feedZ = g.feedHeight;
-  sub.ringRadius = g.axisOffset;
-  sub.ringZ = g.focalPlaneHeight;
-  sub.twoA = g.ellipse2a;
   sub.rimAngle = g.inputs.feedHalfAngle;
   sub.vertex = {0, 0, g.subVertexHeight};
   sub.offset = p.subreflectorOffset;
@@ -147,6 +137,13 @@ ReflectorSystem ringFocusSystem(const ExactDesign& g, const Perturbation& p) {
   s.strutInnerRadius = g.inputs.subDiameter / 2.0;
   s.struts = p.struts;
   return s;
+}
+
+ReflectorSystem ringFocusSystem(const Antenna& antenna,
+                                const Perturbation& perturbation) {
+  Perturbation p = perturbation;
+  p.feedOffset.z += antenna.feed.phaseCentre();
+  return ringFocusSystem(antenna.design, p);
 }
 
 ReflectorSystem primeFocusSystem(double focalLength, double diameter,
@@ -171,16 +168,15 @@ Vec3 feedDirection(const ReflectorSystem& s, double theta, double phi) {
   return rotate(s.feedRotation, s.feedLooksUp ? u : Vec3{u.x, -u.y, -u.z});
 }
 
-Vec3 feedField(const ReflectorSystem& s, double theta, double phi, double e,
-               double h) {
+Vec3 feedField(const ReflectorSystem& s, double theta, double phi,
+               double eTheta, double ePhi) {
   const double ct = std::cos(theta);
   const double st = std::sin(theta);
   const double cp = std::cos(phi);
   const double sp = std::sin(phi);
-  // e cos(phi) theta_hat - h sin(phi) phi_hat.
   const Vec3 thetaHat{ct * cp, ct * sp, -st};
   const Vec3 phiHat{-sp, cp, 0.0};
-  const Vec3 v = (e * cp) * thetaHat - (h * sp) * phiHat;
+  const Vec3 v = eTheta * thetaHat + ePhi * phiHat;
   return rotate(s.feedRotation, s.feedLooksUp ? v : Vec3{v.x, -v.y, -v.z});
 }
 

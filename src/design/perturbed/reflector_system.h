@@ -10,6 +10,7 @@
 
 #include <optional>
 
+#include "design/antenna/antenna.h"
 #include "design/geometry/exact_design.h"
 
 namespace ringfocus {
@@ -54,15 +55,12 @@ struct Perturbation {
   Struts struts;
 };
 
-// The subreflector in its own (unmoved) frame: the points whose distances
-// to the design's feed point and to the focal ring point on the far side of
-// the axis add up to 2a, from the vertex out to the rim angle seen from the
-// feed.
+// The subreflector in its own (unmoved) frame: the design's own surface
+// (subreflectorResidual), from the vertex out to the rim angle seen from
+// the design's feed point.
 struct RingSubreflector {
-  double feedZ;       // the design's feed point, one focus
-  double ringRadius;  // d: the other focus, at radius d on the far side
-  double ringZ;
-  double twoA;
+  ExactDesign design;
+  double feedZ;     // the design's feed point, one focus
   double rimAngle;  // largest angle from +z at the design feed point
   Vec3 vertex;      // the turning point of the tilts
   Vec3 offset;
@@ -98,6 +96,11 @@ struct ReflectorSystem {
 ReflectorSystem ringFocusSystem(const ExactDesign& design,
                                 const Perturbation& perturbation);
 
+// The ring-focus antenna of `antenna`'s design, built with `perturbation`,
+// its feed point moved to the feed's phase centre along the boresight.
+ReflectorSystem ringFocusSystem(const Antenna& antenna,
+                                const Perturbation& perturbation);
+
 // A prime-focus paraboloid of focal length F and diameter D, its vertex at
 // z = 0 and the feed looking down from the focus; only the feed offset, its
 // tilt and the struts of `perturbation` apply.
@@ -108,10 +111,10 @@ ReflectorSystem primeFocusSystem(double focalLength, double diameter,
 // boresight; negative theta is the ray at |theta|, phi + pi.
 Vec3 feedDirection(const ReflectorSystem& system, double theta, double phi);
 
-// The feed's field vector for direction (theta, phi) with E- and H-plane
-// amplitudes e and h, the E-plane being phi = 0 (x polarised).
+// The feed's field vector eTheta theta_hat + ePhi phi_hat for direction
+// (theta, phi) of the feed's own frame, phi = 0 its E-plane.
 Vec3 feedField(const ReflectorSystem& system, double theta, double phi,
-               double e, double h);
+               double eTheta, double ePhi);
 
 enum class RayFate { kAperture, kMissesSubreflector, kMissesMain };
 

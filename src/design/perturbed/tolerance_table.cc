@@ -52,15 +52,16 @@ Perturbation perturbationOf(ToleranceKind kind, double size) {
   return p;
 }
 
-ToleranceTable toleranceTable(const ExactDesign& design, const FeedPlanes& feed,
-                              double wavelength,
+ToleranceTable toleranceTable(const Antenna& antenna,
                               const ApertureSampling& sampling,
                               const ToleranceRequest& request, int workers) {
+  const ExactDesign& design = antenna.design;
+  const double wavelength = antenna.wavelength;
   ToleranceTable table;
   table.wavelength = wavelength;
   table.steps = request.steps;
-  const ApertureField clear = illuminateAperture(
-      ringFocusSystem(design, {}), feed, wavelength, sampling, workers);
+  const ApertureField clear =
+      illuminateAperture(antenna, {}, sampling, workers);
   table.gainDb = gainDb(farField(clear, 0, 0));
   const double beamwidth = halfPowerBeamwidth(clear, 0.0);
   table.beamwidthDeg = beamwidth / kDegreeDouble;
@@ -71,8 +72,7 @@ ToleranceTable toleranceTable(const ExactDesign& design, const FeedPlanes& feed,
     const double unit = isTilt(kind) ? tiltPerWavelength : wavelength;
     auto entryAt = [&](double wavelengths) {
       const ApertureField f = illuminateAperture(
-          ringFocusSystem(design, perturbationOf(kind, wavelengths * unit)),
-          feed, wavelength, sampling, workers);
+          antenna, perturbationOf(kind, wavelengths * unit), sampling, workers);
       const BeamPeak peak = beamPeak(f, workers);
       return ToleranceEntry{wavelengths, wavelengths * unit,
                             peak.gainDb - table.gainDb,

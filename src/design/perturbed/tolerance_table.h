@@ -87,10 +87,9 @@ struct ToleranceTable {
   std::vector<ToleranceLine> lines;  // in the asked order
 };
 
-// The table of `design` lit by `feed`; the request's steps must be
-// positive and rising and its kinds at least one.
-ToleranceTable toleranceTable(const ExactDesign& design, const FeedPlanes& feed,
-                              double wavelength,
+// The table of the antenna; the request's steps must be positive and
+// rising and its kinds at least one.
+ToleranceTable toleranceTable(const Antenna& antenna,
                               const ApertureSampling& sampling,
                               const ToleranceRequest& request = {},
                               int workers = 1);

@@ -13,17 +13,10 @@ constexpr double kDegree = kPi / 180.0;
 
 // A 2.4 m antenna at 12 GHz (96 wavelengths across): F 0.9, Ds 0.3, f/D
 // 0.9, lit by cos^n(theta/2) 12 dB down at 30 degrees.
-struct Antenna {
-  ExactDesign design;
-  FeedPlanes feed;
-  double wavelength;
-};
 Antenna smallAntenna() {
   const double n = -0.6 * std::log(10.0) / std::log(std::cos(15.0 * kDegree));
-  auto amplitude = [n](double t) { return std::pow(std::cos(t / 2), n); };
-  return {*solveExactDesign({0.9, 2.4, 0.3, feedHalfAngleOfFD(0.9)}),
-          {amplitude, amplitude},
-          0.299792458 / 12.0};
+  return antennaOf(*solveExactDesign({0.9, 2.4, 0.3, feedHalfAngleOfFD(0.9)}),
+                   FeedField::cosHalfAngle(n), 12.0, *lengthUnitNamed("m"));
 }
 
 // The antenna built with a displacement of `size` (metres, or degrees for a
@@ -51,10 +44,8 @@ double tracedLossDb(const Antenna& a, ToleranceKind kind, double size) {
       p.subreflectorTiltY = size * kDegree;
       break;
   }
-  const ApertureField clear = illuminateAperture(ringFocusSystem(a.design, {}),
-                                                 a.feed, a.wavelength, {}, 4);
-  const ApertureField built = illuminateAperture(ringFocusSystem(a.design, p),
-                                                 a.feed, a.wavelength, {}, 4);
+  const ApertureField clear = illuminateAperture(a, {}, {}, 4);
+  const ApertureField built = illuminateAperture(a, p, {}, 4);
   return beamPeak(built, 4).gainDb - gainDb(farField(clear, 0, 0));
 }
 
@@ -72,8 +63,7 @@ TEST(ToleranceTableSlowTest, EachSizeLosesTheTenthOfADecibel) {
   int below = 0;
   int beyond = 0;
   for (const ToleranceRequest& request : {ToleranceRequest{}, small}) {
-    const ToleranceTable t =
-        toleranceTable(a.design, a.feed, a.wavelength, {}, request, 4);
+    const ToleranceTable t = toleranceTable(a, {}, request, 4);
     ASSERT_EQ(t.lines.size(), request.kinds.size());
     EXPECT_EQ(t.steps, request.steps);
     for (const ToleranceLine& line : t.lines) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "design/numeric/gauss_legendre.h"
+#include "design/pattern/pattern_rows.h"
 #include "design/units.h"
 #include "workers/table_workers.h"
 
@@ -26,31 +28,45 @@ struct CurveNode {
 // Composite Gauss-Legendre nodes of [a, b] in `panels` panels.
 template <typename Node>
 void panelNodes(double a, double b, int panels, Node node) {
-  std::vector<double> x, w;
-  gaussLegendre(kPanelOrder, x, w);
-  const double h = (b - a) / panels;
-  for (int p = 0; p < panels; ++p) {
-    const double mid = a + (p + 0.5) * h;
-    for (int i = 0; i < kPanelOrder; ++i)
-      node(mid + 0.5 * h * x[i], 0.5 * h * w[i]);
-  }
+  const QuadratureRule rule = compositeGaussLegendre(kPanelOrder, panels, a, b);
+  for (std::size_t i = 0; i < rule.nodes.size(); ++i)
+    node(rule.nodes[i], rule.weights[i]);
 }
 
 // The feed's field and its normalisation to one watt radiated.
-struct FeedField {
-  const PoFeed* feed;
+// The feed's field is the sum of two linearly polarised parts, each of the
+// form E_E cos(phi) theta^ - E_H sin(phi) phi^ in a frame of its own: the
+// co-polar part (E_E, E_H) = (e.co, h.co) in the antenna's, and the part a
+// cross-polar field adds, (h.cross, e.cross), in the frame turned a quarter
+// about the axis (its phi' = phi - 90 degrees).
+enum class Part { kCoPolar, kCrossPolar };
+
+struct Source {
+  const FeedField* feed;
+  Part part;
+  double frequencyGHz;
   double amplitude;  // C in E = C e^{-jkr}/r [...]
   double k;
   double height;  // z of the phase centre
 };
 
-double feedPowerIntegral(const PoFeed& feed) {
-  // (pi / 2 eta) int (E_E^2 + E_H^2) sin(theta) dtheta, on 64 panels.
+// The part's E- and H-plane fields at theta.
+std::pair<Complex, Complex> planesOf(const Source& s, double theta) {
+  const FeedPlaneFields f = s.feed->at(theta, s.frequencyGHz);
+  if (s.part == Part::kCoPolar) return {f.e.co, f.h.co};
+  return {f.h.cross, f.e.cross};
+}
+
+double feedPowerIntegral(const FeedField& feed, double frequencyGHz) {
+  // (pi / 2 eta) int (|E_E|^2 + |E_H|^2) sin(theta) dtheta, on 64 panels,
+  // the cross-polar parts included: all the feed radiates.
   double sum = 0;
   panelNodes(0.0, kPiDouble, 64, [&](double t, double w) {
-    const double e = feed.ePlane(t);
-    const double h = feed.hPlane(t);
-    sum += w * (e * e + h * h) * std::sin(t);
+    const FeedPlaneFields f = feed.at(t, frequencyGHz);
+    sum += w *
+           (std::norm(f.e.co) + std::norm(f.e.cross) + std::norm(f.h.co) +
+            std::norm(f.h.cross)) *
+           std::sin(t);
   });
   return kPiDouble / (2.0 * kFreeSpaceImpedance) * sum;
 }
@@ -58,13 +74,15 @@ double feedPowerIntegral(const PoFeed& feed) {
 // The share of the feed's power inside the cone of half-angle `rim` about
 // its axis: the same integral on 64 panels each side of the rim, so a
 // pattern's kinks at the rim do not enter either part.
-double feedShareWithin(const PoFeed& feed, double rim) {
+double feedShareWithin(const FeedField& feed, double frequencyGHz, double rim) {
   auto power = [&](double a, double b) {
     double sum = 0;
     panelNodes(a, b, 64, [&](double t, double w) {
-      const double e = feed.ePlane(t);
-      const double h = feed.hPlane(t);
-      sum += w * (e * e + h * h) * std::sin(t);
+      const FeedPlaneFields f = feed.at(t, frequencyGHz);
+      sum += w *
+             (std::norm(f.e.co) + std::norm(f.e.cross) + std::norm(f.h.co) +
+              std::norm(f.h.cross)) *
+             std::sin(t);
     });
     return sum;
   };
@@ -73,13 +91,12 @@ double feedShareWithin(const PoFeed& feed, double rim) {
 }
 
 // The feed's field at (rho, z) as azimuthal harmonics.
-RingField feedFieldAt(const FeedField& f, double rho, double z) {
+RingField feedFieldAt(const Source& f, double rho, double z) {
   const double dz = z - f.height;
   const double r = std::hypot(rho, dz);
   const double theta = std::atan2(rho, dz);
   const Complex psi = f.amplitude * std::polar(1.0 / r, -f.k * r);
-  const double eE = f.feed->ePlane(theta);
-  const double eH = f.feed->hPlane(theta);
+  const auto [eE, eH] = planesOf(f, theta);
   const double ct = std::cos(theta);
   const double st = std::sin(theta);
   RingField out;
@@ -134,16 +151,6 @@ int panelsFor(double length, double wavelength, double pointsPerWavelength,
 }
 
 }  // namespace
-
-PoFeed cosineHalfAngleFeed(double n) {
-  auto pattern = [n](double t) { return std::pow(std::cos(0.5 * t), n); };
-  return {pattern, pattern};
-}
-
-double cosineHalfAngleExponent(double angle, double levelDb) {
-  return std::log(std::pow(10.0, -levelDb / 20.0)) /
-         std::log(std::cos(0.5 * angle));
-}
 
 namespace {
 
@@ -320,24 +327,21 @@ PoSampling poSamplingFor(double wavelength, double mainDiameter,
   return s;
 }
 
-PoAnalysis analysePhysicalOptics(const ExactDesign& g, const PoFeed& feed,
-                                 double wavelength, const PoSampling& sampling,
-                                 int threads) {
-  const double k = 2.0 * kPiDouble / wavelength;
+namespace {
+
+// What one polarised part of the feed gives, in its own frame.
+struct PartResult {
+  PoFractions fractions;
+  double coPower = 0;     // the aperture's power in the part's polarisation
+  double crossPower = 0;  // and in the other
+  Complex onAxis = 0;     // the aperture field's integral
+  std::vector<CurrentRing> mainCurrents;
+};
+
+PartResult analysePart(const ExactDesign& g, const Source& source,
+                       const PoSampling& sampling, int threads) {
+  const double k = source.k;
   const double eta = kFreeSpaceImpedance;
-  const double feedPower = feedPowerIntegral(feed);
-  if (!(feedPower > 0) || !std::isfinite(feedPower)) {
-    const double nan = std::nan("");
-    PoAnalysis none{};
-    none.wavelength = wavelength;
-    none.mainDiameter = g.inputs.mainDiameter;
-    none.fractions = {nan, nan, nan, nan};
-    none.spillover = none.diffraction = none.crossPolarisation = nan;
-    none.illumination = none.apertureEfficiency = none.gainDb = nan;
-    none.surface = 1.0;
-    return none;
-  }
-  const FeedField source{&feed, 1.0 / std::sqrt(feedPower), k, g.feedHeight};
   const double mainRadius = 0.5 * g.inputs.mainDiameter;
   const double holeRadius = 0.5 * g.inputs.subDiameter;
 
@@ -351,17 +355,23 @@ PoAnalysis analysePhysicalOptics(const ExactDesign& g, const PoFeed& feed,
         const double dr = (subreflectorAt(g, t + h).pathFromFeed -
                            subreflectorAt(g, t - h).pathFromFeed) /
                           (2.0 * h);
-        const double r = hit.pathFromFeed;
-        const double dl = std::hypot(r, dr);
+        const double dl = std::hypot(hit.pathFromFeed, dr);
         const MeridianPoint& p = hit.point;
+        // The incident field comes from the phase centre: at the design's
+        // feed point unless the feed puts it elsewhere.
+        double r = hit.pathFromFeed;
+        double theta = t;
+        if (source.height != g.feedHeight) {
+          r = std::hypot(p.rho, p.z - source.height);
+          theta = std::atan2(p.rho, p.z - source.height);
+        }
         const Complex psi = source.amplitude * std::polar(1.0 / r, -k * r);
-        const double eE = feed.ePlane(t);
-        const double eH = feed.hPlane(t);
+        const auto [eE, eH] = planesOf(source, theta);
         const Complex c = 2.0 / eta * psi;
-        sub.push_back(
-            {p.rho, p.z, p.rho * dl * w, c * (-p.normalZ * eE),
-             c * (eH * (p.normalZ * std::cos(t) + p.normalRho * std::sin(t))),
-             c * (p.normalRho * eE)});
+        sub.push_back({p.rho, p.z, p.rho * dl * w, c * (-p.normalZ * eE),
+                       c * (eH * (p.normalZ * std::cos(theta) +
+                                  p.normalRho * std::sin(theta))),
+                       c * (p.normalRho * eE)});
       });
 
   // Each ring's integrand in alpha has a bandwidth of at most k rho', so
@@ -421,9 +431,7 @@ PoAnalysis analysePhysicalOptics(const ExactDesign& g, const PoFeed& feed,
       sum += n.weight * fluxDensity(fields[index++], n.normalRho, n.normalZ);
     return sum;
   };
-  PoAnalysis a{};
-  a.wavelength = wavelength;
-  a.mainDiameter = g.inputs.mainDiameter;
+  PartResult a{};
   a.fractions.onAperture = flux(mainNodes);
   a.fractions.intoHole = flux(holeNodes);
   a.fractions.pastMainRim = flux(zoneNodes);
@@ -432,8 +440,9 @@ PoAnalysis analysePhysicalOptics(const ExactDesign& g, const PoFeed& feed,
   // The main reflector's currents J = 2 n x H with n toward the
   // subreflector, and their aperture power: for a locally plane reflected
   // wave the aperture field is eta J_t / (2 n_z).
-  double coPower = 0, crossPower = 0;
-  Complex onAxis = 0;
+  double& coPower = a.coPower;
+  double& crossPower = a.crossPower;
+  Complex& onAxis = a.onAxis;
   for (std::size_t i = 0; i < mainNodes.size(); ++i) {
     const CurveNode& n = mainNodes[i];
     const RingField& f = fields[i];
@@ -453,16 +462,81 @@ PoAnalysis analysePhysicalOptics(const ExactDesign& g, const PoFeed& feed,
     onAxis += 2.0 * kPiDouble * n.weight * uniform * std::polar(1.0, k * n.z);
     a.mainCurrents.push_back(ring);
   }
+  return a;
+}
+
+bool hasCrossPolarField(const FeedField& feed, double frequencyGHz) {
+  if (feed.realCoPolar()) return false;
+  bool any = false;
+  panelNodes(0.0, kPiDouble, 64, [&](double t, double) {
+    const FeedPlaneFields f = feed.at(t, frequencyGHz);
+    any = any || f.e.cross != 0.0 || f.h.cross != 0.0;
+  });
+  return any;
+}
+
+}  // namespace
+
+PoAnalysis analysePhysicalOptics(const Antenna& antenna,
+                                 const PoSampling& sampling, int threads) {
+  const ExactDesign& g = antenna.design;
+  const FeedField& feed = antenna.feed;
+  const double wavelength = antenna.wavelength;
+  const double k = 2.0 * kPiDouble / wavelength;
+  const double eta = kFreeSpaceImpedance;
+  const double feedPower = feedPowerIntegral(feed, antenna.frequencyGHz);
+  if (!(feedPower > 0) || !std::isfinite(feedPower)) {
+    const double nan = std::nan("");
+    PoAnalysis none{};
+    none.wavelength = wavelength;
+    none.mainDiameter = g.inputs.mainDiameter;
+    none.fractions = {nan, nan, nan, nan};
+    none.spillover = none.diffraction = none.crossPolarisation = nan;
+    none.illumination = none.apertureEfficiency = none.gainDb = nan;
+    none.surface = 1.0;
+    return none;
+  }
+  Source source{&feed,
+                Part::kCoPolar,
+                antenna.frequencyGHz,
+                1.0 / std::sqrt(feedPower),
+                k,
+                g.feedHeight + feed.phaseCentre()};
+  const PartResult co = analysePart(g, source, sampling, threads);
+  PartResult cross{};
+  if (hasCrossPolarField(feed, antenna.frequencyGHz)) {
+    source.part = Part::kCrossPolar;
+    cross = analysePart(g, source, sampling, threads);
+  }
+  // The parts' fields are orthogonal harmonics in azimuth, so their powers
+  // add; the turned part's own polarisation is the antenna's cross-polar
+  // one and its cross-polar field the antenna's co-polar one.
+  PoAnalysis a{};
+  a.wavelength = wavelength;
+  a.mainDiameter = g.inputs.mainDiameter;
+  a.fractions = co.fractions;
+  if (!cross.mainCurrents.empty()) {
+    a.fractions.onAperture += cross.fractions.onAperture;
+    a.fractions.intoHole += cross.fractions.intoHole;
+    a.fractions.pastMainRim += cross.fractions.pastMainRim;
+    a.fractions.missedSubreflector += cross.fractions.missedSubreflector;
+  }
+  const double coPower = co.coPower + cross.crossPower;
+  const double crossPower = co.crossPower + cross.coPower;
+  const double mainRadius = 0.5 * g.inputs.mainDiameter;
   const double area = kPiDouble * mainRadius * mainRadius;
   // The split engineers read: spillover is what the feed radiates past the
   // subreflector's rim angle, as ray optics counts it; diffraction is what
   // of the rest fails to reach the annulus. Their product is the flux on
   // the main reflector whichever way it is split.
-  a.spillover = feedShareWithin(feed, g.inputs.feedHalfAngle);
+  a.spillover =
+      feedShareWithin(feed, antenna.frequencyGHz, g.inputs.feedHalfAngle);
   a.diffraction = a.fractions.onAperture / a.spillover;
   a.crossPolarisation = coPower / (coPower + crossPower);
-  a.illumination = std::norm(onAxis) / (area * coPower);
+  a.illumination = std::norm(co.onAxis) / (area * coPower);
   a.surface = 1.0;
+  a.mainCurrents = co.mainCurrents;
+  a.crossPartCurrents = cross.mainCurrents;
   const RingFarField axis = farFieldOfRings(a.mainCurrents, k, 0.0);
   const double gain = 4.0 * kPiDouble * std::norm(axis.e) / (2.0 * eta);
   a.apertureEfficiency = gain / (k * k * area / kPiDouble);
@@ -474,41 +548,72 @@ std::vector<double> patternCut(const PoAnalysis& a, CutPlane plane,
                                std::span<const double> angles,
                                bool crossPolar) {
   const double k = 2.0 * kPiDouble / a.wavelength;
-  const RingFarField axis = farFieldOfRings(a.mainCurrents, k, 0.0);
-  const double reference = std::abs(axis.e);
+  const bool turned = !a.crossPartCurrents.empty();
+  double reference = std::abs(farFieldOfRings(a.mainCurrents, k, 0.0).e);
+  if (!(reference > 0) && turned)
+    reference = std::abs(farFieldOfRings(a.crossPartCurrents, k, 0.0).e);
   std::vector<double> out;
   out.reserve(angles.size());
   for (double theta : angles) {
+    // Ludwig 3 of a part of the form e cos(phi) theta^ - h sin(phi) phi^:
+    // co e cos^2 + h sin^2, cross (e - h) sin cos.
     const RingFarField f = farFieldOfRings(a.mainCurrents, k, theta);
-    Complex value;
-    if (crossPolar)
-      value = 0.5 * (f.e - f.h);
-    else if (plane == CutPlane::E)
-      value = f.e;
-    else if (plane == CutPlane::H)
-      value = f.h;
-    else
-      value = 0.5 * (f.e + f.h);
-    if (crossPolar && plane != CutPlane::Diagonal) value = 0;
-    out.push_back(20.0 *
-                  std::log10(std::max(std::abs(value) / reference, 1e-300)));
+    Complex co;
+    Complex cross = 0;
+    if (plane == CutPlane::E) {
+      co = f.e;
+    } else if (plane == CutPlane::H) {
+      co = f.h;
+    } else {
+      co = 0.5 * (f.e + f.h);
+      cross = 0.5 * (f.e - f.h);
+    }
+    // The turned part at phi' = phi - 90 degrees, its x' along y and its
+    // y' along -x.
+    if (turned) {
+      const RingFarField t = farFieldOfRings(a.crossPartCurrents, k, theta);
+      if (plane == CutPlane::E) {
+        cross += t.h;
+      } else if (plane == CutPlane::H) {
+        cross += t.e;
+      } else {
+        co += 0.5 * (t.e - t.h);
+        cross += 0.5 * (t.e + t.h);
+      }
+    }
+    const Complex value = crossPolar ? cross : co;
+    out.push_back(20.0 * std::log10(std::max(std::abs(value) / reference,
+                                             kPatternFloorRatio)));
   }
   return out;
 }
 
-// Sources for the whole sphere.
+// Sources for the whole sphere: the feed's co-polar part.
 
-double feedAmplitudeForOneWatt(const PoFeed& feed) {
-  const double power = feedPowerIntegral(feed);
-  if (!(power > 0) || !std::isfinite(power)) return std::nan("");
-  return 1.0 / std::sqrt(power);
+namespace {
+
+Source coPolarSource(const Antenna& antenna) {
+  const double power = feedPowerIntegral(antenna.feed, antenna.frequencyGHz);
+  return {
+      &antenna.feed,
+      Part::kCoPolar,
+      antenna.frequencyGHz,
+      power > 0 && std::isfinite(power) ? 1.0 / std::sqrt(power) : std::nan(""),
+      2.0 * kPiDouble / antenna.wavelength,
+      antenna.design.feedHeight + antenna.feed.phaseCentre()};
 }
 
-std::vector<CurrentRing> subreflectorCurrents(const ExactDesign& g,
-                                              const PoFeed& feed,
-                                              double wavelength, int panels) {
-  const double k = 2.0 * kPiDouble / wavelength;
-  const double amplitude = feedAmplitudeForOneWatt(feed);
+}  // namespace
+
+double feedAmplitudeForOneWatt(const Antenna& antenna) {
+  return coPolarSource(antenna).amplitude;
+}
+
+std::vector<CurrentRing> subreflectorCurrents(const Antenna& antenna,
+                                              int panels) {
+  const ExactDesign& g = antenna.design;
+  const Source source = coPolarSource(antenna);
+  const double k = source.k;
   std::vector<CurrentRing> sub;
   panelNodes(0.0, g.inputs.feedHalfAngle, panels, [&](double t, double w) {
     const SubreflectorHit hit = subreflectorAt(g, t);
@@ -516,34 +621,37 @@ std::vector<CurrentRing> subreflectorCurrents(const ExactDesign& g,
     const double dr = (subreflectorAt(g, t + h).pathFromFeed -
                        subreflectorAt(g, t - h).pathFromFeed) /
                       (2.0 * h);
-    const double r = hit.pathFromFeed;
-    const double dl = std::hypot(r, dr);
+    const double dl = std::hypot(hit.pathFromFeed, dr);
     const MeridianPoint& p = hit.point;
-    const Complex c =
-        2.0 / kFreeSpaceImpedance * amplitude * std::polar(1.0 / r, -k * r);
-    const double eE = feed.ePlane(t);
-    const double eH = feed.hPlane(t);
-    sub.push_back(
-        {p.rho, p.z, p.rho * dl * w, c * (-p.normalZ * eE),
-         c * (eH * (p.normalZ * std::cos(t) + p.normalRho * std::sin(t))),
-         c * (p.normalRho * eE)});
+    double r = hit.pathFromFeed;
+    double theta = t;
+    if (source.height != g.feedHeight) {
+      r = std::hypot(p.rho, p.z - source.height);
+      theta = std::atan2(p.rho, p.z - source.height);
+    }
+    const Complex psi = source.amplitude * std::polar(1.0 / r, -k * r);
+    const auto [eE, eH] = planesOf(source, theta);
+    const Complex c = 2.0 / kFreeSpaceImpedance * psi;
+    sub.push_back({p.rho, p.z, p.rho * dl * w, c * (-p.normalZ * eE),
+                   c * (eH * (p.normalZ * std::cos(theta) +
+                              p.normalRho * std::sin(theta))),
+                   c * (p.normalRho * eE)});
   });
   return sub;
 }
 
-std::vector<RingField> incidentFields(const ExactDesign& g, const PoFeed& feed,
-                                      double wavelength,
+std::vector<RingField> incidentFields(const Antenna& antenna,
                                       const PoSampling& sampling,
                                       std::span<const MeridianSpot> points,
                                       int threads) {
-  const double k = 2.0 * kPiDouble / wavelength;
+  const Source source = coPolarSource(antenna);
+  const double k = source.k;
   const std::vector<CurrentRing> sub =
-      subreflectorCurrents(g, feed, wavelength, sampling.subPanels);
+      subreflectorCurrents(antenna, sampling.subPanels);
   const PreparedRings prepared = prepareRings(sub, [&](std::size_t i) {
     const int count = azimuthPointsFor(k * sub[i].rho, sampling.density);
     return std::min(sampling.azimuthPoints, count + count % 2);
   });
-  const FeedField source{&feed, feedAmplitudeForOneWatt(feed), k, g.feedHeight};
   std::vector<RingField> fields(points.size());
   forEachNode(
       static_cast<std::int64_t>(points.size()), threads, [&](std::int64_t i) {

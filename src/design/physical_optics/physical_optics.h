@@ -17,33 +17,17 @@
 #pragma once
 
 #include <complex>
-#include <functional>
 #include <span>
 #include <vector>
 
+#include "design/antenna/antenna.h"
 #include "design/geometry/exact_design.h"
 #include "design/input_rules.h"
-#include "design/numeric/gauss_legendre.h"
+#include "design/units.h"
 
 namespace ringfocus {
 
 using Complex = std::complex<double>;
-
-// The impedance of free space, ohms.
-inline constexpr double kFreeSpaceImpedance = 376.730313668;
-
-// The feed's far-field amplitude (not power) in its two principal planes as
-// functions of the angle from its axis, 0 .. pi. The radiated field is
-//   E = e^{-jkr}/r [E_E(theta) cos(phi) theta^ - E_H(theta) sin(phi) phi^].
-struct PoFeed {
-  std::function<double(double)> ePlane;
-  std::function<double(double)> hPlane;
-};
-
-// The cos^n(theta/2) feed, equal in both planes.
-PoFeed cosineHalfAngleFeed(double exponent);
-// The exponent n that puts cos^n(theta/2) `levelDb` (> 0) down at `angle`.
-double cosineHalfAngleExponent(double angle, double levelDb);
 
 // A ring of surface current of an x-polarised problem, with the ring's
 // surface weight folded in (rho dl times the quadrature weight along the
@@ -133,16 +117,21 @@ struct PoAnalysis {
   // and the gain in dB.
   double apertureEfficiency;
   double gainDb;
-  // The main reflector's currents, for patterns.
+  // The main reflector's currents, for patterns: those of the feed's
+  // co-polar part, and (empty for a feed without a cross-polar field) those
+  // of the part its cross-polar field adds, in that part's frame turned a
+  // quarter about the axis.
   std::vector<CurrentRing> mainCurrents;
+  std::vector<CurrentRing> crossPartCurrents;
 };
 
-// The whole analysis of one design, one feed and one wavelength, computed on
-// up to `threads` threads; the result does not depend on `threads`. The
+// The whole analysis of one antenna, computed on up to `threads` threads;
+// the result does not depend on `threads`. The feed radiates from its phase
+// centre with its co- and cross-polar fields (amplitude and phase) in each
+// plane; a cross-polar field costs a second analysis of its own part. The
 // design must be within reach; a feed that radiates nothing gives NaN.
-PoAnalysis analysePhysicalOptics(const ExactDesign& design, const PoFeed& feed,
-                                 double wavelength, const PoSampling& sampling,
-                                 int threads = 1);
+PoAnalysis analysePhysicalOptics(const Antenna& antenna,
+                                 const PoSampling& sampling, int threads = 1);
 
 // Pattern cuts of the main reflector's field: co-polar (Ludwig 3, x
 // reference) in the E (phi = 0), H (phi = 90 deg) and 45 deg planes and the
@@ -154,30 +143,29 @@ std::vector<double> patternCut(const PoAnalysis& analysis, CutPlane plane,
                                bool crossPolar = false);
 
 // Sources for fields away from the main reflector (the whole sphere): the
-// pieces the analysis above is built from, each for the feed normalised to
-// one watt radiated.
+// pieces the analysis above is built from, each for the feed's co-polar
+// part (its E- and H-plane co-polar fields), normalised so that the whole
+// feed radiates one watt.
 
-// The factor C on the feed's pattern that makes it radiate one watt; NaN
+// The factor C on the feed's field that makes it radiate one watt; NaN
 // when the feed radiates nothing.
-double feedAmplitudeForOneWatt(const PoFeed& feed);
+double feedAmplitudeForOneWatt(const Antenna& antenna);
 
-// The subreflector's currents J = 2 n x H_inc of the one-watt feed on
-// `panels` Gauss-Legendre panels in the feed angle, axis to rim.
-std::vector<CurrentRing> subreflectorCurrents(const ExactDesign& design,
-                                              const PoFeed& feed,
-                                              double wavelength, int panels);
+// The subreflector's currents J = 2 n x H_inc on `panels` Gauss-Legendre
+// panels in the feed angle, axis to rim.
+std::vector<CurrentRing> subreflectorCurrents(const Antenna& antenna,
+                                              int panels);
 
 // The field that falls on the main reflector's side of the antenna: the
-// one-watt feed's direct field plus the exact field of its subreflector's
-// currents (on the sampling's subreflector rules, as the analysis uses
-// them), at each point of a meridian, on up to `threads` threads; the
-// result does not depend on `threads`.
+// feed's direct field plus the exact field of its subreflector's currents
+// (on the sampling's subreflector rules, as the analysis uses them), at
+// each point of a meridian, on up to `threads` threads; the result does not
+// depend on `threads`.
 struct MeridianSpot {
   double rho;
   double z;
 };
-std::vector<RingField> incidentFields(const ExactDesign& design,
-                                      const PoFeed& feed, double wavelength,
+std::vector<RingField> incidentFields(const Antenna& antenna,
                                       const PoSampling& sampling,
                                       std::span<const MeridianSpot> points,
                                       int threads);

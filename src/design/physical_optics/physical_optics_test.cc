@@ -5,6 +5,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "design/numeric/gauss_legendre.h"
+#include "design/perturbed/aperture_field.h"
+
 namespace ringfocus {
 namespace {
 
@@ -15,15 +18,12 @@ const Complex kJ{0.0, 1.0};
 // current K x^ (jRho = K, jPhi = -K).
 std::vector<CurrentRing> uniformSheet(double a, double b, int panels,
                                       Complex current) {
-  std::vector<double> x, w;
-  gaussLegendre(kPanelOrder, x, w);
+  const QuadratureRule rule = compositeGaussLegendre(kPanelOrder, panels, a, b);
   std::vector<CurrentRing> rings;
-  const double h = (b - a) / panels;
-  for (int p = 0; p < panels; ++p)
-    for (int i = 0; i < kPanelOrder; ++i) {
-      const double rho = a + (p + 0.5) * h + 0.5 * h * x[i];
-      rings.push_back({rho, 0.0, rho * 0.5 * h * w[i], current, -current, 0});
-    }
+  for (std::size_t i = 0; i < rule.nodes.size(); ++i) {
+    const double rho = rule.nodes[i];
+    rings.push_back({rho, 0.0, rho * rule.weights[i], current, -current, 0});
+  }
   return rings;
 }
 
@@ -127,20 +127,20 @@ constexpr double kLight = 0.299792458;  // metres per nanosecond
 // wide at 10 dB down (10 dB down at 30 degrees from its axis).
 struct Typical {
   ExactDesign design;
-  PoFeed feed;
+  FeedField feed;
   double exponent;
 };
 Typical typical() {
-  const double n = cosineHalfAngleExponent(30.0 * kDegree, 10.0);
-  return {*solveExactDesign({8.0, 20.0, 3.0, feedHalfAngleOfFD(0.6)}),
-          cosineHalfAngleFeed(n), n};
+  const FeedField feed = FeedField::cosHalfAngleDown(30.0 * kDegree, 10.0);
+  return {*solveExactDesign({8.0, 20.0, 3.0, feedHalfAngleOfFD(0.6)}), feed,
+          std::get<CosHalfAngleField>(feed.form()).exponent};
 }
 
 PoAnalysis analyseAt(const Typical& t, double ghz, double density = 1.0,
                      int threads = 4) {
   const double wavelength = kLight / ghz;
   return analysePhysicalOptics(
-      t.design, t.feed, wavelength,
+      antennaOf(t.design, t.feed, ghz, *lengthUnitNamed("m")),
       poSamplingFor(wavelength, 20.0, 3.0, 8.0, density), threads);
 }
 
@@ -310,17 +310,132 @@ TEST(PhysicalOpticsSlowTest, StudyBestAgreesWithAnIndependentEstimate) {
   const auto design =
       solveExactDesign({8.0, 20.0, 2.454, feedHalfAngleOfFD(0.880)});
   ASSERT_TRUE(design);
-  const PoFeed feed =
-      cosineHalfAngleFeed(cosineHalfAngleExponent(30.0 * kDegree, 10.0));
+  const FeedField feed = FeedField::cosHalfAngleDown(30.0 * kDegree, 10.0);
   const double wavelength = kLight / 10.0;
-  const PoAnalysis a =
-      analysePhysicalOptics(*design, feed, wavelength,
-                            poSamplingFor(wavelength, 20.0, 2.454, 8.0), 8);
+  const PoAnalysis a = analysePhysicalOptics(
+      antennaOf(*design, feed, 10.0, *lengthUnitNamed("m")),
+      poSamplingFor(wavelength, 20.0, 2.454, 8.0), 8);
   const PoFractions& f = a.fractions;
   const double intercepted = f.onAperture + f.pastMainRim + f.intoHole;
   EXPECT_NEAR(100.0 * f.pastMainRim / intercepted, 0.83, 0.1);
   EXPECT_NEAR(100.0 * f.intoHole / intercepted, 0.27, 0.1);
   EXPECT_NEAR(10.0 * std::log10(a.diffraction), -0.052, 0.005);
+}
+
+}  // namespace
+}  // namespace ringfocus
+
+namespace ringfocus {
+namespace {
+
+// A feed's phase the same at every angle changes no power and no gain.
+TEST(PhysicalOpticsTest, FeedPhaseIsRadiated) {
+  const Typical t = typical();
+  const double ghz = 2.0;
+  const PoSampling sampling = poSamplingFor(kLight / ghz, 20.0, 3.0, 8.0);
+  const LengthUnit& metres = *lengthUnitNamed("m");
+  const PoAnalysis plain = analysePhysicalOptics(
+      antennaOf(t.design, t.feed, ghz, metres), sampling, 4);
+  PlaneCut cut;
+  cut.frequencyGHz = ghz;
+  const std::complex<double> turn = std::polar(1.0, -1.1);
+  for (int i = 0; i <= 4000; ++i) {
+    const double theta = kPi * i / 4000;
+    const double a = std::pow(std::cos(0.5 * theta), t.exponent);
+    cut.angles.push_back(theta);
+    cut.fields.push_back({{a * turn, 0.0}, {a * turn, 0.0}});
+  }
+  const PoAnalysis phased = analysePhysicalOptics(
+      antennaOf(t.design, FeedField::ofCuts({cut}), ghz, metres), sampling, 4);
+  // To the table's linear interpolation.
+  EXPECT_NEAR(phased.gainDb, plain.gainDb, 1e-4);
+  EXPECT_NEAR(phased.fractions.onAperture, plain.fractions.onAperture, 1e-6);
+  EXPECT_NEAR(phased.fractions.missedSubreflector,
+              plain.fractions.missedSubreflector, 1e-6);
+}
+
+// A cross-polar field is radiated as the co-polar field of a feed turned
+// a quarter about its axis: a feed radiating only it sends its power where
+// the co-polar feed does, and its E-plane cross-polar cut is the co-polar
+// feed's H-plane cut; mixed in at a fraction eps of the field, it takes
+// 1 + eps^2 of the power and leaves the co-polar gain 10 log10(1 + eps^2)
+// lower.
+TEST(PhysicalOpticsTest, CrossPolarFieldIsRadiatedTurned) {
+  const Typical t = typical();
+  const double ghz = 2.0;
+  const PoSampling sampling = poSamplingFor(kLight / ghz, 20.0, 3.0, 8.0);
+  const LengthUnit& metres = *lengthUnitNamed("m");
+  auto feedOf = [&](double co, double cross) {
+    PlaneCut cut;
+    cut.frequencyGHz = ghz;
+    for (int i = 0; i <= 4000; ++i) {
+      const double theta = kPi * i / 4000;
+      const double a = std::pow(std::cos(0.5 * theta), t.exponent);
+      cut.angles.push_back(theta);
+      cut.fields.push_back({{co * a, cross * a}, {co * a, cross * a}});
+    }
+    return antennaOf(t.design, FeedField::ofCuts({cut}), ghz, metres);
+  };
+  const PoAnalysis plain = analysePhysicalOptics(feedOf(1, 0), sampling, 4);
+  const PoAnalysis crossed = analysePhysicalOptics(feedOf(0, 1), sampling, 4);
+  const double eps = 0.2;
+  const PoAnalysis mixed = analysePhysicalOptics(feedOf(1, eps), sampling, 4);
+  EXPECT_TRUE(plain.crossPartCurrents.empty());
+  for (const PoAnalysis* a : {&crossed, &mixed}) {
+    EXPECT_NEAR(a->fractions.onAperture, plain.fractions.onAperture, 1e-12);
+    EXPECT_NEAR(a->fractions.missedSubreflector,
+                plain.fractions.missedSubreflector, 1e-12);
+    EXPECT_NEAR(a->fractions.intoHole, plain.fractions.intoHole, 1e-12);
+  }
+  EXPECT_NEAR(mixed.gainDb, plain.gainDb - 10 * std::log10(1 + eps * eps),
+              1e-9);
+  EXPECT_LT(mixed.crossPolarisation, plain.crossPolarisation);
+  std::vector<double> angles;
+  for (int i = 0; i <= 20; ++i) angles.push_back(i * 0.02 * kDegree);
+  const auto h = patternCut(plain, CutPlane::H, angles);
+  const auto e = patternCut(crossed, CutPlane::E, angles, true);
+  for (std::size_t i = 0; i < angles.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(e[i], h[i], 1e-9);
+  }
+  // The mixed feed's E-plane cross-polar field is eps of its H-plane
+  // co-polar one: 20 log10(0.2) below.
+  const auto mixedCross = patternCut(mixed, CutPlane::E, angles, true);
+  const auto mixedH = patternCut(mixed, CutPlane::H, angles);
+  EXPECT_NEAR(mixedCross[0] - mixedH[0], 20 * std::log10(eps), 1e-9);
+}
+
+// A phase centre 0.4 wavelengths along the boresight defocuses the antenna
+// as the ray trace finds for the feed moved there, the more closely the
+// larger the subreflector in wavelengths (the two compute the defocus each
+// its own way: physical optics from the feed's field at the subreflector,
+// the trace from the moved feed point): 0.047 dB apart at 50 wavelengths,
+// 0.019 dB at 100.
+TEST(PhysicalOpticsSlowTest, PhaseCentreDefocusesAsTheTraceFinds) {
+  const Typical t = typical();
+  const LengthUnit& metres = *lengthUnitNamed("m");
+  double previousGap = 1.0;
+  for (double ghz : {5.0, 10.0}) {
+    SCOPED_TRACE(ghz);
+    const double move = 0.4 * kLight / ghz;
+    const PoSampling sampling = poSamplingFor(kLight / ghz, 20.0, 3.0, 8.0);
+    const Antenna centred = antennaOf(t.design, t.feed, ghz, metres);
+    const Antenna moved =
+        antennaOf(t.design, FeedField::of(CosHalfAngleField{t.exponent}, move),
+                  ghz, metres);
+    const double po = analysePhysicalOptics(moved, sampling, 8).gainDb -
+                      analysePhysicalOptics(centred, sampling, 8).gainDb;
+    Perturbation p;
+    p.feedOffset = {0.0, 0.0, move};
+    const double traced =
+        gainDb(farField(illuminateAperture(centred, p, {}, 8), 0, 0)) -
+        gainDb(farField(illuminateAperture(centred, {}, {}, 8), 0, 0));
+    EXPECT_LT(po, -0.15);
+    const double gap = std::abs(po - traced);
+    EXPECT_LT(gap, 0.6 * previousGap);
+    previousGap = gap;
+  }
+  EXPECT_LT(previousGap, 0.025);
 }
 
 }  // namespace

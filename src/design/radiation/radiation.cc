@@ -74,13 +74,13 @@ void forEachIndex(std::int64_t count, int threads, Fn fn) {
 // disc, or the Huygens pair J = n x H, M = -n x E of an absorber (n = +z,
 // toward the incident field), whose field cancels the incident field behind
 // it and sends almost nothing back.
-void hubRings(const ExactDesign& g, const PoFeed& feed, double wavelength,
-              const PoSampling& sampling, Hub hub, double height, int threads,
-              WholeSphere& out) {
+void hubRings(const Antenna& antenna, const PoSampling& sampling, Hub hub,
+              double height, int threads, WholeSphere& out) {
   if (hub == Hub::Open) return;
-  const double radius = 0.5 * g.inputs.subDiameter;
-  std::vector<double> x, w;
-  gaussLegendre(kPanelOrder, x, w);
+  const double radius = 0.5 * antenna.design.inputs.subDiameter;
+  const QuadratureRule rule = gaussLegendre(kPanelOrder);
+  const std::vector<double>& x = rule.nodes;
+  const std::vector<double>& w = rule.weights;
   const int panels =
       static_cast<int>(std::ceil(kHubRefinement * sampling.holePanels));
   std::vector<MeridianSpot> spots;
@@ -93,7 +93,7 @@ void hubRings(const ExactDesign& g, const PoFeed& feed, double wavelength,
       weights.push_back(rho * 0.5 * step * w[i]);
     }
   const std::vector<RingField> fields =
-      incidentFields(g, feed, wavelength, sampling, spots, threads);
+      incidentFields(antenna, sampling, spots, threads);
   const double factor = hub == Hub::Conducting ? 2.0 : 1.0;
   double absorbed = 0;
   for (std::size_t i = 0; i < spots.size(); ++i) {
@@ -160,16 +160,18 @@ std::string_view hubName(Hub hub) {
 
 RingFarField FieldParts::total() const { return feed + sub + main + hub; }
 
-WholeSphere analyseWholeSphere(const ExactDesign& g, const PoFeed& feed,
-                               double wavelength, Hub hub, double density,
+WholeSphere analyseWholeSphere(const Antenna& antenna, Hub hub, double density,
                                int threads) {
+  const ExactDesign& g = antenna.design;
+  const double wavelength = antenna.wavelength;
   WholeSphere out{};
   out.wavelength = wavelength;
   out.mainDiameter = g.inputs.mainDiameter;
   out.hub = hub;
-  out.feed = feed;
-  out.feedAmplitude = feedAmplitudeForOneWatt(feed);
-  out.feedHeight = g.feedHeight;
+  out.feed = antenna.feed;
+  out.frequencyGHz = antenna.frequencyGHz;
+  out.feedAmplitude = feedAmplitudeForOneWatt(antenna);
+  out.feedHeight = g.feedHeight + antenna.feed.phaseCentre();
   out.hubHeight = mainReflectorAt(g, 0.5 * g.inputs.subDiameter).z;
   out.spillLimitDeg = 180.0 - g.innerEdgeAngle / kDegreeDouble;
   out.subEdgeFromFeedDeg = g.inputs.feedHalfAngle / kDegreeDouble;
@@ -183,14 +185,14 @@ WholeSphere analyseWholeSphere(const ExactDesign& g, const PoFeed& feed,
   PoSampling fine = base;
   fine.mainPanels =
       static_cast<int>(std::ceil(kMainRefinement * base.mainPanels));
-  PoAnalysis po = analysePhysicalOptics(g, feed, wavelength, fine, threads);
+  PoAnalysis po = analysePhysicalOptics(antenna, fine, threads);
   out.fractions = po.fractions;
   out.mainBeamGainDb = po.gainDb;
   out.mainCurrents = std::move(po.mainCurrents);
   out.subCurrents = subreflectorCurrents(
-      g, feed, wavelength,
-      static_cast<int>(std::ceil(kSubRefinement * base.subPanels)));
-  hubRings(g, feed, wavelength, base, hub, out.hubHeight, threads, out);
+      antenna, static_cast<int>(std::ceil(kSubRefinement * base.subPanels)));
+  hubRings(antenna, base, hub, out.hubHeight, threads, out);
+  applySurfaceRms(out, antenna.surfaceRms);
   return out;
 }
 
@@ -202,9 +204,16 @@ void applySurfaceRms(WholeSphere& s, double rms) {
 FieldParts fieldPartsToward(const WholeSphere& s, double theta) {
   const double k = 2.0 * kPiDouble / s.wavelength;
   FieldParts parts;
-  const Complex phase =
-      s.feedAmplitude * std::polar(1.0, k * s.feedHeight * std::cos(theta));
-  parts.feed = {phase * s.feed.ePlane(theta), phase * s.feed.hPlane(theta)};
+  if (s.feed) {
+    const Complex phase =
+        s.feedAmplitude * std::polar(1.0, k * s.feedHeight * std::cos(theta));
+    // A pattern evaluates in single precision, whose nearest pi lies
+    // beyond pi.
+    const double largest = std::nextafter(static_cast<float>(kPiDouble), 0.0f);
+    const FeedPlaneFields f =
+        s.feed->at(std::min(theta, largest), s.frequencyGHz);
+    parts.feed = {phase * f.e.co, phase * f.h.co};
+  }
   parts.sub = ringsFarField(s.subCurrents, k, theta);
   parts.main = ringsFarField(s.mainCurrents, k, theta);
   if (theta < 0.5 * kPiDouble) {
@@ -237,8 +246,9 @@ double radiatedPower(const WholeSphere& s, int threads) {
   const int panels = std::max(
       64, static_cast<int>(
               std::ceil(kPiDouble / (0.5 * s.wavelength / s.mainDiameter))));
-  std::vector<double> x, w;
-  gaussLegendre(kPanelOrder, x, w);
+  const QuadratureRule rule = gaussLegendre(kPanelOrder);
+  const std::vector<double>& x = rule.nodes;
+  const std::vector<double>& w = rule.weights;
   const double step = kPiDouble / panels;
   const std::int64_t count = static_cast<std::int64_t>(panels) * kPanelOrder;
   std::vector<double> terms(count);

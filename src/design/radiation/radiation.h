@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "design/antenna/antenna.h"
 #include "design/physical_optics/physical_optics.h"
 
 namespace ringfocus {
@@ -31,10 +32,13 @@ struct WholeSphere {
   double wavelength;
   double mainDiameter;
   Hub hub;
-  PoFeed feed;
-  double feedAmplitude;  // C on the feed's pattern for one watt
-  double feedHeight;
-  double hubHeight;  // z of the inner edge, where the hub lies
+  // The feed (none: no direct field) at its frequency; its co-polar part
+  // radiates, its cross-polar field is left out.
+  std::optional<FeedField> feed;
+  double frequencyGHz;
+  double feedAmplitude;  // C on the feed's field for one watt
+  double feedHeight;     // z of its phase centre
+  double hubHeight;      // z of the inner edge, where the hub lies
   std::vector<CurrentRing> subCurrents;
   std::vector<CurrentRing> mainCurrents;
   std::vector<CurrentRing> hubCurrents;
@@ -59,10 +63,10 @@ struct WholeSphere {
 
 // The sampling is that of physical optics for this design at `density`,
 // refined along both reflectors and the hub so that the currents' far field
-// holds at every angle. The result does not depend on `threads`.
-WholeSphere analyseWholeSphere(const ExactDesign& design, const PoFeed& feed,
-                               double wavelength, Hub hub, double density = 1.0,
-                               int threads = 1);
+// holds at every angle; the antenna's surface rms applied (applySurfaceRms).
+// The result does not depend on `threads`.
+WholeSphere analyseWholeSphere(const Antenna& antenna, Hub hub,
+                               double density = 1.0, int threads = 1);
 
 // A main reflector whose surface has the rms error `rms` (in the design's
 // unit): its reflected field, radiated into the front hemisphere, falls by

@@ -18,8 +18,9 @@ constexpr double kLight = 0.299792458;  // metres per nanosecond
 
 // A flat disc z = 0 of radius a carrying the uniform current K x^.
 std::vector<CurrentRing> uniformDisc(double a, int panels, Complex current) {
-  std::vector<double> x, w;
-  gaussLegendre(kPanelOrder, x, w);
+  const QuadratureRule rule = gaussLegendre(kPanelOrder);
+  const std::vector<double>& x = rule.nodes;
+  const std::vector<double>& w = rule.weights;
   std::vector<CurrentRing> rings;
   const double h = a / panels;
   for (int p = 0; p < panels; ++p)
@@ -36,8 +37,6 @@ WholeSphere emptySphere(double wavelength, double diameter) {
   s.wavelength = wavelength;
   s.mainDiameter = diameter;
   s.hub = Hub::Open;
-  auto none = [](double) { return 0.0; };
-  s.feed = {none, none};
   s.feedAmplitude = 0.0;
   return s;
 }
@@ -123,19 +122,27 @@ TEST(RadiationTest, FastKernelMatchesTheStandardBesselFunctions) {
 // degrees wide at 10 dB down.
 struct Typical {
   ExactDesign design;
-  PoFeed feed;
+  FeedField feed;
   double exponent;
 };
+// The exponent n that puts cos^n(theta/2) `levelDb` down at `angle`.
+double exponentFor(double angle, double levelDb) {
+  return std::log(std::pow(10.0, -levelDb / 20.0)) /
+         std::log(std::cos(0.5 * angle));
+}
 Typical typical() {
-  const double n = cosineHalfAngleExponent(30.0 * kDegree, 10.0);
+  const double n = exponentFor(30.0 * kDegree, 10.0);
   return {*solveExactDesign({8.0, 20.0, 3.0, feedHalfAngleOfFD(0.6)}),
-          cosineHalfAngleFeed(n), n};
+          FeedField::cosHalfAngle(n), n};
+}
+
+Antenna antennaAt(const Typical& t, double ghz) {
+  return antennaOf(t.design, t.feed, ghz, *lengthUnitNamed("m"));
 }
 
 WholeSphere sphereAt(const Typical& t, double ghz, Hub hub,
                      double density = 1.0, int threads = 8) {
-  return analyseWholeSphere(t.design, t.feed, kLight / ghz, hub, density,
-                            threads);
+  return analyseWholeSphere(antennaAt(t, ghz), hub, density, threads);
 }
 
 // With Ds = 20 wavelengths the total field carries the feed's watt over the
@@ -186,9 +193,8 @@ TEST(RadiationSlowTest, NearTheAxisIsThePhysicalOpticsMainBeam) {
   for (double ghz : {10.0}) {
     SCOPED_TRACE(ghz);
     const double wavelength = kLight / ghz;
-    const PoAnalysis po =
-        analysePhysicalOptics(t.design, t.feed, wavelength,
-                              poSamplingFor(wavelength, 20.0, 3.0, 8.0), 15);
+    const PoAnalysis po = analysePhysicalOptics(
+        antennaAt(t, ghz), poSamplingFor(wavelength, 20.0, 3.0, 8.0), 15);
     const WholeSphere s = sphereAt(t, ghz, Hub::Absorbing, 1.0, 15);
     const double onAxis[] = {0.0};
     EXPECT_NEAR(sphereCut(s, 0.0, onAxis).coDbi[0], po.gainDb, 2e-3);
@@ -267,8 +273,8 @@ TEST(RadiationTest, ThreadCountChangesNothing) {
 // diffraction (which the typical feed, 23 dB down there, does not).
 TEST(RadiationSlowTest, SpillApproachesGeometricalOptics) {
   Typical t = typical();
-  t.exponent = cosineHalfAngleExponent(t.design.inputs.feedHalfAngle, 10.0);
-  t.feed = cosineHalfAngleFeed(t.exponent);
+  t.exponent = exponentFor(t.design.inputs.feedHalfAngle, 10.0);
+  t.feed = FeedField::cosHalfAngle(t.exponent);
   const double a = t.design.inputs.feedHalfAngle + 10.0 * kDegree;
   const MeridianPoint rim = mainReflectorAt(t.design, 10.0);
   const double b = std::atan2(10.0, rim.z - t.design.feedHeight);

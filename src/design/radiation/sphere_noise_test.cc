@@ -11,17 +11,17 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kDegree = kPi / 180.0;
-constexpr double kLight = 0.299792458;  // metres per nanosecond
 
 // The typical design, F 8, D 20, Ds 3, f/D 0.6 (metres), with a feed 60
 // degrees wide at 10 dB down, by default at 2 GHz (Ds = 20 wavelengths),
 // where its spill is large enough to read.
 WholeSphere typicalSphere(Hub hub, double ghz = 2.0) {
-  const double n = cosineHalfAngleExponent(30.0 * kDegree, 10.0);
   const ExactDesign design =
       *solveExactDesign({8.0, 20.0, 3.0, feedHalfAngleOfFD(0.6)});
-  return analyseWholeSphere(design, cosineHalfAngleFeed(n), kLight / ghz, hub,
-                            1.0, 8);
+  return analyseWholeSphere(
+      antennaOf(design, FeedField::cosHalfAngleDown(30.0 * kDegree, 10.0), ghz,
+                *lengthUnitNamed("m")),
+      hub, 1.0, 8);
 }
 
 // With the beam at the zenith the ground fills the back hemisphere, so its
