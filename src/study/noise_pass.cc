@@ -423,7 +423,8 @@ std::string noiseSection(const NoiseOutcome& o) {
     out +=
         "<table><tr><th></th><th>F</th><th>Ds</th><th>Effective f/D</th>"
         "<th>Total (dB)</th><th>G (dBi)</th><th>T_A (K)</th><th>T_sys (K)"
-        "</th><th>G/T (dB/K)</th><th>complies</th></tr>\n";
+        "</th><th>G/T (dB/K)</th>" +
+        std::string(c.required ? "<th>complies</th>" : "") + "</tr>\n";
     for (std::size_t i = 0; i < c.candidates.size(); ++i) {
       const GOverTCandidate& d = c.candidates[i];
       std::string role;
@@ -434,8 +435,11 @@ std::string noiseSection(const NoiseOutcome& o) {
              "<td>" + number(d.totalDb, 3) + "</td><td>" +
              number(d.gainDbi, 3) + "</td><td>" + number(d.antennaK, 2) +
              "</td><td>" + number(d.systemK, 2) + "</td><td>" +
-             number(d.gOverTDb, 3) + "</td><td>" + (d.complies ? "yes" : "no") +
-             "</td></tr>\n";
+             number(d.gOverTDb, 3) + "</td>" +
+             (c.required
+                  ? std::string("<td>") + (d.complies ? "yes" : "no") + "</td>"
+                  : std::string()) +
+             "</tr>\n";
     }
     out += "</table>\n";
   }
