@@ -955,6 +955,30 @@ TEST_F(StudySessionTest, SlowGOverTChoosesAmongTheNearBest) {
   EXPECT_NE(page.find("best G/T"), std::string::npos);
 }
 
+// With [compliance] require = true only designs that meet every envelope
+// with a verdict may be chosen by G/T: against a mask 30 dB under the usual
+// ones none does, and the best by gain is built.
+TEST_F(StudySessionTest, SlowGOverTChoosesOnlyAmongThoseThatComply) {
+  write("mask.txt", "1 -30\n180 -60\n");
+  const std::string path =
+      write("q.toml",
+            "units = \"m\"\nfocal_length = 8\ndiameter = 20\n"
+            "subreflector_diameter = 3\n"
+            "effective_f_over_d = { from = 0.5, to = 0.8, step = 0.1 }\n"
+            "frequency_ghz = 2\nanalysis = \"physical-optics-near-best\"\n"
+            "choose = \"g-over-t\"\n[feed]\nbeamwidth = 60\nlevel = 10\n"
+            "[compliance]\nrequire = true\nenvelope_file = \"mask.txt\"\n");
+  runInto(parseStudyFile(read(path), path), dir_ / "out", 3);
+  const std::string json = read(dir_ / "out" / "q.json");
+  const std::string choice = json.substr(json.find("\"choice\": "));
+  EXPECT_NE(choice.find("\"chosen\": null"), std::string::npos);
+  EXPECT_NE(choice.find("\"complies\": false"), std::string::npos);
+  EXPECT_EQ(choice.find("\"complies\": true"), std::string::npos);
+  EXPECT_NE(read(dir_ / "out" / "q.html")
+                .find("No design near the best meets every envelope"),
+            std::string::npos);
+}
+
 // A sky file is an input: no output may replace it.
 TEST_F(StudySessionTest, ASkyFileIsNeverAnOutput) {
   write("s.csv", "0 100\n90 10\n");

@@ -123,7 +123,6 @@ std::string axisName(const StudyFile& study, AxisKind kind) {
 }
 
 // {"designs": n, "subreflector_diameter": [lo, hi], ...}
-constexpr int kProfilePoints = 21;
 
 std::string pointJson(const ProfilePoint& p) {
   std::string out = "[";
