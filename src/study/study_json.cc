@@ -122,8 +122,6 @@ std::string axisName(const StudyFile& study, AxisKind kind) {
   return k == 2 && study.fdIsAngle ? "subtended_angle" : kAxisNames[k];
 }
 
-// {"designs": n, "subreflector_diameter": [lo, hi], ...}
-
 std::string pointJson(const ProfilePoint& p) {
   std::string out = "[";
   out += number(static_cast<float>(p.rho));

@@ -65,13 +65,7 @@ std::variant<FeedPattern, PatternFileFault> PatternFileParser::result() const {
 std::variant<FeedPattern, PatternFileFault> readPatternFile(
     std::string_view text) {
   PatternFileParser parser;
-  std::size_t start = 0;
-  while (start < text.size() && !parser.refused()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    parser.line(text.substr(start, end - start));
-    start = end + 1;
-  }
+  feedLines(parser, text);
   return parser.result();
 }
 

@@ -157,13 +157,7 @@ std::variant<Envelope, PatternFileFault> EnvelopeFileParser::result(
 std::variant<Envelope, PatternFileFault> readEnvelopeFile(std::string_view text,
                                                           std::string name) {
   EnvelopeFileParser parser;
-  std::size_t start = 0;
-  while (start < text.size() && !parser.refused()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    parser.line(text.substr(start, end - start));
-    start = end + 1;
-  }
+  feedLines(parser, text);
   return parser.result(std::move(name));
 }
 
