@@ -4,6 +4,7 @@
 // design of the best G/T, beside the best by gain.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>

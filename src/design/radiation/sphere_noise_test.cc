@@ -50,8 +50,8 @@ TEST(SphereNoiseTest, TheGroundAtTheZenithIsWhatGoesBehindTheReflector) {
 
 // The regions, labelled by which part of the antenna's field is strongest,
 // carry the power physical optics finds, as flux through surfaces around
-// the feed and the subreflector, spilled past the subreflector (0.458 %
-// against 0.465 % at 5 GHz) and past the main rim (0.128 % against
+// the feed and the subreflector, spilled past the subreflector (0.484 %
+// against 0.465 % at 5 GHz) and past the main rim (0.130 % against
 // 0.145 %, the rest of it lying in the main reflector's shadow); the main
 // beam the rest but for a little; the split adds up to the whole at every
 // elevation.
