@@ -2,8 +2,6 @@
 
 #include <pybind11/stl.h>
 
-#include <array>
-#include <charconv>
 #include <cmath>
 
 #include "design/geometry/design_check.h"
@@ -14,6 +12,7 @@
 #include "design/units.h"
 #include "float_arrays.h"
 #include "report/design_lines.h"
+#include "study/number_text.h"
 #include "value_display.h"
 
 namespace ringfocus::python {
@@ -48,17 +47,6 @@ float feedAnswer(std::optional<double> effectiveFD,
   if (!std::isfinite(angle)) refuse("Subtended angle must be finite");
   if (!(angle > 0)) refuse("Subtended angle must be positive");
   return -angle;
-}
-
-// The double nearest the shortest decimal that names a float: the design
-// holds 0.6 as 0.6000000238, and gives it back as 0.6, so that a value
-// given compares equal to what is read back.
-double shortest(float value) {
-  std::array<char, 32> text{};
-  const auto end = std::to_chars(text.data(), text.data() + text.size(), value);
-  double out = 0;
-  std::from_chars(text.data(), end.ptr, out);
-  return out;
 }
 
 // The exact geometry's value where there is one, else the dialog's.
@@ -237,7 +225,7 @@ repr is the call that makes it.
       .def_property_readonly(
           "focal_length",
           [](const ModuleDesign& d) {
-            return shortest(d.geometry.focalLength);
+            return study::shortestDouble(d.geometry.focalLength);
           },
           "Main reflector focal length F, as given (length), as the shortest "
           "decimal of the single-precision value the design is computed "
@@ -245,14 +233,14 @@ repr is the call that makes it.
       .def_property_readonly(
           "diameter",
           [](const ModuleDesign& d) {
-            return shortest(d.geometry.mainDiameter);
+            return study::shortestDouble(d.geometry.mainDiameter);
           },
           "Main reflector diameter D, as given (length; shortest decimal, as "
           "focal_length).")
       .def_property_readonly(
           "subreflector_diameter",
           [](const ModuleDesign& d) {
-            return shortest(d.geometry.subDiameter);
+            return study::shortestDouble(d.geometry.subDiameter);
           },
           "Subreflector diameter Ds, as given (length; shortest decimal, as "
           "focal_length).")
@@ -267,7 +255,7 @@ repr is the call that makes it.
       .def_property_readonly(
           "effective_f_over_d",
           [](const ModuleDesign& d) {
-            return shortest(d.geometry.effectiveFD);
+            return study::shortestDouble(d.geometry.effectiveFD);
           },
           "Effective f/D of the feed, 1/(4 tan(theta/2)); computed from "
           "subtended_angle when that was given; the shortest decimal of its "

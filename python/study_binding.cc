@@ -9,21 +9,21 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "design/input_rules.h"
 #include "feed_binding.h"
 #include "interrupt_poll.h"
 #include "keyword_check.h"
-#include "study/chosen_design.h"
 #include "study/design_rows.h"
-#include "study/grid_run.h"
-#include "study/refinement.h"
+#include "study/number_text.h"
+#include "study/study_compute.h"
 #include "study/study_file.h"
 #include "study/study_grid.h"
-#include "study/study_json.h"
 #include "unit_argument.h"
 #include "workers/table_workers.h"
 
@@ -44,7 +44,19 @@ constexpr const char* kStudyKeys[] = {"unit",
                                       "subtended_angle",
                                       "frequency_ghz",
                                       "surface_rms",
-                                      "aperture_diameter"};
+                                      "aperture_diameter",
+                                      "analysis",
+                                      "tolerance",
+                                      "struts",
+                                      "hub",
+                                      "compliance",
+                                      "noise",
+                                      "choose",
+                                      "choose_elevation"};
+
+// A few thousand designs between polls: far below the half second a person
+// waits for Ctrl-C, and the lock is taken rarely.
+constexpr std::int64_t kDesignsBetweenPolls = 4096;
 
 // A number as the study file takes one: finite in single precision.
 // TypeError naming the argument for anything that is not a number.
@@ -109,6 +121,162 @@ study::StudyAxis axisOf(py::handle value, const std::string& key) {
   return study::StudyAxis::number(number(value, key));
 }
 
+// A dict of only the keys `known`, as the study file's table of `table`.
+py::dict tableOf(py::handle value, const std::string& table,
+                 std::initializer_list<const char*> known) {
+  if (!py::isinstance<py::dict>(value))
+    throw py::type_error(table + " must be a dict");
+  const py::dict keys = py::reinterpret_borrow<py::dict>(value);
+  for (const auto& [key, item] : keys) {
+    const std::string name = py::str(key);
+    if (std::none_of(known.begin(), known.end(),
+                     [&](const char* k) { return name == k; })) {
+      throw py::value_error("unknown key " + table + "." + name);
+    }
+  }
+  return keys;
+}
+
+// A list or tuple of `key`, at most `most` of it read: the study's check
+// refuses any more.
+std::vector<py::handle> itemsOf(py::handle value, const std::string& key,
+                                std::size_t most) {
+  if (!py::isinstance<py::list>(value) && !py::isinstance<py::tuple>(value))
+    throw py::type_error(key + " must be a list");
+  std::vector<py::handle> items;
+  for (const py::handle item : py::reinterpret_borrow<py::sequence>(value)) {
+    items.push_back(item);
+    if (items.size() > most) break;
+  }
+  return items;
+}
+
+// tolerance={"steps": [...], "kinds": [...]}, as the study file's
+// [tolerance]; either key may be left out for its default, and
+// tolerance=True asks for the defaults of both.
+ToleranceRequest toleranceOf(py::handle value) {
+  ToleranceRequest request;
+  if (py::isinstance<py::bool_>(value) && value.cast<bool>()) return request;
+  const py::dict keys = tableOf(value, "tolerance", {"steps", "kinds"});
+  if (keys.contains("steps")) {
+    request.steps.clear();
+    for (const py::handle step :
+         itemsOf(keys["steps"], "tolerance.steps", kMostToleranceSteps))
+      request.steps.push_back(
+          study::shortestDouble(number(step, "tolerance.steps")));
+  }
+  if (keys.contains("kinds")) {
+    std::vector<std::string> names;
+    for (const py::handle kind :
+         itemsOf(keys["kinds"], "tolerance.kinds", kToleranceKinds.size())) {
+      names.push_back(py::isinstance<py::str>(kind) ? kind.cast<std::string>()
+                                                    : std::string());
+    }
+    if (const auto why = toleranceKindsFault(names, kToleranceKindNames))
+      throw py::value_error("tolerance.kinds " + *why);
+    request.kinds.clear();
+    for (const std::string& name : names)
+      request.kinds.push_back(*toleranceKindNamed(name));
+  }
+  return request;
+}
+
+// struts={"count": n, "width": w, "foot_radius": r}, as [struts]; a count
+// of 0 is no struts.
+std::optional<study::StrutSpec> strutsOf(py::handle value) {
+  const py::dict keys =
+      tableOf(value, "struts", {"count", "width", "foot_radius"});
+  for (const char* key : {"count", "width", "foot_radius"}) {
+    if (!keys.contains(key))
+      throw py::value_error(std::string("missing key struts.") + key);
+  }
+  const py::handle count = keys["count"];
+  if (py::isinstance<py::bool_>(count) || !py::isinstance<py::int_>(count))
+    throw py::type_error(std::string("struts.count ") + strutCountFault());
+  const long long n = count.cast<long long>();
+  if (n < 0 || n > kMaxStruts)
+    throw py::value_error(std::string("struts.count ") + strutCountFault());
+  study::StrutSpec spec;
+  spec.count = static_cast<std::int32_t>(n);
+  spec.width = number(keys["width"], "struts.width");
+  spec.footRadius = number(keys["foot_radius"], "struts.foot_radius");
+  return spec;
+}
+
+// compliance={"envelopes": [...], "plane": deg, "require": bool}, as the
+// study file's [compliance], with the built-in envelopes: a user's envelope
+// file is the study program's, beside its study file.
+study::ComplianceSpec complianceOf(py::handle value) {
+  const py::dict keys = tableOf(
+      value, "compliance", {"envelopes", "plane", "require", "envelope_file"});
+  if (keys.contains("envelope_file")) {
+    throw py::value_error(
+        "compliance.envelope_file is a file beside a study file: the "
+        "module's study judges the built-in envelopes");
+  }
+  study::ComplianceSpec spec;
+  if (keys.contains("envelopes")) {
+    const std::string refusal =
+        "compliance.envelopes must be a list of envelope names";
+    if (!py::isinstance<py::list>(keys["envelopes"]) &&
+        !py::isinstance<py::tuple>(keys["envelopes"]))
+      throw py::type_error(refusal);
+    for (const py::handle name :
+         py::reinterpret_borrow<py::sequence>(keys["envelopes"])) {
+      if (!py::isinstance<py::str>(name)) throw py::type_error(refusal);
+      spec.envelopes.push_back(name.cast<std::string>());
+    }
+  }
+  if (keys.contains("plane"))
+    spec.planeDeg = number(keys["plane"], "compliance.plane");
+  if (keys.contains("require")) {
+    if (!py::isinstance<py::bool_>(keys["require"]))
+      throw py::type_error("compliance.require must be true or false");
+    spec.require = keys["require"].cast<bool>();
+  }
+  return spec;
+}
+
+// noise={"elevations": [...], "zenith_sky_k": K, ...}, as the study file's
+// [noise]; a user's sky file is the study program's, beside its study file.
+study::NoiseSpec noiseOf(py::handle value) {
+  const py::dict keys =
+      tableOf(value, "noise",
+              {"elevations", "zenith_sky_k", "ground_k", "lna_k",
+               "feed_loss_db", "e_plane", "sky_file"});
+  if (keys.contains("sky_file")) {
+    throw py::value_error(
+        "noise.sky_file is a file beside a study file: the module's study "
+        "takes the clear sky of zenith_sky_k");
+  }
+  study::NoiseSpec spec;
+  if (keys.contains("elevations")) {
+    const char* refusal = "noise.elevations must be a list of degrees";
+    if (!py::isinstance<py::list>(keys["elevations"]) &&
+        !py::isinstance<py::tuple>(keys["elevations"]))
+      throw py::type_error(refusal);
+    spec.elevations.clear();
+    for (const py::handle e :
+         py::reinterpret_borrow<py::sequence>(keys["elevations"])) {
+      if (spec.elevations.size() > kMostElevations) break;
+      spec.elevations.push_back(number(e, "noise.elevations"));
+    }
+  }
+  if (keys.contains("zenith_sky_k"))
+    spec.zenithSkyK = number(keys["zenith_sky_k"], "noise.zenith_sky_k");
+  if (keys.contains("ground_k"))
+    spec.groundK = number(keys["ground_k"], "noise.ground_k");
+  if (keys.contains("lna_k")) spec.lnaK = number(keys["lna_k"], "noise.lna_k");
+  if (keys.contains("feed_loss_db"))
+    spec.feedLossDb = number(keys["feed_loss_db"], "noise.feed_loss_db");
+  if (keys.contains("e_plane")) {
+    if (!py::isinstance<py::str>(keys["e_plane"]))
+      throw py::type_error("noise.e_plane must be a string");
+    spec.ePlane = keys["e_plane"].cast<std::string>();
+  }
+  return spec;
+}
+
 // The study of the keyword arguments, filled as the study file's reader
 // fills it and checked by the same check.
 study::StudyDefinition studyOf(const py::kwargs& keys,
@@ -116,6 +284,14 @@ study::StudyDefinition studyOf(const py::kwargs& keys,
   std::map<std::string, py::handle> given;
   for (const auto& [key, value] : keys) {
     const std::string name = key.cast<std::string>();
+    // The study file's [outputs] asks for files beside the study; the
+    // module's values write their own.
+    if (name == "outputs") {
+      throw py::type_error(
+          "study() writes no files: outputs are the study program's; write "
+          "the chosen design with Design(...).write_step, write_stl, "
+          "write_dxf or write_champ");
+    }
     if (std::find(std::begin(kStudyKeys), std::end(kStudyKeys), name) ==
         std::end(kStudyKeys)) {
       std::vector<std::string> known(std::begin(kStudyKeys),
@@ -163,9 +339,41 @@ study::StudyDefinition studyOf(const py::kwargs& keys,
   }
   definition.feed = feed;
   if (feed.table()) definition.patternPath = "pattern";
+  if (const auto a = given.find("analysis"); a != given.end()) {
+    if (!py::isinstance<py::str>(a->second))
+      throw py::type_error(kAnalysisRefusal);
+    const std::optional<AnalysisKind> kind =
+        analysisKindNamed(a->second.cast<std::string>());
+    if (!kind) throw py::value_error(kAnalysisRefusal);
+    definition.analysis = *kind;
+  }
+  if (const auto t = given.find("tolerance"); t != given.end()) {
+    if (!(py::isinstance<py::bool_>(t->second) && !t->second.cast<bool>()))
+      definition.tolerance = toleranceOf(t->second);
+  }
+  if (const auto st = given.find("struts"); st != given.end())
+    definition.struts = strutsOf(st->second);
+  if (const auto hub = given.find("hub"); hub != given.end()) {
+    if (!py::isinstance<py::str>(hub->second))
+      throw py::type_error("hub must be a string");
+    definition.hub = hub->second.cast<std::string>();
+  }
+  if (const auto c = given.find("compliance"); c != given.end())
+    definition.compliance = complianceOf(c->second);
+  if (const auto n = given.find("noise"); n != given.end())
+    definition.noise = noiseOf(n->second);
+  if (const auto c = given.find("choose"); c != given.end()) {
+    if (!py::isinstance<py::str>(c->second))
+      throw py::type_error("choose must be a string");
+    definition.choose = c->second.cast<std::string>();
+  }
+  if (const auto e = given.find("choose_elevation"); e != given.end())
+    definition.chooseElevationDeg = number(e->second, "choose_elevation");
   if (const std::optional<study::StudyFault> fault =
           study::checkStudy(definition))
     throw py::value_error(fault->what);
+  if (definition.struts && definition.struts->count == 0)
+    definition.struts.reset();
   return definition;
 }
 
@@ -188,6 +396,18 @@ py::object warningOrNone(const std::string& warning) {
   return warning.empty() ? py::object(py::none()) : py::str(warning);
 }
 
+// The columns of the design's geometry, which come first: F, Ds, f/D and
+// the subtended angle.
+constexpr std::size_t kGeometryColumns = 4;
+
+// A column's value as the module gives it back: a geometry column as the
+// double nearest its shortest decimal (the CSV's text), so that a grid
+// written 0.3 compares equal to 0.3; any other as the float's own value.
+double columnValue(std::size_t column, float value) {
+  return column < kGeometryColumns ? study::shortestDouble(value)
+                                   : static_cast<double>(value);
+}
+
 // One design as a dict of the CSV's columns.
 py::dict designDict(const DesignResult& r) {
   py::dict design;
@@ -197,16 +417,17 @@ py::dict designDict(const DesignResult& r) {
     if (k == study::kWarningColumn) {
       design[column.c_str()] = warningOrNone(study::warningText(r));
     } else {
-      design[column.c_str()] = values[n++];
+      design[column.c_str()] = columnValue(k, values[n++]);
     }
   }
   return design;
 }
 
-py::array_t<double> floatArray(const std::vector<float>& values) {
-  py::array_t<double> out(static_cast<py::ssize_t>(values.size()));
+template <class F>
+py::array_t<double> doubleArray(std::size_t count, F value) {
+  py::array_t<double> out(static_cast<py::ssize_t>(count));
   double* data = out.mutable_data();
-  for (std::size_t i = 0; i < values.size(); ++i) data[i] = values[i];
+  for (std::size_t i = 0; i < count; ++i) data[i] = value(i);
   return out;
 }
 
@@ -220,17 +441,15 @@ const char* axisColumn(AxisKind kind, bool fdIsAngle) {
 py::dict gridDict(const study::StudyFile& file, const study::StudyGrid& grid) {
   py::list axes;
   py::dict values;
-  std::vector<std::int64_t> counts{grid.nx(), grid.ny()};
   for (int d = 0; d < grid.dimensions(); ++d) {
     const AxisKind kind = d == 0 ? grid.xKind() : grid.yKind();
     const study::StudyAxis& axis = grid.axis(kind);
-    std::vector<float> at;
-    for (std::int64_t row = 0; row < axis.rows; ++row) {
-      at.push_back(axis.at(row));
-    }
     const char* name = axisColumn(kind, file.fdIsAngle);
     axes.append(name);
-    values[name] = floatArray(at);
+    values[name] =
+        doubleArray(static_cast<std::size_t>(axis.rows), [&](std::size_t row) {
+          return study::shortestDouble(axis.at(static_cast<std::int64_t>(row)));
+        });
   }
   py::dict result;
   result["axes"] = py::tuple(axes);
@@ -248,46 +467,36 @@ py::dict runStudy(const AnyFeed& feed, std::optional<int> workers,
                           std::to_string(kMaxTableWorkers) +
                           ", or None for RINGFOCUS_THREADS or the CPUs");
   const study::StudyFile file = studyOf(keys, feedOf(feed.object, "feed"));
+  const study::DesignEvaluator evaluator(file);
+  const study::StudyGrid grid(file);
   Columns columns;
-  study::GridOutcome outcome;
-  std::optional<study::Refinement> refinement;
+  // Neither copied nor moved: its ranking refers to its grid outcome.
+  const auto computed = std::make_unique<study::StudyResults>();
   std::string summary;
   try {
     py::gil_scoped_release unlocked;
-    // A few thousand designs between polls: far below the half second a
-    // person waits for Ctrl-C, and the lock is taken rarely.
-    InterruptPoll poll(4096);
+    InterruptPoll poll(kDesignsBetweenPolls);
     std::ostringstream notes;
     const int threads = workers ? *workers : tableWorkersFromEnvironment(notes);
-    const study::DesignEvaluator evaluator(file);
-    const study::StudyGrid grid(file);
-    outcome = study::runGrid(
-        evaluator, grid, std::max(threads, 1),
+    study::ComputeSettings settings;
+    settings.workers = std::max(threads, 1);
+    // Each design by physical optics takes long enough to poll after it.
+    settings.checkpoint = [&poll] { poll.count(kDesignsBetweenPolls); };
+    // The program's own run, on the same functions: its chosen design and
+    // its JSON's closing part.
+    study::computeStudy(
+        file, evaluator, grid, settings,
         [&](std::int64_t, const DesignResult& r) {
           columns.add(r);
           poll.count(1);
         },
-        [](std::int64_t, std::int64_t) {});
-    if (outcome.best) {
-      refinement =
-          study::refineBest(evaluator, grid, *outcome.best, outcome.bestIndex);
-    }
-    // The module's studies are by ray optics: the chosen design is the
-    // refined best.
-    const study::RankedGrid ranked =
-        study::rankGrid(outcome, refinement, nullptr);
-    std::optional<study::ChosenDesign> chosen;
-    if (refinement) {
-      chosen = study::computeChosenDesign(evaluator, refinement->best.point,
-                                          "the refined best", nullptr, {});
-    }
-    summary = study::jsonTail({evaluator, grid, outcome,
-                               refinement ? &*refinement : nullptr, ranked,
-                               chosen ? &*chosen : nullptr});
+        *computed);
+    summary = study::jsonTailOf(evaluator, grid, *computed);
   } catch (const InterruptRaised&) {
     throw py::error_already_set();
   }
 
+  const std::size_t designs = columns.warnings.size();
   py::dict result, rows;
   for (std::size_t k = 0, n = 0; k < std::size(study::kDesignColumns); ++k) {
     const std::string column(study::kDesignColumns[k]);
@@ -299,30 +508,52 @@ py::dict runStudy(const AnyFeed& feed, std::optional<int> workers,
       rows[column.c_str()] = py::module_::import("numpy").attr("array")(
           warnings, py::arg("dtype") = "object");
     } else {
-      rows[column.c_str()] = floatArray(columns.numbers[n++]);
+      const std::vector<float>& values = columns.numbers[n++];
+      rows[column.c_str()] = doubleArray(
+          designs, [&](std::size_t i) { return columnValue(k, values[i]); });
     }
-    result[column.c_str()] = rows[column.c_str()];
   }
+  // The physical-optics columns, as the CSV's: NaN (None for the flag) for
+  // a design the pass did not evaluate, and for every design without one.
+  std::vector<std::optional<study::PhysicalOpticsRow>> po(designs);
+  if (computed->physicalOptics)
+    po = study::physicalOpticsRows(*computed->physicalOptics, designs);
+  const double nan = std::nan("");
+  rows["diffraction_db"] = doubleArray(designs, [&](std::size_t i) {
+    return po[i] ? static_cast<double>(po[i]->diffractionDb) : nan;
+  });
+  rows["crosspol_db"] = doubleArray(designs, [&](std::size_t i) {
+    return po[i] ? static_cast<double>(po[i]->crosspolDb) : nan;
+  });
+  py::list small;
+  for (const auto& row : po) {
+    small.append(row ? py::object(py::bool_(row->smallSubreflector))
+                     : py::object(py::none()));
+  }
+  rows["small_subreflector"] = py::module_::import("numpy").attr("array")(
+      small, py::arg("dtype") = "object");
+  for (const auto& [column, values] : rows) result[column] = values;
   // The columns alone, for pandas.DataFrame(result["rows"]).
   result["rows"] = rows;
   // The program's summaries under its JSON names, read from the same JSON
-  // it writes: the grid best, the refinement's gain, the regions within 0.1
-  // and 0.5 dB, the geometry to build, the ranges whose edge holds the
-  // best, the ten best and the warning counts.
+  // it writes: the grid best, the refinement's gain, the regions and by
+  // which analysis, the geometry to build, the chosen design (its budgets,
+  // geometry, tolerances and struts), the ranges whose edge holds the best,
+  // the ten best, the warning counts and the physical-optics pass. Its
+  // "refined_best" is the module's own below, with the same numbers.
   const py::dict program = py::module_::import("json").attr("loads")(
       "{" + summary.substr(summary.find("],") + 2));
-  for (const char* key :
-       {"grid_best", "refinement_gain_db", "within_0_1_db", "within_0_5_db",
-        "best_design", "best_on_edge", "ten_best", "warning_counts"})
-    result[key] = program[key];
-  const study::StudyGrid grid(file);
+  for (const auto& [key, value] : program) {
+    if (key.cast<std::string>() != "refined_best") result[key] = value;
+  }
   result["grid"] = gridDict(file, grid);
+  const study::GridOutcome& outcome = computed->outcome;
   if (outcome.best) {
     py::dict best = designDict(*outcome.best);
     best["index"] = outcome.bestIndex;
     result["best"] = best;
-    py::dict refined = designDict(refinement->best);
-    refined["evaluations"] = refinement->evaluations;
+    py::dict refined = designDict(computed->refinement->best);
+    refined["evaluations"] = computed->refinement->evaluations;
     result["refined_best"] = refined;
   } else {
     result["best"] = py::none();
@@ -340,7 +571,10 @@ A study: every design of a grid, computed as ringfocus-study computes it.
 
 study(feed, *, diameter, frequency_ghz, focal_length, subreflector_diameter,
       effective_f_over_d=None, subtended_angle=None, unit="m",
-      surface_rms=None, aperture_diameter=None, workers=None)
+      surface_rms=None, aperture_diameter=None,
+      analysis="geometrical-optics", tolerance=None, struts=None,
+      hub="conducting", compliance=None, noise=None, choose="gain",
+      choose_elevation=30, workers=None)
 
 Parameters
 ----------
@@ -362,40 +596,83 @@ workers : int or None
     the Ruze loss, default None (none); aperture_diameter, the horn's
     (length, the study file's [feed] aperture_diameter), which the rays
     from the subreflector must clear, default None (estimated from the
-    feed's beamwidth).
+    feed's beamwidth); analysis, the analysis that chooses the design,
+    "geometrical-optics" (default), "physical-optics-near-best" or
+    "physical-optics"; tolerance, the chosen design's build tolerances as
+    the file's [tolerance]: a dict of "steps" (a list of 1 to 8 rising
+    steps in wavelengths, default [0.1, 0.25, 0.5, 1]) and "kinds" (a list
+    of "feed lateral", "feed axial", "feed tilt", "subreflector lateral",
+    "subreflector axial", "subreflector tilt", default all), or True for
+    both defaults, default None (no table); struts, the file's [struts]:
+    a dict of "count" (an int, 0 to 64; 0 is none), "width" and
+    "foot_radius" (length), default None (none); hub, what closes the main
+    reflector's hole, "conducting" (default), "absorbing" or "open";
+    compliance, the file's [compliance] with the built-in envelopes: a
+    dict of "envelopes" (a list of "fcc-25.209-a1", "itu-s465",
+    "itu-s580"), "plane" (degrees from the E-plane, -360 to 360; default
+    the worst of the E-, H- and 45 degree planes) and "require" (a bool,
+    default False), default None (none); noise, the file's [noise] with
+    its clear sky: a dict of "elevations" (a list of 1 to 181 degrees, 0 to
+    90, default [5, 10, 20, 30, 45, 60, 90]), "zenith_sky_k" (2.7 to below
+    275, default 5, assumed), "ground_k" (default 290), "lna_k" (default
+    50), "feed_loss_db" (0 to 30, default 0) and "e_plane" ("vertical",
+    the default, or "horizontal"), default None (none); choose, what
+    chooses the design to build, "gain" (default) or "g-over-t" (G/T at
+    choose_elevation, degrees, default 30, among the near-best designs by
+    physical optics; it needs a physical-optics analysis).
 
 Returns
 -------
 dict
     One numpy array per column of the study's CSV, one element per design
     in grid order (x-major: index = i * ny + j): "focal_length",
-    "subreflector_diameter", "effective_f_over_d", "subtended_angle_deg",
+    "subreflector_diameter", "effective_f_over_d", "subtended_angle_deg"
+    (each the double nearest the shortest decimal of the single-precision
+    value the design was computed at, as the CSV writes it: a grid written
+    (0.3, 1.2, 0.1) gives 0.3, 0.4, ... 1.2, so == 0.7 finds its row),
     "warning" (an object array: the warning line without its leading
     blank, or None), "spillover_db", "taper_db", "ruze_db", "total_db",
     "efficiency_percent", "gain_dbi", "edge_taper_db" (the losses
     integrated on the exact geometry and what follows from them),
-    "dialog_spillover_db", "dialog_taper_db" (the dialog's own); "grid" (a
-    dict: "axes", the names of the ranged quantities, x first; "shape";
-    "values", each axis's values); "best" (the grid's best design as a
-    dict of the same columns, with its "index") and "refined_best" (the
-    best found between the grid points, with the "evaluations" it took),
-    both None when no design is usable; "rows", the columns alone (for
-    pandas.DataFrame(result["rows"])); and the program's JSON summaries
-    under its names: "grid_best", "refinement_gain_db", "within_0_1_db",
-    "within_0_5_db", "best_design", "best_on_edge", "ten_best",
-    "warning_counts". The grid's axes are named as their columns.
+    "dialog_spillover_db", "dialog_taper_db" (the dialog's own),
+    "diffraction_db", "crosspol_db" (by physical optics, NaN for a design
+    it did not evaluate), "small_subreflector" (an object array of True,
+    False or None); "grid" (a dict: "axes", the names of the ranged
+    quantities, x first, each as its column; "shape"; "values", each
+    axis's values, as their columns give them); "best" (the grid's best
+    design by ray optics as a dict of the same columns, with its "index")
+    and "refined_best" (the best by ray optics between the grid points,
+    with the "evaluations" it took), both None when no design is usable;
+    "rows", the columns alone (for pandas.DataFrame(result["rows"])); and
+    the program's JSON under its names: "grid_best",
+    "refinement_gain_db", "regions_by", "within_0_1_db", "within_0_5_db",
+    "best_design", "chosen_design" (the design the analysis chooses, with
+    its budgets, geometry, "tolerance" and "struts", each None unless
+    asked for; by physical optics it may differ from "refined_best"),
+    "best_on_edge", "ten_best", "warning_counts", "physical_optics"
+    when physical optics ran, "compliance" when asked for, and "noise"
+    with noise or choose="g-over-t" (the chosen design's T_A, T_sys and
+    G/T at each elevation, split by where the noise comes from, and the
+    choice by G/T).
 
 Raises
 ------
 ValueError
     With the study program's message for everything it refuses
     ("focal_length.step must be positive", "unit must be in, ft, mm or m",
-    ...); "workers must be 1 to 64".
+    "tolerance.steps must be 1 to 8 rising numbers of wavelengths from
+    0.01 to 10", "struts.foot_radius must lie within the main reflector's
+    rim (radius 10)", the physical-optics size limit under "analysis",
+    ...); "workers must be 1 to 64"; compliance's "envelope_file" and
+    noise's "sky_file", files beside a study file.
 TypeError
     For a value of the wrong type, naming the argument ("diameter must be a
-    number"); a key the study has not, named with the nearest one
-    ("study() got an unexpected keyword argument 'diametr'; did you mean
-    'diameter'?").
+    number", "tolerance must be a dict"); a key the study has not, named
+    with the nearest one ("study() got an unexpected keyword argument
+    'diametr'; did you mean 'diameter'?"); outputs=, since the module's
+    study writes no files.
+KeyboardInterrupt
+    On Ctrl-C, between designs.
 
 Runs on the program's worker threads without the interpreter's lock.
 )doc");

@@ -89,3 +89,22 @@ def test_g_over_t_adds_the_chain(typical):
 def test_what_is_refused(typical, call, words):
     with pytest.raises(ValueError, match=words.replace("(", r"\(")):
         call(typical)
+
+
+def test_the_study_takes_noise_as_its_file_does():
+    feed = ringfocus.CosineFeed(60, 10)
+    keys = dict(diameter=20, frequency_ghz=2, focal_length=8,
+                subreflector_diameter=3, effective_f_over_d=0.6)
+    result = ringfocus.study(feed, noise={"elevations": [10, 90],
+                                          "lna_k": 35}, **keys)
+    rows = result["noise"]["design"]["elevations"]
+    assert [r["elevation_deg"] for r in rows] == [10, 90]
+    for r in rows:
+        assert r["system_k"] == pytest.approx(r["antenna_k"] + 35, abs=1e-9)
+    assert result["noise"]["sky"].endswith("(assumed)")
+    with pytest.raises(ValueError, match="noise.sky_file is a file"):
+        ringfocus.study(feed, noise={"sky_file": "sky.txt"}, **keys)
+    with pytest.raises(ValueError, match='needs analysis'):
+        ringfocus.study(feed, choose="g-over-t", **keys)
+    with pytest.raises(ValueError, match="unknown key noise.sky"):
+        ringfocus.study(feed, noise={"sky": 1}, **keys)

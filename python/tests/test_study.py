@@ -18,6 +18,7 @@ COLUMNS = ["focal_length", "subreflector_diameter", "effective_f_over_d",
            "subtended_angle_deg", "warning", "spillover_db", "taper_db",
            "ruze_db", "total_db", "efficiency_percent", "gain_dbi",
            "edge_taper_db", "dialog_spillover_db", "dialog_taper_db"]
+PO_COLUMNS = ["diffraction_db", "crosspol_db", "small_subreflector"]
 
 PATTERN_ANGLES = np.linspace(0, 180, 181)
 PATTERN_LEVELS = np.maximum(
@@ -26,6 +27,11 @@ PATTERN_LEVELS = np.maximum(
 
 
 def toml_value(value):
+    if isinstance(value, bool):
+        return "true" if value else "false"
+    if isinstance(value, dict):
+        return "{ %s }" % ", ".join(f"{k} = {toml_value(v)}"
+                                    for k, v in value.items())
     if isinstance(value, tuple):
         return "{ from = %r, to = %r, step = %r }" % value
     if isinstance(value, list):
@@ -60,7 +66,7 @@ STUDIES = {
 }
 
 
-def run_program(tmp_path, keys, feed_text):
+def run_program(tmp_path, keys, feed_text, check=True):
     program = os.environ.get("RINGFOCUS_STUDY")
     if not program:
         pytest.skip("RINGFOCUS_STUDY names no study program")
@@ -73,9 +79,12 @@ def run_program(tmp_path, keys, feed_text):
     (tmp_path / "s.toml").write_text("\n".join(lines) + "\n")
     (tmp_path / "horn.txt").write_text("".join(
         f"{a!r}, {l!r}\n" for a, l in zip(PATTERN_ANGLES, PATTERN_LEVELS)))
-    subprocess.run([program, "s.toml"], cwd=tmp_path, check=True,
-                   stdout=subprocess.DEVNULL, env=dict(os.environ,
-                                                       RINGFOCUS_THREADS="3"))
+    done = subprocess.run([program, "s.toml"], cwd=tmp_path, check=check,
+                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                          text=True,
+                          env=dict(os.environ, RINGFOCUS_THREADS="3"))
+    if not check:
+        return done
     with open(tmp_path / "s.csv", newline="") as f:
         rows = list(csv.DictReader(f))
     return rows, json.loads((tmp_path / "s.json").read_text())
@@ -132,7 +141,8 @@ def test_grid_and_bests_equal_the_programs_json(tmp_path, name):
         assert column.get(axis, axis) in result["rows"]
         if isinstance(keys[axis], list):
             assert report["study"][axis]["list"] == keys[axis]
-            assert np.array_equal(values, np.float32(keys[axis]))
+            # As written, not as their floats' exact values.
+            assert list(values) == keys[axis]
     assert math.prod(grid["shape"]) == len(result["total_db"])
     same_design(report["grid_best"], result["best"])
     # The program's summaries, under its names.
@@ -210,6 +220,7 @@ def test_refusals_are_the_programs(change, message):
     (dict(wavelength=3), "unexpected keyword argument 'wavelength'"),
     (dict(diametr=3), "'diametr'; did you mean 'diameter'"),
     (dict(unit="m", units="m"), "not both unit and units"),
+    (dict(outputs={"cad": True}), "study\\(\\) writes no files"),
 ])
 def test_wrong_types_name_the_argument(change, message):
     keys = dict(diameter=20, frequency_ghz=12, focal_length=8,
@@ -330,8 +341,163 @@ def test_rows_go_straight_into_pandas():
     keys, feed, _ = STUDIES["edge_taper"]
     result = ringfocus.study(feed, **keys)
     frame = pandas.DataFrame(result["rows"])
-    assert list(frame.columns) == COLUMNS
+    assert list(frame.columns) == COLUMNS + PO_COLUMNS
     assert len(frame) == len(result["total_db"])
     best = frame.loc[result["best"]["index"]]
     assert best["total_db"] == result["best"]["total_db"]
     assert best["warning"] is None
+
+
+# A small grid at a low frequency, chosen by physical optics among the
+# designs near the best, with the chosen design's tolerances and struts.
+PHYSICAL_OPTICS_STUDY = dict(
+    diameter=3, frequency_ghz=3, focal_length=1.2,
+    subreflector_diameter=(0.4, 0.6, 0.1), effective_f_over_d=(0.5, 0.9, 0.1),
+    analysis="physical-optics-near-best",
+    tolerance={"steps": [0.25, 0.5],
+               "kinds": ["feed lateral", "subreflector axial"]},
+    struts={"count": 3, "width": 0.05, "foot_radius": 1.2})
+
+
+def test_physical_optics_tolerance_and_struts_equal_the_programs(tmp_path):
+    feed = ringfocus.CosineFeed(60, 10)
+    rows, report = run_program(tmp_path, PHYSICAL_OPTICS_STUDY,
+                               "{ beamwidth = 60, level = 10 }")
+    result = ringfocus.study(feed, **PHYSICAL_OPTICS_STUDY)
+    chosen = result["chosen_design"]
+    assert chosen == report["chosen_design"]
+    # Each part asked for is there, computed by the analysis asked for.
+    assert chosen["analysis"] == "physical-optics-near-best"
+    assert chosen["gain_by"] == "physical optics"
+    assert [k["kind"] for k in chosen["tolerance"]["kinds"]] == \
+        ["feed lateral", "subreflector axial"]
+    assert chosen["struts"]["count"] == 3
+    assert result["regions_by"] == "physical-optics-near-best"
+    for key in ["grid_best", "refinement_gain_db", "regions_by",
+                "within_0_1_db", "within_0_5_db", "best_design",
+                "best_on_edge", "ten_best", "warning_counts",
+                "physical_optics"]:
+        assert result[key] == report[key], key
+    same_design(report["refined_best"], result["refined_best"])
+    same_design(report["grid_best"], result["best"])
+    # The physical-optics columns, as the CSV's: empty where the pass did
+    # not evaluate a design.
+    evaluated = [i for i, row in enumerate(rows) if row["diffraction_db"]]
+    assert evaluated
+    for column in ["diffraction_db", "crosspol_db"]:
+        values = result[column]
+        assert all(same_float(row[column], values[i])
+                   for i, row in enumerate(rows)), column
+    assert list(result["small_subreflector"]) == [
+        {"true": True, "false": False, "": None}[row["small_subreflector"]]
+        for row in rows]
+    # The chosen design is on the grid here, and its inputs read as written.
+    assert (chosen["subreflector_diameter"],
+            chosen["effective_f_over_d"]) == (0.6, 0.8)
+
+
+@pytest.mark.parametrize("change", [
+    dict(analysis="rays"),
+    dict(tolerance={"steps": [0.5, 0.1]}),
+    dict(tolerance={"steps": [0.001]}),
+    dict(tolerance={"kinds": ["feed lateral", "feed sideways"]}),
+    dict(tolerance={"kinds": ["feed tilt", "feed tilt"]}),
+    dict(struts={"count": 65, "width": 0.1, "foot_radius": 5}),
+    dict(struts={"count": 3, "width": -0.1, "foot_radius": 5}),
+    dict(struts={"count": 3, "width": 0.1, "foot_radius": 50}),
+    dict(struts={"count": 3, "width": 0.1}),
+    dict(tolerance={"step": [0.5]}),
+    dict(struts={"count": 3, "width": 0.1, "foot_radius": 5, "angle": 0}),
+    dict(hub="wood"),
+    dict(compliance={}),
+    dict(compliance={"envelopes": ["itu-s999"]}),
+    dict(compliance={"envelopes": ["itu-s580"], "plane": 400}),
+    dict(compliance={"envelopes": ["itu-s580"], "angle": 0}),
+])
+def test_study_tables_are_refused_as_the_program(tmp_path, change):
+    keys = dict(diameter=20, frequency_ghz=2, focal_length=8,
+                subreflector_diameter=3, effective_f_over_d=0.6)
+    keys.update(change)
+    done = run_program(tmp_path, keys, "{ beamwidth = 60, level = 10 }",
+                       check=False)
+    assert done.returncode != 0
+    # "ringfocus-study: s.toml:LINE: MESSAGE"
+    message = done.stderr.splitlines()[0].split(": ", 2)[2]
+    with pytest.raises(ValueError) as refused:
+        ringfocus.study(ringfocus.CosineFeed(60, 10), **keys)
+    assert str(refused.value) == message
+
+
+@pytest.mark.parametrize("change, message", [
+    (dict(analysis=1), "analysis must be"),
+    (dict(tolerance=[0.5]), "tolerance must be a dict"),
+    (dict(tolerance={"steps": 0.5}), "tolerance.steps must be a list"),
+    (dict(tolerance={"steps": ["0.5"]}), "tolerance.steps must be a number"),
+    (dict(struts={"count": 3.0, "width": 0.1, "foot_radius": 5}),
+     "struts.count must be a whole number"),
+    (dict(hub=1), "hub must be a string"),
+    (dict(compliance={"envelopes": "itu-s580"}),
+     "compliance.envelopes must be a list of envelope names"),
+    (dict(compliance={"envelopes": ["itu-s580"], "require": 1}),
+     "compliance.require must be true or false"),
+])
+def test_study_tables_of_the_wrong_type(change, message):
+    keys = dict(diameter=20, frequency_ghz=2, focal_length=8,
+                subreflector_diameter=3, effective_f_over_d=0.6)
+    keys.update(change)
+    with pytest.raises(TypeError, match=message):
+        ringfocus.study(ringfocus.CosineFeed(60, 10), **keys)
+
+
+def test_no_struts_and_no_tolerance_are_left_out():
+    keys = dict(diameter=20, frequency_ghz=2, focal_length=8,
+                subreflector_diameter=(2, 3, 0.5), effective_f_over_d=0.6)
+    feed = ringfocus.CosineFeed(60, 10)
+    plain = ringfocus.study(feed, **keys)
+    assert plain["chosen_design"]["tolerance"] is None
+    assert plain["chosen_design"]["struts"] is None
+    assert plain["chosen_design"]["gain_by"] == "ray optics"
+    assert np.isnan(plain["diffraction_db"]).all()
+    none = ringfocus.study(feed, tolerance=False,
+                           struts={"count": 0, "width": 0.1, "foot_radius": 5},
+                           **keys)
+    assert none["chosen_design"] == plain["chosen_design"]
+    defaults = ringfocus.study(feed, tolerance=True, **keys)
+    assert [k["kind"] for k in defaults["chosen_design"]["tolerance"]["kinds"]] \
+        == ["feed lateral", "feed axial", "feed tilt", "subreflector lateral",
+            "subreflector axial", "subreflector tilt"]
+
+
+def test_grid_values_read_as_written_and_join_across_studies():
+    keys = dict(diameter=20, frequency_ghz=12, focal_length=8,
+                subreflector_diameter=2.5)
+    feed = ringfocus.CosineFeed(60, 10)
+    wide = ringfocus.study(feed, effective_f_over_d=(0.3, 1.2, 0.1), **keys)
+    narrow = ringfocus.study(feed, effective_f_over_d=(0.5, 0.9, 0.1), **keys)
+    fd = wide["effective_f_over_d"]
+    assert list(fd) == [0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0, 1.1, 1.2]
+    assert list(wide["grid"]["values"]["effective_f_over_d"]) == list(fd)
+    assert np.count_nonzero(fd == 0.7) == 1
+    # The same f/D is the same design in both.
+    at = {v: t for v, t in zip(fd, wide["total_db"])}
+    for v, t in zip(narrow["effective_f_over_d"], narrow["total_db"]):
+        assert at[v] == t
+
+
+def test_compliance_and_hub_equal_the_programs(tmp_path):
+    keys = dict(diameter=3, frequency_ghz=3, focal_length=1.2,
+                subreflector_diameter=(0.4, 0.6, 0.1),
+                effective_f_over_d=(0.5, 0.9, 0.1), hub="absorbing",
+                compliance={"envelopes": ["itu-s580", "fcc-25.209-a1"],
+                            "plane": 30, "require": True})
+    _, report = run_program(tmp_path, keys, "{ beamwidth = 60, level = 10 }")
+    result = ringfocus.study(ringfocus.CosineFeed(60, 10), **keys)
+    assert result["compliance"]["hub"] == "absorbing"
+    assert [e["envelope"] for e in result["compliance"]["envelopes"]] == \
+        ["itu-s580", "fcc-25.209-a1"]
+    for key in ["compliance", "chosen_design"]:
+        assert result[key] == report[key], key
+    # A user's envelope is a file beside a study file.
+    with pytest.raises(ValueError, match="envelope_file is a file"):
+        ringfocus.study(ringfocus.CosineFeed(60, 10),
+                        **dict(keys, compliance={"envelope_file": "e.txt"}))

@@ -124,12 +124,15 @@ std::optional<StudyFault> feedFault(const FeedPattern& feed) {
 
 float StudyAxis::at(std::int64_t row) const {
   if (listed()) return values[static_cast<std::size_t>(row)];
-  return ranged() ? rowAbscissa(row + 1, from, step) : from;
+  // The dialog's count of rows, but each at the decimal value from + row
+  // step rather than at the float sum, which drifts with the row.
+  return ranged() ? decimalRowValue(from, step, row) : from;
 }
 
 double StudyAxis::between(double t) const {
   if (!listed()) {
-    return static_cast<double>(from) + t * static_cast<double>(step);
+    // Through the same decimal values as the rows.
+    return shortestDouble(from) + t * shortestDouble(step);
   }
   const double last = static_cast<double>(values.size() - 1);
   const double k = std::clamp(std::floor(t), 0.0, std::max(last - 1, 0.0));

@@ -32,7 +32,10 @@ struct StudyAxis {
   bool givenAsList = false;   // a list, even an empty one
   bool ranged() const { return step != 0 || givenAsRange; }
   bool listed() const { return givenAsList; }
-  float at(std::int64_t row) const;  // row from 0
+  // Row `row` (from 0): a range's is the float nearest the decimal from +
+  // row step, its from and step taken as their shortest decimals, so the
+  // same decimal gives the same float in every range that reaches it.
+  float at(std::int64_t row) const;
   // At a fractional row: from + t step on a range, along the straight line
   // between its neighbours on a list, for the refinement.
   double between(double t) const;

@@ -173,7 +173,9 @@ class Reader {
       for (const toml::node& step : *steps) {
         // At most a few: the rest is refused by the check.
         if (request.steps.size() > kMostToleranceSteps) break;
-        request.steps.push_back(number(step, "tolerance.steps"));
+        // As written: 0.1 is the default's 0.1, not 0.10000000149.
+        request.steps.push_back(
+            shortestDouble(number(step, "tolerance.steps")));
       }
     }
     if (const toml::node* node = table.get("kinds")) {

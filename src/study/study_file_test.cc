@@ -427,7 +427,8 @@ TEST_F(StudyFileTest, ReadsToleranceAndStruts) {
             "kinds = [\"subreflector tilt\", \"feed tilt\"]\n");
   ASSERT_TRUE(asked.tolerance);
   EXPECT_EQ(asked.tolerance->steps,
-            (std::vector<double>{0.05f, 2.0}));  // read in single precision
+            // In single precision, then as the decimal that names it.
+            (std::vector<double>{0.05, 2.0}));
   EXPECT_EQ(asked.tolerance->kinds,
             (std::vector<ToleranceKind>{ToleranceKind::kSubreflectorTilt,
                                         ToleranceKind::kFeedTilt}));

@@ -11,11 +11,10 @@
 #include "study/compliance_pass.h"
 #include "study/design_rows.h"
 #include "study/grid_run.h"
-#include "study/noise_pass.h"
-#include "study/number_text.h"
 #include "study/physical_optics_pass.h"
 #include "study/progress_line.h"
 #include "study/refinement.h"
+#include "study/study_compute.h"
 #include "study/study_error.h"
 #include "study/study_json.h"
 #include "study/study_page.h"
@@ -46,31 +45,6 @@ std::vector<std::string> addCadFiles(
     files.finish(index);
   }
   return names;
-}
-
-// The design the study's analysis chooses, and in words how.
-struct Choice {
-  DesignPoint point;
-  std::string how;
-};
-
-std::optional<Choice> chooseDesign(const std::optional<Refinement>& rays,
-                                   const PoPass* pass) {
-  if (!rays) return std::nullopt;
-  if (pass && pass->best) {
-    const PoDesign& d = pass->designs[*pass->best];
-    if (pass->analysis == AnalysisKind::kPhysicalOptics) {
-      return Choice{d.point, d.index < 0
-                                 ? "the best by physical optics, refined "
-                                   "between the grid points"
-                                 : "the best grid design by physical optics"};
-    }
-    return Choice{d.point,
-                  "the best by physical optics of the designs within " +
-                      std::string("0.5 dB of the best by ray optics")};
-  }
-  return Choice{rays->best.point,
-                "the best by ray optics, refined between the grid points"};
 }
 
 }  // namespace
@@ -143,8 +117,10 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
     }
   };
   ProgressLine progress(settings.progress, settings.progressDelay);
-  const GridOutcome outcome = runGrid(
-      evaluator, grid, settings.workers,
+  StudyResults computed;
+  computeStudy(
+      study, evaluator, grid,
+      {settings.workers, &progress, name + "-best.step", {}},
       [&](std::int64_t index, const DesignResult& r) {
         if (rowsWait) {
           waiting.push_back(r);
@@ -154,96 +130,18 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
         appendJsonDesign(jsonText, index, r);
         flush();
       },
-      [&](std::int64_t done, std::int64_t total) {
-        progress.update(done, total);
-      });
-  progress.finish();
-
-  std::optional<Refinement> refinement;
-  if (outcome.best) {
-    refinement = refineBest(evaluator, grid, *outcome.best, outcome.bestIndex);
-  }
-  const std::optional<PoPass> physicalOptics = runPhysicalOpticsPass(
-      evaluator, grid, outcome, refinement ? &*refinement : nullptr,
-      settings.workers,
-      {[&](std::int64_t done, std::int64_t total) {
-         progress.update(done, total, "designs by physical optics");
-       },
-       [&](std::int64_t done, std::int64_t most) {
-         progress.update(done, most,
-                         "evaluations at most, refining by physical optics");
-       }});
-  progress.finish();
-  const PoPass* pass = physicalOptics ? &*physicalOptics : nullptr;
-  const RankedGrid ranked = rankGrid(outcome, refinement, pass);
-  std::optional<ChosenDesign> chosen;
-  if (const std::optional<Choice> choice = chooseDesign(refinement, pass)) {
-    chosen =
-        computeChosenDesign(evaluator, choice->point, choice->how, pass,
-                            {settings.workers, &progress, name + "-best.step"});
-  }
-  // The chosen design over the whole sphere, against the envelopes; with
-  // require = true the best near it that meets every envelope with a
-  // verdict is chosen in its place.
-  // choose = "g-over-t": the near-best design of the best G/T (and with
-  // require = true, of those that comply) is chosen instead.
-  const bool byGOverT = study.choose == "g-over-t" && pass != nullptr;
-  std::optional<NoiseSettings> noiseSet;
-  if (study.noise || study.choose == "g-over-t")
-    noiseSet = noiseSettings(study);
-  std::optional<DesignResult> bestByGain;
-  if (chosen) bestByGain = chosen->rays;
-  std::optional<GOverTChoice> gChoice;
-  if (chosen && byGOverT) {
-    gChoice =
-        chooseByGOverT(study, *noiseSet, evaluator, *pass, settings.workers);
-    if (gChoice->byGOverT) {
-      const DesignPoint& point = gChoice->candidates[*gChoice->byGOverT].point;
-      if (point != chosen->rays.point)
-        chosen = computeChosenDesign(
-            evaluator, point,
-            "the near-best design of the best G/T at " +
-                numberText(static_cast<float>(study.chooseElevationDeg)) +
-                " deg",
-            pass, {settings.workers, &progress, name + "-best.step"});
-    }
-  }
-  std::optional<ComplianceOutcome> compliance;
-  if (chosen && study.compliance) {
-    std::optional<RequiredSearch> required;
-    if (study.compliance->require && !byGOverT) {
-      required = searchCompliant(study, evaluator, grid, outcome, chosen->rays,
-                                 settings.workers);
-      if (required->chosen && required->chosen->point != chosen->rays.point)
-        chosen = computeChosenDesign(
-            evaluator, required->chosen->point,
-            "the best near the best that meets every envelope with a verdict",
-            pass, {settings.workers, &progress, name + "-best.step"});
-    }
-    compliance =
-        runCompliance(study, evaluator, chosen->rays, settings.workers);
-    if (compliance && required) {
-      compliance->required = true;
-      compliance->candidates = std::move(required->candidates);
-    }
-  }
-  std::optional<NoiseOutcome> noise;
-  if (chosen && noiseSet)
-    noise = runNoise(study, *noiseSet, evaluator, chosen->rays, bestByGain,
-                     pass, std::move(gChoice), settings.workers);
+      computed);
+  const GridOutcome& outcome = computed.outcome;
+  const std::optional<Refinement>& refinement = computed.refinement;
+  const std::optional<PoPass>& physicalOptics = computed.physicalOptics;
+  const RankedGrid& ranked = *computed.ranked;
+  const std::optional<ChosenDesign>& chosen = computed.chosen;
+  const std::optional<ComplianceOutcome>& compliance = computed.compliance;
 
   // Everything is computed: from here the outputs render it.
   if (rowsWait) {
     std::vector<std::optional<PhysicalOpticsRow>> po(waiting.size());
-    if (physicalOptics) {
-      for (const PoDesign& d : physicalOptics->designs) {
-        if (d.index >= 0 && static_cast<std::size_t>(d.index) < po.size()) {
-          po[d.index] =
-              PhysicalOpticsRow{d.diffractionDb, d.crosspolDb,
-                                d.subWavelengths < kSmallSubWavelengths};
-        }
-      }
-    }
+    if (physicalOptics) po = physicalOpticsRows(*physicalOptics, po.size());
     for (std::size_t i = 0; i < waiting.size(); ++i) {
       const PhysicalOpticsRow* row = po[i] ? &*po[i] : nullptr;
       appendCsvRow(csvText, waiting[i], row);
@@ -253,19 +151,8 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
   }
   files.write(csv, csvText);
   files.finish(csv);
-  std::optional<std::string> complianceObject;
-  if (compliance) complianceObject = complianceJson(*compliance);
-  std::optional<std::string> noiseObject;
-  if (noise) noiseObject = noiseJson(*noise);
-  std::optional<std::string> poObject;
-  if (physicalOptics) poObject = poJson(*physicalOptics);
   files.write(json, jsonText);
-  const ChosenDesign* chosenDesign = chosen ? &*chosen : nullptr;
-  files.write(json, jsonTail({evaluator, grid, outcome,
-                              refinement ? &*refinement : nullptr, ranked,
-                              chosenDesign, poObject ? &*poObject : nullptr,
-                              complianceObject ? &*complianceObject : nullptr,
-                              noiseObject ? &*noiseObject : nullptr}));
+  files.write(json, jsonTailOf(evaluator, grid, computed));
   files.finish(json);
   if (compliance) {
     const std::size_t cutFile = files.add(target("-pattern.cut"), group);
@@ -293,10 +180,10 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
       name,
       physicalOptics ? &*physicalOptics : nullptr,
       &ranked,
-      chosenDesign,
+      chosen ? &*chosen : nullptr,
       study.feed.cosHalfAngle() ? evaluator.hornRadius(0.0f) : std::nullopt,
       compliance ? &*compliance : nullptr,
-      noise ? &*noise : nullptr};
+      computed.noise ? &*computed.noise : nullptr};
   files.write(html, studyPage(page));
   files.finish(html);
   if (chosen) {

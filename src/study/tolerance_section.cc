@@ -7,6 +7,7 @@
 
 #include "design/units.h"
 #include "io/json_string.h"
+#include "study/number_text.h"
 #include "svg/chart.h"
 
 namespace ringfocus::study {
@@ -250,8 +251,8 @@ std::string toleranceJson(const ToleranceTable& t, float ruzeDb) {
 std::string strutsJson(const StrutResults& r, float ruzeDb) {
   std::string out =
       "{\"count\": " + std::to_string(r.spec.count) +
-      ", \"width\": " + jsonNumber(r.spec.width) +
-      ", \"foot_radius\": " + jsonNumber(r.spec.footRadius) +
+      ", \"width\": " + numberText(r.spec.width) +
+      ", \"foot_radius\": " + numberText(r.spec.footRadius) +
       ", \"clear_directivity_dbi\": " + jsonNumber(r.clearGainDb) +
       ", \"clear_gain_dbi\": " + jsonNumber(r.clearGainDb + ruzeDb) +
       ", \"blocked_gain_dbi\": " + jsonNumber(r.blockedGainDb + ruzeDb) +
