@@ -222,7 +222,8 @@ std::optional<NoiseTable> noiseTable(const StudyFile& study,
 GOverTChoice chooseByGOverT(const StudyFile& study,
                             const NoiseSettings& settings,
                             const DesignEvaluator& evaluator,
-                            const PoPass& pass, int workers) {
+                            const PoPass& pass, int workers,
+                            const std::function<void()>& checkpoint) {
   GOverTChoice choice;
   choice.elevationDeg = study.chooseElevationDeg;
   std::vector<const PoDesign*> near;
@@ -262,6 +263,7 @@ GOverTChoice chooseByGOverT(const StudyFile& study,
       c.complies = o && meetsEvery(o->figures);
     }
     choice.candidates.push_back(c);
+    if (checkpoint) checkpoint();
   }
   if (choice.candidates.empty()) return choice;
   choice.byGain = 0;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,10 +71,13 @@ struct GOverTChoice {
   bool onEdge = false;
   bool required = false;  // only complying designs were chosen from
 };
+// `checkpoint`, when given, is called after each design on the calling
+// thread, where the run may be stopped by an exception.
 GOverTChoice chooseByGOverT(const StudyFile& study,
                             const NoiseSettings& settings,
                             const DesignEvaluator& evaluator,
-                            const PoPass& pass, int workers);
+                            const PoPass& pass, int workers,
+                            const std::function<void()>& checkpoint = {});
 
 struct NoiseOutcome {
   NoiseSettings settings;

@@ -80,8 +80,8 @@ void computeStudy(const StudyFile& study, const DesignEvaluator& evaluator,
   if (out.chosen) bestByGain = out.chosen->rays;
   std::optional<GOverTChoice> gChoice;
   if (out.chosen && byGOverT) {
-    gChoice =
-        chooseByGOverT(study, *noiseSet, evaluator, *pass, settings.workers);
+    gChoice = chooseByGOverT(study, *noiseSet, evaluator, *pass,
+                             settings.workers, settings.checkpoint);
     if (gChoice->byGOverT) {
       const DesignPoint& point = gChoice->candidates[*gChoice->byGOverT].point;
       if (point != out.chosen->rays.point)
