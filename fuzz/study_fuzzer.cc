@@ -1,18 +1,23 @@
 // libFuzzer target: the bytes are a study file and, after a line "%%", the
 // feed pattern file "horn.csv" beside it (which a study may also name as
-// its envelope file or its sky file). Each must be taken or refused
-// with a StudyError naming its file; a pattern table taken must rise from 0
-// to at most 180 degrees; the study, reading the pattern file line by line,
-// must take or refuse it as its text is taken or refused (the same fault on
-// the same line, the same rows); a study taken must have 1 to 1,000,000
-// designs; the sky and the ground of a study's [noise] give an isotropic
-// pattern a finite temperature within theirs at every elevation it names.
+// its envelope file or its sky file, or as a cut file of its feed). Each
+// must be taken or refused with a StudyError naming its file; a pattern
+// table taken must rise from 0 to at most 180 degrees; the study, reading
+// the pattern file line by line, must take or refuse it as its text is taken
+// or refused (the same fault on the same line, the same rows); a study taken
+// must have 1 to 1,000,000 designs; the sky and the ground of a study's
+// [noise] give an isotropic pattern a finite temperature within theirs at
+// every elevation it names.
 // A small study runs whole in memory (grid, refinement, CSV, JSON, page and
-// answers file) and its refined best must be no worse than its grid best;
-// a larger one has its first and last designs evaluated. Anything else
-// aborts, and so does a sanitizer report.
+// answers file) and its refined best must be no worse than its grid best,
+// its answers must name exactly the files [outputs] asks for; a larger one
+// has its first and last designs evaluated. Struts taken must be 0 to 64,
+// of a positive finite width and foot radius when there are any; a study by
+// physical optics must have a finite, positive estimate of its work. Anything
+// else aborts, and so does a sanitizer report.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -23,7 +28,9 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
+#include "design/feed/cut_feed_file.h"
 #include "design/feed/pattern_file.h"
 #include "design/noise/antenna_temperature.h"
 #include "design/noise/sky_file.h"
@@ -31,6 +38,7 @@
 #include "study/design_rows.h"
 #include "study/grid_run.h"
 #include "study/noise_pass.h"
+#include "study/physical_optics_pass.h"
 #include "study/refinement.h"
 #include "study/study_error.h"
 #include "study/study_file.h"
@@ -86,6 +94,51 @@ void checkTable(const FeedTable& t) {
   }
 }
 
+// The answers name, each on a line of its own, the report and every export
+// [outputs] asks for, and no other.
+void checkAnswerFiles(const StudyFile& study, const std::string& answers) {
+  auto named = [&](const std::string& file) {
+    return ("\n" + answers).find("\n" + file + "\n") != std::string::npos;
+  };
+  const std::vector<std::string> files =
+      answersFileNames(study, "fuzz-best-report.txt");
+  const std::size_t asked =
+      1 + 2 * (study.outputs.ticra ? 1 : 0) + 2 * (study.outputs.champ ? 1 : 0);
+  if (files.size() != asked) fault("answers files other than those asked");
+  for (const std::string& file : files) {
+    if (!named(file)) fault("an answers file that does not name " + file);
+  }
+  for (const char* other :
+       {"fuzz-best-sub-ticra.txt", "fuzz-best-sub-champ.txt",
+        "fuzz-best-main-ticra.txt", "fuzz-best-main-champ.txt"}) {
+    if (named(other) &&
+        std::find(files.begin(), files.end(), other) == files.end())
+      fault(std::string("an answers file naming ") + other + " unasked");
+  }
+}
+
+// What the study's build keys and its analysis give, checked without the
+// perturbed antenna or physical optics, whose seconds a design would make
+// the fuzzing crawl (the module's fuzzing calls those).
+void checkBuildKeys(const StudyFile& study) {
+  if (study.struts) {
+    // 0 is none, whose width and foot only may not be negative.
+    const StrutSpec& s = *study.struts;
+    const bool some = s.count > 0;
+    if (s.count < 0 || s.count > kMaxStruts || !std::isfinite(s.width) ||
+        !std::isfinite(s.footRadius) || (some && !(s.width > 0)) ||
+        (some && !(s.footRadius > 0)) || s.width < 0 || s.footRadius < 0) {
+      fault("struts taken outside their ranges");
+    }
+  }
+  if (usesPhysicalOptics(study.analysis)) {
+    const DesignEvaluator evaluator(study);
+    const double work = physicalOpticsPassWork(study, evaluator.wavelength());
+    if (!(work > 0) || !std::isfinite(work))
+      fault("a physical-optics study without a finite estimate of its work");
+  }
+}
+
 // An envelope file taken (the same "horn.csv" may be named as one): two
 // rows or more, angles rising within (0, 180], limits within +-1000 dBi.
 void checkEnvelope(const Envelope& e) {
@@ -118,8 +171,11 @@ void checkNoise(const StudyFile& study) {
 }
 
 void runWhole(const StudyFile& given) {
-  // The chosen design's CAD files are Open CASCADE's work, not the study's.
+  // The page without its tolerance and strut sections (see above); the
+  // chosen design's CAD files are Open CASCADE's work, not the study's.
   StudyFile study = given;
+  study.tolerance.reset();
+  study.struts.reset();
   study.outputs.cad = false;
   const DesignEvaluator evaluator(study);
   const StudyGrid grid(study);
@@ -144,6 +200,7 @@ void runWhole(const StudyFile& given) {
     if (answers.size() < 4 || answers.substr(answers.size() - 4) != "0\n0\n") {
       fault("an answers file that does not end the dialog");
     }
+    checkAnswerFiles(study, answers);
   }
   const RankedGrid ranked = rankGrid(outcome, refinement, nullptr);
   std::optional<ChosenDesign> chosen;
@@ -171,6 +228,7 @@ void runStudy(const StudyFile& study) {
   if (designs < 1 || designs > kMaxStudyDesigns) {
     fault("a study taken with " + std::to_string(designs) + " designs");
   }
+  checkBuildKeys(study);
   if (designs <= kWholeStudyDesigns) {
     runWhole(study);
     return;
@@ -235,6 +293,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   // and as a sky file.
   std::optional<std::variant<Envelope, PatternFileFault>> envelope;
   std::optional<std::variant<Sky, SkyFileFault>> sky;
+  // And as a cut file of the feed.
+  std::optional<std::variant<FeedCuts, CutFileFault>> cut;
   if (mark == std::string_view::npos) {
     std::remove(patternPath.c_str());
   } else {
@@ -244,6 +304,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     read = readPatternFile(pattern);
     envelope = readEnvelopeFile(pattern, "horn.csv");
     sky = readSkyFile(pattern);
+    cut = readCutFile(pattern);
     if (const auto* feed = std::get_if<FeedPattern>(&*read)) {
       checkTable(*feed->table());
     } else if (std::get<PatternFileFault>(*read).what.empty()) {
@@ -253,6 +314,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
       read.reset();
       envelope.reset();
       sky.reset();
+      cut.reset();
     }
   }
   const std::string studyPath = folder() + "/fuzz.toml";
@@ -284,8 +346,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     const auto* skyFault = sky ? std::get_if<SkyFileFault>(&*sky) : nullptr;
     const bool asSky = skyFault != nullptr && skyFault->line == e.line() &&
                        skyFault->what == e.message();
+    const auto* cutFault = cut ? std::get_if<CutFileFault>(&*cut) : nullptr;
+    const bool asCut = cutFault != nullptr && cutFault->line == e.line() &&
+                       cutFault->what == e.message();
     if (read && e.file() == patternPath && e.line() > 0 && !asEnvelope &&
-        !asSky)
+        !asSky && !asCut)
       checkSameReading(*read, nullptr, &e);
   }
   return 0;

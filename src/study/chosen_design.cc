@@ -1,5 +1,6 @@
 #include "study/chosen_design.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -41,7 +42,10 @@ DesignResult rankedResult(const PoDesign& d) {
 }
 
 std::vector<FigureCurve> poPatterns(const PoAnalysis& a, double& widestDeg) {
-  widestDeg = kPatternBeamwidths * a.wavelength / a.mainDiameter / kDegree;
+  // Past the back (180 degrees) for a dish of fewer wavelengths: no cut
+  // goes there.
+  widestDeg = std::min(
+      kPatternBeamwidths * a.wavelength / a.mainDiameter / kDegree, 180.0);
   std::vector<double> angles(kPatternAngles);
   for (int i = 0; i < kPatternAngles; ++i) {
     angles[i] = widestDeg * i / (kPatternAngles - 1) * kDegree;
@@ -200,6 +204,7 @@ ChosenDesign computeChosenDesign(const DesignEvaluator& evaluator,
   if (!exact) return c;
   c.pageGeometry = bestGeometry(*exact, kPageProfilePoints);
   c.jsonGeometry = bestGeometry(*exact, kJsonProfilePoints);
+  c.feedReport = evaluator.feedReport(*exact);
   // The one antenna both 3-D analyses take.
   const Antenna antenna = evaluator.antenna(*exact, c.solved.feedHalfAngle);
   if (study.tolerance) {
