@@ -23,6 +23,7 @@
 #include "float_arrays.h"
 #include "illumination_binding.h"
 #include "interrupt_poll.h"
+#include "noise_binding.h"
 #include "report/cut_file.h"
 #include "staged_file.h"
 #include "workers/table_workers.h"
@@ -36,12 +37,6 @@ void finiteOrRefused(std::span<const double> values) {
   for (double v : values)
     if (!std::isfinite(v)) throw py::value_error(kNotFiniteResult);
 }
-
-struct Radiation {
-  std::shared_ptr<const WholeSphere> sphere;
-  double frequencyGHz;
-  double wavelengthsAcross;  // D / lambda
-};
 
 int workers() {
   std::ostringstream notes;
@@ -81,7 +76,7 @@ Radiation radiateDesign(const ModuleDesign& design, const AnyFeed& feed,
   if (const char* why = physicalOpticsReachFault(wavelength, s.mainDiameter,
                                                  s.subDiameter, s.focalLength))
     throw py::value_error(why);
-  Radiation out{nullptr, frequencyGHz, s.mainDiameter / wavelength};
+  Radiation out{nullptr, frequencyGHz, s.mainDiameter / wavelength, {}};
   try {
     py::gil_scoped_release unlocked;
     InterruptPoll poll(1);  // after every bounded block of nodes
@@ -318,7 +313,7 @@ void writeCut(const Radiation& r, const py::object& path,
 
 void bindRadiation(py::module_& module, py::class_<ModuleDesign>& design) {
   using py::arg;
-  py::class_<Radiation>(module, "Radiation", R"doc(
+  py::class_<Radiation> radiation(module, "Radiation", R"doc(
 The antenna's far field over the whole sphere for a feed radiating one
 watt: the feed's direct field, the subreflector's and the main reflector's
 physical-optics currents (the main reflector driven by the subreflector's
@@ -327,7 +322,8 @@ degrees from the beam axis, phi = 0 is the feed's E-plane; gains are dBi
 against the feed's total power, co- and cross-polar in Ludwig's third
 definition. The feed's co-polar field radiates (its cross-polar field is
 left out), and so are its horn, struts and second bounces.
-)doc")
+)doc");
+  radiation
       .def_property_readonly(
           "hub", [](const Radiation& r) { return hubName(r.sphere->hub); },
           "What closes the hole: \"conducting\", \"absorbing\" or \"open\".")
@@ -455,6 +451,8 @@ ValueError
 OSError
     With the program's fault text when the file cannot be written.
 )doc");
+
+  bindRadiationNoise(radiation);
 
   design.def("radiation", &radiateDesign, arg("feed"), py::kw_only(),
              arg("frequency_ghz"), arg("unit") = "m", arg("hub") = "conducting",

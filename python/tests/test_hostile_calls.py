@@ -193,15 +193,17 @@ def test_hostile_radiation_calls_are_refused(typical, radiation, tmp_path,
     assert list(tmp_path.iterdir()) == []
 
 
-def test_compliance_figures_over_no_angles_are_none(radiation):
-    # No angle of the pattern reaches an envelope 1000 dBi high: the worst
-    # exceedance has no angle, and none of the figures is infinite.
-    high = radiation.compliance(([1.0, 180.0], [1000.0, 1000.0]))
-    assert high["fraction_above"] == 0.0
-    assert high["worst_at_deg"] is None and high["worst_exceedance_db"] is None
-    for value in high.values():
-        assert value is None or isinstance(value, (bool, str, int)) or (
-            np.isfinite(value))
+@pytest.mark.parametrize("envelope", ["fcc-25.209-a1", "itu-s465",
+                                      "itu-s580",
+                                      ([1.0, 180.0], [1000.0, 1000.0])])
+def test_compliance_figures_are_finite_or_none(radiation, envelope):
+    # A figure over no angles (no exceedance under an envelope 1000 dBi
+    # high, no spillover region in a plane) is None, never inf or NaN.
+    for plane in (None, 0.0, 90.0):
+        found = radiation.compliance(envelope, plane)
+        for key, value in found.items():
+            assert value is None or isinstance(value, (bool, str)) or (
+                np.isfinite(value)), (key, value)
 
 
 # Calls of 20 s and more on this machine's cores, interrupted 0.2 s in.

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "design/numeric/gauss_legendre.h"
+#include "design/numeric/precise_bessel.h"
 #include "design/pattern/pattern_rows.h"
 #include "design/units.h"
 #include "workers/table_workers.h"
@@ -297,11 +298,11 @@ RingFarField farFieldOfRings(std::span<const CurrentRing> rings, double k,
   const double ct = std::cos(theta);
   Complex p = 0, q = 0, s = 0;
   for (const CurrentRing& ring : rings) {
-    // J0 and J2 are even in u and J1 odd; the library takes u >= 0 only.
+    // J0 and J2 are even in u and J1 odd.
     const double u = k * ring.rho * st;
     const double au = std::abs(u);
-    const double j0 = std::cyl_bessel_j(0.0, au);
-    const double j1 = (u < 0 ? -1.0 : 1.0) * std::cyl_bessel_j(1.0, au);
+    const double j0 = preciseBesselJ0(au);
+    const double j1 = preciseBesselJ1(u);
     const double j2 = au > 1e-3 ? 2.0 * j1 / u - j0 : u * u / 8.0;
     const Complex phase = std::polar(ring.weight, k * ring.z * ct);
     p += phase * (0.5 * (ring.jRho - ring.jPhi)) * j0;
@@ -350,42 +351,48 @@ struct PartResult {
   std::vector<CurrentRing> mainCurrents;
 };
 
+// The subreflector's currents, J = 2 n x H_inc on its lit side, at Gauss
+// nodes in the feed angle on `panels` panels.
+std::vector<CurrentRing> subreflectorRings(const ExactDesign& g,
+                                           const Source& source, int panels) {
+  const double k = source.k;
+  std::vector<CurrentRing> sub;
+  panelNodes(0.0, g.inputs.feedHalfAngle, panels, [&](double t, double w) {
+    const SubreflectorHit hit = subreflectorAt(g, t);
+    const double h = 1e-6;
+    const double dr = (subreflectorAt(g, t + h).pathFromFeed -
+                       subreflectorAt(g, t - h).pathFromFeed) /
+                      (2.0 * h);
+    const double dl = std::hypot(hit.pathFromFeed, dr);
+    const MeridianPoint& p = hit.point;
+    // The incident field comes from the phase centre: at the design's feed
+    // point unless the feed puts it elsewhere.
+    double r = hit.pathFromFeed;
+    double theta = t;
+    if (source.height != g.feedHeight) {
+      r = std::hypot(p.rho, p.z - source.height);
+      theta = std::atan2(p.rho, p.z - source.height);
+    }
+    const Complex psi = source.amplitude * std::polar(1.0 / r, -k * r);
+    const auto [eE, eH] = planesOf(source, theta);
+    const Complex c = 2.0 / kFreeSpaceImpedance * psi;
+    sub.push_back({p.rho, p.z, p.rho * dl * w, c * (-p.normalZ * eE),
+                   c * (eH * (p.normalZ * std::cos(theta) +
+                              p.normalRho * std::sin(theta))),
+                   c * (p.normalRho * eE)});
+  });
+  return sub;
+}
+
 PartResult analysePart(const ExactDesign& g, const Source& source,
                        const PoSampling& sampling, int threads,
                        const PoPoll& poll) {
   const double k = source.k;
-  const double eta = kFreeSpaceImpedance;
   const double mainRadius = 0.5 * g.inputs.mainDiameter;
   const double holeRadius = 0.5 * g.inputs.subDiameter;
 
-  // The subreflector's currents, J = 2 n x H_inc on its lit side, at Gauss
-  // nodes in the feed angle.
-  std::vector<CurrentRing> sub;
-  panelNodes(
-      0.0, g.inputs.feedHalfAngle, sampling.subPanels, [&](double t, double w) {
-        const SubreflectorHit hit = subreflectorAt(g, t);
-        const double h = 1e-6;
-        const double dr = (subreflectorAt(g, t + h).pathFromFeed -
-                           subreflectorAt(g, t - h).pathFromFeed) /
-                          (2.0 * h);
-        const double dl = std::hypot(hit.pathFromFeed, dr);
-        const MeridianPoint& p = hit.point;
-        // The incident field comes from the phase centre: at the design's
-        // feed point unless the feed puts it elsewhere.
-        double r = hit.pathFromFeed;
-        double theta = t;
-        if (source.height != g.feedHeight) {
-          r = std::hypot(p.rho, p.z - source.height);
-          theta = std::atan2(p.rho, p.z - source.height);
-        }
-        const Complex psi = source.amplitude * std::polar(1.0 / r, -k * r);
-        const auto [eE, eH] = planesOf(source, theta);
-        const Complex c = 2.0 / eta * psi;
-        sub.push_back({p.rho, p.z, p.rho * dl * w, c * (-p.normalZ * eE),
-                       c * (eH * (p.normalZ * std::cos(theta) +
-                                  p.normalRho * std::sin(theta))),
-                       c * (p.normalRho * eE)});
-      });
+  const std::vector<CurrentRing> sub =
+      subreflectorRings(g, source, sampling.subPanels);
 
   // Each ring's integrand in alpha has a bandwidth of at most k rho', so
   // the rings near the axis need fewer points than the rim's; the margin
@@ -631,33 +638,7 @@ double feedAmplitudeForOneWatt(const Antenna& antenna) {
 
 std::vector<CurrentRing> subreflectorCurrents(const Antenna& antenna,
                                               int panels) {
-  const ExactDesign& g = antenna.design;
-  const Source source = coPolarSource(antenna);
-  const double k = source.k;
-  std::vector<CurrentRing> sub;
-  panelNodes(0.0, g.inputs.feedHalfAngle, panels, [&](double t, double w) {
-    const SubreflectorHit hit = subreflectorAt(g, t);
-    const double h = 1e-6;
-    const double dr = (subreflectorAt(g, t + h).pathFromFeed -
-                       subreflectorAt(g, t - h).pathFromFeed) /
-                      (2.0 * h);
-    const double dl = std::hypot(hit.pathFromFeed, dr);
-    const MeridianPoint& p = hit.point;
-    double r = hit.pathFromFeed;
-    double theta = t;
-    if (source.height != g.feedHeight) {
-      r = std::hypot(p.rho, p.z - source.height);
-      theta = std::atan2(p.rho, p.z - source.height);
-    }
-    const Complex psi = source.amplitude * std::polar(1.0 / r, -k * r);
-    const auto [eE, eH] = planesOf(source, theta);
-    const Complex c = 2.0 / kFreeSpaceImpedance * psi;
-    sub.push_back({p.rho, p.z, p.rho * dl * w, c * (-p.normalZ * eE),
-                   c * (eH * (p.normalZ * std::cos(theta) +
-                              p.normalRho * std::sin(theta))),
-                   c * (p.normalRho * eE)});
-  });
-  return sub;
+  return subreflectorRings(antenna.design, coPolarSource(antenna), panels);
 }
 
 std::vector<RingField> incidentFields(const Antenna& antenna,
