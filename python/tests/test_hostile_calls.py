@@ -206,7 +206,8 @@ def test_compliance_figures_are_finite_or_none(radiation, envelope):
                 np.isfinite(value)), (key, value)
 
 
-# Calls of 20 s and more on this machine's cores, interrupted 0.2 s in.
+# Calls of 10 s and more on this machine's cores (the gains toward a
+# million directions at 2 GHz take 10 s), interrupted 0.2 s in.
 RADIATION_LONG = [
     ("the whole sphere at the reach limit",
      lambda d, r: d.radiation(FEED, frequency_ghz=449 * LIGHT / 3)),
