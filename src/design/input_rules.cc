@@ -235,4 +235,20 @@ const char* tiltFault(double tiltDeg) {
   return std::abs(tiltDeg) <= kMostTiltDeg ? nullptr : text.c_str();
 }
 
+double trustedFarFieldAngle(double wavelength, double largestGap) {
+  if (!(largestGap > 0)) return 0.5 * kPiDouble;
+  return std::asin(
+      std::min(1.0, kTrustedGapFraction * wavelength / largestGap));
+}
+
+std::string farFieldAngleFault(const char* what, double limit) {
+  char text[64];
+  // Rounded down, so that the angle shown is one accepted.
+  std::snprintf(text, sizeof text, "%.2f",
+                std::floor(limit / kDegreeDouble * 100.0) / 100.0);
+  return std::string(what) + " must be within +-" + text +
+         " degrees of the axis, where the aperture's sampling holds "
+         "(Design.radiation has the unperturbed antenna's whole sphere)";
+}
+
 }  // namespace ringfocus

@@ -119,6 +119,21 @@ const char* tiltFault(double tiltDeg);
 inline constexpr std::int64_t kMostFarFieldAngles = 1000000;
 const char* atMostFarFieldAngles();
 
+// The widest angle from the axis where the perturbed trace's far field
+// holds, radians. Its sum runs over samples of the feed's directions that
+// land up to `largestGap` apart in the aperture plane; a gap d puts the
+// first aliased lobe of the sum at sin(theta) = wavelength / d (a grating
+// lobe, smeared by the Gauss points' uneven spacing). Within
+// kTrustedGapFraction of that sine, the aliased field stays 90 dB or more
+// below the peak for the default sampling; beyond, it rises to 40 dB
+// below. The fault names the range, in degrees, for the module's
+// `theta_deg`: "theta_deg must be within +-2.69 degrees of the axis, where
+// the aperture's sampling holds (Design.radiation has the unperturbed
+// antenna's whole sphere)".
+inline constexpr double kTrustedGapFraction = 0.6;
+double trustedFarFieldAngle(double wavelength, double largestGap);
+std::string farFieldAngleFault(const char* what, double limit);
+
 // The build-tolerance table's steps, in wavelengths: 1 to
 // kMostToleranceSteps of them, rising, each from kSmallestToleranceStep to
 // kLargestToleranceStep (beyond, the moved reflectors stop meeting the rays
