@@ -99,5 +99,42 @@ BENCHMARK(BM_StudyWhole201)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The example study's grid (41 x 43 designs) on one worker, fed by its
+// cos^n(theta/2) or by a corrugated horn, at one frequency or over a band
+// of three: the band costs a cos^n feed nothing (its illumination does not
+// change with the frequency) and a horn its losses at two more.
+// Args: the feed (0 cos^n, 1 horn) and the frequencies (1 or 3).
+void BM_ExampleStudyBand(benchmark::State& state) {
+  std::string text =
+      "units = \"m\"\nfocal_length = 8.0\ndiameter = 20.0\n"
+      "subreflector_diameter = { from = 1.0, to = 5.0, step = 0.1 }\n"
+      "effective_f_over_d = { from = 0.15, to = 1.2, step = 0.025 }\n"
+      "surface_rms = 0.0003\n";
+  text += state.range(1) == 3 ? "frequencies_ghz = [9.0, 10.0, 11.0]\n"
+                              : "frequency_ghz = 10.0\n";
+  text += state.range(0) == 1 ? "[feed]\naperture_diameter = 0.12\n"
+                                "horn = { flare_half_angle = 15 }\n"
+                              : "[feed]\nbeamwidth = 60.0\nlevel = 10.0\n";
+  const study::StudyFile study = study::parseStudyFile(text, "bench.toml");
+  const study::StudyGrid grid(study);
+  for (auto _ : state) {
+    // A fresh evaluator each time: a horn's placed feeds are part of the
+    // cost.
+    const study::DesignEvaluator evaluator(study);
+    const study::GridOutcome outcome = study::runGrid(
+        evaluator, grid, 1, [](std::int64_t, const study::DesignResult&) {},
+        [](std::int64_t, std::int64_t) {});
+    benchmark::DoNotOptimize(outcome.best);
+  }
+  state.counters["designs"] = static_cast<double>(grid.size());
+}
+BENCHMARK(BM_ExampleStudyBand)
+    ->Args({0, 1})
+    ->Args({0, 3})
+    ->Args({1, 1})
+    ->Args({1, 3})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 }  // namespace
 }  // namespace ringfocus::bench

@@ -1,17 +1,21 @@
 // libFuzzer target: the bytes are a study file and, after a line "%%", the
 // feed pattern file "horn.csv" beside it (which a study may also name as
-// its envelope file). Each must be taken or refused
-// with a StudyError naming its file; a pattern table taken must rise from 0
-// to at most 180 degrees; the study, reading the pattern file line by line,
-// must take or refuse it as its text is taken or refused (the same fault on
-// the same line, the same rows); a study taken must have 1 to 1,000,000
+// its envelope file, or as a cut file of its feed). Each must be taken or
+// refused with a StudyError naming its file; a pattern table taken must rise
+// from 0 to at most 180 degrees; the study, reading the pattern file line by
+// line, must take or refuse it as its text is taken or refused (the same fault
+// on the same line, the same rows); a study taken must have 1 to 1,000,000
 // designs.
 // A small study runs whole in memory (grid, refinement, CSV, JSON, page and
-// answers file) and its refined best must be no worse than its grid best;
-// a larger one has its first and last designs evaluated. Anything else
-// aborts, and so does a sanitizer report.
+// answers file) and its refined best must be no worse than its grid best,
+// its answers must name exactly the files [outputs] asks for; a larger one
+// has its first and last designs evaluated. Struts taken must be 0 to 64,
+// of a positive finite width and foot radius when there are any; a study by
+// physical optics must have a finite, positive estimate of its work. Anything
+// else aborts, and so does a sanitizer report.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -22,11 +26,14 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
+#include "design/feed/cut_feed_file.h"
 #include "design/feed/pattern_file.h"
 #include "study/best_answers.h"
 #include "study/design_rows.h"
 #include "study/grid_run.h"
+#include "study/physical_optics_pass.h"
 #include "study/refinement.h"
 #include "study/study_error.h"
 #include "study/study_file.h"
@@ -82,6 +89,51 @@ void checkTable(const FeedTable& t) {
   }
 }
 
+// The answers name, each on a line of its own, the report and every export
+// [outputs] asks for, and no other.
+void checkAnswerFiles(const StudyFile& study, const std::string& answers) {
+  auto named = [&](const std::string& file) {
+    return ("\n" + answers).find("\n" + file + "\n") != std::string::npos;
+  };
+  const std::vector<std::string> files =
+      answersFileNames(study, "fuzz-best-report.txt");
+  const std::size_t asked =
+      1 + 2 * (study.outputs.ticra ? 1 : 0) + 2 * (study.outputs.champ ? 1 : 0);
+  if (files.size() != asked) fault("answers files other than those asked");
+  for (const std::string& file : files) {
+    if (!named(file)) fault("an answers file that does not name " + file);
+  }
+  for (const char* other :
+       {"fuzz-best-sub-ticra.txt", "fuzz-best-sub-champ.txt",
+        "fuzz-best-main-ticra.txt", "fuzz-best-main-champ.txt"}) {
+    if (named(other) &&
+        std::find(files.begin(), files.end(), other) == files.end())
+      fault(std::string("an answers file naming ") + other + " unasked");
+  }
+}
+
+// What the study's build keys and its analysis give, checked without the
+// perturbed antenna or physical optics, whose seconds a design would make
+// the fuzzing crawl (the module's fuzzing calls those).
+void checkBuildKeys(const StudyFile& study) {
+  if (study.struts) {
+    // 0 is none, whose width and foot only may not be negative.
+    const StrutSpec& s = *study.struts;
+    const bool some = s.count > 0;
+    if (s.count < 0 || s.count > kMaxStruts || !std::isfinite(s.width) ||
+        !std::isfinite(s.footRadius) || (some && !(s.width > 0)) ||
+        (some && !(s.footRadius > 0)) || s.width < 0 || s.footRadius < 0) {
+      fault("struts taken outside their ranges");
+    }
+  }
+  if (usesPhysicalOptics(study.analysis)) {
+    const DesignEvaluator evaluator(study);
+    const double work = physicalOpticsPassWork(study, evaluator.wavelength());
+    if (!(work > 0) || !std::isfinite(work))
+      fault("a physical-optics study without a finite estimate of its work");
+  }
+}
+
 // An envelope file taken (the same "horn.csv" may be named as one): two
 // rows or more, angles rising within (0, 180], limits within +-1000 dBi.
 void checkEnvelope(const Envelope& e) {
@@ -97,8 +149,11 @@ void checkEnvelope(const Envelope& e) {
 }
 
 void runWhole(const StudyFile& given) {
-  // The chosen design's CAD files are Open CASCADE's work, not the study's.
+  // The page without its tolerance and strut sections (see above); the
+  // chosen design's CAD files are Open CASCADE's work, not the study's.
   StudyFile study = given;
+  study.tolerance.reset();
+  study.struts.reset();
   study.outputs.cad = false;
   const DesignEvaluator evaluator(study);
   const StudyGrid grid(study);
@@ -123,6 +178,7 @@ void runWhole(const StudyFile& given) {
     if (answers.size() < 4 || answers.substr(answers.size() - 4) != "0\n0\n") {
       fault("an answers file that does not end the dialog");
     }
+    checkAnswerFiles(study, answers);
   }
   const RankedGrid ranked = rankGrid(outcome, refinement, nullptr);
   std::optional<ChosenDesign> chosen;
@@ -150,6 +206,7 @@ void runStudy(const StudyFile& study) {
   if (designs < 1 || designs > kMaxStudyDesigns) {
     fault("a study taken with " + std::to_string(designs) + " designs");
   }
+  checkBuildKeys(study);
   if (designs <= kWholeStudyDesigns) {
     runWhole(study);
     return;
@@ -212,6 +269,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   std::optional<std::variant<FeedPattern, PatternFileFault>> read;
   // The same file read as an envelope file, which a study may name it.
   std::optional<std::variant<Envelope, PatternFileFault>> envelope;
+  // And as a cut file of the feed.
+  std::optional<std::variant<FeedCuts, CutFileFault>> cut;
   if (mark == std::string_view::npos) {
     std::remove(patternPath.c_str());
   } else {
@@ -220,6 +279,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
         .write(pattern.data(), static_cast<std::streamsize>(pattern.size()));
     read = readPatternFile(pattern);
     envelope = readEnvelopeFile(pattern, "horn.csv");
+    cut = readCutFile(pattern);
     if (const auto* feed = std::get_if<FeedPattern>(&*read)) {
       checkTable(*feed->table());
     } else if (std::get<PatternFileFault>(*read).what.empty()) {
@@ -228,6 +288,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     if (hasDoubleCarriageReturn(pattern)) {
       read.reset();
       envelope.reset();
+      cut.reset();
     }
   }
   const std::string studyPath = folder() + "/fuzz.toml";
@@ -252,7 +313,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     const bool asEnvelope = envelopeFault != nullptr &&
                             envelopeFault->line == e.line() &&
                             envelopeFault->what == e.message();
-    if (read && e.file() == patternPath && e.line() > 0 && !asEnvelope)
+    const auto* cutFault = cut ? std::get_if<CutFileFault>(&*cut) : nullptr;
+    const bool asCut = cutFault != nullptr && cutFault->line == e.line() &&
+                       cutFault->what == e.message();
+    if (read && e.file() == patternPath && e.line() > 0 && !asEnvelope &&
+        !asCut)
       checkSameReading(*read, nullptr, &e);
   }
   return 0;

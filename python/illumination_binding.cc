@@ -15,6 +15,7 @@
 #include "design/aperture/aperture_mapping.h"
 #include "design/aperture/aperture_table.h"
 #include "design/aperture/illumination.h"
+#include "design/geometry/design_check.h"
 #include "design/geometry/exact_design.h"
 #include "design/input_rules.h"
 #include "design/pattern/pattern_rows.h"
@@ -23,6 +24,7 @@
 #include "design/units.h"
 #include "design_binding.h"
 #include "feed_binding.h"
+#include "feed_forms_binding.h"
 #include "float_arrays.h"
 #include "interrupt_poll.h"
 #include "study/design_evaluation.h"
@@ -50,6 +52,9 @@ struct Illumination {
   std::string analysis = "geometrical-optics";
   std::optional<double> requestedFrequencyGHz;
   std::string unit = "m";
+  // A feed known by its field: its phase error and where it is placed.
+  double phaseDb = 0;
+  std::optional<PlacedFeed> placed;
 };
 
 // The program's worker threads for one physical-optics analysis.
@@ -64,8 +69,29 @@ Illumination illuminateDesign(const ModuleDesign& design,
                               std::optional<double> frequencyGHz,
                               const UnitName& unitArg) {
   const py::object& feed = feedArgument.object;
-  const FeedPattern& pattern = feedOf(feed, "feed");
+  // A design whose dimensions overflow (the dialog's "a dimension is not
+  // finite") has no aperture to light.
+  if (checkDesign(design.geometry, true) == DesignFault::kNotFinite)
+    throw py::value_error("the design's dimensions are not finite");
   const std::string unitName = unitArgument(unitArg);
+  // A feed that follows the frequency is lit at one, on the exact design.
+  const FieldFeed* field = fieldFeedOf(feed);
+  std::optional<FieldIllumination> byField;
+  if (field) {
+    if (!frequencyGHz)
+      throw py::value_error(
+          "a CorrugatedHorn, GaussianBeamFeed or CutFileFeed follows the "
+          "frequency: give frequency_ghz");
+    const SolvedGeometry& s = design.geometry;
+    const std::optional<ExactDesign> exact =
+        design.exact ? design.exact
+                     : solveExactDesign({s.focalLength, s.mainDiameter,
+                                         s.subDiameter, s.feedHalfAngle});
+    if (!exact) throw py::value_error("the design has no exact geometry");
+    byField = illuminateWithField(*field, *exact, *frequencyGHz);
+  }
+  const FeedPattern& pattern =
+      byField ? byField->amplitude : feedOf(feed, "feed");
   Illumination lit;
   lit.design = objectOf(design);
   lit.feed = feed;
@@ -76,13 +102,29 @@ Illumination illuminateDesign(const ModuleDesign& design,
   lit.mapping = apertureMappingOf(design.geometry);
   lit.aperture = illuminationOf(lit.mapping, pattern);
   const float rimHalfAngle = lit.mapping.rimHalfAngle;
-  if (design.exact) {
+  if (byField) {
+    lit.aperture.spilloverLossDb =
+        static_cast<float>(byField->losses.spilloverDb);
+    lit.aperture.taperLossDb = static_cast<float>(byField->losses.taperDb);
+    lit.phaseDb = byField->losses.phaseDb;
+    lit.placed = byField->placed;
+    lit.frequencyGHz = *frequencyGHz;
+  } else if (design.exact) {
     const AccurateLosses losses =
         accurateFeedLosses(*design.exact, pattern.on(rimHalfAngle));
     lit.aperture.spilloverLossDb = static_cast<float>(losses.spilloverDb);
     lit.aperture.taperLossDb = static_cast<float>(losses.taperDb);
   }
   lit.edgeTaperDb = pattern.rimLevelDb(rimHalfAngle);
+  // A design the rays cannot light as a ring focus (warned: its aperture
+  // unlit, its rim past the feed's back) and a feed with a null at the rim
+  // give losses that are not numbers; no pattern follows from them.
+  for (float v : {lit.aperture.spilloverLossDb, lit.aperture.taperLossDb,
+                  lit.edgeTaperDb})
+    if (!std::isfinite(v)) throw py::value_error(kNotFiniteResult);
+  for (std::size_t i = 0; i < lit.aperture.apertureAmplitude.size(); ++i)
+    if (!std::isfinite(lit.aperture.apertureAmplitude[i]))
+      throw py::value_error(kNotFiniteResult);
   const std::optional<AnalysisKind> kind = analysisKindNamed(analysis);
   if (kind == AnalysisKind::kGeometricalOptics) return lit;
   if (kind != AnalysisKind::kPhysicalOptics)
@@ -102,19 +144,35 @@ Illumination illuminateDesign(const ModuleDesign& design,
   // Each principal plane as the feed gives it (a two-plane table's E- and
   // H-plane apart), an edge taper resolved at this design's rim.
   const Antenna antenna =
-      antennaOf(*exact, FeedField::ofPattern(pattern, s.feedHalfAngle),
+      antennaOf(*exact,
+                byField ? byField->placed.field
+                        : FeedField::ofPattern(pattern, s.feedHalfAngle),
                 *frequencyGHz, unit);
   const double wavelength = antenna.wavelength;
-  if (const char* why =
-          physicalOpticsReachFault(wavelength, s.mainDiameter, s.subDiameter))
+  if (const char* why = physicalOpticsReachFault(wavelength, s.mainDiameter,
+                                                 s.subDiameter, s.focalLength))
+    throw py::value_error(why);
+  if (const char* why = poSubreflectorFault(s.subDiameter / wavelength))
     throw py::value_error(why);
   const PoSampling sampling =
       poSamplingFor(wavelength, s.mainDiameter, s.subDiameter, s.focalLength);
-  {
+  try {
     py::gil_scoped_release unlocked;
-    lit.physicalOptics = std::make_shared<const PoAnalysis>(
-        analysePhysicalOptics(antenna, sampling, analysisWorkers()));
+    InterruptPoll poll(1);  // after every block of surface nodes
+    lit.physicalOptics =
+        std::make_shared<const PoAnalysis>(analysePhysicalOptics(
+            antenna, sampling, analysisWorkers(), [&] { poll.count(1); }));
+  } catch (const InterruptRaised&) {
+    throw py::error_already_set();
   }
+  const PoAnalysis& a = *lit.physicalOptics;
+  for (double v : {a.spillover, a.diffraction, a.crossPolarisation,
+                   a.illumination, a.apertureEfficiency, a.gainDb})
+    if (!std::isfinite(v)) throw py::value_error(kNotFiniteResult);
+  const PoFractions& f = a.fractions;
+  if (const char* why = poPowerFault(f.missedSubreflector, f.pastMainRim,
+                                     f.intoHole, f.onAperture))
+    throw py::value_error(why);
   lit.frequencyGHz = *frequencyGHz;
   return lit;
 }
@@ -183,11 +241,15 @@ AtFrequency atFrequency(const Illumination& lit, double frequencyGHz,
   if (const char* message = refuseFrequency(frequency)) {
     throw py::value_error(message + 1);
   }
+  if (lit.placed && frequencyGHz != lit.frequencyGHz)
+    throw py::value_error(
+        "a feed that follows the frequency lights the design at one: "
+        "illuminate again at this frequency");
   AtFrequency at;
   at.wavelength = wavelengthOf(frequency, unit.metres);
-  at.directivityDb =
-      directivityDb(lit.mainDiameter, at.wavelength,
-                    lit.aperture.spilloverLossDb, lit.aperture.taperLossDb);
+  at.directivityDb = directivityDb(
+      lit.mainDiameter, at.wavelength, lit.aperture.spilloverLossDb,
+      lit.aperture.taperLossDb + static_cast<float>(lit.phaseDb));
   return at;
 }
 
@@ -275,6 +337,7 @@ const LengthUnit& unitNamed(const std::string& name) {
 void bindIllumination(py::module_& module, py::class_<ModuleDesign>& design) {
   using py::arg;
   bindFeeds(module);
+  bindFeedForms(module);
 
   py::class_<Illumination>(module, "Illumination", R"(
 The aperture of a design lit by a feed, as after the dialog's feed
@@ -373,13 +436,23 @@ and its repr is the call that makes it.
               throw py::value_error(
                   "the cross-polar cut is in the \"45\" plane");
             requireFinite(angles, "angles");
+            if (angles.size() > kMostFarFieldAngles)
+              throw py::value_error(atMostFarFieldAngles());
             std::vector<double> radians(angles.data(),
                                         angles.data() + angles.size());
-            for (double& x : radians) x *= std::acos(-1.0) / 180.0;
+            for (double& x : radians) {
+              if (const char* why = poCutAngleFault(x))
+                throw py::value_error(why);
+              x *= std::acos(-1.0) / 180.0;
+            }
             std::vector<double> levels;
-            {
+            try {
               py::gil_scoped_release unlocked;
-              levels = patternCut(a, which, radians, crosspol);
+              InterruptPoll poll(1);  // after every bounded block of angles
+              levels = patternCut(a, which, radians, crosspol,
+                                  [&] { poll.count(1); });
+            } catch (const InterruptRaised&) {
+              throw py::error_already_set();
             }
             py::array_t<double> out(shapeOf(angles));
             std::copy(levels.begin(), levels.end(), out.mutable_data());
@@ -388,14 +461,20 @@ and its repr is the call that makes it.
           arg("plane"), arg("angles"), arg("crosspol") = false, R"(
 By physical optics: the main reflector's far field in one plane, co-polar
 in Ludwig's third definition in dB relative to boresight, floored at
--240 dB.
+-240 dB. Only the main reflector radiates here: the feed's spill past the
+subreflector and the subreflector's own field are left out, so the cut
+holds over the main beam and its first sidelobes, to about 3 wavelengths /
+D radians from the axis (there within 2 dB of the whole sphere's; at 5 to
+30 wavelengths / D it is 1.4 to 12 dB off). Design.radiation gives the whole
+sphere.
 
 Parameters
 ----------
 plane : str
     "E" (phi = 0, along the feed's E-field), "H" or "45"; no default.
 angles : float or array of float
-    Angles off the axis (degrees), any array shape; no default.
+    Angles off the axis (degrees, -180 to 180, negative ones in the plane's
+    other half, phi + 180), any array shape; no default.
 crosspol : bool
     True for the cross-polar field of the "45" plane relative to the
     co-polar boresight; default False.
@@ -410,8 +489,37 @@ Raises
 ------
 ValueError
     On an illumination by geometrical optics; for another plane; for
-    crosspol in a plane other than "45"; for an angle that is not finite.
+    crosspol in a plane other than "45"; for an angle that is not finite
+    or outside -180 to 180, or more than 1000000 angles.
 )")
+      .def_property_readonly(
+          "phase_db", [](const Illumination& lit) { return lit.phaseDb; },
+          "The aperture's phase error of a CorrugatedHorn, GaussianBeamFeed "
+          "or CutFileFeed (dB, 0 or negative): the loss of its co-polar "
+          "phase about the design's feed point, 0 for the other feeds. By "
+          "physical optics taper_db counts it.")
+      .def_property_readonly(
+          "feed_phase_centre",
+          [](const Illumination& lit) -> std::optional<double> {
+            if (!lit.placed) return std::nullopt;
+            return lit.placed->phaseCentre;
+          },
+          "Of a CorrugatedHorn, GaussianBeamFeed or CutFileFeed: its phase "
+          "centre at the reference frequency, fitted out to the design's "
+          "rim, from its reference point (in the feed's unit): where the "
+          "design puts the feed. None for the other feeds.")
+      .def_property_readonly(
+          "feed_defocus",
+          [](const Illumination& lit) -> std::optional<double> {
+            if (!lit.placed) return std::nullopt;
+            for (const FeedAtFrequency& f : lit.placed->frequencies)
+              if (f.frequencyGHz == lit.frequencyGHz) return f.defocus;
+            return std::nullopt;
+          },
+          "Of a feed known by its field: how far its phase centre at this "
+          "frequency lies in front of the one at the reference frequency "
+          "(the axial defocus its phase carries). None for the other "
+          "feeds.")
       .def_property_readonly(
           "edge_taper_db",
           [](const Illumination& lit) { return lit.edgeTaperDb; },
@@ -572,6 +680,9 @@ ValueError
             }
             if (lit.physicalOptics) requireAnalysedAt(lit, frequencyGHz, unit);
             const AtFrequency at = atFrequency(lit, frequencyGHz, unit);
+            if (const char* why = surfaceRmsFault(
+                    static_cast<float>(surfaceRms), at.wavelength))
+              throw py::value_error(std::string("surface_rms ") + why);
             // Physical optics starts from its own gain, every loss in it.
             const double directivity = lit.physicalOptics
                                            ? lit.physicalOptics->gainDb

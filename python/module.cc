@@ -33,6 +33,13 @@ user's unit, angles in degrees.
   TabulatedFeed(angles, levels, second_plane=None)
       the feeds: the dialog's cos^n(theta/2) by beamwidth and level or by
       its edge taper, cos^q(theta), and a measured pattern.
+  CorrugatedHorn(aperture_diameter, flare_half_angle_deg, unit="m"),
+  GaussianBeamFeed(waist, waist_position=0, unit="m"),
+  CutFileFeed(path) or CutFileFeed({10.7: path, ...})
+      feeds that follow the frequency, with phase and cross-polar field:
+      pattern(theta_deg, frequency_ghz, plane="E", crosspol=False) and
+      phase_centre(frequency_ghz); Design.illuminate takes them with
+      frequency_ghz.
   Design.illuminate(feed) -> Illumination
       spillover and taper losses, the aperture distribution, u_pattern(),
       angular_pattern(), directivity_db() and gain_dbi().

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "design/geometry/design_check.h"
 #include "design/input_rules.h"
 #include "design/pattern/pattern_rows.h"
 #include "design/perturbed/aperture_field.h"
@@ -20,6 +21,7 @@
 #include "feed_binding.h"
 #include "float_arrays.h"
 #include "illumination_binding.h"
+#include "interrupt_poll.h"
 #include "report/cut_file.h"
 #include "staged_file.h"
 #include "unit_argument.h"
@@ -29,6 +31,9 @@
 namespace ringfocus::python {
 namespace {
 
+// A far-field angle costs a sum over some 12,000 aperture samples: the
+// files and grids are bounded to keep a call within seconds, and a long
+// one polls for signals after every kCutTermsPerPiece of those terms.
 constexpr py::ssize_t kMostAngles = kMostFarFieldAngles;
 
 struct PerturbedDesign {
@@ -75,6 +80,12 @@ PerturbedDesign perturbDesign(const ModuleDesign& design, const AnyFeed& feed,
   if (const char* message = refuseFrequency(static_cast<float>(frequencyGHz)))
     throw py::value_error(message + 1);
   const SolvedGeometry& s = design.geometry;
+  // Dimensions that describe no reflector pair leave the trace's searches
+  // nothing to converge on (seconds a call, and no numbers).
+  if (checkDesign(s, true) != DesignFault::kNone)
+    throw py::value_error(
+        "The design's dimensions are not a design; there is nothing to "
+        "perturb");
   const std::optional<ExactDesign> exact = solveExactDesign(
       {s.focalLength, s.mainDiameter, s.subDiameter, s.feedHalfAngle});
   if (!exact) throw py::value_error("The design has no solution to perturb");
@@ -127,14 +138,56 @@ PerturbedDesign perturbDesign(const ModuleDesign& design, const AnyFeed& feed,
         illuminateAperture(antenna, open, sampling, n);
     out.blockageDb = out.peak.gainDb - beamPeak(unblocked, n).gainDb;
   }
+  // A design at the edge of what its numbers hold, or a subreflector moved
+  // so far that no ray finds the main reflector, gives no field.
+  const double spilloverShare = out.field.spilloverPower / out.field.feedPower;
+  for (double v :
+       {out.referenceGainDb, out.beamwidthDeg, out.peak.gainDb, out.peak.theta,
+        out.peak.phi, out.blockageDb, spilloverShare})
+    if (!std::isfinite(v)) throw py::value_error(kNotFiniteResult);
+  if (!(spilloverShare < 1))
+    throw py::value_error("no ray from the feed reaches the aperture");
   return out;
 }
 
+// Every angle in -180 .. 180 degrees, as radians.
 std::vector<double> radians(const DoubleArray& degrees, const char* what) {
   requireFinite(degrees, what);
+  if (degrees.size() > kMostAngles)
+    throw py::value_error(std::string(what) + ": " + atMostFarFieldAngles());
   std::vector<double> out(static_cast<std::size_t>(degrees.size()));
-  for (py::ssize_t i = 0; i < degrees.size(); ++i)
-    out[static_cast<std::size_t>(i)] = degrees.data()[i] * kDegreeDouble;
+  for (py::ssize_t i = 0; i < degrees.size(); ++i) {
+    const double angle = degrees.data()[i];
+    if (const char* why = perturbedAngleFault(angle))
+      throw py::value_error(std::string(what) + ": " + why);
+    out[static_cast<std::size_t>(i)] = angle * kDegreeDouble;
+  }
+  return out;
+}
+
+double angleValue(double degrees, const char* what) {
+  if (const char* why = perturbedAngleFault(finiteValue(degrees, what)))
+    throw py::value_error(std::string(what) + ": " + why);
+  return degrees;
+}
+
+// The far field at `thetas` in the cut `phi`, in pieces of a bounded
+// number of terms with a poll for signals after each; without the lock.
+std::vector<FarField> polledCut(const ApertureField& field, double phi,
+                                const std::vector<double>& thetas,
+                                InterruptPoll& poll) {
+  const std::size_t step = static_cast<std::size_t>(std::max(
+      1.0, kCutTermsPerPiece / std::max<double>(1.0, field.elements.size())));
+  std::vector<FarField> out;
+  out.reserve(thetas.size());
+  for (std::size_t first = 0; first < thetas.size(); first += step) {
+    const std::size_t last = std::min(thetas.size(), first + step);
+    const std::vector<double> piece(thetas.begin() + first,
+                                    thetas.begin() + last);
+    const std::vector<FarField> cut = farFieldCut(field, phi, piece, workers());
+    out.insert(out.end(), cut.begin(), cut.end());
+    poll.count(1);
+  }
   return out;
 }
 
@@ -160,15 +213,18 @@ py::object cutDb(const PerturbedDesign& d, double phiDeg,
                  const DoubleArray& thetaDeg) {
   const std::vector<double> thetas = radians(thetaDeg, "theta_deg");
   requireTrusted(d, thetas, "theta_deg");
-  finiteValue(phiDeg, "phi_deg");
+  angleValue(phiDeg, "phi_deg");
   py::array_t<double> out(shapeOf(thetaDeg));
   double* values = out.mutable_data();
-  {
+  try {
     py::gil_scoped_release unlocked;
+    InterruptPoll poll(1);
     const std::vector<FarField> cut =
-        farFieldCut(d.field, phiDeg * kDegreeDouble, thetas, workers());
+        polledCut(d.field, phiDeg * kDegreeDouble, thetas, poll);
     for (std::size_t i = 0; i < cut.size(); ++i)
       values[i] = gainDb(cut[i]) - d.referenceGainDb;
+  } catch (const InterruptRaised&) {
+    throw py::error_already_set();
   }
   return shaped(std::move(out));
 }
@@ -186,15 +242,17 @@ py::array_t<double> patternDb(const PerturbedDesign& d,
   requireTrusted(d, thetas, "theta_deg");
   py::array_t<double> out({thetaDeg.size(), phiDeg.size()});
   double* values = out.mutable_data();
-  {
+  try {
     py::gil_scoped_release unlocked;
-    const int n = workers();
+    InterruptPoll poll(1);
     for (std::size_t j = 0; j < phis.size(); ++j) {
       const std::vector<FarField> cut =
-          farFieldCut(d.field, phis[j], thetas, n);
+          polledCut(d.field, phis[j], thetas, poll);
       for (std::size_t i = 0; i < cut.size(); ++i)
         values[i * phis.size() + j] = gainDb(cut[i]) - d.referenceGainDb;
     }
+  } catch (const InterruptRaised&) {
+    throw py::error_already_set();
   }
   return out;
 }
@@ -203,8 +261,7 @@ py::array_t<double> patternDb(const PerturbedDesign& d,
 // eight of the perfect antenna's beamwidths either side of the peak, in
 // steps of a fortieth.
 std::optional<double> firstSidelobe(const PerturbedDesign& d, double phiDeg) {
-  finiteValue(phiDeg, "phi_deg");
-  py::gil_scoped_release unlocked;
+  angleValue(phiDeg, "phi_deg");
   const double beam = d.beamwidthDeg * kDegreeDouble;
   std::vector<double> offsets;
   for (int i = -320; i <= 320; ++i) offsets.push_back(i * beam / 40.0);
@@ -212,6 +269,7 @@ std::optional<double> firstSidelobe(const PerturbedDesign& d, double phiDeg) {
   // (the gap and the beamwidth both scale with the wavelengths across);
   // the check keeps it so.
   requireTrusted(d, offsets, "the sidelobe search");
+  py::gil_scoped_release unlocked;
   const std::vector<FarField> cut = farFieldCutThrough(
       d.field, d.peak, phiDeg * kDegreeDouble, offsets, workers());
   std::vector<double> db;
@@ -234,25 +292,34 @@ void writeCut(const PerturbedDesign& d, const py::object& path,
       phisDeg.size() * count > kMostAngles)
     throw py::value_error(std::string("phis_deg must be a 1-D array, with ") +
                           atMostFarFieldAngles() + " in all");
-  finiteValue(thetaStart, "theta_start");
+  // Every angle of the file, its last included, must be one the cut takes.
+  angleValue(thetaStart, "theta_start");
   finiteValue(thetaStep, "theta_step");
+  angleValue(thetaStart + static_cast<double>(count - 1) * thetaStep,
+             "theta_start + (count - 1) theta_step");
   const std::vector<double> phis = radians(phisDeg, "phis_deg");
   const double thetaEnd =
       thetaStart + static_cast<double>(count - 1) * thetaStep;
   const double ends[] = {thetaStart * kDegreeDouble, thetaEnd * kDegreeDouble};
   requireTrusted(d, ends, "every theta of the cut");
-  // Staged and put in place whole, as the other exports are; the cuts are
-  // computed without the interpreter's lock.
-  writeFile(name, [&](LineSink& lines) {
-    std::vector<double> thetas(static_cast<std::size_t>(count));
-    for (std::size_t i = 0; i < thetas.size(); ++i)
-      thetas[i] =
-          (thetaStart + static_cast<double>(i) * thetaStep) * kDegreeDouble;
-    std::vector<PolarCut> cuts;
+  std::vector<double> thetas(static_cast<std::size_t>(count));
+  for (std::size_t i = 0; i < thetas.size(); ++i)
+    thetas[i] =
+        (thetaStart + static_cast<double>(i) * thetaStep) * kDegreeDouble;
+  // Computed first, without the interpreter's lock, then staged and put in
+  // place whole, as the other exports are.
+  std::vector<PolarCut> cuts;
+  try {
+    py::gil_scoped_release unlocked;
+    InterruptPoll poll(1);
     for (std::size_t j = 0; j < phis.size(); ++j) {
       cuts.push_back({phisDeg.data()[j], thetaStart, thetaStep,
-                      farFieldCut(d.field, phis[j], thetas, workers())});
+                      polledCut(d.field, phis[j], thetas, poll)});
     }
+  } catch (const InterruptRaised&) {
+    throw py::error_already_set();
+  }
+  writeFile(name, [&](LineSink& lines) {
     if (csv) {
       writeCutCsv(lines, cuts);
     } else {

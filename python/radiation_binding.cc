@@ -18,6 +18,7 @@
 #include "design/units.h"
 #include "design_binding.h"
 #include "feed_binding.h"
+#include "feed_forms_binding.h"
 #include "float_arrays.h"
 #include "illumination_binding.h"
 #include "interrupt_poll.h"
@@ -49,7 +50,8 @@ Radiation radiateDesign(const ModuleDesign& design, const AnyFeed& feed,
                         const std::string& hubText, double surfaceRms) {
   if (!(surfaceRms >= 0) || !std::isfinite(surfaceRms))
     throw py::value_error("surface_rms must not be negative");
-  const FeedPattern& pattern = feedOf(feed.object, "feed");
+  const FieldFeed* field = fieldFeedOf(feed.object);
+  if (!field) (void)feedOf(feed.object, "feed");
   if (const char* message = refuseFrequency(static_cast<float>(frequencyGHz)))
     throw py::value_error(message + 1);
   if (const char* why = frequencyFault(static_cast<float>(frequencyGHz)))
@@ -65,12 +67,16 @@ Radiation radiateDesign(const ModuleDesign& design, const AnyFeed& feed,
   if (!exact) throw py::value_error("the design has no exact geometry");
   // Each principal plane as the feed gives it, an edge taper resolved at
   // this design's rim.
-  const Antenna antenna =
-      antennaOf(*exact, FeedField::ofPattern(pattern, s.feedHalfAngle),
-                frequencyGHz, unit, surfaceRms);
+  // A feed that follows the frequency is placed on the design at it.
+  const Antenna antenna = antennaOf(
+      *exact,
+      field
+          ? illuminateWithField(*field, *exact, frequencyGHz).placed.field
+          : FeedField::ofPattern(feedOf(feed.object, "feed"), s.feedHalfAngle),
+      frequencyGHz, unit, surfaceRms);
   const double wavelength = antenna.wavelength;
-  if (const char* why =
-          physicalOpticsReachFault(wavelength, s.mainDiameter, s.subDiameter))
+  if (const char* why = physicalOpticsReachFault(wavelength, s.mainDiameter,
+                                                 s.subDiameter, s.focalLength))
     throw py::value_error(why);
   Radiation out{nullptr, frequencyGHz, s.mainDiameter / wavelength};
   py::gil_scoped_release unlocked;

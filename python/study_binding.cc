@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "feed_binding.h"
+#include "feed_forms_binding.h"
 #include "interrupt_poll.h"
 #include "keyword_check.h"
 #include "study/design_rows.h"
@@ -42,6 +43,8 @@ constexpr const char* kStudyKeys[] = {"unit",
                                       "effective_f_over_d",
                                       "subtended_angle",
                                       "frequency_ghz",
+                                      "frequencies_ghz",
+                                      "band_rule",
                                       "surface_rms",
                                       "aperture_diameter",
                                       "analysis",
@@ -277,7 +280,33 @@ study::StudyDefinition studyOf(const py::kwargs& keys,
     definition.units = unitArgument(unit->second);
   }
   definition.diameter = number(required("diameter"), "diameter");
-  definition.frequencyGHz = number(required("frequency_ghz"), "frequency_ghz");
+  // One frequency, or a band judged by its rule, as the study file gives
+  // them.
+  const auto band = given.find("frequencies_ghz");
+  if (band != given.end()) {
+    if (given.count("frequency_ghz"))
+      throw py::value_error("give frequency_ghz or frequencies_ghz, not both");
+    if (!py::isinstance<py::sequence>(band->second) ||
+        py::isinstance<py::str>(band->second) || py::len(band->second) == 0)
+      throw py::type_error(
+          "frequencies_ghz must be a list of frequencies in GHz");
+    for (const py::handle f : band->second.cast<py::sequence>())
+      definition.bandGHz.push_back(number(f, "frequencies_ghz values"));
+    definition.frequencyGHz = study::bandCentre(definition.bandGHz);
+    if (definition.bandGHz.size() == 1) definition.bandGHz.clear();
+  } else {
+    definition.frequencyGHz =
+        number(required("frequency_ghz"), "frequency_ghz");
+  }
+  if (const auto rule = given.find("band_rule"); rule != given.end()) {
+    if (band == given.end())
+      throw py::value_error("band_rule belongs to frequencies_ghz");
+    const std::string name = py::str(rule->second).cast<std::string>();
+    if (name != "worst" && name != "mean")
+      throw py::value_error("band_rule must be \"worst\" or \"mean\"");
+    definition.bandRule =
+        name == "worst" ? study::BandRule::kWorst : study::BandRule::kMean;
+  }
   if (const auto rms = given.find("surface_rms"); rms != given.end())
     definition.surfaceRms = number(rms->second, "surface_rms");
   // The horn's, which the study file gives in its feed table.
@@ -413,7 +442,10 @@ py::dict runStudy(const AnyFeed& feed, std::optional<int> workers,
     throw py::value_error("workers must be 1 to " +
                           std::to_string(kMaxTableWorkers) +
                           ", or None for RINGFOCUS_THREADS or the CPUs");
-  const study::StudyFile file = studyOf(keys, feedOf(feed.object, "feed"));
+  const FieldFeed* field = fieldFeedOf(feed.object);
+  study::StudyFile file = studyOf(
+      keys, field ? FeedPattern::cosTheta(0) : feedOf(feed.object, "feed"));
+  if (field) placeFieldFeed(file, *field);
   const study::DesignEvaluator evaluator(file);
   const study::StudyGrid grid(file);
   Columns columns;
@@ -524,14 +556,19 @@ study(feed, *, diameter, frequency_ghz, focal_length, subreflector_diameter,
 
 Parameters
 ----------
-feed : CosineFeed, EdgeTaperFeed, CosQFeed or TabulatedFeed
-    The feed; no default.
+feed : CosineFeed, EdgeTaperFeed, CosQFeed, TabulatedFeed, CorrugatedHorn, GaussianBeamFeed or CutFileFeed
+    The feed; no default. A feed known by its field is in the study's
+    unit; the result then has "chosen_feed", its phase centre, phase loss
+    and beam at each frequency.
 workers : int or None
     Worker threads, 1 to 64; default None: RINGFOCUS_THREADS, or the CPUs.
     The result is the same for any number of them.
 **keys
     The study file's keys: diameter (length) and frequency_ghz (GHz),
-    numbers, no default; focal_length and subreflector_diameter (length)
+    numbers, no default (or frequencies_ghz, a list of frequencies each
+    design is judged at, with band_rule "worst" or "mean", default
+    "worst"; the result then has "chosen_band", the chosen design at each
+    frequency); focal_length and subreflector_diameter (length)
     and effective_f_over_d (or subtended_angle, the full angle in
     degrees), each a number, a range (from, to, step) (a tuple, or a dict
     of those keys), or the grid's values as a list or a 1-D numpy array

@@ -22,6 +22,24 @@ grep -q "SI_UNIT(\$,.METRE.)" "$work/cad/design1.step" ||
 diff -r "$examples/cad-typical" "$work/cad" >/dev/null ||
   fail "viewer's CAD files differ from examples/cad-typical"
 
+# A design with no solids: the page is written, the CAD files are not, the
+# run says why and ends with status 1. Each case: a sed edit of the typical
+# report, then the note expected.
+while IFS='|' read -r edit note; do
+  sed "$edit" "$examples/typical-report.txt" >"$work/edited.txt"
+  status=0
+  "$view" "$work/edited.txt" -o "$work/edited.html" --cad "$work/none" \
+    >"$work/names" 2>"$work/err" || status=$?
+  [ "$status" = 1 ] || fail "viewer ended with $status for '$edit'"
+  grep -qF "design1: no CAD files: $note" "$work/err" ||
+    fail "viewer said $(cat "$work/err") for '$edit'"
+  [ ! -e "$work/none" ] || fail "viewer wrote CAD files for '$edit'"
+  [ -s "$work/edited.html" ] || fail "viewer wrote no page for '$edit'"
+done <<'CASES'
+s/^\( Main reflector focal length\).*/\1*********/|the report gives no value for the main reflector focal length
+s/^\( Subreflector diameter: *\)3.0000/\119.900/|its dimensions describe no pair of solids
+CASES
+
 # The study: its refined best's four files beside the others.
 sed -e 's/step = 0.1 }/step = 1.0 }/' -e 's/step = 0.025 }/step = 0.25 }/' \
   "$examples/study.toml" >"$work/coarse.toml"

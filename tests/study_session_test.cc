@@ -585,28 +585,40 @@ TEST_F(StudySessionTest, PhysicalOpticsEverywhereChoosesItsOwnBest) {
     return cells;
   };
   // The usable rows of the study's CSV (a warning is quoted) all carry a
-  // diffraction term.
+  // diffraction term but those of a subreflector under 8 wavelengths (Ds
+  // 1.5 m at 1.5 GHz is 7.5), which physical optics leaves out.
   std::istringstream main(read(dir_ / "q.csv"));
   std::string line;
   std::getline(main, line);
-  std::size_t usable = 0;
+  std::size_t usable = 0, small = 0;
   while (std::getline(main, line)) {
     if (line.find('"') != std::string::npos) continue;
     ++usable;
     const std::vector<std::string> cells = cellsOf(line);
-    EXPECT_FALSE(cells[cells.size() - 3].empty()) << line;
+    const bool under8 = std::stod(cells[1]) * 1.5 / 0.299792458 < 8;
+    small += under8;
+    EXPECT_EQ(cells[cells.size() - 3].empty(), under8) << line;
   }
   ASSERT_GT(usable, 1u);
   std::istringstream po(read(dir_ / "q-physical-optics.csv"));
   std::getline(po, line);
-  std::size_t indexed = 0;
+  EXPECT_EQ(line.substr(line.size() - 27), ",small_subreflector,omitted");
+  std::size_t indexed = 0, omitted = 0;
   double bestTotal = -1e30, bestDs = 0, bestFD = 0;
   std::vector<std::pair<double, int>> gridTotals;  // usable grid designs
   while (std::getline(po, line)) {
     const std::vector<std::string> cells = cellsOf(line);
-    ASSERT_EQ(cells.size(), 15u) << line;
+    ASSERT_EQ(cells.size(), 16u) << line;
     if (!cells[0].empty()) ++indexed;
-    if (cells[9].empty()) continue;
+    if (!cells[15].empty()) {
+      ++omitted;
+      EXPECT_EQ(cells[15],
+                "physical optics needs a subreflector at least 8 wavelengths "
+                "across");
+      for (int k : {4, 5, 6, 7, 9, 10, 11}) EXPECT_EQ(cells[k], "") << line;
+      continue;
+    }
+    EXPECT_FALSE(cells[9].empty()) << line;
     const double total = std::stod(cells[9]);
     if (!cells[0].empty()) gridTotals.push_back({total, std::stoi(cells[0])});
     if (total > bestTotal) {
@@ -616,6 +628,7 @@ TEST_F(StudySessionTest, PhysicalOpticsEverywhereChoosesItsOwnBest) {
     }
   }
   EXPECT_EQ(indexed, usable);
+  EXPECT_EQ(omitted, small);
   // The answers give Ds and f/D on their fourth and fifth lines.
   std::istringstream answers(read(dir_ / "q-best.txt"));
   std::vector<std::string> lines;
@@ -644,6 +657,92 @@ TEST_F(StudySessionTest, PhysicalOpticsEverywhereChoosesItsOwnBest) {
   EXPECT_NE(read(dir_ / "q.html")
                 .find("The regions and the ten best are by physical optics."),
             std::string::npos);
+}
+
+// Studies that physical optics cannot answer whole: each runs with the
+// designs it cannot evaluate left out of the choice and said why, or is
+// refused before anything is written, never aborts nor prints a number
+// that is not one.
+TEST_F(StudySessionTest, PhysicalOpticsBeyondItsReachIsMarkedOrRefused) {
+  // A horn 1 mm across blocks none of the small dish's rays.
+  auto study = [](const std::string& sizes, const std::string& analysis) {
+    return "units = \"m\"\n" + sizes + "\nanalysis = \"" + analysis +
+           "\"\n[feed]\nbeamwidth = 60\nlevel = 10\n"
+           "aperture_diameter = 0.001\n";
+  };
+  // A 0.3 m dish at 8.5 GHz is 8.5 wavelengths across, its subreflectors
+  // 0.85 to 2.6; the page's cuts would run past 180 degrees.
+  const std::string smallDish =
+      "focal_length = 0.12\ndiameter = 0.3\nfrequency_ghz = 8.5\n"
+      "subreflector_diameter = { from = 0.03, to = 0.09, step = 0.015 }\n"
+      "effective_f_over_d = { from = 0.4, to = 1.0, step = 0.1 }";
+  const std::string million =
+      "focal_length = { from = 6, to = 10, step = 0.004 }\ndiameter = 20\n"
+      "subreflector_diameter = { from = 2, to = 4, step = 0.004 }\n"
+      "effective_f_over_d = 0.6\nfrequency_ghz = 10";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> options;
+    int status;
+    const char* expected;  // on the page (status 0) or in the fault
+  };
+  const Case cases[] = {
+      {"a small dish, every design",
+       study(smallDish, "physical-optics"),
+       {},
+       0,
+       "left out of the choice, without numbers: physical optics needs a "
+       "subreflector at least 8 wavelengths across"},
+      {"a small dish, near the best",
+       study(smallDish, "physical-optics-near-best"),
+       {},
+       0,
+       "left out of the choice, without numbers: physical optics needs a "
+       "subreflector at least 8 wavelengths across"},
+      {"a million designs",
+       study(million, "physical-optics"),
+       {},
+       2,
+       "physical optics of 501501 designs is"},
+      {"a focal length past the reach",
+       study("focal_length = 1e4\ndiameter = 20\nsubreflector_diameter = 3\n"
+             "effective_f_over_d = 0.6\nfrequency_ghz = 10",
+             "physical-optics"),
+       {},
+       2,
+       "3000 along the focal length"},
+      {"a small study, forced",
+       study("focal_length = 8\ndiameter = 20\nsubreflector_diameter = 3\n"
+             "effective_f_over_d = 0.6\nfrequency_ghz = 1.5",
+             "physical-optics-near-best"),
+       {"--force"},
+       0,
+       "<h2>Physical optics</h2>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    const std::string path = write("h.toml", c.text);
+    std::vector<std::string> args{path};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    std::string errors;
+    ASSERT_EQ(run(args, &errors), c.status) << errors;
+    if (c.status != 0) {
+      EXPECT_NE(errors.find(c.expected), std::string::npos) << errors;
+      EXPECT_EQ(listing(dir_), std::vector<std::string>{"h.toml"});
+      continue;
+    }
+    const std::string page = read(dir_ / "h.html");
+    EXPECT_NE(page.find(c.expected), std::string::npos);
+    for (const char* file : {"h.csv", "h.json", "h-physical-optics.csv"}) {
+      std::string text = read(dir_ / file);
+      std::transform(text.begin(), text.end(), text.begin(), ::tolower);
+      EXPECT_EQ(text.find("nan"), std::string::npos) << file;
+      EXPECT_EQ(text.find("inf"), std::string::npos) << file;
+    }
+  }
 }
 
 TEST_F(StudySessionTest, WithEveryDesignWarnedThereIsNoBest) {
@@ -910,6 +1009,16 @@ TEST_F(StudySessionTest, AnOutputThatIsAnInputIsRefused) {
       {"pattern linked under the CSV's name", "link.toml", "link.csv",
        "pattern = \"measured.csv\"",
        "link.csv: refused: it is the pattern file"},
+      // Files the answers file will have the dialog write beside it.
+      {"pattern named as the dialog's report", "s.toml", "s-best-report.txt",
+       "pattern = \"s-best-report.txt\"",
+       "s-best-report.txt: refused: it is the pattern file"},
+      {"pattern named as the Ticra export", "s.toml", "s-best-sub-ticra.txt",
+       "pattern = \"s-best-sub-ticra.txt\"\n[outputs]\nticra = true",
+       "s-best-sub-ticra.txt: refused: it is the pattern file"},
+      {"pattern named as the CHAMP export", "s.toml", "s-best-main-champ.txt",
+       "pattern = \"s-best-main-champ.txt\"\n[outputs]\nchamp = true",
+       "s-best-main-champ.txt: refused: it is the pattern file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -938,6 +1047,49 @@ TEST_F(StudySessionTest, AnOutputThatIsAnInputIsRefused) {
         << errors;
     EXPECT_EQ(read(dir_ / c.input), inputText);
     EXPECT_EQ(listing(dir_), before);
+  }
+}
+
+// A cut file is an input like a pattern file: no output may replace it.
+TEST_F(StudySessionTest, ACutFileNamedAsAnOutputIsRefused) {
+  std::string cut;
+  for (int phi : {0, 90}) {
+    cut += "feed\n 0 90 3 " + std::to_string(phi) + " 3 1 2\n";
+    cut += " 1 0 0 0\n 0.3 0.1 0 0\n 0.001 0 0 0\n";
+  }
+  write("horn.toml", studyText("3", "0.6", "cut_file = \"horn.csv\""));
+  write("horn.csv", cut);
+  const auto before = listing(dir_);
+  std::string errors;
+  EXPECT_EQ(run({(dir_ / "horn.toml").string()}, &errors), 2);
+  EXPECT_NE(errors.find("horn.csv: refused: it is a cut file of the feed"),
+            std::string::npos)
+      << errors;
+  EXPECT_EQ(read(dir_ / "horn.csv"), cut);
+  EXPECT_EQ(listing(dir_), before);
+}
+
+// A band of one frequency writes, byte for byte, what the study of that
+// frequency writes.
+TEST_F(StudySessionTest, ABandOfOneFrequencyWritesTheOneFrequencysFiles) {
+  std::string band = studyText("{ from = 2.5, to = 3.5, step = 0.25 }", "0.6");
+  band.replace(band.find("frequency_ghz = 10"), 18, "frequencies_ghz = [10]");
+  for (const char* folder : {"one", "band"})
+    fs::create_directories(dir_ / folder);
+  write("one/s.toml",
+        studyText("{ from = 2.5, to = 3.5, step = 0.25 }", "0.6"));
+  write("band/s.toml", band);
+  ASSERT_EQ(run({(dir_ / "one/s.toml").string()}), 0);
+  ASSERT_EQ(run({(dir_ / "band/s.toml").string()}), 0);
+  for (const char* name : {"s.csv", "s.json", "s.html", "s-best.txt"}) {
+    SCOPED_TRACE(name);
+    std::string one = read(dir_ / "one" / name);
+    std::string other = read(dir_ / "band" / name);
+    ASSERT_FALSE(one.empty());
+    // Only the study file's path differs.
+    for (std::size_t at; (at = other.find("/band/")) != std::string::npos;)
+      other.replace(at, 6, "/one/");
+    EXPECT_EQ(one, other);
   }
 }
 

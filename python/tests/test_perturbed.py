@@ -218,7 +218,7 @@ def test_angles_beyond_the_sampling_are_refused_with_the_range(typical, feed,
     edge = np.array([-shown, shown])
     assert np.all(np.isfinite(p.cut(30, edge)))
     np.testing.assert_allclose(p.cut(30, -np.array([1.0, 5.0, shown])),
-                               p.cut(210, np.array([1.0, 5.0, shown])),
+                               p.cut(-150, np.array([1.0, 5.0, shown])),
                                atol=1e-9)
     p.write_cut(path, [0], -shown, shown, 3)
     assert path.exists()

@@ -101,8 +101,9 @@ def values():
          lambda v: v.taper_db),
         (design.illuminate(table, analysis="physical-optics",
                            frequency_ghz=2),
+         # (in feet, 3 ft is 6 wavelengths at 2 GHz: too small for it)
          design.illuminate(table, analysis="physical-optics",
-                           frequency_ghz=2, unit="ft"),
+                           frequency_ghz=2.5),
          lambda v: v.directivity_db(2)),
         (design.perturbed(cosine, 2, feed_offset=(0.01, 0, 0),
                           struts=(3, 0.05, 6)),

@@ -349,9 +349,11 @@ def test_rows_go_straight_into_pandas():
 
 
 # A small grid at a low frequency, chosen by physical optics among the
-# designs near the best, with the chosen design's tolerances and struts.
+# designs near the best, with the chosen design's tolerances and struts; at
+# 6 GHz the smallest subreflector is 8 wavelengths across, the least
+# physical optics evaluates.
 PHYSICAL_OPTICS_STUDY = dict(
-    diameter=3, frequency_ghz=3, focal_length=1.2,
+    diameter=3, frequency_ghz=6, focal_length=1.2,
     subreflector_diameter=(0.4, 0.6, 0.1), effective_f_over_d=(0.5, 0.9, 0.1),
     analysis="physical-optics-near-best",
     tolerance={"steps": [0.25, 0.5],
@@ -393,7 +395,7 @@ def test_physical_optics_tolerance_and_struts_equal_the_programs(tmp_path):
         for row in rows]
     # The chosen design is on the grid here, and its inputs read as written.
     assert (chosen["subreflector_diameter"],
-            chosen["effective_f_over_d"]) == (0.6, 0.8)
+            chosen["effective_f_over_d"]) == (0.4, 0.8)
 
 
 @pytest.mark.parametrize("change", [

@@ -99,6 +99,46 @@ std::int32_t unitCodeNamed(std::string_view name) {
   return unit ? unit->code : 0;
 }
 
+const char* poSubreflectorFault(double subWavelengths) {
+  return subWavelengths >= kFewestPoSubWavelengths
+             ? nullptr
+             : "physical optics needs a subreflector at least 8 wavelengths "
+               "across";
+}
+
+const char* poPowerFault(double missed, double pastRim, double intoHole,
+                         double onAperture) {
+  const double sum = missed + pastRim + intoHole + onAperture;
+  const double least = std::min({missed, pastRim, intoHole, onAperture});
+  return std::abs(sum - 1.0) <= kPoPowerTolerance &&
+                 least >= -kPoPowerTolerance && onAperture > 0
+             ? nullptr
+             : "physical optics does not account for the feed's power in "
+               "this design: its numbers would mean nothing";
+}
+
+const char* poCutAngleFault(double degrees) {
+  return degrees >= -180 && degrees <= 180
+             ? nullptr
+             : "angles must be between -180 and 180 degrees";
+}
+
+const char* perturbedAngleFault(double degrees) {
+  return degrees >= -180 && degrees <= 180
+             ? nullptr
+             : "angles must be between -180 and 180 degrees";
+}
+
+std::string poStudyWorkFault(double work, std::int64_t designs) {
+  if (work <= kMostPoStudyWork) return {};
+  char text[200];
+  std::snprintf(text, sizeof text,
+                "physical optics of %lld designs is %.2g terms of work, more "
+                "than the %.0e a study takes without --force",
+                static_cast<long long>(designs), work, kMostPoStudyWork);
+  return text;
+}
+
 namespace {
 
 // D is a single-precision number: a bound a caller computes from the D it
@@ -160,18 +200,25 @@ std::optional<std::string> toleranceKindsFault(
 }
 
 bool withinPhysicalOpticsReach(double wavelength, double mainDiameter,
-                               double subDiameter) {
-  return wavelength > 0 && mainDiameter / wavelength <= kMostMainWavelengths &&
-         subDiameter / wavelength <= kMostSubWavelengths;
+                               double subDiameter, double focalLength) {
+  auto within = [wavelength](double length, double most) {
+    return length > 0 && length / wavelength <= most;
+  };
+  return wavelength > 0 && std::isfinite(wavelength) &&
+         within(mainDiameter, kMostMainWavelengths) &&
+         within(subDiameter, kMostSubWavelengths) &&
+         within(focalLength, kMostFocalWavelengths);
 }
 
 const char* physicalOpticsReachFault(double wavelength, double mainDiameter,
-                                     double subDiameter) {
+                                     double subDiameter, double focalLength) {
   static const std::string text =
       "physical optics takes at most " + shown(kMostMainWavelengths) +
-      " wavelengths across the main reflector and " +
-      shown(kMostSubWavelengths) + " across the subreflector";
-  return withinPhysicalOpticsReach(wavelength, mainDiameter, subDiameter)
+      " wavelengths across the main reflector, " + shown(kMostSubWavelengths) +
+      " across the subreflector and " + shown(kMostFocalWavelengths) +
+      " along the focal length";
+  return withinPhysicalOpticsReach(wavelength, mainDiameter, subDiameter,
+                                   focalLength)
              ? nullptr
              : text.c_str();
 }

@@ -72,15 +72,18 @@ inline constexpr std::int64_t kMaxStudyDesigns = 1000000;
 const char* beyondStudyDesigns();
 
 // The largest antenna physical optics takes, in wavelengths across the main
-// reflector and the subreflector: beyond, its time (growing as the cube of
-// the frequency) and memory would run away. The fault is the sentence that
-// says so, without a key; nullptr within reach.
+// reflector and the subreflector and along the focal length (the sphere
+// about the feed that counts the power passing the main rim grows with
+// it): beyond, its time (growing as the cube of the frequency) and memory
+// would run away. Every length must also be positive and finite. The fault
+// is the sentence that says so, without a key; nullptr within reach.
 inline constexpr double kMostMainWavelengths = 3000.0;
 inline constexpr double kMostSubWavelengths = 450.0;
+inline constexpr double kMostFocalWavelengths = 3000.0;
 bool withinPhysicalOpticsReach(double wavelength, double mainDiameter,
-                               double subDiameter);
+                               double subDiameter, double focalLength);
 const char* physicalOpticsReachFault(double wavelength, double mainDiameter,
-                                     double subDiameter);
+                                     double subDiameter, double focalLength);
 
 // Radial struts in the aperture, from the subreflector's rim (radius
 // `subRimRadius`) out to `footRadius`, `width` wide, on a main reflector of
@@ -113,9 +116,10 @@ inline constexpr double kMostTiltDeg = 10;
 const char* offsetFault(double offset, double mainDiameter);
 const char* tiltFault(double tiltDeg);
 
-// The most far-field angles of one call of the perturbed design's pattern
-// and cut file, each a sum over its aperture samples: it keeps a call
-// within seconds. "at most 1000000 angles".
+// The most far-field angles of one call (the perturbed design's cut,
+// pattern and cut file, a physical-optics cut), each a sum over its
+// aperture samples or currents: it keeps a call within seconds. "at most
+// 1000000 angles".
 inline constexpr std::int64_t kMostFarFieldAngles = 1000000;
 const char* atMostFarFieldAngles();
 
@@ -133,6 +137,42 @@ const char* atMostFarFieldAngles();
 inline constexpr double kTrustedGapFraction = 0.6;
 double trustedFarFieldAngle(double wavelength, double largestGap);
 std::string farFieldAngleFault(const char* what, double limit);
+
+// Physical optics of a subreflector under this many wavelengths across
+// gives no answer worth printing: the feed's power no longer adds up
+// (measured: the four fractions sum to 1.03 to 1.07 at 5 wavelengths,
+// within 0.03 from 8), the diffraction "loss" turns into a gain, and below
+// 2 wavelengths the spillover is not a number. Under kSmallSubWavelengths
+// (study/physical_optics_pass.h) a subreflector is still marked.
+inline constexpr double kFewestPoSubWavelengths = 8.0;
+const char* poSubreflectorFault(double subWavelengths);
+// Physical optics counts the feed's power four ways (PoFractions); where
+// they do not add up to it within this, or one is negative beyond the
+// last of it, the currents are not those of the antenna (a feed that
+// lights nothing, a design warned for its rays) and no number of the
+// analysis means anything. Sound designs from 8 wavelengths sum within
+// 0.03.
+inline constexpr double kPoPowerTolerance = 0.05;
+const char* poPowerFault(double missed, double pastRim, double intoHole,
+                         double onAperture);
+// The refusal of an analysis whose numbers came out not finite (a design
+// at the edge of what its numbers hold, a feed that radiates nothing).
+inline constexpr const char* kNotFiniteResult =
+    "the analysis gave numbers that are not finite";
+
+// The angles a cut takes, degrees, either side of the axis (a negative one
+// in the plane's other half, phi + 180): physical optics' and the 3-D
+// trace's alike.
+const char* poCutAngleFault(double degrees);
+const char* perturbedAngleFault(double degrees);
+
+// A study by physical optics may do this much work (poWorkOf, the terms of
+// the Green's function summed, times the designs it evaluates) unless the
+// run is forced: a term costs 25 to 40 ns of one core, so this is seven to
+// eleven hours of one core (the example study by physical optics
+// everywhere is 3e11). The refusal carries the estimate.
+inline constexpr double kMostPoStudyWork = 1e12;
+std::string poStudyWorkFault(double work, std::int64_t designs);
 
 // The build-tolerance table's steps, in wavelengths: 1 to
 // kMostToleranceSteps of them, rising, each from kSmallestToleranceStep to

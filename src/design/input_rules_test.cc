@@ -122,12 +122,13 @@ TEST(InputRulesTest, OffsetsTiltsAndReachAtTheirEdges) {
   EXPECT_EQ(text(tiltFault(10.001)), "Tilts must be within 10 degrees");
   EXPECT_EQ(text(tiltFault(kNaN)), "Tilts must be within 10 degrees");
   // 20 m is 3000 wavelengths of 1/150 m, 3 m 450.
-  EXPECT_EQ(physicalOpticsReachFault(20.0 / 3000, 20, 3), nullptr);
-  EXPECT_EQ(text(physicalOpticsReachFault(20.0 / 3001, 20, 1)),
+  EXPECT_EQ(physicalOpticsReachFault(20.0 / 3000, 20, 3, 8), nullptr);
+  EXPECT_EQ(text(physicalOpticsReachFault(20.0 / 3001, 20, 1, 8)),
             "physical optics takes at most 3000 wavelengths across the main "
-            "reflector and 450 across the subreflector");
-  EXPECT_NE(physicalOpticsReachFault(3.0 / 451, 1, 3), nullptr);
-  EXPECT_NE(physicalOpticsReachFault(0, 1, 1), nullptr);
+            "reflector, 450 across the subreflector and 3000 along the focal "
+            "length");
+  EXPECT_NE(physicalOpticsReachFault(3.0 / 451, 1, 3, 1), nullptr);
+  EXPECT_NE(physicalOpticsReachFault(0, 1, 1, 1), nullptr);
   EXPECT_EQ(text(tooManyPatternRows()), "more than 100000 rows");
   EXPECT_EQ(text(atMostFarFieldAngles()), "at most 1000000 angles");
 }

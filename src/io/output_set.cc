@@ -230,6 +230,17 @@ void OutputSet::addInput(const std::string& path, const std::string& role) {
   inputs_.push_back(std::move(input));
 }
 
+void OutputSet::refuseLaterTarget(const std::string& target) const {
+  struct stat info {};
+  const bool exists = ::stat(target.c_str(), &info) == 0;
+  char resolved[PATH_MAX];
+  const std::string canonical =
+      ::realpath(parentOf(target).c_str(), resolved)
+          ? std::string(resolved) + "/" + leafOf(target)
+          : target;
+  refuseInput(target, canonical, exists ? &info : nullptr);
+}
+
 void OutputSet::refuseInput(const std::string& target,
                             const std::string& canonical,
                             const struct ::stat* info) const {

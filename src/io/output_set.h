@@ -60,6 +60,12 @@ class OutputSet {
   // pattern file (IN)". Give every input before the first add().
   void addInput(const std::string& path, const std::string& role);
 
+  // A file that a program run on these outputs will write (the dialog on an
+  // answers file): refused as add() refuses a target that is an input, a
+  // symbolic link followed as that program will follow it. Nothing else is
+  // done with it.
+  void refuseLaterTarget(const std::string& target) const;
+
   // Adds a target and returns its index for write(). Refused (FatalFault
   // naming the target, nothing written): a target that is one of the
   // inputs; a symbolic link, a folder, a FIFO, a device or anything else

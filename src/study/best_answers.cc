@@ -28,7 +28,23 @@ std::string stemOf(const std::string& reportName) {
   return reportName + "-";
 }
 
+std::string exportName(const std::string& stem, const char* which,
+                       const char* format) {
+  return stem + "-" + which + "-" + format + ".txt";
+}
+
 }  // namespace
+
+std::vector<std::string> answersFileNames(const StudyFile& study,
+                                          const std::string& reportName) {
+  const std::string stem = stemOf(reportName);
+  std::vector<std::string> names{reportName};
+  for (const char* which : {"sub", "main"}) {
+    if (study.outputs.ticra) names.push_back(exportName(stem, which, "ticra"));
+    if (study.outputs.champ) names.push_back(exportName(stem, which, "champ"));
+  }
+  return names;
+}
 
 std::string bestAnswers(const StudyFile& study, const FeedPattern& feed,
                         const DesignResult& best, const std::string& reportName,
@@ -53,7 +69,7 @@ std::string bestAnswers(const StudyFile& study, const FeedPattern& feed,
   auto exportFile = [&](const std::string& which, const char* format, bool unit,
                         const std::string& span, int points) {
     line("y");
-    line(stem + "-" + which + "-" + format + ".txt");
+    line(exportName(stem, which.c_str(), format));
     if (unit) line(std::to_string(study.unit()->code));
     line(span + std::to_string(points));
   };

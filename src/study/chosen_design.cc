@@ -1,9 +1,11 @@
 #include "study/chosen_design.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "cad/step/step_model.h"
+#include "design/input_rules.h"
 #include "design/physical_optics/physical_optics.h"
 #include "design/units.h"
 #include "io/fatal.h"
@@ -41,7 +43,10 @@ DesignResult rankedResult(const PoDesign& d) {
 }
 
 std::vector<FigureCurve> poPatterns(const PoAnalysis& a, double& widestDeg) {
-  widestDeg = kPatternBeamwidths * a.wavelength / a.mainDiameter / kDegree;
+  // Past the back (180 degrees) for a dish of fewer wavelengths: no cut
+  // goes there.
+  widestDeg = std::min(
+      kPatternBeamwidths * a.wavelength / a.mainDiameter / kDegree, 180.0);
   std::vector<double> angles(kPatternAngles);
   for (int i = 0; i < kPatternAngles; ++i) {
     angles[i] = widestDeg * i / (kPatternAngles - 1) * kDegree;
@@ -80,9 +85,17 @@ StrutResults strutResults(const StrutSpec& s, const Antenna& antenna,
   const BeamPeak peak = beamPeak(blocked, workers);
   out.blockedGainDb = peak.gainDb;
   const double beam = halfPowerBeamwidth(clear, 0.0);
+  // Six beamwidths lie well within the angles the aperture's samples hold
+  // for any design (both scale with the wavelengths across); a cut would
+  // stop at their edge, less the squint, rather than draw aliased lobes.
+  const double trusted =
+      trustedFarFieldAngle(blocked.wavelength, blocked.largestGap) - peak.theta;
   std::vector<double> thetas;
-  for (int i = -kStrutCutHalf; i <= kStrutCutHalf; ++i)
-    thetas.push_back(i * beam / kStrutCutPerBeamwidth);
+  for (int i = -kStrutCutHalf; i <= kStrutCutHalf; ++i) {
+    const double t = i * beam / kStrutCutPerBeamwidth;
+    if (std::abs(t) <= trusted) thetas.push_back(t);
+  }
+  if (thetas.empty()) thetas.push_back(0.0);
   out.edgeDeg = thetas.back() / kDegreeDouble;
   int colour = 0;
   for (double phi : {0.0, 45.0, 90.0}) {
@@ -200,6 +213,7 @@ ChosenDesign computeChosenDesign(const DesignEvaluator& evaluator,
   if (!exact) return c;
   c.pageGeometry = bestGeometry(*exact, kPageProfilePoints);
   c.jsonGeometry = bestGeometry(*exact, kJsonProfilePoints);
+  c.feedReport = evaluator.feedReport(*exact);
   // The one antenna both 3-D analyses take.
   const Antenna antenna = evaluator.antenna(*exact, c.solved.feedHalfAngle);
   if (study.tolerance) {

@@ -77,6 +77,8 @@ struct ChosenDesign {
   // Its dimensions, feed and profiles from the exact geometry: for the
   // page's figure and for the JSON.
   std::optional<BestGeometry> pageGeometry, jsonGeometry;
+  // A feed known by its field, on this design.
+  std::optional<FeedFieldReport> feedReport;
   // Its physical-optics budget and the page's patterns, with the
   // analysis.
   std::optional<PoDesign> physicalOptics;

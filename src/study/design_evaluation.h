@@ -8,7 +8,11 @@
 #pragma once
 
 #include <array>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <vector>
 
 #include "design/antenna/antenna.h"
 #include "design/aperture/illumination.h"
@@ -25,6 +29,15 @@ namespace ringfocus::study {
 // AxisKind: F, Ds, and the f/D or the full subtended angle in degrees.
 using DesignPoint = std::array<float, kAxisKinds>;
 
+// A design at one frequency of a band: its accurate losses there, the
+// surface's loss at that wavelength, and what follows.
+struct BandResult {
+  float frequencyGHz = 0;
+  float spilloverDb = 0, taperDb = 0, phaseDb = 0, ruzeDb = 0, totalDb = 0;
+  float efficiencyPercent = 0, gainDbi = 0;
+  float edgeTaperDb = 0;  // the feed's level at the rim there
+};
+
 struct DesignResult {
   DesignPoint point{};
   float effectiveFD = 0;
@@ -38,10 +51,34 @@ struct DesignResult {
   bool unsound = false;
   FeedHazards hazards;
   float spilloverDb = 0, taperDb = 0, ruzeDb = 0, totalDb = 0;
+  // The aperture's phase error of a feed known by its field (0 for an
+  // amplitude pattern).
+  float phaseDb = 0;
+  // Over a band, the design at each frequency; totalDb and
+  // efficiencyPercent are then the band rule's (the worst or the mean in
+  // linear power of the efficiencies), the other numbers the centre
+  // frequency's.
+  std::vector<BandResult> band;
   // The same losses as the dialog computes and prints them.
   float dialogSpilloverDb = 0, dialogTaperDb = 0;
   float efficiencyPercent = 0, gainDbi = 0, edgeTaperDb = 0;
   FeedLosses feed;
+};
+
+// A feed known by its field, on one design: what it is at each of its
+// frequencies, its phase-error loss at the study's frequency, and whether
+// the subreflector lies in the horn's near field.
+struct FeedFieldReport {
+  PlacedFeed placed;
+  double phaseLossDb = 0;  // at the study's frequency
+  // From the feed's aperture plane (its phase centre's distance in front
+  // of the feed point) to the subreflector's vertex, and the far field's
+  // start 2 d^2 / lambda; nothing without an aperture diameter.
+  double apertureToSubreflector = 0;
+  std::optional<double> farFieldDistance;
+  bool nearField() const {
+    return farFieldDistance && apertureToSubreflector < *farFieldDistance;
+  }
 };
 
 class DesignEvaluator {
@@ -59,6 +96,14 @@ class DesignEvaluator {
   // resolved at the design's rim half-angle (radians), at the study's
   // frequency, with its surface and the horn's radius.
   Antenna antenna(const ExactDesign& exact, float rimHalfAngle) const;
+  // A horn's, a beam's or measured cuts' field placed on a design whose rim
+  // the feed sees at `rimHalfAngle`; nothing for an amplitude pattern.
+  std::optional<PlacedFeed> placedFeed(double rimHalfAngle) const;
+  std::optional<FeedFieldReport> feedReport(const ExactDesign& exact) const;
+  // How far the feed's aperture plane stands in front of the feed point
+  // (a horn's phase centre lies behind its aperture): where the rays'
+  // clearance of the feed is judged. 0 for an amplitude pattern.
+  double apertureAhead(double rimHalfAngle) const;
 
   const StudyFile& study() const { return study_; }
   const FeedPattern& feed() const { return study_.feed; }
@@ -72,9 +117,20 @@ class DesignEvaluator {
   double wavelength() const { return wavelength_; }
 
  private:
+  void judgeBand(DesignResult& r, float mainDiameter,
+                 const std::optional<ExactDesign>& exact,
+                 const std::optional<PlacedFeed>& placed) const;
   const StudyFile& study_;
   double wavelength_;
   float ruzeDb_;
+  // The feed placed at each rim half-angle asked so far: the designs of a
+  // grid share a few half-angles, and placing a horn's field costs more
+  // than judging a design by it. Shared between the workers.
+  struct PlacedFeeds {
+    std::mutex lock;
+    std::map<double, std::optional<PlacedFeed>> byRim;
+  };
+  std::shared_ptr<PlacedFeeds> placed_ = std::make_shared<PlacedFeeds>();
 };
 
 // The warning of a design (without its leading space), or nullptr.

@@ -57,8 +57,8 @@ std::string warningText(DesignFault fault) {
   return std::string(text);
 }
 
-std::string csvHeader() {
-  std::string out;
+std::string csvHeader(bool band) {
+  std::string out = band ? "frequency_ghz" : "";
   for (std::string_view c : kDesignColumns) {
     if (!out.empty()) out += ',';
     out += c;
@@ -68,8 +68,31 @@ std::string csvHeader() {
   return out;
 }
 
+DesignResult atBandFrequency(const DesignResult& r, const BandResult& b) {
+  DesignResult at = r;
+  at.band.clear();
+  at.spilloverDb = b.spilloverDb;
+  at.taperDb = b.taperDb;
+  at.phaseDb = b.phaseDb;
+  at.ruzeDb = b.ruzeDb;
+  at.totalDb = b.totalDb;
+  at.efficiencyPercent = b.efficiencyPercent;
+  at.gainDbi = b.gainDbi;
+  at.edgeTaperDb = b.edgeTaperDb;
+  return at;
+}
+
 void appendCsvRow(std::string& out, const DesignResult& r,
                   const PhysicalOpticsRow* po) {
+  if (!r.band.empty()) {
+    // One row per frequency, each led by its frequency.
+    for (const BandResult& b : r.band) {
+      appendNumber(out, b.frequencyGHz);
+      out += ',';
+      appendCsvRow(out, atBandFrequency(r, b), po);
+    }
+    return;
+  }
   const auto numbers = designNumbers(r);
   for (std::size_t k = 0, n = 0; k < std::size(kDesignColumns); ++k) {
     if (k > 0) out += ',';

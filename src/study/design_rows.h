@@ -50,12 +50,18 @@ std::string warningText(const DesignResult& r);
 
 // The CSV header line and one design's line, each ending in '\n'; numbers
 // in their shortest form, the warning quoted, empty cells for a value that
-// is not finite, for no warning and for a design without `po`.
-std::string csvHeader();
+// is not finite, for no warning and for a design without `po`. Over a band
+// the header leads with frequency_ghz and a design has a line at each
+// frequency, with its numbers there.
+std::string csvHeader(bool band = false);
 void appendCsvRow(std::string& out, const DesignResult& r,
                   const PhysicalOpticsRow* po = nullptr);
 
-// The same values as a JSON array (null for a missing value).
+// The design as it is at one frequency of its band.
+DesignResult atBandFrequency(const DesignResult& r, const BandResult& b);
+
+// The same values as a JSON array (null for a missing value); over a band,
+// the totals are the band rule's.
 void appendJsonRow(std::string& out, const DesignResult& r,
                    const PhysicalOpticsRow* po = nullptr);
 

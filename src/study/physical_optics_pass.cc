@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "design/geometry/exact_design.h"
+#include "design/input_rules.h"
 #include "design/numeric/compass_search.h"
 #include "design/physical_optics/physical_optics.h"
 #include "study/design_rows.h"
@@ -37,12 +38,15 @@ PoDesign evaluateByPhysicalOptics(const DesignEvaluator& evaluator,
   const std::optional<ExactDesign> exact =
       solveExactDesign({geometry.focalLength, geometry.mainDiameter,
                         geometry.subDiameter, geometry.feedHalfAngle});
-  const float nan = std::nanf("");
-  if (!exact) {
+  auto omit = [&d](const char* why) {
+    const float nan = std::nanf("");
     d.spilloverDb = d.diffractionDb = d.taperDb = d.crosspolDb = nan;
     d.totalDb = d.efficiencyPercent = d.gainDbi = nan;
+    d.omitted = why;
     return d;
-  }
+  };
+  if (!exact) return omit("the design has no exact geometry");
+  if (const char* why = poSubreflectorFault(d.subWavelengths)) return omit(why);
   analysis = analysePhysicalOptics(
       evaluator.antenna(*exact, geometry.feedHalfAngle), sampling, workers);
   const PoAnalysis& a = *analysis;
@@ -53,11 +57,24 @@ PoDesign evaluateByPhysicalOptics(const DesignEvaluator& evaluator,
   d.totalDb = decibels(a.apertureEfficiency) + d.ruzeDb;
   d.efficiencyPercent = 100.0f * std::pow(10.0f, d.totalDb / 10.0f);
   d.gainDbi = static_cast<float>(a.gainDb) + d.ruzeDb;
+  for (float v : {d.spilloverDb, d.diffractionDb, d.taperDb, d.crosspolDb,
+                  d.totalDb, d.efficiencyPercent, d.gainDbi}) {
+    if (!std::isfinite(v)) {
+      analysis.reset();
+      return omit(kNotFiniteResult);
+    }
+  }
+  const PoFractions& f = a.fractions;
+  if (const char* why = poPowerFault(f.missedSubreflector, f.pastMainRim,
+                                     f.intoHole, f.onAperture)) {
+    analysis.reset();
+    return omit(why);
+  }
   return d;
 }
 
 bool betterPo(const PoDesign& a, const PoDesign& b) {
-  return a.usable && !std::isnan(a.totalDb) && a.totalDb > b.totalDb;
+  return a.usable && !a.omitted && a.totalDb > b.totalDb;
 }
 
 // A compass search from the best grid design by physical optics, as the
@@ -75,7 +92,9 @@ void refineByPhysicalOptics(const DesignEvaluator& evaluator,
     if (d.index < 0) continue;
     if (!gridBest || betterPo(d, pass.designs[*gridBest])) gridBest = k;
   }
-  if (dims == 0 || !gridBest || !pass.designs[*gridBest].usable) return;
+  if (dims == 0 || !gridBest || !pass.designs[*gridBest].usable ||
+      pass.designs[*gridBest].omitted)
+    return;
   PoDesign best = pass.designs[*gridBest];
   std::optional<PoAnalysis> bestAnalysis;
   const CompassPoint start{static_cast<double>(best.index / grid.ny()),
@@ -113,6 +132,26 @@ void refineByPhysicalOptics(const DesignEvaluator& evaluator,
 
 }  // namespace
 
+namespace {
+
+PoSampling studySampling(const StudyFile& study, double wavelength) {
+  return poSamplingFor(wavelength, study.diameter,
+                       largest(study.axis(AxisKind::kSubDiameter)),
+                       largest(study.axis(AxisKind::kFocalLength)));
+}
+
+}  // namespace
+
+double physicalOpticsPassWork(const StudyFile& study, double wavelength) {
+  if (!usesPhysicalOptics(study.analysis)) return 0;
+  const bool all = study.analysis == AnalysisKind::kPhysicalOptics;
+  const double designs =
+      all ? static_cast<double>(study.designCount()) + 1 + kMostPoRefinement
+          : static_cast<double>(std::min<std::int64_t>(study.designCount() + 1,
+                                                       kMostNearBestDesigns));
+  return designs * poWorkOf(studySampling(study, wavelength));
+}
+
 std::optional<PoPass> runPhysicalOpticsPass(const DesignEvaluator& evaluator,
                                             const StudyGrid& grid,
                                             const GridOutcome& outcome,
@@ -145,18 +184,16 @@ std::optional<PoPass> runPhysicalOpticsPass(const DesignEvaluator& evaluator,
     chosen.resize(kMostNearBestDesigns - (refinement ? 1 : 0));
   }
   const double wavelength = evaluator.wavelength();
-  const PoSampling sampling = poSamplingFor(
-      wavelength, study.diameter, largest(study.axis(AxisKind::kSubDiameter)),
-      largest(study.axis(AxisKind::kFocalLength)));
+  const PoSampling sampling = studySampling(study, wavelength);
   // One design after another, each on every worker; the best's currents
   // are kept for its patterns.
   auto add = [&](const DesignPoint& point, std::int64_t index) {
     std::optional<PoAnalysis> analysis;
     pass.designs.push_back(evaluateByPhysicalOptics(evaluator, sampling, point,
                                                     index, workers, analysis));
-    const float total = pass.designs.back().totalDb;
-    if (!std::isnan(total) &&
-        (!pass.best || total > pass.designs[*pass.best].totalDb)) {
+    const PoDesign& d = pass.designs.back();
+    if (!d.omitted &&
+        (!pass.best || d.totalDb > pass.designs[*pass.best].totalDb)) {
       pass.best = pass.designs.size() - 1;
       pass.bestAnalysis = std::move(analysis);
     }
@@ -199,7 +236,8 @@ constexpr const char* kPoColumns[] = {"grid_index",
                                       "gain_dbi",
                                       "geometrical_optics_total_db",
                                       "subreflector_wavelengths",
-                                      "small_subreflector"};
+                                      "small_subreflector",
+                                      "omitted"};
 
 void appendValues(std::string& out, const PoDesign& d, const char* separator,
                   bool json) {
@@ -218,6 +256,12 @@ void appendValues(std::string& out, const PoDesign& d, const char* separator,
   }
   out += separator;
   out += d.subWavelengths < kSmallSubWavelengths ? "true" : "false";
+  // Why physical optics gave no numbers; the reasons hold no comma.
+  out += separator;
+  if (json)
+    out += d.omitted ? jsonString(d.omitted) : "null";
+  else if (d.omitted)
+    out += d.omitted;
 }
 
 }  // namespace

@@ -40,6 +40,9 @@ struct PoDesign {
   float totalDb, efficiencyPercent, gainDbi;
   float subWavelengths;  // Ds / wavelength
   bool usable;           // no warning by ray optics
+  // Why physical optics gave this design no numbers (they are then NaN and
+  // it takes no part in the choice), or nullptr.
+  const char* omitted = nullptr;
 };
 
 struct PoPass {
@@ -51,6 +54,12 @@ struct PoPass {
   std::optional<PoAnalysis> bestAnalysis;  // its currents, for patterns
   int refinementEvaluations = 0;           // of the physical-optics search
 };
+
+// The work of the pass (poWorkOf times the most designs it may evaluate:
+// every design or the near-best window's, the refined best and the
+// refinement's evaluations), known before the grid runs; 0 for the default
+// analysis.
+double physicalOpticsPassWork(const StudyFile& study, double wavelength);
 
 // How far the pass has come: each design done of those it evaluates from
 // the grid, then each evaluation of its refinement (of at most

@@ -96,7 +96,9 @@ std::vector<std::optional<PhysicalOpticsRow>> physicalOpticsRows(
     const PoPass& pass, std::size_t designs) {
   std::vector<std::optional<PhysicalOpticsRow>> rows(designs);
   for (const PoDesign& d : pass.designs) {
-    if (d.index >= 0 && static_cast<std::size_t>(d.index) < rows.size()) {
+    // A design left out has no numbers by physical optics to show.
+    if (d.index >= 0 && static_cast<std::size_t>(d.index) < rows.size() &&
+        !d.omitted) {
       rows[d.index] =
           PhysicalOpticsRow{d.diffractionDb, d.crosspolDb,
                             d.subWavelengths < kSmallSubWavelengths};

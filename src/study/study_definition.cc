@@ -189,6 +189,19 @@ StudyAxis StudyAxis::range(float from, float to, float step, long line) {
   return axis;
 }
 
+// The listed frequency nearest the band's centre (the lower of two as
+// near).
+float bandCentre(const std::vector<float>& band) {
+  const auto [low, high] = std::minmax_element(band.begin(), band.end());
+  const double centre = 0.5 * (static_cast<double>(*low) + *high);
+  float best = band.front();
+  for (float f : band)
+    if (std::fabs(f - centre) < std::fabs(best - centre) ||
+        (std::fabs(f - centre) == std::fabs(best - centre) && f < best))
+      best = f;
+  return best;
+}
+
 std::int64_t StudyDefinition::designCount() const {
   return axes[0].rows * axes[1].rows * axes[2].rows;
 }
@@ -204,6 +217,69 @@ const char* axisKey(AxisKind kind, bool fdIsAngle) {
   }
   return "";
 }
+
+namespace {
+
+std::optional<StudyFault> fieldFeedFault(const StudyDefinition& s) {
+  const FieldFeedSpec& f = *s.fieldFeed;
+  switch (f.kind) {
+    case FieldFeedSpec::Kind::kHorn:
+      if (!s.apertureDiameter)
+        return StudyFault{"feed.horn",
+                          "feed.horn needs feed.aperture_diameter, the "
+                          "diameter of the horn's aperture"};
+      if (f.flareHalfAngleDeg.has_value() == f.slantLength.has_value())
+        return StudyFault{"feed.horn",
+                          "feed.horn needs exactly one of flare_half_angle "
+                          "(degrees) and slant_length"};
+      if (f.flareHalfAngleDeg &&
+          !(*f.flareHalfAngleDeg >= 0 && *f.flareHalfAngleDeg < 90))
+        return StudyFault{"feed.horn",
+                          "feed.horn.flare_half_angle must be from 0 to "
+                          "below 90 degrees"};
+      if (f.slantLength && !(*f.slantLength > 0.5 * *s.apertureDiameter &&
+                             std::isfinite(*f.slantLength)))
+        return StudyFault{"feed.horn",
+                          "feed.horn.slant_length must be longer than the "
+                          "aperture's radius (half feed.aperture_diameter)"};
+      break;
+    case FieldFeedSpec::Kind::kGaussian:
+      if (f.waist.has_value() == f.beamwidthDeg.has_value())
+        return StudyFault{"feed.gaussian",
+                          "feed.gaussian needs exactly one of waist and "
+                          "beamwidth (with level)"};
+      if (f.waist && !(*f.waist > 0 && std::isfinite(*f.waist)))
+        return StudyFault{"feed.gaussian",
+                          "feed.gaussian.waist must be positive"};
+      if (f.beamwidthDeg) {
+        if (!(*f.beamwidthDeg > 0 && *f.beamwidthDeg < 360))
+          return StudyFault{"feed.gaussian",
+                            "feed.gaussian.beamwidth must be between 0 and "
+                            "360 degrees"};
+        if (!f.levelDb || !(*f.levelDb < 0))
+          return StudyFault{"feed.gaussian",
+                            "feed.gaussian.beamwidth needs its level, a "
+                            "negative number of dB (level = -10)"};
+      }
+      if (!std::isfinite(f.waistPosition))
+        return StudyFault{"feed.gaussian",
+                          "feed.gaussian.waist_position must be a number"};
+      break;
+    case FieldFeedSpec::Kind::kCutFiles:
+      for (const auto& [ghz, path] : f.cutFiles) {
+        if (ghz != 0) {
+          if (const char* why = frequencyFault(static_cast<float>(ghz)))
+            return StudyFault{
+                "feed.cut_files",
+                "feed.cut_files: the frequency of " + path + " " + why};
+        }
+      }
+      break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 std::optional<StudyFault> checkStudy(const StudyDefinition& s) {
   if (!s.unit())
@@ -243,11 +319,34 @@ std::optional<StudyFault> checkStudy(const StudyDefinition& s) {
     return StudyFault{"feed.aperture_diameter",
                       "feed.aperture_diameter must be positive"};
   }
-  if (auto fault = feedFault(s.feed)) return fault;
+  for (float ghz : s.bandGHz) {
+    if (const char* why = frequencyFault(ghz))
+      return StudyFault{"frequencies_ghz",
+                        std::string("frequencies_ghz: each ") + why};
+  }
+  for (std::size_t i = 1; i < s.bandGHz.size(); ++i) {
+    if (!(s.bandGHz[i] > s.bandGHz[i - 1]))
+      return StudyFault{"frequencies_ghz",
+                        "frequencies_ghz must rise, each once"};
+  }
+  if (s.referenceFrequencyGHz) {
+    if (const char* why = frequencyFault(*s.referenceFrequencyGHz))
+      return StudyFault{"reference_frequency_ghz",
+                        std::string("reference_frequency_ghz ") + why};
+    if (!s.fieldFeed)
+      return StudyFault{"reference_frequency_ghz",
+                        "reference_frequency_ghz belongs to a feed.horn, "
+                        "feed.gaussian or feed.cut_file(s)"};
+  }
+  if (s.fieldFeed) {
+    if (auto fault = fieldFeedFault(s)) return fault;
+  } else if (auto fault = feedFault(s.feed)) {
+    return fault;
+  }
   const StudyAxis& ds = s.axes[1];
   if (usesPhysicalOptics(s.analysis)) {
-    if (const char* why =
-            physicalOpticsReachFault(wavelength, s.diameter, ds.highest()))
+    if (const char* why = physicalOpticsReachFault(
+            wavelength, s.diameter, ds.highest(), s.axes[0].highest()))
       return StudyFault{"analysis", why};
   }
   if (s.tolerance) {
@@ -275,8 +374,8 @@ std::optional<StudyFault> checkStudy(const StudyDefinition& s) {
     if (c.planeDeg && !(std::abs(*c.planeDeg) <= 360.0))
       return StudyFault{"compliance.plane",
                         "compliance.plane must be -360 to 360 degrees"};
-    if (const char* why =
-            physicalOpticsReachFault(wavelength, s.diameter, ds.highest()))
+    if (const char* why = physicalOpticsReachFault(
+            wavelength, s.diameter, ds.highest(), s.axes[0].highest()))
       return StudyFault{"compliance", why};
   }
   if (const double t = s.outputs.cadTolerance; t != 0) {

@@ -7,11 +7,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "design/analysis_kind.h"
+#include "design/antenna/feed_forms.h"
 #include "design/feed/feed_pattern.h"
 #include "design/input_rules.h"
 #include "design/perturbed/tolerance_table.h"
@@ -78,6 +80,28 @@ struct OutputsSpec {
   double cadTolerance = 0;
 };
 
+// A feed whose far field the study computes, or reads from cut files, with
+// amplitude and phase: a corrugated horn of the feed's aperture diameter, a
+// Gaussian beam, or measured cuts at one frequency or several.
+struct FieldFeedSpec {
+  enum class Kind { kHorn, kGaussian, kCutFiles };
+  Kind kind = Kind::kHorn;
+  // The horn: its flare's half-angle (degrees) or its slant length.
+  std::optional<double> flareHalfAngleDeg, slantLength;
+  // The beam: its waist radius, or the full beamwidth (degrees) at a level
+  // (dB, negative) at the study's frequency; its waist's position along
+  // the beam from the feed point.
+  std::optional<double> waist, beamwidthDeg, levelDb;
+  double waistPosition = 0;
+  // The cut files as written, each with its frequency (GHz; 0 for the one
+  // file of `cut_file`, which is at the study's frequency).
+  std::vector<std::pair<double, std::string>> cutFiles;
+};
+
+// How a band chooses: by the worst or by the mean, in linear power, of the
+// aperture efficiency over its frequencies.
+enum class BandRule { kWorst, kMean };
+
 // [compliance]: the chosen design's radiation over the whole sphere against
 // sidelobe envelopes.
 struct ComplianceSpec {
@@ -110,6 +134,26 @@ struct StudyDefinition {
   // The horn's aperture diameter in the study's unit, when given; rays
   // from the subreflector must pass the feed outside its radius.
   std::optional<float> apertureDiameter;
+  // A horn, a Gaussian beam or cut files in place of `feed`, and its
+  // far field once computed or read (`feed` is then its amplitude at the
+  // study's frequency). The phase centre at the reference frequency (by
+  // default the study's) is where each design puts the feed.
+  std::optional<FieldFeedSpec> fieldFeed;
+  // frequencies_ghz: every design is judged at each (ascending, two or
+  // more), and chosen by `bandRule`; `frequencyGHz` is then the listed
+  // frequency nearest the band's centre, where the chosen design's own
+  // analyses run. Empty for one frequency.
+  std::vector<float> bandGHz;
+  BandRule bandRule = BandRule::kWorst;
+  std::optional<float> referenceFrequencyGHz;
+  std::shared_ptr<const FeedSpectrum> spectrum;
+  double referenceGHz() const {
+    return referenceFrequencyGHz ? *referenceFrequencyGHz : frequencyGHz;
+  }
+  // The frequencies each design is judged at: the band's, or the one.
+  std::vector<float> frequencies() const {
+    return bandGHz.empty() ? std::vector<float>{frequencyGHz} : bandGHz;
+  }
   AnalysisKind analysis = AnalysisKind::kGeometricalOptics;
   OutputsSpec outputs;
   // [tolerance]: the refined best's build tolerances, their steps (in
@@ -126,6 +170,10 @@ struct StudyDefinition {
   }
   std::int64_t designCount() const;
 };
+
+// The listed frequency nearest the band's centre (the lower of two as
+// near): where the chosen design's own analyses run.
+float bandCentre(const std::vector<float>& band);
 
 // The study's keys as the file and the module's arguments name them.
 const char* axisKey(AxisKind kind, bool fdIsAngle);

@@ -7,11 +7,13 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
 
+#include "design/feed/cut_feed_file.h"
 #include "design/feed/pattern_file.h"
 #include "design/input_rules.h"
 #include "design/pattern/pattern_rows.h"
@@ -28,6 +30,16 @@ namespace ringfocus::study {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The amplitude of a feed known by its field, at the frequency.
+FeedPattern amplitudeOf(const FeedSpectrum& spectrum, double frequencyGHz,
+                        const std::string& path) {
+  auto table =
+      amplitudePattern(spectrum.cuts[nearestFrequency(spectrum, frequencyGHz)]);
+  if (const auto* refusal = std::get_if<FeedTableRefusal>(&table))
+    throw StudyError(path, 0, "the feed's field: " + refusal->what);
+  return std::get<FeedPattern>(std::move(table));
+}
 
 // Each line of the file `path`, of at most `maxBytes`, without its line
 // end, to `take`; or StudyError naming the file.
@@ -254,6 +266,67 @@ class Reader {
     return std::get<FeedPattern>(std::move(read));
   }
 
+  // The cut file `name`, relative to the study, read as the pattern files.
+  FeedCuts cutFile(const std::string& name) const {
+    const fs::path file = fs::path(path_).parent_path() / fs::path(name);
+    CutFileParser parser;
+    forEachLine(file.string(), kMaxCutFileBytes,
+                [&](const std::string& line) { parser.line(line); });
+    auto read = parser.result();
+    if (const auto* fault = std::get_if<CutFileFault>(&read))
+      throw StudyError(file.string(), fault->line, fault->what);
+    return std::get<FeedCuts>(std::move(read));
+  }
+
+  // The far field of the study's horn, beam or cut files, at its frequency
+  // and its reference frequency, and the amplitude `feed` takes from it.
+  void fieldSpectrum(StudyFile& study) const {
+    const FieldFeedSpec& f = *study.fieldFeed;
+    const LengthUnit& unit = *study.unit();
+    const double ghz = study.frequencyGHz;
+    std::vector<double> frequencies{study.referenceGHz()};
+    for (float at : study.frequencies()) frequencies.push_back(at);
+    FeedSpectrum spectrum;
+    switch (f.kind) {
+      case FieldFeedSpec::Kind::kHorn: {
+        const double d = *study.apertureDiameter;
+        const std::optional<CorrugatedHorn> horn =
+            f.slantLength ? hornOfSlantLength(d, *f.slantLength)
+                          : CorrugatedHorn{0.5 * d, *f.flareHalfAngleDeg};
+        spectrum = hornSpectrum(*horn, frequencies, unit);
+        break;
+      }
+      case FieldFeedSpec::Kind::kGaussian: {
+        std::optional<GaussianBeam> beam;
+        if (f.waist) {
+          beam = GaussianBeam{*f.waist, f.waistPosition};
+        } else {
+          beam = gaussianBeamOfLevel(*f.levelDb, 0.5 * *f.beamwidthDeg,
+                                     wavelengthIn(ghz, unit), f.waistPosition);
+          if (!beam)
+            throw StudyError(path_, lineOf(study, "feed.gaussian"),
+                             "feed.gaussian: no Gaussian beam is that far "
+                             "down at that angle; give a wider beamwidth or "
+                             "a level nearer 0 dB");
+        }
+        spectrum = gaussianSpectrum(*beam, frequencies, unit);
+        break;
+      }
+      case FieldFeedSpec::Kind::kCutFiles: {
+        std::vector<double> ghzs;
+        std::vector<FeedCuts> cuts;
+        for (const auto& [at, name] : f.cutFiles) {
+          ghzs.push_back(at == 0 ? ghz : at);
+          cuts.push_back(cutFile(name));
+        }
+        spectrum = measuredSpectrum(std::move(ghzs), std::move(cuts), unit);
+        break;
+      }
+    }
+    study.spectrum = std::make_shared<const FeedSpectrum>(std::move(spectrum));
+    study.feed = amplitudeOf(*study.spectrum, ghz, path_);
+  }
+
   // A user's envelope file, read as a pattern file is.
   Envelope envelope(const std::string& name) const {
     const fs::path file = fs::path(path_).parent_path() / fs::path(name);
@@ -307,25 +380,107 @@ class Reader {
   // The feed; a pattern file's path as written goes to `patternPath`, and
   // the file is read once the rest of the study has passed its check. The
   // horn's aperture diameter, when given, goes to `apertureDiameter`.
+  // A file name of the feed's table.
+  std::string fileName(const toml::node& node, const std::string& name) {
+    const auto* text = node.as_string();
+    if (text == nullptr || text->get().empty())
+      fail(node, name + " must be a file name");
+    return text->get();
+  }
+
+  // The horn, the Gaussian beam or the cut files of the feed's table.
+  FieldFeedSpec fieldFeed(const toml::table& feed) {
+    FieldFeedSpec spec;
+    if (const toml::node* horn = feed.get("horn")) {
+      const toml::table* t = horn->as_table();
+      if (t == nullptr)
+        fail(*horn,
+             "feed.horn must be a table: horn = { flare_half_angle = 12 } "
+             "or { slant_length = ... }");
+      onlyKnown(*t, {"flare_half_angle", "slant_length"}, "feed.horn.");
+      place(*horn, "feed.horn");
+      if (const toml::node* f = t->get("flare_half_angle"))
+        spec.flareHalfAngleDeg = number(*f, "feed.horn.flare_half_angle");
+      if (const toml::node* l = t->get("slant_length"))
+        spec.slantLength = number(*l, "feed.horn.slant_length");
+    } else if (const toml::node* beam = feed.get("gaussian")) {
+      spec.kind = FieldFeedSpec::Kind::kGaussian;
+      const toml::table* t = beam->as_table();
+      if (t == nullptr)
+        fail(*beam,
+             "feed.gaussian must be a table: gaussian = { waist = ... } or "
+             "{ beamwidth = ..., level = ... }");
+      onlyKnown(*t, {"waist", "beamwidth", "level", "waist_position"},
+                "feed.gaussian.");
+      place(*beam, "feed.gaussian");
+      if (const toml::node* w = t->get("waist"))
+        spec.waist = number(*w, "feed.gaussian.waist");
+      if (const toml::node* b = t->get("beamwidth"))
+        spec.beamwidthDeg = number(*b, "feed.gaussian.beamwidth");
+      if (const toml::node* l = t->get("level"))
+        spec.levelDb = number(*l, "feed.gaussian.level");
+      if (const toml::node* z = t->get("waist_position"))
+        spec.waistPosition = number(*z, "feed.gaussian.waist_position");
+    } else if (const toml::node* one = feed.get("cut_file")) {
+      spec.kind = FieldFeedSpec::Kind::kCutFiles;
+      spec.cutFiles.emplace_back(0.0, fileName(*one, "feed.cut_file"));
+    } else {
+      const toml::node& many = *feed.get("cut_files");
+      spec.kind = FieldFeedSpec::Kind::kCutFiles;
+      const toml::table* t = many.as_table();
+      if (t == nullptr || t->empty())
+        fail(many,
+             "feed.cut_files must be a table of frequencies in GHz and file "
+             "names: cut_files = { \"10.7\" = \"a.cut\", \"12.75\" = "
+             "\"b.cut\" }");
+      place(many, "feed.cut_files");
+      for (const auto& [key, value] : *t) {
+        const std::string_view text = key.str();
+        double ghz = 0;
+        const auto [end, error] =
+            std::from_chars(text.data(), text.data() + text.size(), ghz);
+        if (error != std::errc{} || end != text.data() + text.size() ||
+            !(ghz > 0))
+          fail(value, "feed.cut_files: \"" + std::string(text) +
+                          "\" is not a frequency in GHz (write \"10.7\")");
+        spec.cutFiles.emplace_back(
+            ghz, fileName(value, "feed.cut_files." + std::string(text)));
+      }
+    }
+    return spec;
+  }
+
   FeedPattern feed(const toml::node& node, std::string& patternPath,
-                   std::optional<float>& apertureDiameter) {
+                   std::optional<float>& apertureDiameter,
+                   std::optional<FieldFeedSpec>& field) {
     const toml::table* table = node.as_table();
     if (table == nullptr) fail(node, "feed must be a table");
-    onlyKnown(*table,
-              {"beamwidth", "level", "edge_taper", "cos_q", "pattern",
-               "aperture_diameter"},
-              "feed.");
+    onlyKnown(
+        *table,
+        {"beamwidth", "level", "edge_taper", "cos_q", "pattern",
+         "aperture_diameter", "horn", "gaussian", "cut_file", "cut_files"},
+        "feed.");
     const long line = static_cast<long>(node.source().begin.line);
     int forms = 0;
-    for (const char* key : {"beamwidth", "edge_taper", "cos_q", "pattern"}) {
+    for (const char* key : {"beamwidth", "edge_taper", "cos_q", "pattern",
+                            "horn", "gaussian", "cut_file", "cut_files"}) {
       forms += table->contains(key) ? 1 : 0;
     }
     if (forms != 1) {
       fail(line,
-           "feed needs exactly one of beamwidth, edge_taper, cos_q, pattern");
+           "feed needs exactly one of beamwidth, edge_taper, cos_q, pattern, "
+           "horn, gaussian, cut_file, cut_files");
     }
     if (const toml::node* a = table->get("aperture_diameter"))
       apertureDiameter = keyed(*a, "feed.aperture_diameter");
+    for (const char* key : {"horn", "gaussian", "cut_file", "cut_files"}) {
+      if (table->contains(key)) {
+        if (table->contains("level"))
+          fail(*table->get("level"), "feed.level belongs to feed.beamwidth");
+        field = fieldFeed(*table);
+        return FeedPattern::cosTheta(0);  // until its field is known
+      }
+    }
     if (table->contains("level") && !table->contains("beamwidth")) {
       fail(*table->get("level"), "feed.level belongs to feed.beamwidth");
     }
@@ -384,7 +539,7 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
       {"units", "focal_length", "diameter", "subreflector_diameter",
        "effective_f_over_d", "subtended_angle", "frequency_ghz", "surface_rms",
        "feed", "outputs", "analysis", "tolerance", "struts", "compliance",
-       "hub"},
+       "hub", "reference_frequency_ghz", "frequencies_ghz", "band_rule"},
       "");
   StudyFile study;
   study.path = path;
@@ -398,8 +553,40 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
 
   study.diameter =
       reader.keyed(reader.required(root, "diameter", 1, ""), "diameter");
-  study.frequencyGHz = reader.keyed(
-      reader.required(root, "frequency_ghz", 1, ""), "frequency_ghz");
+  const toml::node* one = root.get("frequency_ghz");
+  const toml::node* band = root.get("frequencies_ghz");
+  if (one != nullptr && band != nullptr)
+    reader.fail(*band, "give frequency_ghz or frequencies_ghz, not both");
+  if (one == nullptr && band == nullptr)
+    reader.fail(1, "missing key frequency_ghz (or frequencies_ghz)");
+  if (one != nullptr) {
+    study.frequencyGHz = reader.keyed(*one, "frequency_ghz");
+  } else {
+    const toml::array* list = band->as_array();
+    if (list == nullptr || list->empty())
+      reader.fail(*band,
+                  "frequencies_ghz must be a list of frequencies in GHz: "
+                  "frequencies_ghz = [10.7, 11.7, 12.75]");
+    reader.place(*band, "frequencies_ghz");
+    for (const toml::node& value : *list)
+      study.bandGHz.push_back(reader.number(value, "frequencies_ghz values"));
+    study.frequencyGHz = bandCentre(study.bandGHz);
+    // A band of one frequency is that frequency.
+    if (study.bandGHz.size() == 1) study.bandGHz.clear();
+  }
+  if (const toml::node* rule = root.get("band_rule")) {
+    reader.place(*rule, "band_rule");
+    const auto* name = rule->as_string();
+    if (band == nullptr)
+      reader.fail(*rule, "band_rule belongs to frequencies_ghz");
+    if (name != nullptr && name->get() == "worst") {
+      study.bandRule = BandRule::kWorst;
+    } else if (name != nullptr && name->get() == "mean") {
+      study.bandRule = BandRule::kMean;
+    } else {
+      reader.fail(*rule, "band_rule must be \"worst\" or \"mean\"");
+    }
+  }
   if (const toml::node* rms = root.get("surface_rms")) {
     study.surfaceRms = reader.keyed(*rms, "surface_rms");
   }
@@ -418,8 +605,11 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
   study.axes[2] =
       reader.axis(study.fdIsAngle ? *angle : *fd,
                   axisKey(AxisKind::kFeedAngle, study.fdIsAngle), true);
-  study.feed = reader.feed(reader.required(root, "feed", 1, ""),
-                           study.patternPath, study.apertureDiameter);
+  study.feed =
+      reader.feed(reader.required(root, "feed", 1, ""), study.patternPath,
+                  study.apertureDiameter, study.fieldFeed);
+  if (const toml::node* ref = root.get("reference_frequency_ghz"))
+    study.referenceFrequencyGHz = reader.keyed(*ref, "reference_frequency_ghz");
   if (const toml::node* outputs = root.get("outputs")) {
     study.outputs = reader.outputs(*outputs);
   }
@@ -451,6 +641,7 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
   if (study.struts && study.struts->count == 0) study.struts.reset();
   if (!study.patternPath.empty())
     study.feed = reader.pattern(study.patternPath);
+  if (study.fieldFeed) reader.fieldSpectrum(study);
   if (study.compliance && !study.compliance->envelopePath.empty())
     study.compliance->table = reader.envelope(study.compliance->envelopePath);
   return study;

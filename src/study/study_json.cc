@@ -49,8 +49,83 @@ std::string feedFormJson(const StudyFile& s) {
       }});
 }
 
+std::string fieldFeedJson(const StudyFile& s) {
+  const FieldFeedSpec& f = *s.fieldFeed;
+  std::string out;
+  switch (f.kind) {
+    case FieldFeedSpec::Kind::kHorn:
+      out = "{\"horn\": {" +
+            (f.flareHalfAngleDeg
+                 ? "\"flare_half_angle\": " + number(*f.flareHalfAngleDeg)
+                 : "\"slant_length\": " + number(*f.slantLength)) +
+            "}";
+      break;
+    case FieldFeedSpec::Kind::kGaussian:
+      out = "{\"gaussian\": {" +
+            (f.waist ? "\"waist\": " + number(*f.waist)
+                     : "\"beamwidth\": " + number(*f.beamwidthDeg) +
+                           ", \"level\": " + number(*f.levelDb)) +
+            ", \"waist_position\": " + number(f.waistPosition) + "}";
+      break;
+    case FieldFeedSpec::Kind::kCutFiles: {
+      out = "{\"cut_files\": [";
+      for (std::size_t i = 0; i < f.cutFiles.size(); ++i) {
+        const auto& [ghz, path] = f.cutFiles[i];
+        out += (i > 0 ? ", " : "") + std::string("{\"frequency_ghz\": ") +
+               number(ghz == 0 ? s.frequencyGHz : ghz) +
+               ", \"file\": " + studyJsonString(path) + "}";
+      }
+      out += "]";
+      break;
+    }
+  }
+  return out + ", \"reference_frequency_ghz\": " + number(s.referenceGHz()) +
+         "}";
+}
+
+// A design at each frequency of its band.
+std::string bandJson(const DesignResult& r) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < r.band.size(); ++i) {
+    const BandResult& b = r.band[i];
+    out += (i > 0 ? ", " : "") + std::string("{\"frequency_ghz\": ") +
+           number(b.frequencyGHz) +
+           ", \"spillover_db\": " + number(b.spilloverDb) +
+           ", \"taper_db\": " + number(b.taperDb) +
+           ", \"phase_db\": " + number(b.phaseDb) +
+           ", \"ruze_db\": " + number(b.ruzeDb) +
+           ", \"total_db\": " + number(b.totalDb) +
+           ", \"efficiency_percent\": " + number(b.efficiencyPercent) +
+           ", \"gain_dbi\": " + number(b.gainDbi) +
+           ", \"edge_taper_db\": " + number(b.edgeTaperDb) + "}";
+  }
+  return out + "]";
+}
+
+// The feed known by its field on the chosen design.
+std::string feedReportJson(const FeedFieldReport& r) {
+  std::string out =
+      "{\"phase_centre\": " + number(r.placed.phaseCentre) +
+      ", \"phase_loss_db\": " + number(r.phaseLossDb) +
+      ", \"aperture_to_subreflector\": " + number(r.apertureToSubreflector) +
+      ", \"far_field_distance\": " +
+      (r.farFieldDistance ? number(*r.farFieldDistance) : "null") +
+      ", \"near_field\": " + (r.nearField() ? "true" : "false") +
+      ", \"frequencies\": [";
+  for (std::size_t i = 0; i < r.placed.frequencies.size(); ++i) {
+    const FeedAtFrequency& f = r.placed.frequencies[i];
+    out += (i > 0 ? ", " : "") + std::string("{\"frequency_ghz\": ") +
+           number(f.frequencyGHz) +
+           ", \"phase_centre\": " + number(f.phaseCentre) +
+           ", \"defocus\": " + number(f.defocus) +
+           ", \"beamwidth_10db_deg\": " + number(f.beamwidth10Deg) +
+           ", \"rim_level_db\": " + number(f.rimLevelDb) + "}";
+  }
+  return out + "]}";
+}
+
 std::string feedJson(const StudyFile& s) {
-  std::string out = feedFormJson(s);
+  std::string out = s.fieldFeed ? fieldFeedJson(s) : feedFormJson(s);
   if (s.apertureDiameter) {
     out.insert(out.size() - 1,
                ", \"aperture_diameter\": " + number(*s.apertureDiameter));
@@ -84,6 +159,13 @@ std::string jsonHead(const StudyFile& study, bool feedInAnswers) {
                     ", \"diameter\": " + number(study.diameter) +
                     ", \"frequency_ghz\": " + number(study.frequencyGHz) +
                     ", \"surface_rms\": " + number(study.surfaceRms);
+  if (!study.bandGHz.empty()) {
+    out += ", \"frequencies_ghz\": [";
+    for (std::size_t i = 0; i < study.bandGHz.size(); ++i)
+      out += (i > 0 ? ", " : "") + number(study.bandGHz[i]);
+    out += std::string("], \"band_rule\": ") +
+           (study.bandRule == BandRule::kWorst ? "\"worst\"" : "\"mean\"");
+  }
   for (int k = 0; k < kAxisKinds; ++k) {
     const char* name =
         k == 2 && study.fdIsAngle ? "subtended_angle" : kAxisNames[k];
@@ -254,6 +336,16 @@ std::string jsonTail(const JsonTailInput& in) {
              : std::string("null");
   out += ",\n\"chosen_design\": ";
   out += in.chosen ? chosenJson(study, *in.chosen) : std::string("null");
+  if (!study.bandGHz.empty()) {
+    out += ",\n\"chosen_band\": ";
+    out += in.chosen ? bandJson(in.chosen->rays) : std::string("null");
+  }
+  if (study.fieldFeed) {
+    out +=
+        ",\n\"chosen_feed\": " + (in.chosen && in.chosen->feedReport
+                                      ? feedReportJson(*in.chosen->feedReport)
+                                      : std::string("null"));
+  }
   out += ",\n\"best_on_edge\": [";
   bool firstEdge = true;
   for (const EdgeOfRange& e : bestOnEdges(in.grid, ranked.bestIndex)) {

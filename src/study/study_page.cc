@@ -697,9 +697,14 @@ std::string profilesFigure(const StudyFile& s, const BestGeometry& g) {
 
 // The physical-optics patterns of the chosen design: co-polar in the E-,
 // H- and 45 degree planes and the cross-polar field of the 45 degree plane.
+// They are the main reflector's field alone, which holds over the main
+// beam and its first sidelobes (about 3 wavelengths / D); the title says
+// so, and where the whole sphere is.
 std::string physicalOpticsPatterns(const ChosenDesign& c) {
   ChartAxes axes{"physical-optics-patterns",
-                 "Patterns of the chosen design by physical optics",
+                 "Patterns of the chosen design by physical optics (the main "
+                 "reflector alone: they hold to about 3 \u03bb/D from the "
+                 "axis; [compliance] draws the whole sphere)",
                  "angle off the axis (deg)",
                  "level (dB)",
                  {0.0, c.patternsWidestDeg},
@@ -731,6 +736,24 @@ std::string physicalOpticsSection(const PageInput& in) {
                  std::to_string(kMostNearBestDesigns) + " with it,") +
       " evaluated by physical optics, the subreflector's "
       "diffraction counted.</p>\n";
+  // Designs physical optics gave no numbers, by reason; none of them is
+  // chosen.
+  std::vector<std::pair<const char*, std::size_t>> omitted;
+  for (const PoDesign& d : pass.designs) {
+    if (!d.omitted) continue;
+    auto same = [&](const auto& e) { return e.first == d.omitted; };
+    const auto at = std::find_if(omitted.begin(), omitted.end(), same);
+    if (at == omitted.end())
+      omitted.emplace_back(d.omitted, 1);
+    else
+      ++at->second;
+  }
+  for (const auto& [why, count] : omitted) {
+    out += "<p><strong>" + std::to_string(count) +
+           (count == 1 ? " design" : " designs") +
+           " left out of the choice, without numbers: " + escapeXml(why) +
+           ".</strong></p>\n";
+  }
   if (pass.designs.empty() || !in.chosen || !in.chosen->physicalOptics)
     return out;
   const PoDesign& best = *in.chosen->physicalOptics;
@@ -839,7 +862,102 @@ std::string warningTable(const PageInput& in) {
   return out;
 }
 
+// The study's frequency, or its band and the frequency the chosen design's
+// own analyses run at.
+std::string frequencyWords(const StudyFile& s) {
+  if (s.bandGHz.empty()) return fixed(s.frequencyGHz, 4) + " GHz";
+  std::string out;
+  for (float f : s.bandGHz) out += (out.empty() ? "" : ", ") + fixed(f, 4);
+  return out +
+         " GHz (each design judged at each, the chosen design's own "
+         "analyses at " +
+         fixed(s.frequencyGHz, 4) + " GHz)";
+}
+
+// The chosen design at each frequency of the band.
+std::string bandTable(const StudyFile& s, const DesignResult& r) {
+  std::string out =
+      std::string("<p>Over the band it is chosen by the ") +
+      (s.bandRule == BandRule::kWorst ? "worst" : "mean (in linear power)") +
+      " of its aperture efficiencies, " + fixed(r.efficiencyPercent, 2) +
+      " %.</p>\n<table>\n<tr><th>GHz</th><th>Spillover (dB)</th><th>Taper "
+      "(dB)</th><th>Phase (dB)</th><th>Surface (dB)</th><th>Efficiency "
+      "(%)</th><th>Gain (dBi)</th></tr>\n";
+  for (const BandResult& b : r.band) {
+    out += "<tr><td>" + fixed(b.frequencyGHz, 4) + "</td><td>" +
+           fixed(b.spilloverDb, 4) + "</td><td>" + fixed(b.taperDb, 4) +
+           "</td><td>" + fixed(b.phaseDb, 4) + "</td><td>" +
+           fixed(b.ruzeDb, 4) + "</td><td>" + fixed(b.efficiencyPercent, 2) +
+           "</td><td>" + fixed(b.gainDbi, 3) + "</td></tr>\n";
+  }
+  return out + "</table>\n";
+}
+
+// The words of a horn, a beam or cut files.
+std::string fieldFeedText(const StudyFile& s) {
+  const FieldFeedSpec& f = *s.fieldFeed;
+  switch (f.kind) {
+    case FieldFeedSpec::Kind::kHorn:
+      return "corrugated horn " + fixed(*s.apertureDiameter, 4) + " " +
+             escapeXml(s.units) + " across, " +
+             (f.flareHalfAngleDeg
+                  ? "flared " + fixed(*f.flareHalfAngleDeg, 2) + "&#176;"
+                  : "slant length " + fixed(*f.slantLength, 4) + " " +
+                        escapeXml(s.units));
+    case FieldFeedSpec::Kind::kGaussian:
+      return f.waist
+                 ? "Gaussian beam of waist " + fixed(*f.waist, 4) + " " +
+                       escapeXml(s.units)
+                 : "Gaussian beam " + fixed(-*f.levelDb, 2) + " dB down at a " +
+                       fixed(*f.beamwidthDeg, 2) + "&#176; beamwidth";
+    case FieldFeedSpec::Kind::kCutFiles: {
+      std::string out = "measured cut file";
+      out += f.cutFiles.size() > 1 ? "s" : "";
+      for (std::size_t i = 0; i < f.cutFiles.size(); ++i)
+        out += (i > 0 ? ", " : " ") + escapeXml(f.cutFiles[i].second);
+      return out;
+    }
+  }
+  return "";
+}
+
+// A feed known by its field on the chosen design: its phase centre, what
+// its phase costs, how it moves with the frequency, and a horn's near
+// field.
+std::string feedFieldText(const StudyFile& s, const FeedFieldReport& r) {
+  const std::string unit = " " + escapeXml(s.units);
+  std::string out = "<p>The feed's phase centre at " +
+                    fixed(r.placed.referenceGHz, 4) + " GHz lies " +
+                    fixed(std::fabs(r.placed.phaseCentre), 5) + unit +
+                    (r.placed.phaseCentre < 0 ? " behind" : " in front of") +
+                    " its reference point (a horn's aperture centre) and is "
+                    "the design's feed point; its phase costs " +
+                    fixed(r.phaseLossDb, 4) + " dB at " +
+                    fixed(s.frequencyGHz, 4) + " GHz.</p>\n";
+  out += "<table>\n<tr><th>GHz</th><th>Phase centre (" + escapeXml(s.units) +
+         ")</th><th>Defocus (" + escapeXml(s.units) +
+         ")</th><th>Beamwidth at -10 dB (&#176;)</th><th>Level at the rim "
+         "(dB)</th></tr>\n";
+  for (const FeedAtFrequency& f : r.placed.frequencies) {
+    out += "<tr><td>" + fixed(f.frequencyGHz, 4) + "</td><td>" +
+           fixed(f.phaseCentre, 5) + "</td><td>" + fixed(f.defocus, 5) +
+           "</td><td>" + fixed(f.beamwidth10Deg, 2) + "</td><td>" +
+           fixed(f.rimLevelDb, 2) + "</td></tr>\n";
+  }
+  out += "</table>\n";
+  if (r.nearField()) {
+    out += "<p><strong>The subreflector lies " +
+           fixed(r.apertureToSubreflector, 4) + unit +
+           " from the feed's aperture, within its far field's start 2d&#178;/"
+           "&#955; = " +
+           fixed(*r.farFieldDistance, 4) + unit +
+           ": the feed's far field is used in its near field.</strong></p>\n";
+  }
+  return out;
+}
+
 std::string feedText(const StudyFile& s) {
+  if (s.fieldFeed) return fieldFeedText(s);
   return s.feed.visit(FeedForms{
       [](const CosHalfAngleFeed& f) {
         return "cos^n(&#952;/2), " + fixed(f.level, 2) + " dB down at a " +
@@ -873,7 +991,7 @@ std::string studyPage(const PageInput& in) {
       "\ntd:first-child{text-align:left}\nsvg{display:block;margin:0.5em 0}"
       "\n</style>\n</head>\n<body>\n<h1>" +
       escapeXml(in.name) + "</h1>\n<p>Main diameter " + fixed(s.diameter, 4) +
-      " " + s.units + ", " + fixed(s.frequencyGHz, 4) + " GHz, surface rms " +
+      " " + s.units + ", " + frequencyWords(s) + ", surface rms " +
       fixed(s.surfaceRms, 5) + " " + s.units + "; feed " + feedText(s) + "; " +
       std::to_string(in.grid.size()) + " designs.</p>\n";
   if (const FeedTable* table = s.feed.table();
@@ -927,6 +1045,8 @@ std::string studyPage(const PageInput& in) {
       note[0] = 'T';
       out += "<p><strong>" + escapeXml(note) + ".</strong></p>\n";
     }
+    if (c.feedReport) out += feedFieldText(s, *c.feedReport);
+    if (!c.rays.band.empty()) out += bandTable(s, c.rays);
     out += crossSection(in, c.solved);
     out += budgetTable(in);
     if (c.pageGeometry) {

@@ -20,6 +20,7 @@ struct Options {
   enum class Action { kRun, kHelp, kVersion } action = Action::kRun;
   std::string study;
   std::string outputDir;  // empty: beside the study file
+  bool force = false;     // --force: past the physical-optics work limit
 };
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args,
@@ -46,6 +47,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args,
         error = "-o needs a folder";
         return std::nullopt;
       }
+    } else if (args[i] == "--force") {
+      o.force = true;
     } else if (o.study.empty() && !args[i].empty() &&
                (args[i][0] != '-' || args[i] == "-")) {
       o.study = args[i];
@@ -66,7 +69,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args,
 }  // namespace
 
 const char* const kStudyHelp =
-    "Usage: ringfocus-study STUDY.toml [-o DIR]\n"
+    "Usage: ringfocus-study STUDY.toml [-o DIR] [--force]\n"
     "       ringfocus-study --help | --version\n"
     "\n"
     "Evaluates the family of ring-focus designs that STUDY.toml describes\n"
@@ -88,6 +91,8 @@ const char* const kStudyHelp =
     "All or nothing: on a fault nothing is written. Exit status 0 when the\n"
     "files are written, 2 on a fault in the study, its pattern file, the\n"
     "command line or the outputs. RINGFOCUS_THREADS sets the worker count.\n"
+    "A study by physical optics whose estimated work passes a fixed limit\n"
+    "is refused with its estimate; --force runs it.\n"
     "See man ringfocus-study.\n";
 
 int runStudy(const std::vector<std::string>& args, std::ostream& out,
@@ -108,6 +113,7 @@ int runStudy(const std::vector<std::string>& args, std::ostream& out,
           readWholeFile(options->study, kMaxStudyBytes), options->study);
       RunSettings settings;
       settings.outputDir = options->outputDir;
+      settings.force = options->force;
       settings.workers = tableWorkersFromEnvironment(err);
       // A progress line only for a person watching the real standard error.
       if (&err == &std::cerr && ::isatty(STDERR_FILENO))

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "design/input_rules.h"
 #include "io/output_set.h"
 #include "study/best_answers.h"
 #include "study/chosen_design.h"
@@ -73,6 +74,15 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
   const DesignEvaluator evaluator(study);
   const StudyGrid grid(study);
   const bool feedInAnswers = evaluator.feed().dialogExpressible();
+  // Refused before the grid runs: physical optics of every design may take
+  // days, and the estimate depends on no machine.
+  const std::string tooLong = poStudyWorkFault(
+      physicalOpticsPassWork(study, evaluator.wavelength()),
+      study.analysis == AnalysisKind::kPhysicalOptics
+          ? study.designCount()
+          : std::min<std::int64_t>(study.designCount(), kMostNearBestDesigns));
+  if (!tooLong.empty() && !settings.force)
+    throw StudyError(study.path, 0, tooLong);
 
   OutputSet files;
   // No output may replace what this run reads.
@@ -81,11 +91,20 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
     files.addInput((studyPath.parent_path() / study.patternPath).string(),
                    "the pattern file");
   }
+  if (study.fieldFeed) {
+    for (const auto& cut : study.fieldFeed->cutFiles)
+      files.addInput((studyPath.parent_path() / cut.second).string(),
+                     "a cut file of the feed");
+  }
   if (study.compliance && !study.compliance->envelopePath.empty()) {
     files.addInput(
         (studyPath.parent_path() / study.compliance->envelopePath).string(),
         "the envelope file");
   }
+  // Nor may a file the answers file has the dialog write, beside it.
+  for (const std::string& later :
+       answersFileNames(study, name + "-best-report.txt"))
+    files.refuseLaterTarget((dir / later).string());
   // Every output is named before anything is written; the answers file
   // only when there is a best, and an earlier run's one is removed at the
   // commit otherwise (the manifest's group is the study's name).
@@ -94,7 +113,7 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
   const std::size_t json = files.add(target(".json"), group);
   const std::size_t html = files.add(target(".html"), group);
   files.claim(dir.empty() ? "." : dir.string(), group);
-  std::string csvText = csvHeader();
+  std::string csvText = csvHeader(!study.bandGHz.empty());
   std::string jsonText = jsonHead(study, feedInAnswers);
   // Ray optics alone streams its rows as the grid runs; with physical
   // optics the rows wait for the pass, which picks its designs from the

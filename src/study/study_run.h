@@ -20,6 +20,8 @@ struct RunSettings {
   std::ostream* progress = nullptr;
   // How long the study runs before its progress line appears.
   std::chrono::milliseconds progressDelay = kProgressDelay;
+  // Runs a physical-optics study whose work passes kMostPoStudyWork.
+  bool force = false;
   // Where the closing line that names the chosen design goes (standard
   // error), or nullptr.
   std::ostream* summary = nullptr;

@@ -36,11 +36,11 @@ Every file written is named on standard output, one a line (on standard
 error when an output goes to standard output). The page is one HTML file
 with its figures and styles inline; it needs no network and no script.
 
-Exit status: 0 success; 2 when the report cannot be read or is not a
-report, an option is wrong, or an output cannot be written (one line on
-standard error says why); then no output is changed. Outputs are renamed
-into place only once all are complete; a symbolic link, FIFO or device as
-an output, or two outputs naming one file, are refused.
+Exit status: 0 success; 1 when --cad wrote nothing; 2 when the report
+cannot be read or is not a report, an option is wrong, or an output cannot
+be written (standard error says why); then no output is changed. Outputs
+are renamed into place only once all are complete; a symbolic link, FIFO
+or device as an output, or two outputs naming one file, are refused.
 
 See also: man ringfocus-view, and the README's section "Seeing a design".
 )";

@@ -163,20 +163,29 @@ class ViewOutputs {
 };
 
 // The CAD files of a design that can be drawn, named designN.step,
-// designN-main.stl, designN-sub.stl and designN.dxf.
-void writeCad(const std::string& dir, const std::optional<std::string>& unit,
+// designN-main.stl, designN-sub.stl and designN.dxf; false, with a note on
+// `err` saying why, for a design that has none.
+bool writeCad(const std::string& dir, const std::optional<std::string>& unit,
               const DesignView& view, ViewOutputs& outputs, std::ostream& err) {
-  if (!view.solved) return;
+  const std::string stem = "design" + std::to_string(view.number);
+  auto skipped = [&](const std::string& why) {
+    err << kShell.name << ": " << stem << ": no CAD files: " << why << '\n';
+    return false;
+  };
+  if (!view.solved) {
+    // The page's sentence, as a clause: "the report gives no value ...".
+    std::string why = view.rebuilt.whyNot;
+    if (why.empty()) why = "its dimensions are not numbers";
+    if (why.back() == '.') why.pop_back();
+    if (why[0] >= 'A' && why[0] <= 'Z') why[0] = static_cast<char>(why[0] + 32);
+    return skipped(withControlsEscaped(why));
+  }
   const SolvedGeometry& s = view.solved->geometry;
   const std::optional<ExactDesign> design =
       solveExactDesign({s.focalLength, s.mainDiameter, s.subDiameter,
                         feedHalfAngleOfFD(s.effectiveFD)});
-  const std::string stem = "design" + std::to_string(view.number);
-  if (!design || !cadModel(*design, defaultThickness(*design))) {
-    err << kShell.name << ": " << stem
-        << ": no CAD files: its dimensions describe no pair of solids\n";
-    return;
-  }
+  if (!design || !cadModel(*design, defaultThickness(*design)))
+    return skipped("its dimensions describe no pair of solids");
   CadRequest request;
   // The report's own unit wins: its numbers are in it.
   request.unit = !view.unit.empty() ? view.unit : unit ? *unit : "m";
@@ -205,12 +214,15 @@ void writeCad(const std::string& dir, const std::optional<std::string>& unit,
                 outputs.cad, {});
   outputs.whole((folder / (stem + ".dxf")).string(), files.dxf, outputs.cad,
                 {});
+  return true;
 }
 
 // The report read again: each design as the outputs show it.
-void writeDesigns(const ViewOptions& o, ReportSource& source,
-                  const Report& summary, ViewOutputs& outputs, std::size_t page,
-                  std::optional<std::size_t> json, std::ostream& err) {
+// Returns the number of designs whose CAD files were written.
+int writeDesigns(const ViewOptions& o, ReportSource& source,
+                 const Report& summary, ViewOutputs& outputs, std::size_t page,
+                 std::optional<std::size_t> json, std::ostream& err) {
+  int cadDesigns = 0;
   if (summary.designCount > 1) {
     int number = 0;
     source.read([&](Design& design) {
@@ -242,13 +254,15 @@ void writeDesigns(const ViewOptions& o, ReportSource& source,
       }
     }
     if (json) outputs.write(*json, jsonDesign(view));
-    if (o.cadDir) writeCad(*o.cadDir, o.unit, view, outputs, err);
+    if (o.cadDir && writeCad(*o.cadDir, o.unit, view, outputs, err))
+      ++cadDesigns;
   });
   const Report* read = std::get_if<Report>(&again);
   if (!read || read->designCount != summary.designCount ||
       read->lineCount != summary.lineCount) {
     throw FatalFault("changed while it was read", o.report);
   }
+  return cadDesigns;
 }
 
 int view(const ViewOptions& o, std::ostream& out, std::ostream& err) {
@@ -273,7 +287,8 @@ int view(const ViewOptions& o, std::ostream& out, std::ostream& err) {
   if (o.json) json = outputs.add(*o.json, outputs.json);
   outputs.write(page, pageHead(summary, name));
   if (json) outputs.write(*json, jsonHead(summary, name));
-  writeDesigns(o, source, summary, outputs, page, json, err);
+  const int cadDesigns =
+      writeDesigns(o, source, summary, outputs, page, json, err);
   outputs.write(page, pageTail());
   if (json) outputs.write(*json, jsonTail());
   outputs.commit(out, err);
@@ -283,6 +298,8 @@ int view(const ViewOptions& o, std::ostream& out, std::ostream& err) {
                    "cannot write: standard output (the files are written)");
     return 2;
   }
+  // The other files are written, but not one CAD file that was asked for.
+  if (o.cadDir && cadDesigns == 0) return 1;
   return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <type_traits>
 #include <vector>
 
@@ -18,6 +19,10 @@ namespace {
 // row, so its panels also end at the rows' angles.
 constexpr int kOrder = 10;
 constexpr int kPanels = 8;
+// Cuts with more angles than this inside the rim are integrated on
+// kFinePanels equal panels in u instead of a panel between each two.
+constexpr std::size_t kMostKinks = 64;
+constexpr int kFinePanels = 32;
 
 const QuadratureRule& rule() {
   static const QuadratureRule gauss = gaussLegendre(kOrder);
@@ -37,19 +42,18 @@ std::vector<double> kinksOf(const FeedPattern& feed, double thetaE) {
   return kinks;
 }
 
-// The integrals for an amplitude A(theta) whose kinks inside (0, thetaE)
-// are `kinks`.
-template <class Amplitude>
-ApertureIntegrals integralsOf(const ExactDesign& design,
-                              const std::vector<double>& kinks,
-                              Amplitude amplitude) {
+// Visits the rule's nodes over 0 .. thetaE, panels ending at `kinks`
+// (inside (0, thetaE)): visit(theta, weight, g) with g = sqrt(sin theta
+// rho |rho'|), the factor the aperture field's integral takes.
+template <class Visit>
+void visitNodes(const ExactDesign& design, const std::vector<double>& kinks,
+                Visit visit) {
   const QuadratureRule& gauss = rule();
   const double thetaE = design.inputs.feedHalfAngle;
   const double uEnd = std::sqrt(thetaE);
   std::vector<double> ends{0.0};
   for (double kink : kinks) ends.push_back(std::sqrt(kink));
   ends.push_back(uEnd);
-  ApertureIntegrals sum{0, 0};
   for (std::size_t e = 0; e + 1 < ends.size(); ++e) {
     const double span = ends[e + 1] - ends[e];
     const int panels =
@@ -62,14 +66,26 @@ ApertureIntegrals integralsOf(const ExactDesign& design,
         const double u = middle + 0.5 * panel * gauss.nodes[i];
         const double w = 0.5 * panel * gauss.weights[i] * 2.0 * u;
         const double theta = u * u;
-        const double a = amplitude(theta);
         const ApertureRay ray = apertureRayOf(design, theta);
-        const double s = std::sin(theta);
-        sum.field += w * a * std::sqrt(s * ray.rho * std::abs(ray.slope));
-        sum.power += w * a * a * s;
+        visit(theta, w,
+              std::sqrt(std::sin(theta) * ray.rho * std::abs(ray.slope)));
       }
     }
   }
+}
+
+// The integrals for an amplitude A(theta) whose kinks inside (0, thetaE)
+// are `kinks`.
+template <class Amplitude>
+ApertureIntegrals integralsOf(const ExactDesign& design,
+                              const std::vector<double>& kinks,
+                              Amplitude amplitude) {
+  ApertureIntegrals sum{0, 0};
+  visitNodes(design, kinks, [&](double theta, double w, double g) {
+    const double a = amplitude(theta);
+    sum.field += w * a * g;
+    sum.power += w * a * a * std::sin(theta);
+  });
   return sum;
 }
 
@@ -105,10 +121,32 @@ double spilloverDbOf(const FeedField& feed, double thetaE,
   return 10.0 * std::log10(in / (in + out));
 }
 
+// The loss of the aperture field's phase: on the axis of the far field the
+// aperture adds its field, of the azimuthal mean co-polar amplitude
+// c = (E co + H co) / 2 with the feed's phase about the design's feed point
+// (its phase centre d in front of it adds k d cos theta), so
+//   |int c g dtheta|^2 / (int |c| g dtheta)^2,
+// 1 where the phase is the same over the whole aperture.
+double phaseErrorDb(const ExactDesign& design, const FeedField& feed,
+                    double frequencyGHz, double wavelength,
+                    const std::vector<double>& kinks) {
+  const double kd = 2.0 * kPiDouble / wavelength * feed.phaseCentre();
+  std::complex<double> field = 0;
+  double magnitude = 0;
+  visitNodes(design, kinks, [&](double theta, double w, double g) {
+    const FeedPlaneFields f = feed.at(theta, frequencyGHz);
+    const std::complex<double> c =
+        0.5 * (f.e.co + f.h.co) * std::polar(1.0, kd * std::cos(theta));
+    field += w * g * c;
+    magnitude += w * g * std::abs(c);
+  });
+  return 10.0 * std::log10(std::norm(field) / (magnitude * magnitude));
+}
+
 // The losses of a feed field: the spillover by its power density, the
 // taper by the amplitude of its azimuthal mean power.
 AccurateLosses generalLosses(const ExactDesign& design, const FeedField& feed,
-                             double frequencyGHz,
+                             double frequencyGHz, double wavelength,
                              const std::vector<double>& kinks) {
   AccurateLosses out{};
   out.spilloverDb =
@@ -117,6 +155,8 @@ AccurateLosses generalLosses(const ExactDesign& design, const FeedField& feed,
       taperDbOf(design, integralsOf(design, kinks, [&](double theta) {
                   return std::sqrt(meanPower(feed, theta, frequencyGHz));
                 }));
+  if (!feed.realCoPolar() || feed.phaseCentre() != 0)
+    out.phaseDb = phaseErrorDb(design, feed, frequencyGHz, wavelength, kinks);
   return out;
 }
 
@@ -144,26 +184,41 @@ AccurateLosses accurateFeedLosses(const Antenna& antenna) {
   const FeedField& feed = antenna.feed;
   const double thetaE = design.inputs.feedHalfAngle;
   return std::visit(
-      FeedForms{
-          [&](const PatternField& f) {
-            return accurateFeedLosses(design, f.pattern);
-          },
-          [&](const CosHalfAngleField&) {
-            return generalLosses(design, feed, antenna.frequencyGHz, {});
-          },
-          [&](const PlaneCutField& f) {
-            // Every cut's angles end panels: the amplitude is linear
-            // between them.
-            std::vector<double> kinks;
-            if (f.cuts) {
-              for (const PlaneCut& cut : *f.cuts)
-                for (double angle : cut.angles)
-                  if (angle > 0 && angle < thetaE) kinks.push_back(angle);
-            }
-            std::sort(kinks.begin(), kinks.end());
-            kinks.erase(std::unique(kinks.begin(), kinks.end()), kinks.end());
-            return generalLosses(design, feed, antenna.frequencyGHz, kinks);
-          }},
+      FeedForms{[&](const PatternField& f) {
+                  return accurateFeedLosses(design, f.pattern);
+                },
+                [&](const CosHalfAngleField&) {
+                  return generalLosses(design, feed, antenna.frequencyGHz,
+                                       antenna.wavelength, {});
+                },
+                [&](const PlaneCutField& f) {
+                  // Every cut's angles end panels: the amplitude is linear
+                  // between them.
+                  std::vector<double> kinks;
+                  if (f.cuts) {
+                    for (const PlaneCut& cut : *f.cuts)
+                      for (double angle : cut.angles)
+                        if (angle > 0 && angle < thetaE) kinks.push_back(angle);
+                  }
+                  std::sort(kinks.begin(), kinks.end());
+                  kinks.erase(std::unique(kinks.begin(), kinks.end()),
+                              kinks.end());
+                  // Finely sampled cuts (a computed feed's) are integrated
+                  // across their kinks on finer panels: between samples
+                  // a tenth of a degree apart the linear field is within
+                  // 1e-5 of its curve, and a panel for each would cost
+                  // hundreds of rays.
+                  if (kinks.size() > kMostKinks) {
+                    kinks.clear();
+                    const double uEnd = std::sqrt(thetaE);
+                    for (int i = 1; i < kFinePanels; ++i) {
+                      const double u = uEnd * i / kFinePanels;
+                      kinks.push_back(u * u);
+                    }
+                  }
+                  return generalLosses(design, feed, antenna.frequencyGHz,
+                                       antenna.wavelength, kinks);
+                }},
       feed.form());
 }
 

@@ -24,6 +24,9 @@ namespace ringfocus {
 struct AccurateLosses {
   double spilloverDb;  // the feed's power past the rim half-angle, dB
   double taperDb;      // the aperture's amplitude taper, dB
+  // The aperture's phase error, dB (0 or less): the feed's co-polar phase
+  // about the design's feed point, where it is not flat.
+  double phaseDb = 0;
 };
 
 // The two integrals of the taper efficiency above, over 0 .. the design's
@@ -42,8 +45,12 @@ AccurateLosses accurateFeedLosses(const ExactDesign& design,
 // The same for the antenna's design and feed at its frequency: a pattern
 // feed exactly as above; any other form with the spillover of its power
 // density (both planes, co- and cross-polar) and the taper of the amplitude
-// of its azimuthal mean power. The feed's phase is no part of geometrical
-// optics' taper: physical optics counts it.
+// of its azimuthal mean power, and, where the feed's field is not real or
+// its phase centre is not at the feed point, the phase error of the
+// azimuthal mean co-polar field on the aperture:
+//   |int c g dtheta|^2 / (int |c| g dtheta)^2,
+// c = (E co + H co) / 2 times exp(j k d cos theta) for a phase centre d in
+// front of the feed point, g = sqrt(sin theta rho |rho'|).
 AccurateLosses accurateFeedLosses(const Antenna& antenna);
 
 }  // namespace ringfocus

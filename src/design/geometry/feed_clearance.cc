@@ -22,7 +22,9 @@ double radiusAtHeight(double z, double ax, double az, double bx, double bz) {
 
 }  // namespace
 
-FeedClearance feedClearance(const ExactDesign& g, int rays) {
+FeedClearance feedClearance(const ExactDesign& g, int rays,
+                            double apertureAhead) {
+  const double plane = g.feedHeight + apertureAhead;
   FeedClearance out;
   out.feedHalfAngle = g.inputs.feedHalfAngle;
   out.lowestCrossing = std::numeric_limits<double>::infinity();
@@ -33,18 +35,18 @@ FeedClearance feedClearance(const ExactDesign& g, int rays) {
     const MeridianPoint sub = subreflectorAt(g, theta).point;
     const MainHit main = mainHitOfFeedRay(g, theta);
     out.lowestCrossing =
-        std::min(out.lowestCrossing, main.axisCrossingZ - g.feedHeight);
+        std::min(out.lowestCrossing, main.axisCrossingZ - plane);
     // In the meridian plane of the ray, the main reflector point lies on
     // the far side of the axis.
-    out.passRadius =
-        std::min(out.passRadius, radiusAtHeight(g.feedHeight, sub.rho, sub.z,
-                                                -main.point.rho, main.point.z));
+    out.passRadius = std::min(
+        out.passRadius,
+        radiusAtHeight(plane, sub.rho, sub.z, -main.point.rho, main.point.z));
   }
   return out;
 }
 
-std::optional<FeedClearance> feedClearanceOf(const SolvedGeometry& s,
-                                             int rays) {
+std::optional<FeedClearance> feedClearanceOf(const SolvedGeometry& s, int rays,
+                                             double apertureAhead) {
   const ExactInputs inputs{s.focalLength, s.mainDiameter, s.subDiameter,
                            feedHalfAngleOfFD(s.effectiveFD)};
   if (!std::isfinite(inputs.focalLength) ||
@@ -55,7 +57,7 @@ std::optional<FeedClearance> feedClearanceOf(const SolvedGeometry& s,
   }
   const std::optional<ExactDesign> design = solveExactDesign(inputs);
   if (!design) return std::nullopt;
-  return feedClearance(*design, rays);
+  return feedClearance(*design, rays, apertureAhead);
 }
 
 FeedHazard FeedHazards::first() const {
@@ -98,8 +100,10 @@ std::optional<double> hornRadiusOfBeam(double halfAngle, double levelDb,
 }
 
 FeedHazards feedHazardsOf(const SolvedGeometry& geometry,
-                          std::optional<double> apertureRadius, int rays) {
-  const std::optional<FeedClearance> c = feedClearanceOf(geometry, rays);
+                          std::optional<double> apertureRadius, int rays,
+                          double apertureAhead) {
+  const std::optional<FeedClearance> c =
+      feedClearanceOf(geometry, rays, apertureAhead);
   return c ? feedHazards(*c, apertureRadius) : FeedHazards{};
 }
 

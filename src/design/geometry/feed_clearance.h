@@ -25,15 +25,19 @@ struct FeedClearance {
 };
 
 // Over `rays` (at least 2) feed rays evenly spaced from the axis to the
-// feed half-angle.
-FeedClearance feedClearance(const ExactDesign& design, int rays = 201);
+// feed half-angle. A horn whose aperture stands `apertureAhead` in front of
+// its phase centre (the design's feed point) is judged at its aperture's
+// plane: rays must cross the axis, and pass the horn's mouth, there.
+FeedClearance feedClearance(const ExactDesign& design, int rays = 201,
+                            double apertureAhead = 0);
 
 // The clearance of a design solved in single precision, judged on the
 // exact geometry of its inputs (F, D, Ds and the half-angle of its
 // effective f/D, widened to double); nothing when that geometry has no
 // solution or an input is not finite.
 std::optional<FeedClearance> feedClearanceOf(const SolvedGeometry& geometry,
-                                             int rays = 201);
+                                             int rays = 201,
+                                             double apertureAhead = 0);
 
 // The three ways a feed can be in its own rays, in the order a design is
 // warned of them: the feed inside the subreflector's cup, rays through the
@@ -60,7 +64,8 @@ FeedHazard feedHazard(const FeedClearance& clearance,
 // The hazards of a design that passed its design check, from
 // feedClearanceOf (none when the exact geometry has no solution).
 FeedHazards feedHazardsOf(const SolvedGeometry& geometry,
-                          std::optional<double> apertureRadius, int rays = 201);
+                          std::optional<double> apertureRadius, int rays = 201,
+                          double apertureAhead = 0);
 FeedHazard feedHazardOf(const SolvedGeometry& geometry,
                         std::optional<double> apertureRadius = std::nullopt);
 

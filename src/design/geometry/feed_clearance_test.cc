@@ -71,6 +71,25 @@ TEST(FeedClearanceTest, FiguresOfTheIndependentComputation) {
               1e-12);
 }
 
+// A horn's aperture in front of its phase centre is where the rays must
+// clear it: rays that cross the axis between the phase centre and the
+// aperture pass through the horn, and the rays near the axis are judged at
+// the aperture's height.
+TEST(FeedClearanceTest, AHornIsJudgedAtItsAperturePlane) {
+  const auto g = solveExactDesign({8, 20, 1.0, feedHalfAngleOfFD(0.6)});
+  ASSERT_TRUE(g);
+  const FeedClearance atCentre = feedClearance(*g);
+  const double margin = atCentre.lowestCrossing;
+  ASSERT_GT(margin, 0);
+  const FeedClearance shortHorn = feedClearance(*g, 201, 0.5 * margin);
+  const FeedClearance longHorn = feedClearance(*g, 201, 1.5 * margin);
+  EXPECT_NEAR(shortHorn.lowestCrossing, 0.5 * margin, 1e-12);
+  EXPECT_EQ(feedHazard(shortHorn, std::nullopt), FeedHazard::kNone);
+  EXPECT_EQ(feedHazard(longHorn, std::nullopt), FeedHazard::kRaysThroughFeed);
+  // Nearer the crossing the rays pass nearer the axis.
+  EXPECT_LT(shortHorn.passRadius, atCentre.passRadius);
+}
+
 // The dialog's single-precision design is judged on the exact geometry of
 // its inputs; one that cannot be solved exactly, or whose inputs are not
 // finite, is not judged.

@@ -103,7 +103,10 @@ FarField farField(const ApertureField& field, double theta, double phi);
 double gainDb(const FarField& f);
 
 // The far field at each theta of the cut phi, split over `workers` by
-// angle (the same numbers for any count).
+// angle (the same numbers for any count). A caller that polls for signals
+// during a long cut computes it in pieces of kCutTermsPerPiece terms
+// (angles times aperture elements), some 0.1 s of one core's work.
+inline constexpr double kCutTermsPerPiece = 1 << 22;
 std::vector<FarField> farFieldCut(const ApertureField& field, double phi,
                                   std::span<const double> thetas,
                                   int workers = 1);

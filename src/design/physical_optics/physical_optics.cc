@@ -124,10 +124,10 @@ double fluxDensity(const RingField& f, double nRho, double nZ) {
 
 // Evaluates fn(i) for i in [0, count) on up to `threads` threads in fixed
 // blocks; each i writes only its own result, so the order of completion
-// never shows.
+// never shows. `poll` runs on the calling thread after each block.
 template <typename Fn>
-void forEachNode(std::int64_t count, int threads, Fn fn) {
-  constexpr std::int64_t kBlock = 16;
+void forEachNode(std::int64_t count, int threads, const PoPoll& poll, Fn fn) {
+  constexpr std::int64_t kBlock = kPollNodes;
   const std::int64_t blocks = (count + kBlock - 1) / kBlock;
   runBlocks(
       std::max(1, std::min<int>(threads, static_cast<int>(blocks))), blocks,
@@ -135,7 +135,9 @@ void forEachNode(std::int64_t count, int threads, Fn fn) {
         const std::int64_t last = std::min(count, (block + 1) * kBlock);
         for (std::int64_t i = block * kBlock; i < last; ++i) fn(i);
       },
-      [](std::int64_t, std::size_t) {});
+      [&](std::int64_t, std::size_t) {
+        if (poll) poll();
+      });
 }
 
 // Points around a ring of bandwidth k rho' in alpha: the trapezoidal rule
@@ -295,10 +297,12 @@ RingFarField farFieldOfRings(std::span<const CurrentRing> rings, double k,
   const double ct = std::cos(theta);
   Complex p = 0, q = 0, s = 0;
   for (const CurrentRing& ring : rings) {
+    // J0 and J2 are even in u and J1 odd; the library takes u >= 0 only.
     const double u = k * ring.rho * st;
-    const double j0 = std::cyl_bessel_j(0.0, u);
-    const double j1 = std::cyl_bessel_j(1.0, u);
-    const double j2 = u > 1e-3 ? 2.0 * j1 / u - j0 : u * u / 8.0;
+    const double au = std::abs(u);
+    const double j0 = std::cyl_bessel_j(0.0, au);
+    const double j1 = (u < 0 ? -1.0 : 1.0) * std::cyl_bessel_j(1.0, au);
+    const double j2 = au > 1e-3 ? 2.0 * j1 / u - j0 : u * u / 8.0;
     const Complex phase = std::polar(ring.weight, k * ring.z * ct);
     p += phase * (0.5 * (ring.jRho - ring.jPhi)) * j0;
     q += phase * (0.5 * (ring.jRho + ring.jPhi)) * j2;
@@ -308,6 +312,14 @@ RingFarField farFieldOfRings(std::span<const CurrentRing> rings, double k,
       2.0 * kPiDouble *
       Complex(0.0, -k * kFreeSpaceImpedance / (4.0 * kPiDouble));
   return {scale * (ct * (p - q) - st * s), scale * (p + q)};
+}
+
+double poWorkOf(const PoSampling& s) {
+  const double nodes =
+      static_cast<double>(kPanelOrder) *
+      (s.mainPanels + s.holePanels + s.zonePanels + s.capPanels);
+  const double rings = static_cast<double>(kPanelOrder) * s.subPanels;
+  return nodes * rings * (s.azimuthPoints / 2 + 1);
 }
 
 PoSampling poSamplingFor(double wavelength, double mainDiameter,
@@ -338,41 +350,48 @@ struct PartResult {
   std::vector<CurrentRing> mainCurrents;
 };
 
-PartResult analysePart(const ExactDesign& g, const Source& source,
-                       const PoSampling& sampling, int threads) {
+// The subreflector's currents, J = 2 n x H_inc on its lit side, at Gauss
+// nodes in the feed angle on `panels` panels.
+std::vector<CurrentRing> subreflectorRings(const ExactDesign& g,
+                                           const Source& source, int panels) {
   const double k = source.k;
-  const double eta = kFreeSpaceImpedance;
+  std::vector<CurrentRing> sub;
+  panelNodes(0.0, g.inputs.feedHalfAngle, panels, [&](double t, double w) {
+    const SubreflectorHit hit = subreflectorAt(g, t);
+    const double h = 1e-6;
+    const double dr = (subreflectorAt(g, t + h).pathFromFeed -
+                       subreflectorAt(g, t - h).pathFromFeed) /
+                      (2.0 * h);
+    const double dl = std::hypot(hit.pathFromFeed, dr);
+    const MeridianPoint& p = hit.point;
+    // The incident field comes from the phase centre: at the design's feed
+    // point unless the feed puts it elsewhere.
+    double r = hit.pathFromFeed;
+    double theta = t;
+    if (source.height != g.feedHeight) {
+      r = std::hypot(p.rho, p.z - source.height);
+      theta = std::atan2(p.rho, p.z - source.height);
+    }
+    const Complex psi = source.amplitude * std::polar(1.0 / r, -k * r);
+    const auto [eE, eH] = planesOf(source, theta);
+    const Complex c = 2.0 / kFreeSpaceImpedance * psi;
+    sub.push_back({p.rho, p.z, p.rho * dl * w, c * (-p.normalZ * eE),
+                   c * (eH * (p.normalZ * std::cos(theta) +
+                              p.normalRho * std::sin(theta))),
+                   c * (p.normalRho * eE)});
+  });
+  return sub;
+}
+
+PartResult analysePart(const ExactDesign& g, const Source& source,
+                       const PoSampling& sampling, int threads,
+                       const PoPoll& poll) {
+  const double k = source.k;
   const double mainRadius = 0.5 * g.inputs.mainDiameter;
   const double holeRadius = 0.5 * g.inputs.subDiameter;
 
-  // The subreflector's currents, J = 2 n x H_inc on its lit side, at Gauss
-  // nodes in the feed angle.
-  std::vector<CurrentRing> sub;
-  panelNodes(
-      0.0, g.inputs.feedHalfAngle, sampling.subPanels, [&](double t, double w) {
-        const SubreflectorHit hit = subreflectorAt(g, t);
-        const double h = 1e-6;
-        const double dr = (subreflectorAt(g, t + h).pathFromFeed -
-                           subreflectorAt(g, t - h).pathFromFeed) /
-                          (2.0 * h);
-        const double dl = std::hypot(hit.pathFromFeed, dr);
-        const MeridianPoint& p = hit.point;
-        // The incident field comes from the phase centre: at the design's
-        // feed point unless the feed puts it elsewhere.
-        double r = hit.pathFromFeed;
-        double theta = t;
-        if (source.height != g.feedHeight) {
-          r = std::hypot(p.rho, p.z - source.height);
-          theta = std::atan2(p.rho, p.z - source.height);
-        }
-        const Complex psi = source.amplitude * std::polar(1.0 / r, -k * r);
-        const auto [eE, eH] = planesOf(source, theta);
-        const Complex c = 2.0 / eta * psi;
-        sub.push_back({p.rho, p.z, p.rho * dl * w, c * (-p.normalZ * eE),
-                       c * (eH * (p.normalZ * std::cos(theta) +
-                                  p.normalRho * std::sin(theta))),
-                       c * (p.normalRho * eE)});
-      });
+  const std::vector<CurrentRing> sub =
+      subreflectorRings(g, source, sampling.subPanels);
 
   // Each ring's integrand in alpha has a bandwidth of at most k rho', so
   // the rings near the axis need fewer points than the rim's; the margin
@@ -421,7 +440,7 @@ PartResult analysePart(const ExactDesign& g, const Source& source,
     for (const CurveNode& n : *list) all.push_back(&n);
   std::vector<RingField> fields(all.size());
   forEachNode(
-      static_cast<std::int64_t>(all.size()), threads,
+      static_cast<std::int64_t>(all.size()), threads, poll,
       [&](std::int64_t i) { fields[i] = totalField(all[i]->rho, all[i]->z); });
 
   std::size_t index = 0;
@@ -478,7 +497,8 @@ bool hasCrossPolarField(const FeedField& feed, double frequencyGHz) {
 }  // namespace
 
 PoAnalysis analysePhysicalOptics(const Antenna& antenna,
-                                 const PoSampling& sampling, int threads) {
+                                 const PoSampling& sampling, int threads,
+                                 const PoPoll& poll) {
   const ExactDesign& g = antenna.design;
   const FeedField& feed = antenna.feed;
   const double wavelength = antenna.wavelength;
@@ -502,11 +522,11 @@ PoAnalysis analysePhysicalOptics(const Antenna& antenna,
                 1.0 / std::sqrt(feedPower),
                 k,
                 g.feedHeight + feed.phaseCentre()};
-  const PartResult co = analysePart(g, source, sampling, threads);
+  const PartResult co = analysePart(g, source, sampling, threads, poll);
   PartResult cross{};
   if (hasCrossPolarField(feed, antenna.frequencyGHz)) {
     source.part = Part::kCrossPolar;
-    cross = analysePart(g, source, sampling, threads);
+    cross = analysePart(g, source, sampling, threads, poll);
   }
   // The parts' fields are orthogonal harmonics in azimuth, so their powers
   // add; the turned part's own polarisation is the antenna's cross-polar
@@ -545,16 +565,26 @@ PoAnalysis analysePhysicalOptics(const Antenna& antenna,
 }
 
 std::vector<double> patternCut(const PoAnalysis& a, CutPlane plane,
-                               std::span<const double> angles,
-                               bool crossPolar) {
+                               std::span<const double> angles, bool crossPolar,
+                               const PoPoll& poll) {
   const double k = 2.0 * kPiDouble / a.wavelength;
   const bool turned = !a.crossPartCurrents.empty();
   double reference = std::abs(farFieldOfRings(a.mainCurrents, k, 0.0).e);
   if (!(reference > 0) && turned)
     reference = std::abs(farFieldOfRings(a.crossPartCurrents, k, 0.0).e);
+  // Each angle sums every ring once.
+  const double rings =
+      static_cast<double>(a.mainCurrents.size() + a.crossPartCurrents.size());
+  const std::size_t anglesPerPoll = static_cast<std::size_t>(
+      std::max(1.0, kPollCutTerms / std::max(1.0, rings)));
   std::vector<double> out;
   out.reserve(angles.size());
-  for (double theta : angles) {
+  for (double angle : angles) {
+    if (poll && !out.empty() && out.size() % anglesPerPoll == 0) poll();
+    // Below 0 the cut runs on through the axis at phi + 180 degrees, where
+    // each part's cos(phi), sin(phi) field gives the same Ludwig 3
+    // components (cos^2, sin^2 and sin cos are all unchanged by it).
+    const double theta = std::abs(angle);
     // Ludwig 3 of a part of the form e cos(phi) theta^ - h sin(phi) phi^:
     // co e cos^2 + h sin^2, cross (e - h) sin cos.
     const RingFarField f = farFieldOfRings(a.mainCurrents, k, theta);
@@ -611,33 +641,7 @@ double feedAmplitudeForOneWatt(const Antenna& antenna) {
 
 std::vector<CurrentRing> subreflectorCurrents(const Antenna& antenna,
                                               int panels) {
-  const ExactDesign& g = antenna.design;
-  const Source source = coPolarSource(antenna);
-  const double k = source.k;
-  std::vector<CurrentRing> sub;
-  panelNodes(0.0, g.inputs.feedHalfAngle, panels, [&](double t, double w) {
-    const SubreflectorHit hit = subreflectorAt(g, t);
-    const double h = 1e-6;
-    const double dr = (subreflectorAt(g, t + h).pathFromFeed -
-                       subreflectorAt(g, t - h).pathFromFeed) /
-                      (2.0 * h);
-    const double dl = std::hypot(hit.pathFromFeed, dr);
-    const MeridianPoint& p = hit.point;
-    double r = hit.pathFromFeed;
-    double theta = t;
-    if (source.height != g.feedHeight) {
-      r = std::hypot(p.rho, p.z - source.height);
-      theta = std::atan2(p.rho, p.z - source.height);
-    }
-    const Complex psi = source.amplitude * std::polar(1.0 / r, -k * r);
-    const auto [eE, eH] = planesOf(source, theta);
-    const Complex c = 2.0 / kFreeSpaceImpedance * psi;
-    sub.push_back({p.rho, p.z, p.rho * dl * w, c * (-p.normalZ * eE),
-                   c * (eH * (p.normalZ * std::cos(theta) +
-                              p.normalRho * std::sin(theta))),
-                   c * (p.normalRho * eE)});
-  });
-  return sub;
+  return subreflectorRings(antenna.design, coPolarSource(antenna), panels);
 }
 
 std::vector<RingField> incidentFields(const Antenna& antenna,
@@ -653,11 +657,12 @@ std::vector<RingField> incidentFields(const Antenna& antenna,
     return std::min(sampling.azimuthPoints, count + count % 2);
   });
   std::vector<RingField> fields(points.size());
-  forEachNode(
-      static_cast<std::int64_t>(points.size()), threads, [&](std::int64_t i) {
-        fields[i] = radiatePrepared(prepared, k, points[i].rho, points[i].z) +
+  forEachNode(static_cast<std::int64_t>(points.size()), threads, {},
+              [&](std::int64_t i) {
+                fields[i] =
+                    radiatePrepared(prepared, k, points[i].rho, points[i].z) +
                     feedFieldAt(source, points[i].rho, points[i].z);
-      });
+              });
   return fields;
 }
 

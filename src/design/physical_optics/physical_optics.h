@@ -17,6 +17,7 @@
 #pragma once
 
 #include <complex>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -85,6 +86,12 @@ PoSampling poSamplingFor(double wavelength, double largestMainDiameter,
                          double largestSubDiameter, double largestFocalLength,
                          double density = 1.0);
 
+// The work of one analysis with this sampling, machine-independent: the
+// terms of the Green's function summed, each a subreflector ring's
+// azimuthal point seen from a node of the closed surface (an upper bound;
+// the rings near the axis take fewer points).
+double poWorkOf(const PoSampling& sampling);
+
 // The four destinations of the feed's power (fractions of it, each its own
 // flux integral of the total field through one part of a closed surface:
 // the sphere about the feed through the main rim above the horizontal, the
@@ -125,22 +132,40 @@ struct PoAnalysis {
   std::vector<CurrentRing> crossPartCurrents;
 };
 
+// Called on the calling thread between bounded pieces of work (at most
+// kPollNodes surface nodes, or kPollCutTerms ring terms of a cut), so that
+// a caller can stop a long analysis by throwing from it; the workers have
+// ended before the exception leaves.
+using PoPoll = std::function<void()>;
+inline constexpr int kPollNodes = 8;
+inline constexpr double kPollCutTerms = 1 << 16;
+
 // The whole analysis of one antenna, computed on up to `threads` threads;
 // the result does not depend on `threads`. The feed radiates from its phase
 // centre with its co- and cross-polar fields (amplitude and phase) in each
 // plane; a cross-polar field costs a second analysis of its own part. The
 // design must be within reach; a feed that radiates nothing gives NaN.
 PoAnalysis analysePhysicalOptics(const Antenna& antenna,
-                                 const PoSampling& sampling, int threads = 1);
+                                 const PoSampling& sampling, int threads = 1,
+                                 const PoPoll& poll = {});
 
 // Pattern cuts of the main reflector's field: co-polar (Ludwig 3, x
 // reference) in the E (phi = 0), H (phi = 90 deg) and 45 deg planes and the
 // cross-polar field in the 45 deg plane, in dB relative to the co-polar
-// field on axis. Angles in radians from the axis.
+// field on axis. Angles in radians from the axis; one below 0 is the cut
+// continued through the axis (the plane's other half, phi + pi), one past
+// pi the cut continued through the back. Only the main reflector's
+// currents radiate here: the feed's spill past the subreflector and the
+// subreflector's own field, which set the pattern away from the main beam,
+// are left out, so a cut holds over the main beam and its first sidelobes
+// (within 2 dB of the whole sphere's, analyseWholeSphere, out to about 3
+// wavelengths / D radians of the axis at 133 and 333 wavelengths across,
+// and 1.4 to 12 dB off at 5 to 30 wavelengths / D).
 enum class CutPlane { E, H, Diagonal };
 std::vector<double> patternCut(const PoAnalysis& analysis, CutPlane plane,
                                std::span<const double> angles,
-                               bool crossPolar = false);
+                               bool crossPolar = false,
+                               const PoPoll& poll = {});
 
 // Sources for fields away from the main reflector (the whole sphere): the
 // pieces the analysis above is built from, each for the feed's co-polar

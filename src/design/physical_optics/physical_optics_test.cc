@@ -322,6 +322,85 @@ TEST(PhysicalOpticsSlowTest, StudyBestAgreesWithAnIndependentEstimate) {
   EXPECT_NEAR(10.0 * std::log10(a.diffraction), -0.052, 0.005);
 }
 
+// The E-plane cut continued through the axis (negative angles) and past
+// the back (beyond pi) is the same cut seen from the other side: a
+// symmetric antenna gives the same level at theta and -theta, and at
+// pi - t and pi + t, wherever the Bessel functions' argument turns negative.
+TEST(PhysicalOpticsTest, CutContinuesThroughTheAxisAndTheBack) {
+  const PoAnalysis a = analyseAt(typical(), 2.0);
+  const double pi = std::acos(-1.0);
+  const std::vector<double> angles = {0.01, -0.01,    0.3,
+                                      -0.3, pi - 0.2, pi + 0.2};
+  for (CutPlane plane : {CutPlane::E, CutPlane::H}) {
+    const std::vector<double> levels = patternCut(a, plane, angles);
+    for (std::size_t i = 0; i < angles.size(); i += 2) {
+      SCOPED_TRACE(angles[i]);
+      EXPECT_TRUE(std::isfinite(levels[i]));
+      EXPECT_NEAR(levels[i], levels[i + 1], 1e-9);
+    }
+  }
+}
+
+// A long analysis or cut asks its caller after every bounded piece of work
+// and stops with the caller's exception.
+TEST(PhysicalOpticsTest, PollRunsBetweenPiecesAndStopsTheWork) {
+  const Typical t = typical();
+  const double wavelength = kLight / 2.0;
+  const Antenna antenna =
+      antennaOf(t.design, t.feed, 2.0, *lengthUnitNamed("m"));
+  const PoSampling sampling = poSamplingFor(wavelength, 20.0, 3.0, 8.0);
+  const int nodes = kPanelOrder * (sampling.mainPanels + sampling.holePanels +
+                                   sampling.zonePanels + sampling.capPanels);
+  for (int threads : {1, 4}) {
+    int polls = 0;
+    const PoAnalysis a =
+        analysePhysicalOptics(antenna, sampling, threads, [&] { ++polls; });
+    // Every block but perhaps a short zone's is kPollNodes long.
+    EXPECT_GE(polls, nodes / kPollNodes - 1);
+    EXPECT_LE(polls, nodes / kPollNodes + 1);
+    struct Stop {};
+    int calls = 0;
+    EXPECT_THROW(analysePhysicalOptics(antenna, sampling, threads,
+                                       [&] {
+                                         if (++calls == 3) throw Stop{};
+                                       }),
+                 Stop);
+    EXPECT_EQ(calls, 3);
+    const std::size_t perPoll = static_cast<std::size_t>(
+        kPollCutTerms / static_cast<double>(a.mainCurrents.size()));
+    const std::vector<double> angles(2 * perPoll + 1, 0.01);
+    int cutPolls = 0;
+    patternCut(a, CutPlane::E, angles, false, [&] { ++cutPolls; });
+    EXPECT_EQ(cutPolls, 2);
+  }
+}
+
+// The reach counts every length that sets the work, each against the
+// wavelength, and refuses lengths that are not positive and finite.
+TEST(PhysicalOpticsTest, ReachCountsEveryLength) {
+  struct Case {
+    double wavelength, mainDiameter, subDiameter, focalLength;
+    bool within;
+  };
+  const double inf = INFINITY, nan = NAN;
+  const Case cases[] = {
+      {0.01, 20.0, 3.0, 8.0, true},    // 2000, 300 and 800 wavelengths
+      {0.01, 30.0, 4.5, 30.0, true},   // every limit reached, not passed
+      {0.01, 30.1, 3.0, 8.0, false},   // the main reflector
+      {0.01, 20.0, 4.51, 8.0, false},  // the subreflector
+      {0.03, 20.0, 3.0, 1e4, false},   // the focal length alone
+      {0.01, 20.0, 3.0, inf, false},  {0.01, 20.0, 3.0, nan, false},
+      {0.01, 20.0, 3.0, -8.0, false}, {0.0, 20.0, 3.0, 8.0, false},
+      {inf, 20.0, 3.0, 8.0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.focalLength);
+    EXPECT_EQ(withinPhysicalOpticsReach(c.wavelength, c.mainDiameter,
+                                        c.subDiameter, c.focalLength),
+              c.within);
+  }
+}
+
 }  // namespace
 }  // namespace ringfocus
 
