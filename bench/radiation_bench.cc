@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "design/radiation/radiation.h"
+#include "design/radiation/sphere_noise.h"
 
 namespace ringfocus::bench {
 namespace {
@@ -56,6 +57,41 @@ BENCHMARK(BM_WholeSphereCuts)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
+
+// The noise of the typical design at 10 GHz from its whole sphere, computed
+// once: the E- and H-plane power with each angle's region (argument 0),
+// then T_A, T_sys and G/T at the seven elevations of a study from that
+// pattern (argument 1), on every CPU.
+void BM_SphereNoise(benchmark::State& state) {
+  const int threads =
+      static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const auto design =
+      solveExactDesign({8.0, 20.0, 3.0, feedHalfAngleOfFD(0.6)});
+  const FeedField feed =
+      FeedField::cosHalfAngleDown(30.0 * std::numbers::pi / 180.0, 10.0);
+  const WholeSphere sphere =
+      analyseWholeSphere(antennaOf(*design, feed, 10.0, *lengthUnitNamed("m")),
+                         Hub::Conducting, 1.0, threads);
+  const NoisePattern pattern = noisePattern(sphere, threads);
+  const NoiseWorld world;
+  const ReceiveChain chain;
+  for (auto _ : state) {
+    if (state.range(0) == 0) {
+      benchmark::DoNotOptimize(noisePattern(sphere, threads).radiated);
+    } else {
+      for (double el : {5.0, 10.0, 20.0, 30.0, 45.0, 60.0, 90.0})
+        benchmark::DoNotOptimize(
+            noiseBudget(pattern, el, EPlane::vertical, world, chain, 64.7)
+                .gOverTDb);
+    }
+  }
+  state.counters["angles"] = static_cast<double>(pattern.cuts.thetaDeg.size());
+}
+BENCHMARK(BM_SphereNoise)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace ringfocus::bench

@@ -1,11 +1,13 @@
 // libFuzzer target: the bytes are a study file and, after a line "%%", the
 // feed pattern file "horn.csv" beside it (which a study may also name as
-// its envelope file, or as a cut file of its feed). Each must be taken or
-// refused with a StudyError naming its file; a pattern table taken must rise
-// from 0 to at most 180 degrees; the study, reading the pattern file line by
-// line, must take or refuse it as its text is taken or refused (the same fault
-// on the same line, the same rows); a study taken must have 1 to 1,000,000
-// designs.
+// its envelope file or its sky file, or as a cut file of its feed). Each
+// must be taken or refused with a StudyError naming its file; a pattern
+// table taken must rise from 0 to at most 180 degrees; the study, reading
+// the pattern file line by line, must take or refuse it as its text is taken
+// or refused (the same fault on the same line, the same rows); a study taken
+// must have 1 to 1,000,000 designs; the sky and the ground of a study's
+// [noise] give an isotropic pattern a finite temperature within theirs at
+// every elevation it names.
 // A small study runs whole in memory (grid, refinement, CSV, JSON, page and
 // answers file) and its refined best must be no worse than its grid best,
 // its answers must name exactly the files [outputs] asks for; a larger one
@@ -30,9 +32,12 @@
 
 #include "design/feed/cut_feed_file.h"
 #include "design/feed/pattern_file.h"
+#include "design/noise/antenna_temperature.h"
+#include "design/noise/sky_file.h"
 #include "study/best_answers.h"
 #include "study/design_rows.h"
 #include "study/grid_run.h"
+#include "study/noise_pass.h"
 #include "study/physical_optics_pass.h"
 #include "study/refinement.h"
 #include "study/study_error.h"
@@ -145,6 +150,23 @@ void checkEnvelope(const Envelope& e) {
         !(std::abs(row.limitDbi) <= 1000))
       fault("an envelope row outside its rules");
     previous = row.angleDeg;
+  }
+}
+
+// What [noise] asks of the sky and the ground, on an isotropic pattern:
+// a temperature between the coldest and the warmest the world holds.
+void checkNoise(const StudyFile& study) {
+  if (!study.noise && study.choose != "g-over-t") return;
+  const NoiseSettings s = noiseSettings(study);
+  const PowerCuts isotropic{{0, 60, 120, 180}, {1, 1, 1, 1}, {1, 1, 1, 1}};
+  double warmest = s.world.groundK;
+  for (double sine : {1e-6, 0.01, 0.3, 1.0})
+    warmest = std::max(warmest, s.world.sky.brightness(sine));
+  for (double e : s.elevations) {
+    const double t =
+        antennaTemperature(isotropic, {}, e, s.ePlane, s.world).kelvin;
+    if (!(t >= 0 && t <= warmest * (1 + 1e-9)))
+      fault("an antenna temperature outside its world's");
   }
 }
 
@@ -267,8 +289,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::string_view studyText = input.substr(0, mark);
   const std::string patternPath = folder() + "/horn.csv";
   std::optional<std::variant<FeedPattern, PatternFileFault>> read;
-  // The same file read as an envelope file, which a study may name it.
+  // The same file read as an envelope file, which a study may name it,
+  // and as a sky file.
   std::optional<std::variant<Envelope, PatternFileFault>> envelope;
+  std::optional<std::variant<Sky, SkyFileFault>> sky;
   // And as a cut file of the feed.
   std::optional<std::variant<FeedCuts, CutFileFault>> cut;
   if (mark == std::string_view::npos) {
@@ -279,6 +303,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
         .write(pattern.data(), static_cast<std::streamsize>(pattern.size()));
     read = readPatternFile(pattern);
     envelope = readEnvelopeFile(pattern, "horn.csv");
+    sky = readSkyFile(pattern);
     cut = readCutFile(pattern);
     if (const auto* feed = std::get_if<FeedPattern>(&*read)) {
       checkTable(*feed->table());
@@ -288,6 +313,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     if (hasDoubleCarriageReturn(pattern)) {
       read.reset();
       envelope.reset();
+      sky.reset();
       cut.reset();
     }
   }
@@ -304,6 +330,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
            text->rows.size() != study.compliance->table->rows.size()))
         fault("an envelope file read otherwise than its text");
     }
+    if (study.noise && study.noise->skyPath == "horn.csv" && sky &&
+        std::holds_alternative<SkyFileFault>(*sky))
+      fault("a sky file taken whose text is refused");
+    checkNoise(study);
     runStudy(study);
   } catch (const StudyError& e) {
     checkRefusal(e);
@@ -313,11 +343,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     const bool asEnvelope = envelopeFault != nullptr &&
                             envelopeFault->line == e.line() &&
                             envelopeFault->what == e.message();
+    const auto* skyFault = sky ? std::get_if<SkyFileFault>(&*sky) : nullptr;
+    const bool asSky = skyFault != nullptr && skyFault->line == e.line() &&
+                       skyFault->what == e.message();
     const auto* cutFault = cut ? std::get_if<CutFileFault>(&*cut) : nullptr;
     const bool asCut = cutFault != nullptr && cutFault->line == e.line() &&
                        cutFault->what == e.message();
     if (read && e.file() == patternPath && e.line() > 0 && !asEnvelope &&
-        !asCut)
+        !asSky && !asCut)
       checkSameReading(*read, nullptr, &e);
   }
   return 0;

@@ -22,6 +22,7 @@
 #include "float_arrays.h"
 #include "illumination_binding.h"
 #include "interrupt_poll.h"
+#include "noise_binding.h"
 #include "report/cut_file.h"
 #include "staged_file.h"
 #include "workers/table_workers.h"
@@ -33,12 +34,6 @@ namespace {
 // looks for an interrupt.
 constexpr py::ssize_t kMostDirections = 1000000;
 constexpr std::size_t kDirectionsPerPoll = 2048;
-
-struct Radiation {
-  std::shared_ptr<const WholeSphere> sphere;
-  double frequencyGHz;
-  double wavelengthsAcross;  // D / lambda
-};
 
 int workers() {
   std::ostringstream notes;
@@ -78,7 +73,7 @@ Radiation radiateDesign(const ModuleDesign& design, const AnyFeed& feed,
   if (const char* why = physicalOpticsReachFault(wavelength, s.mainDiameter,
                                                  s.subDiameter, s.focalLength))
     throw py::value_error(why);
-  Radiation out{nullptr, frequencyGHz, s.mainDiameter / wavelength};
+  Radiation out{nullptr, frequencyGHz, s.mainDiameter / wavelength, {}};
   py::gil_scoped_release unlocked;
   WholeSphere sphere = analyseWholeSphere(antenna, *hub, 1.0, workers());
   out.sphere = std::make_shared<const WholeSphere>(std::move(sphere));
@@ -273,7 +268,7 @@ void writeCut(const Radiation& r, const py::object& path,
 
 void bindRadiation(py::module_& module, py::class_<ModuleDesign>& design) {
   using py::arg;
-  py::class_<Radiation>(module, "Radiation", R"doc(
+  py::class_<Radiation> radiation(module, "Radiation", R"doc(
 The antenna's far field over the whole sphere for a feed radiating one
 watt: the feed's direct field, the subreflector's and the main reflector's
 physical-optics currents (the main reflector driven by the subreflector's
@@ -282,7 +277,8 @@ degrees from the beam axis, phi = 0 is the feed's E-plane; gains are dBi
 against the feed's total power, co- and cross-polar in Ludwig's third
 definition. The feed's co-polar field radiates (its cross-polar field is
 left out), and so are its horn, struts and second bounces.
-)doc")
+)doc");
+  radiation
       .def_property_readonly(
           "hub", [](const Radiation& r) { return hubName(r.sphere->hub); },
           "What closes the hole: \"conducting\", \"absorbing\" or \"open\".")
@@ -411,6 +407,8 @@ ValueError
 OSError
     With the program's fault text when the file cannot be written.
 )doc");
+
+  bindRadiationNoise(radiation);
 
   design.def("radiation", &radiateDesign, arg("feed"), py::kw_only(),
              arg("frequency_ghz"), arg("unit") = "m", arg("hub") = "conducting",

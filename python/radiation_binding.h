@@ -6,7 +6,21 @@
 
 #include <pybind11/pybind11.h>
 
+#include <memory>
+
+#include "design/radiation/radiation.h"
+#include "design/radiation/sphere_noise.h"
+
 namespace ringfocus::python {
+
+// One design's whole sphere at one frequency, as Design.radiation returns
+// it; the noise pattern is computed when first asked for.
+struct Radiation {
+  std::shared_ptr<const WholeSphere> sphere;
+  double frequencyGHz;
+  double wavelengthsAcross;  // D / lambda
+  std::shared_ptr<const NoisePattern> noise;
+};
 
 struct ModuleDesign;
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "design/input_rules.h"
 #include "feed_binding.h"
 #include "feed_forms_binding.h"
 #include "interrupt_poll.h"
@@ -51,7 +52,10 @@ constexpr const char* kStudyKeys[] = {"unit",
                                       "tolerance",
                                       "struts",
                                       "hub",
-                                      "compliance"};
+                                      "compliance",
+                                      "noise",
+                                      "choose",
+                                      "choose_elevation"};
 
 // A few thousand designs between polls: far below the half second a person
 // waits for Ctrl-C, and the lock is taken rarely.
@@ -236,6 +240,46 @@ study::ComplianceSpec complianceOf(py::handle value) {
   return spec;
 }
 
+// noise={"elevations": [...], "zenith_sky_k": K, ...}, as the study file's
+// [noise]; a user's sky file is the study program's, beside its study file.
+study::NoiseSpec noiseOf(py::handle value) {
+  const py::dict keys =
+      tableOf(value, "noise",
+              {"elevations", "zenith_sky_k", "ground_k", "lna_k",
+               "feed_loss_db", "e_plane", "sky_file"});
+  if (keys.contains("sky_file")) {
+    throw py::value_error(
+        "noise.sky_file is a file beside a study file: the module's study "
+        "takes the clear sky of zenith_sky_k");
+  }
+  study::NoiseSpec spec;
+  if (keys.contains("elevations")) {
+    const char* refusal = "noise.elevations must be a list of degrees";
+    if (!py::isinstance<py::list>(keys["elevations"]) &&
+        !py::isinstance<py::tuple>(keys["elevations"]))
+      throw py::type_error(refusal);
+    spec.elevations.clear();
+    for (const py::handle e :
+         py::reinterpret_borrow<py::sequence>(keys["elevations"])) {
+      if (spec.elevations.size() > kMostElevations) break;
+      spec.elevations.push_back(number(e, "noise.elevations"));
+    }
+  }
+  if (keys.contains("zenith_sky_k"))
+    spec.zenithSkyK = number(keys["zenith_sky_k"], "noise.zenith_sky_k");
+  if (keys.contains("ground_k"))
+    spec.groundK = number(keys["ground_k"], "noise.ground_k");
+  if (keys.contains("lna_k")) spec.lnaK = number(keys["lna_k"], "noise.lna_k");
+  if (keys.contains("feed_loss_db"))
+    spec.feedLossDb = number(keys["feed_loss_db"], "noise.feed_loss_db");
+  if (keys.contains("e_plane")) {
+    if (!py::isinstance<py::str>(keys["e_plane"]))
+      throw py::type_error("noise.e_plane must be a string");
+    spec.ePlane = keys["e_plane"].cast<std::string>();
+  }
+  return spec;
+}
+
 // The study of the keyword arguments, filled as the study file's reader
 // fills it and checked by the same check.
 study::StudyDefinition studyOf(const py::kwargs& keys,
@@ -345,6 +389,15 @@ study::StudyDefinition studyOf(const py::kwargs& keys,
   }
   if (const auto c = given.find("compliance"); c != given.end())
     definition.compliance = complianceOf(c->second);
+  if (const auto n = given.find("noise"); n != given.end())
+    definition.noise = noiseOf(n->second);
+  if (const auto c = given.find("choose"); c != given.end()) {
+    if (!py::isinstance<py::str>(c->second))
+      throw py::type_error("choose must be a string");
+    definition.choose = c->second.cast<std::string>();
+  }
+  if (const auto e = given.find("choose_elevation"); e != given.end())
+    definition.chooseElevationDeg = number(e->second, "choose_elevation");
   if (const std::optional<study::StudyFault> fault =
           study::checkStudy(definition))
     throw py::value_error(fault->what);
@@ -552,7 +605,8 @@ study(feed, *, diameter, frequency_ghz, focal_length, subreflector_diameter,
       effective_f_over_d=None, subtended_angle=None, unit="m",
       surface_rms=None, aperture_diameter=None,
       analysis="geometrical-optics", tolerance=None, struts=None,
-      hub="conducting", compliance=None, workers=None)
+      hub="conducting", compliance=None, noise=None, choose="gain",
+      choose_elevation=30, workers=None)
 
 Parameters
 ----------
@@ -594,7 +648,15 @@ workers : int or None
     dict of "envelopes" (a list of "fcc-25.209-a1", "itu-s465",
     "itu-s580"), "plane" (degrees from the E-plane, -360 to 360; default
     the worst of the E-, H- and 45 degree planes) and "require" (a bool,
-    default False), default None (none).
+    default False), default None (none); noise, the file's [noise] with
+    its clear sky: a dict of "elevations" (a list of 1 to 181 degrees, 0 to
+    90, default [5, 10, 20, 30, 45, 60, 90]), "zenith_sky_k" (2.7 to below
+    275, default 5, assumed), "ground_k" (default 290), "lna_k" (default
+    50), "feed_loss_db" (0 to 30, default 0) and "e_plane" ("vertical",
+    the default, or "horizontal"), default None (none); choose, what
+    chooses the design to build, "gain" (default) or "g-over-t" (G/T at
+    choose_elevation, degrees, default 30, among the near-best designs by
+    physical optics; it needs a physical-optics analysis).
 
 Returns
 -------
@@ -625,7 +687,10 @@ dict
     its budgets, geometry, "tolerance" and "struts", each None unless
     asked for; by physical optics it may differ from "refined_best"),
     "best_on_edge", "ten_best", "warning_counts", "physical_optics"
-    when physical optics ran, and "compliance" when asked for.
+    when physical optics ran, "compliance" when asked for, and "noise"
+    with noise or choose="g-over-t" (the chosen design's T_A, T_sys and
+    G/T at each elevation, split by where the noise comes from, and the
+    choice by G/T).
 
 Raises
 ------
@@ -635,8 +700,8 @@ ValueError
     "tolerance.steps must be 1 to 8 rising numbers of wavelengths from
     0.01 to 10", "struts.foot_radius must lie within the main reflector's
     rim (radius 10)", the physical-optics size limit under "analysis",
-    ...); "workers must be 1 to 64"; compliance's "envelope_file", a file
-    beside a study file.
+    ...); "workers must be 1 to 64"; compliance's "envelope_file" and
+    noise's "sky_file", files beside a study file.
 TypeError
     For a value of the wrong type, naming the argument ("diameter must be a
     number", "tolerance must be a dict"); a key the study has not, named

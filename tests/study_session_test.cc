@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -971,6 +972,124 @@ TEST_F(StudySessionTest, SlowRequiredComplianceJudgesTheDesignsNearTheBest) {
     EXPECT_EQ(judged, c.judged);
     EXPECT_NE(read(out / "r.html").find(c.words), std::string::npos);
   }
+}
+
+// Every number that follows `key` in `text`, in order.
+std::vector<double> numbersAfter(const std::string& text,
+                                 const std::string& key) {
+  std::vector<double> out;
+  for (std::size_t at = text.find(key); at != std::string::npos;
+       at = text.find(key, at + 1))
+    out.push_back(std::strtod(text.c_str() + at + key.size(), nullptr));
+  return out;
+}
+
+// In a world all at 100 K (a sky file flat at 100 K over a ground at
+// 100 K) the antenna hears 100 K at every elevation, whatever its pattern;
+// the page names the sky file, not an assumed sky.
+TEST_F(StudySessionTest, AUniformWorldGivesItsTemperature) {
+  write("sky.txt", "0 100\n90 100\n");
+  const std::string path =
+      write("n.toml",
+            "units = \"m\"\nfocal_length = 8\ndiameter = 20\n"
+            "subreflector_diameter = 3\neffective_f_over_d = 0.6\n"
+            "frequency_ghz = 2\n[feed]\nbeamwidth = 60\nlevel = 10\n"
+            "[noise]\nsky_file = \"sky.txt\"\nground_k = 100\n"
+            "elevations = [5, 30, 90]\n");
+  runInto(parseStudyFile(read(path), path), dir_ / "out", 3);
+  const std::string json = read(dir_ / "out" / "n.json");
+  const std::vector<double> ta = numbersAfter(json, "\"antenna_k\": ");
+  ASSERT_EQ(ta.size(), 3u);
+  for (double k : ta) EXPECT_NEAR(k, 100.0, 1e-9);
+  // T_sys adds the 50 K LNA, and G/T is G - 10 log10 150 K.
+  for (double k : numbersAfter(json, "\"system_k\": "))
+    EXPECT_NEAR(k, 150.0, 1e-9);
+  const std::string page = read(dir_ / "out" / "n.html");
+  EXPECT_NE(page.find("<h2>Noise temperature and G/T</h2>"), std::string::npos);
+  EXPECT_NE(page.find("the sky file sky.txt"), std::string::npos);
+  EXPECT_EQ(page.find("(assumed)"), std::string::npos);
+}
+
+// choose = "g-over-t" judges the near-best designs by physical optics at
+// the choosing elevation and builds the one of the best G/T, which the
+// page puts beside the best by gain; the same bytes on any number of
+// threads.
+TEST_F(StudySessionTest, SlowGOverTChoosesAmongTheNearBest) {
+  const std::string path =
+      write("g.toml",
+            "units = \"m\"\nfocal_length = 8\ndiameter = 20\n"
+            "subreflector_diameter = 3\n"
+            "effective_f_over_d = { from = 0.5, to = 0.8, step = 0.1 }\n"
+            "frequency_ghz = 2\nanalysis = \"physical-optics-near-best\"\n"
+            "choose = \"g-over-t\"\nchoose_elevation = 10\n[feed]\n"
+            "beamwidth = 60\nlevel = 10\n[noise]\nelevations = [10, 90]\n");
+  const StudyFile study = parseStudyFile(read(path), path);
+  std::vector<std::string> first;
+  for (int workers : {1, 3}) {
+    SCOPED_TRACE(workers);
+    const fs::path out = dir_ / std::to_string(workers);
+    runInto(study, out, workers);
+    const std::vector<std::string> files = {read(out / "g.json"),
+                                            read(out / "g.html")};
+    if (first.empty()) first = files;
+    EXPECT_EQ(files, first);
+  }
+  const std::string& json = first[0];
+  const std::size_t at = json.find("\"choice\": ");
+  ASSERT_NE(at, std::string::npos);
+  const std::string choice = json.substr(at);
+  const std::vector<double> merit = numbersAfter(choice, "\"g_over_t_db\": ");
+  ASSERT_GE(merit.size(), 2u);
+  const std::size_t chosen =
+      static_cast<std::size_t>(numbersAfter(choice, "\"chosen\": ").at(0));
+  ASSERT_LT(chosen, merit.size());
+  for (double m : merit) EXPECT_LE(m, merit[chosen]);
+  // The design to build's own table at 10 deg carries the chosen G/T.
+  const std::string design = json.substr(json.find("\"design\": "));
+  EXPECT_NEAR(numbersAfter(design, "\"g_over_t_db\": ").at(0), merit[chosen],
+              1e-9);
+  const std::string& page = first[1];
+  EXPECT_NE(page.find("Chosen by G/T at 10.0 deg"), std::string::npos);
+  EXPECT_NE(page.find("(assumed)"), std::string::npos);
+  EXPECT_NE(page.find("best G/T"), std::string::npos);
+}
+
+// With [compliance] require = true only designs that meet every envelope
+// with a verdict may be chosen by G/T: against a mask 30 dB under the usual
+// ones none does, and the best by gain is built.
+TEST_F(StudySessionTest, SlowGOverTChoosesOnlyAmongThoseThatComply) {
+  write("mask.txt", "1 -30\n180 -60\n");
+  const std::string path =
+      write("q.toml",
+            "units = \"m\"\nfocal_length = 8\ndiameter = 20\n"
+            "subreflector_diameter = 3\n"
+            "effective_f_over_d = { from = 0.5, to = 0.8, step = 0.1 }\n"
+            "frequency_ghz = 2\nanalysis = \"physical-optics-near-best\"\n"
+            "choose = \"g-over-t\"\n[feed]\nbeamwidth = 60\nlevel = 10\n"
+            "[compliance]\nrequire = true\nenvelope_file = \"mask.txt\"\n");
+  runInto(parseStudyFile(read(path), path), dir_ / "out", 3);
+  const std::string json = read(dir_ / "out" / "q.json");
+  const std::string choice = json.substr(json.find("\"choice\": "));
+  EXPECT_NE(choice.find("\"chosen\": null"), std::string::npos);
+  EXPECT_NE(choice.find("\"complies\": false"), std::string::npos);
+  EXPECT_EQ(choice.find("\"complies\": true"), std::string::npos);
+  EXPECT_NE(read(dir_ / "out" / "q.html")
+                .find("No design near the best meets every envelope"),
+            std::string::npos);
+}
+
+// A sky file is an input: no output may replace it.
+TEST_F(StudySessionTest, ASkyFileIsNeverAnOutput) {
+  write("s.csv", "0 100\n90 10\n");
+  write("s.toml", studyText("3", "0.6") + "[noise]\nsky_file = \"s.csv\"\n");
+  const auto before = listing(dir_);
+  std::string errors;
+  EXPECT_EQ(run({(dir_ / "s.toml").string()}, &errors), 2);
+  EXPECT_NE(errors.find("s.csv: refused: it is the sky file"),
+            std::string::npos)
+      << errors;
+  EXPECT_EQ(read(dir_ / "s.csv"), "0 100\n90 10\n");
+  EXPECT_EQ(listing(dir_), before);
 }
 
 // An envelope file is an input: no output may replace it.

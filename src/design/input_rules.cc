@@ -298,4 +298,35 @@ std::string farFieldAngleFault(const char* what, double limit) {
          "(Design.radiation has the unperturbed antenna's whole sphere)";
 }
 
+const char* noiseTemperatureFault(double kelvin) {
+  static const std::string text =
+      "must be from 0 to " + shown(kMostNoiseK) + " K";
+  return kelvin >= 0 && kelvin <= kMostNoiseK ? nullptr : text.c_str();
+}
+
+std::optional<std::string> zenithSkyFault(double zenithK, double backgroundK,
+                                          double atmosphereK) {
+  if (zenithK >= backgroundK && zenithK < atmosphereK) return std::nullopt;
+  return "must be at least " + shown(backgroundK) + " K and below " +
+         shown(atmosphereK) + " K";
+}
+
+const char* feedLossFault(double lossDb) {
+  static const std::string text =
+      "must be from 0 to " + shown(kMostFeedLossDb) + " dB";
+  return lossDb >= 0 && lossDb <= kMostFeedLossDb ? nullptr : text.c_str();
+}
+
+const char* elevationFault(double elevationDeg) {
+  return elevationDeg >= 0 && elevationDeg <= 90
+             ? nullptr
+             : "must lie within 0 .. 90 degrees";
+}
+
+const char* elevationCountFault() {
+  static const std::string text =
+      "must list 1 to " + std::to_string(kMostElevations) + " elevations";
+  return text.c_str();
+}
+
 }  // namespace ringfocus

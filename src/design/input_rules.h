@@ -186,4 +186,26 @@ std::optional<std::string> toleranceStepsFault(std::span<const double> steps);
 std::optional<std::string> toleranceKindsFault(
     std::span<const std::string> names, std::span<const char* const> known);
 
+// The noise budget's inputs. Temperatures (the ground, the LNA, the
+// physical temperature of the feed network and of an absorbing hub), K:
+// from 0 to kMostNoiseK, beyond which a number is a typing slip. The
+// zenith sky: from the cosmic background up to, not including, the
+// atmosphere's own temperature (an opaque sky has no zenith opacity). The
+// feed network's loss, dB: from 0 to kMostFeedLossDb. Elevations, degrees:
+// 0 (the horizon) to 90, and a study's list of them 1 to kMostElevations
+// long. The predicates, or nullptr for values accepted.
+inline constexpr double kMostNoiseK = 10000.0;
+inline constexpr double kMostFeedLossDb = 30.0;
+inline constexpr std::size_t kMostElevations = 181;
+const char* noiseTemperatureFault(
+    double kelvin);  // "must be from 0 to 10000 K"
+std::optional<std::string> zenithSkyFault(double zenithK, double backgroundK,
+                                          double atmosphereK);
+const char* feedLossFault(double lossDb);  // "must be from 0 to 30 dB"
+const char* elevationFault(double elevationDeg);
+const char* elevationCountFault();  // "must list 1 to 181 elevations"
+// "must be \"vertical\" or \"horizontal\"", for any other name.
+inline constexpr const char* kEPlaneFault =
+    "must be \"vertical\" or \"horizontal\"";
+
 }  // namespace ringfocus

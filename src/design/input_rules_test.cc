@@ -133,6 +133,27 @@ TEST(InputRulesTest, OffsetsTiltsAndReachAtTheirEdges) {
   EXPECT_EQ(text(atMostFarFieldAngles()), "at most 1000000 angles");
 }
 
+// The noise budget's inputs at their edges; NaN is refused by each.
+TEST(InputRulesTest, NoiseInputsAtTheirEdges) {
+  for (double k : {0.0, 10000.0}) EXPECT_EQ(noiseTemperatureFault(k), nullptr);
+  for (double k : {-0.001, 10000.001, double(kNaN), double(kInf)})
+    EXPECT_EQ(text(noiseTemperatureFault(k)), "must be from 0 to 10000 K");
+  EXPECT_FALSE(zenithSkyFault(2.7, 2.7, 275));
+  EXPECT_FALSE(zenithSkyFault(274.99, 2.7, 275));
+  for (double k : {2.69, 275.0, double(kNaN)})
+    EXPECT_EQ(zenithSkyFault(k, 2.7, 275).value_or("(none)"),
+              "must be at least 2.7 K and below 275 K");
+  EXPECT_EQ(feedLossFault(0), nullptr);
+  EXPECT_EQ(feedLossFault(30), nullptr);
+  for (double db : {-0.01, 30.01, double(kNaN)})
+    EXPECT_EQ(text(feedLossFault(db)), "must be from 0 to 30 dB");
+  EXPECT_EQ(elevationFault(0), nullptr);
+  EXPECT_EQ(elevationFault(90), nullptr);
+  for (double e : {-0.01, 90.01, double(kNaN)})
+    EXPECT_EQ(text(elevationFault(e)), "must lie within 0 .. 90 degrees");
+  EXPECT_EQ(text(elevationCountFault()), "must list 1 to 181 elevations");
+}
+
 TEST(InputRulesTest, UnitNamesAreTheDialogsCodes) {
   EXPECT_EQ(unitCodeNamed("in"), 1);
   EXPECT_EQ(unitCodeNamed("ft"), 2);

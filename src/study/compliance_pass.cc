@@ -88,18 +88,27 @@ std::string cutChart(const ComplianceOutcome& o, const SphereCut& cut,
 
 }  // namespace
 
+std::optional<WholeSphere> studySphere(const StudyFile& study,
+                                       const DesignEvaluator& evaluator,
+                                       const DesignPoint& point, int workers) {
+  const std::optional<ExactDesign> exact = evaluator.exactDesign(point);
+  if (!exact) return std::nullopt;
+  const Antenna antenna =
+      evaluator.antenna(*exact, exact->inputs.feedHalfAngle);
+  return analyseWholeSphere(antenna, *hubNamed(study.hub), 1.0, workers);
+}
+
 std::optional<ComplianceOutcome> runCompliance(const StudyFile& study,
                                                const DesignEvaluator& evaluator,
                                                const DesignResult& chosen,
                                                int workers, bool records) {
   if (!study.compliance) return std::nullopt;
+  const std::optional<WholeSphere> made =
+      studySphere(study, evaluator, chosen.point, workers);
+  if (!made) return std::nullopt;
+  const WholeSphere& sphere = *made;
   const std::optional<ExactDesign> exact = evaluator.exactDesign(chosen.point);
-  if (!exact) return std::nullopt;
-  const Antenna antenna =
-      evaluator.antenna(*exact, exact->inputs.feedHalfAngle);
-  const double wavelength = antenna.wavelength;
-  const WholeSphere sphere =
-      analyseWholeSphere(antenna, *hubNamed(study.hub), 1.0, workers);
+  const double wavelength = sphere.wavelength;
   ComplianceOutcome o;
   o.hub = study.hub;
   o.frequencyGHz = study.frequencyGHz;

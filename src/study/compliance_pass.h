@@ -48,6 +48,12 @@ struct ComplianceOutcome {
   std::vector<Candidate> candidates;
 };
 
+// The design at `point` over the whole sphere at the study's frequency,
+// with its hub and surface; nothing without an exact geometry.
+std::optional<WholeSphere> studySphere(const StudyFile& study,
+                                       const DesignEvaluator& evaluator,
+                                       const DesignPoint& point, int workers);
+
 // Whether figures meet every envelope that gives a verdict.
 bool meetsEvery(const std::vector<Compliance>& figures);
 

@@ -1,5 +1,6 @@
 #include "study/study_compute.h"
 
+#include "study/number_text.h"
 #include "study/study_json.h"
 
 namespace ringfocus::study {
@@ -69,12 +70,35 @@ void computeStudy(const StudyFile& study, const DesignEvaluator& evaluator,
         computeChosenDesign(evaluator, choice->point, choice->how, pass,
                             {settings.workers, progress, settings.cadName});
   }
+  // choose = "g-over-t": the near-best design of the best G/T (and with
+  // require = true, of those that comply) is chosen instead.
+  const bool byGOverT = study.choose == "g-over-t" && pass != nullptr;
+  std::optional<NoiseSettings> noiseSet;
+  if (study.noise || study.choose == "g-over-t")
+    noiseSet = noiseSettings(study);
+  std::optional<DesignResult> bestByGain;
+  if (out.chosen) bestByGain = out.chosen->rays;
+  std::optional<GOverTChoice> gChoice;
+  if (out.chosen && byGOverT) {
+    gChoice = chooseByGOverT(study, *noiseSet, evaluator, *pass,
+                             settings.workers, settings.checkpoint);
+    if (gChoice->byGOverT) {
+      const DesignPoint& point = gChoice->candidates[*gChoice->byGOverT].point;
+      if (point != out.chosen->rays.point)
+        out.chosen = computeChosenDesign(
+            evaluator, point,
+            "the near-best design of the best G/T at " +
+                numberText(static_cast<float>(study.chooseElevationDeg)) +
+                " deg",
+            pass, {settings.workers, progress, settings.cadName});
+    }
+  }
   // The chosen design over the whole sphere, against the envelopes; with
   // require = true the best near it that meets every envelope with a
-  // verdict is chosen in its place.
+  // verdict is chosen in its place (by G/T, the choice above judged them).
   if (out.chosen && study.compliance) {
     std::optional<RequiredSearch> required;
-    if (study.compliance->require) {
+    if (study.compliance->require && !byGOverT) {
       required = searchCompliant(study, evaluator, grid, out.outcome,
                                  out.chosen->rays, settings.workers);
       if (required->chosen && required->chosen->point != out.chosen->rays.point)
@@ -90,6 +114,10 @@ void computeStudy(const StudyFile& study, const DesignEvaluator& evaluator,
       out.compliance->candidates = std::move(required->candidates);
     }
   }
+  if (out.chosen && noiseSet)
+    out.noise =
+        runNoise(study, *noiseSet, evaluator, out.chosen->rays, bestByGain,
+                 pass, std::move(gChoice), settings.workers);
 }
 
 std::vector<std::optional<PhysicalOpticsRow>> physicalOpticsRows(
@@ -109,13 +137,15 @@ std::vector<std::optional<PhysicalOpticsRow>> physicalOpticsRows(
 
 std::string jsonTailOf(const DesignEvaluator& evaluator, const StudyGrid& grid,
                        const StudyResults& results) {
-  std::optional<std::string> po, compliance;
+  std::optional<std::string> po, compliance, noise;
   if (results.physicalOptics) po = poJson(*results.physicalOptics);
   if (results.compliance) compliance = complianceJson(*results.compliance);
+  if (results.noise) noise = noiseJson(*results.noise);
   return jsonTail({evaluator, grid, results.outcome,
                    results.refinement ? &*results.refinement : nullptr,
                    *results.ranked, results.chosen ? &*results.chosen : nullptr,
-                   po ? &*po : nullptr, compliance ? &*compliance : nullptr});
+                   po ? &*po : nullptr, compliance ? &*compliance : nullptr,
+                   noise ? &*noise : nullptr});
 }
 
 }  // namespace ringfocus::study

@@ -17,6 +17,7 @@
 #include "study/design_evaluation.h"
 #include "study/design_rows.h"
 #include "study/grid_run.h"
+#include "study/noise_pass.h"
 #include "study/physical_optics_pass.h"
 #include "study/progress_line.h"
 #include "study/refinement.h"
@@ -48,6 +49,8 @@ struct StudyResults {
   std::optional<ChosenDesign> chosen;    // none when every design is warned
   // The chosen design against the envelopes, with [compliance].
   std::optional<ComplianceOutcome> compliance;
+  // Its noise and G/T, with [noise] or choose = "g-over-t".
+  std::optional<NoiseOutcome> noise;
 };
 
 // Each design as the grid computes it, in grid order, on the calling

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cad/step/cad_files.h"
@@ -383,6 +384,48 @@ std::optional<StudyFault> checkStudy(const StudyDefinition& s) {
       return StudyFault{"outputs.cad_tolerance",
                         std::string("outputs.cad_tolerance ") + fault};
   }
+  if (s.noise) {
+    const NoiseSpec& n = *s.noise;
+    if (n.elevations.empty() || n.elevations.size() > kMostElevations)
+      return StudyFault{"noise.elevations", std::string("noise.elevations ") +
+                                                elevationCountFault()};
+    for (double e : n.elevations)
+      if (const char* why = elevationFault(e))
+        return StudyFault{"noise.elevations",
+                          std::string("noise.elevations ") + why};
+    if (n.zenithSkyK)
+      if (const auto why =
+              zenithSkyFault(*n.zenithSkyK, kCosmicBackgroundK, kAtmosphereK))
+        return StudyFault{"noise.zenith_sky_k", "noise.zenith_sky_k " + *why};
+    const std::pair<const char*, double> temperatures[] = {
+        {"noise.ground_k", n.groundK}, {"noise.lna_k", n.lnaK}};
+    for (const auto& [key, kelvin] : temperatures)
+      if (const char* why = noiseTemperatureFault(kelvin))
+        return StudyFault{key, std::string(key) + " " + why};
+    if (const char* why = feedLossFault(n.feedLossDb))
+      return StudyFault{"noise.feed_loss_db",
+                        std::string("noise.feed_loss_db ") + why};
+    if (n.ePlane != "vertical" && n.ePlane != "horizontal")
+      return StudyFault{"noise.e_plane",
+                        std::string("noise.e_plane ") + kEPlaneFault};
+    if (n.zenithSkyK && !n.skyPath.empty())
+      return StudyFault{"noise.sky_file",
+                        "noise.sky_file and noise.zenith_sky_k are two skies: "
+                        "give one"};
+  }
+  if (s.choose != "gain" && s.choose != "g-over-t")
+    return StudyFault{"choose", "choose must be \"gain\" or \"g-over-t\""};
+  if (const char* why = elevationFault(s.chooseElevationDeg))
+    return StudyFault{"choose_elevation",
+                      std::string("choose_elevation ") + why};
+  if (s.choose == "g-over-t" && s.analysis == AnalysisKind::kGeometricalOptics)
+    return StudyFault{"choose",
+                      "choose = \"g-over-t\" needs analysis = "
+                      "\"physical-optics-near-best\" or \"physical-optics\""};
+  if (s.noise || s.choose == "g-over-t")
+    if (const char* why = physicalOpticsReachFault(
+            wavelength, s.diameter, ds.highest(), s.axes[0].highest()))
+      return StudyFault{s.noise ? "noise" : "choose", why};
   if (s.struts) {
     // Against the largest subreflector of the study: its struts stand
     // outside every design's rim.

@@ -16,6 +16,7 @@
 #include "design/antenna/feed_forms.h"
 #include "design/feed/feed_pattern.h"
 #include "design/input_rules.h"
+#include "design/noise/sky.h"
 #include "design/perturbed/tolerance_table.h"
 #include "design/radiation/envelopes.h"
 #include "design/units.h"
@@ -116,6 +117,21 @@ struct ComplianceSpec {
   bool require = false;
 };
 
+// [noise]: the chosen design's antenna temperature, system temperature and
+// G/T at each elevation.
+struct NoiseSpec {
+  std::vector<double> elevations = {5, 10, 20, 30, 45, 60, 90};  // degrees
+  // The clear sky's zenith brightness; none: the default, named on the page
+  // as assumed.
+  std::optional<double> zenithSkyK;
+  double groundK = kDefaultGroundK;
+  double lnaK = 50.0;
+  double feedLossDb = 0;
+  std::string ePlane = "vertical";  // or "horizontal"
+  std::string skyPath;              // a user's sky file, as written
+  std::optional<Sky> sky;           // read from it
+};
+
 struct StudyDefinition {
   // The unit `units` names, nullptr for none (which the check refuses).
   const LengthUnit* unit() const { return lengthUnitNamed(units); }
@@ -164,6 +180,12 @@ struct StudyDefinition {
   // What closes the main reflector's hole for the whole sphere:
   // "conducting", "absorbing" or "open".
   std::string hub = "conducting";
+  std::optional<NoiseSpec> noise;  // [noise]
+  // What chooses the design to build: "gain" (the default) or "g-over-t",
+  // G/T at chooseElevationDeg among the near-best designs by physical
+  // optics.
+  std::string choose = "gain";
+  double chooseElevationDeg = 30;
 
   const StudyAxis& axis(AxisKind kind) const {
     return axes[static_cast<int>(kind)];

@@ -16,6 +16,7 @@
 #include "design/feed/cut_feed_file.h"
 #include "design/feed/pattern_file.h"
 #include "design/input_rules.h"
+#include "design/noise/sky_file.h"
 #include "design/pattern/pattern_rows.h"
 #include "design/physical_optics/physical_optics.h"
 #include "design/table_range.h"
@@ -206,6 +207,64 @@ class Reader {
         request.kinds.push_back(*toleranceKindNamed(name));
     }
     return request;
+  }
+
+  // [noise]: its numbers are checked with the rest of the study, its sky
+  // file read after.
+  NoiseSpec noise(const toml::node& node) {
+    const toml::table* table = node.as_table();
+    if (table == nullptr) fail(node, "noise must be a table");
+    onlyKnown(*table,
+              {"elevations", "zenith_sky_k", "ground_k", "lna_k",
+               "feed_loss_db", "e_plane", "sky_file"},
+              "noise.");
+    place(node, "noise");
+    NoiseSpec n;
+    if (const toml::node* e = table->get("elevations")) {
+      place(*e, "noise.elevations");
+      const toml::array* list = e->as_array();
+      if (list == nullptr)
+        fail(*e, "noise.elevations must be a list of degrees");
+      n.elevations.clear();
+      for (const toml::node& item : *list) {
+        // One beyond the most is enough for the check to refuse.
+        if (n.elevations.size() > kMostElevations) break;
+        n.elevations.push_back(number(item, "noise.elevations"));
+      }
+    }
+    if (const toml::node* z = table->get("zenith_sky_k"))
+      n.zenithSkyK = keyed(*z, "noise.zenith_sky_k");
+    if (const toml::node* g = table->get("ground_k"))
+      n.groundK = keyed(*g, "noise.ground_k");
+    if (const toml::node* l = table->get("lna_k"))
+      n.lnaK = keyed(*l, "noise.lna_k");
+    if (const toml::node* l = table->get("feed_loss_db"))
+      n.feedLossDb = keyed(*l, "noise.feed_loss_db");
+    if (const toml::node* e = table->get("e_plane")) {
+      place(*e, "noise.e_plane");
+      const auto* name = e->as_string();
+      n.ePlane = name == nullptr ? std::string() : name->get();
+    }
+    if (const toml::node* file = table->get("sky_file")) {
+      place(*file, "noise.sky_file");
+      const auto* name = file->as_string();
+      if (name == nullptr || name->get().empty())
+        fail(*file, "noise.sky_file must be a file name");
+      n.skyPath = name->get();
+    }
+    return n;
+  }
+
+  // The sky file `name`, relative to the study.
+  Sky sky(const std::string& name) const {
+    const fs::path file = fs::path(path_).parent_path() / fs::path(name);
+    SkyFileParser parser;
+    forEachLine(file.string(), kMaxSkyFileBytes,
+                [&](const std::string& line) { parser.line(line); });
+    auto read = parser.result();
+    if (const auto* fault = std::get_if<SkyFileFault>(&read))
+      throw StudyError(file.string(), fault->line, fault->what);
+    return std::get<Sky>(std::move(read));
   }
 
   // [struts]: its numbers are checked with the rest of the study.
@@ -534,13 +593,29 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
     throw StudyError(path, static_cast<long>(e.source().begin.line),
                      "not TOML: " + std::string(e.description()));
   }
-  reader.onlyKnown(
-      root,
-      {"units", "focal_length", "diameter", "subreflector_diameter",
-       "effective_f_over_d", "subtended_angle", "frequency_ghz", "surface_rms",
-       "feed", "outputs", "analysis", "tolerance", "struts", "compliance",
-       "hub", "reference_frequency_ghz", "frequencies_ghz", "band_rule"},
-      "");
+  reader.onlyKnown(root,
+                   {"units",
+                    "focal_length",
+                    "diameter",
+                    "subreflector_diameter",
+                    "effective_f_over_d",
+                    "subtended_angle",
+                    "frequency_ghz",
+                    "surface_rms",
+                    "feed",
+                    "outputs",
+                    "analysis",
+                    "tolerance",
+                    "struts",
+                    "compliance",
+                    "hub",
+                    "reference_frequency_ghz",
+                    "frequencies_ghz",
+                    "band_rule",
+                    "noise",
+                    "choose",
+                    "choose_elevation"},
+                   "");
   StudyFile study;
   study.path = path;
 
@@ -636,6 +711,14 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
     const auto* name = hub->as_string();
     study.hub = name == nullptr ? std::string() : name->get();
   }
+  if (const toml::node* n = root.get("noise")) study.noise = reader.noise(*n);
+  if (const toml::node* choose = root.get("choose")) {
+    reader.place(*choose, "choose");
+    const auto* name = choose->as_string();
+    study.choose = name == nullptr ? std::string() : name->get();
+  }
+  if (const toml::node* e = root.get("choose_elevation"))
+    study.chooseElevationDeg = reader.keyed(*e, "choose_elevation");
   if (const std::optional<StudyFault> fault = checkStudy(study))
     reader.fail(reader.lineOf(study, fault->key), fault->what);
   if (study.struts && study.struts->count == 0) study.struts.reset();
@@ -644,6 +727,8 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
   if (study.fieldFeed) reader.fieldSpectrum(study);
   if (study.compliance && !study.compliance->envelopePath.empty())
     study.compliance->table = reader.envelope(study.compliance->envelopePath);
+  if (study.noise && !study.noise->skyPath.empty())
+    study.noise->sky = reader.sky(study.noise->skyPath);
   return study;
 }
 

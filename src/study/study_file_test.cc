@@ -272,6 +272,50 @@ const ErrorCase kErrorCases[] = {
     {"whole sphere too large", "frequency_ghz = 10",
      "frequency_ghz = 100\n[compliance]\nenvelopes = [\"itu-s465\"]", 7,
      "at most 3000 wavelengths"},
+    {"noise not a table", "frequency_ghz = 10", "frequency_ghz = 10\nnoise = 1",
+     7, "noise must be a table"},
+    {"noise key", "level = 10", "level = 10\n[noise]\nsky_k = 5", 11,
+     "unknown key noise.sky_k"},
+    {"elevations not a list", "level = 10",
+     "level = 10\n[noise]\nelevations = 30", 11,
+     "noise.elevations must be a list of degrees"},
+    {"elevation not a number", "level = 10",
+     "level = 10\n[noise]\nelevations = [30, \"up\"]", 11,
+     "noise.elevations must be a number"},
+    {"elevation below the horizon", "level = 10",
+     "level = 10\n[noise]\nelevations = [-5, 30]", 11,
+     "noise.elevations must lie within 0 .. 90 degrees"},
+    {"no elevations", "level = 10", "level = 10\n[noise]\nelevations = []", 11,
+     "noise.elevations must list 1 to 181 elevations"},
+    {"zenith sky below the background", "level = 10",
+     "level = 10\n[noise]\nzenith_sky_k = 2", 11,
+     "noise.zenith_sky_k must be at least 2.7 K and below 275 K"},
+    {"ground too hot", "level = 10", "level = 10\n[noise]\nground_k = 1e5", 11,
+     "noise.ground_k must be from 0 to 10000 K"},
+    {"negative lna", "level = 10", "level = 10\n[noise]\nlna_k = -1", 11,
+     "noise.lna_k must be from 0 to 10000 K"},
+    {"feed loss", "level = 10", "level = 10\n[noise]\nfeed_loss_db = 40", 11,
+     "noise.feed_loss_db must be from 0 to 30 dB"},
+    {"e_plane", "level = 10", "level = 10\n[noise]\ne_plane = \"up\"", 11,
+     "noise.e_plane must be \"vertical\" or \"horizontal\""},
+    {"sky file not a name", "level = 10", "level = 10\n[noise]\nsky_file = 1",
+     11, "noise.sky_file must be a file name"},
+    {"two skies", "level = 10",
+     "level = 10\n[noise]\nzenith_sky_k = 8\nsky_file = \"sky.txt\"", 12,
+     "are two skies"},
+    {"missing sky file", "level = 10",
+     "level = 10\n[noise]\nsky_file = \"absent.txt\"", 0, "cannot read"},
+    {"unknown choice", "frequency_ghz = 10",
+     "frequency_ghz = 10\nchoose = \"snr\"", 7,
+     "choose must be \"gain\" or \"g-over-t\""},
+    {"g-over-t by ray optics", "frequency_ghz = 10",
+     "frequency_ghz = 10\nchoose = \"g-over-t\"", 7,
+     "needs analysis = \"physical-optics-near-best\""},
+    {"choosing elevation", "frequency_ghz = 10",
+     "frequency_ghz = 10\nchoose_elevation = 95", 7,
+     "choose_elevation must lie within 0 .. 90 degrees"},
+    {"noise too large", "frequency_ghz = 10", "frequency_ghz = 100\n[noise]", 7,
+     "at most 3000 wavelengths"},
     {"unknown hub", "frequency_ghz = 10",
      "frequency_ghz = 10\nhub = \"closed\"", 7, "hub must be"},
     {"physical optics too large", "frequency_ghz = 10",
@@ -449,6 +493,38 @@ TEST_F(StudyFileTest, ReadsAListAsTheGridsValues) {
   EXPECT_TRUE(one.ranged());
   EXPECT_EQ(one.rows, 1);
   EXPECT_EQ(one.at(0), 8.0f);
+}
+
+// [noise] takes its defaults key by key; the sky file beside the study is
+// read into the sky; choose and choose_elevation stand at the top.
+TEST_F(StudyFileTest, ReadsNoiseAndTheChoice) {
+  const StudyFile plain = parse(kValid);
+  EXPECT_FALSE(plain.noise);
+  EXPECT_EQ(plain.choose, "gain");
+  const StudyFile s = parse(
+      "choose = \"g-over-t\"\nchoose_elevation = 20\n"
+      "analysis = \"physical-optics-near-best\"\n" +
+      std::string(kValid) +
+      "[noise]\nelevations = [10, 45]\nlna_k = 35\ne_plane = \"horizontal\"\n");
+  ASSERT_TRUE(s.noise);
+  EXPECT_EQ(s.choose, "g-over-t");
+  EXPECT_EQ(s.chooseElevationDeg, 20.0);
+  EXPECT_EQ(s.noise->elevations, (std::vector<double>{10, 45}));
+  EXPECT_FALSE(s.noise->zenithSkyK);
+  EXPECT_EQ(s.noise->groundK, 290.0);
+  EXPECT_EQ(s.noise->lnaK, 35.0);
+  EXPECT_EQ(s.noise->feedLossDb, 0.0);
+  EXPECT_EQ(s.noise->ePlane, "horizontal");
+  EXPECT_FALSE(s.noise->sky);
+  const StudyFile defaults = parse(std::string(kValid) + "[noise]\n");
+  EXPECT_EQ(defaults.noise->elevations,
+            (std::vector<double>{5, 10, 20, 30, 45, 60, 90}));
+  write("sky.txt", "# elevation, K\n0 100\n90 20\n");
+  const StudyFile sky =
+      parse(std::string(kValid) + "[noise]\nsky_file = \"sky.txt\"\n");
+  ASSERT_TRUE(sky.noise->sky);
+  EXPECT_DOUBLE_EQ(sky.noise->sky->brightness(std::sin(std::numbers::pi / 4)),
+                   60.0);
 }
 
 TEST_F(StudyFileTest, ReadsTheOutputsAsked) {

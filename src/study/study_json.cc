@@ -375,6 +375,7 @@ std::string jsonTail(const JsonTailInput& in) {
   out += "}";
   if (in.physicalOptics) out += ",\n\"physical_optics\": " + *in.physicalOptics;
   if (in.compliance) out += ",\n\"compliance\": " + *in.compliance;
+  if (in.noise) out += ",\n\"noise\": " + *in.noise;
   out += "\n}\n";
   return out;
 }

@@ -33,6 +33,8 @@ struct JsonTailInput {
   const std::string* physicalOptics = nullptr;
   // The JSON object of the chosen design against the envelopes.
   const std::string* compliance = nullptr;
+  // The JSON object of its noise and G/T.
+  const std::string* noise = nullptr;
 };
 
 // The bests by ray optics (null when every design has a warning), the

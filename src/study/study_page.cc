@@ -1057,6 +1057,7 @@ std::string studyPage(const PageInput& in) {
   }
   if (in.physicalOptics && in.refinement) out += physicalOpticsSection(in);
   if (in.compliance) out += complianceSection(*in.compliance);
+  if (in.noise) out += noiseSection(*in.noise);
   out += "<h2>Warnings</h2>\n" + warningTable(in);
   out += "</body>\n</html>\n";
   return out;

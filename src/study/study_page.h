@@ -10,6 +10,7 @@
 #include "study/compliance_pass.h"
 #include "study/design_evaluation.h"
 #include "study/grid_run.h"
+#include "study/noise_pass.h"
 #include "study/physical_optics_pass.h"
 #include "study/refinement.h"
 #include "study/study_grid.h"
@@ -40,6 +41,8 @@ struct PageInput {
   std::optional<double> estimatedHornRadius = std::nullopt;
   // The chosen design against the envelopes ([compliance]), or null.
   const ComplianceOutcome* compliance = nullptr;
+  // Its noise and G/T ([noise] or choose = "g-over-t"), or null.
+  const NoiseOutcome* noise = nullptr;
 };
 
 std::string studyPage(const PageInput& in);

@@ -101,6 +101,10 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
         (studyPath.parent_path() / study.compliance->envelopePath).string(),
         "the envelope file");
   }
+  if (study.noise && !study.noise->skyPath.empty()) {
+    files.addInput((studyPath.parent_path() / study.noise->skyPath).string(),
+                   "the sky file");
+  }
   // Nor may a file the answers file has the dialog write, beside it.
   for (const std::string& later :
        answersFileNames(study, name + "-best-report.txt"))
@@ -197,7 +201,8 @@ void runStudyFile(const StudyFile& study, const RunSettings& settings,
       &ranked,
       chosen ? &*chosen : nullptr,
       study.feed.cosHalfAngle() ? evaluator.hornRadius(0.0f) : std::nullopt,
-      compliance ? &*compliance : nullptr};
+      compliance ? &*compliance : nullptr,
+      computed.noise ? &*computed.noise : nullptr};
   files.write(html, studyPage(page));
   files.finish(html);
   if (chosen) {

@@ -265,6 +265,16 @@ double radiatedPower(const WholeSphere& s, int threads) {
   return kPiDouble / (2.0 * kFreeSpaceImpedance) * sum;
 }
 
+bool inMainSpillover(const WholeSphere& s, const FieldParts& p, double thetaDeg,
+                     double phi) {
+  if (!(thetaDeg >= 90.0 && thetaDeg <= s.spillLimitDeg)) return false;
+  // The subreflector's field dominates where it outweighs all the others
+  // together and is not cancelled by them (the main reflector's shadow).
+  const double sub = gainOf(p.sub, phi).total;
+  return sub > gainOf(p.feed + p.main + p.hub, phi).total &&
+         4.0 * gainOf(p.total(), phi).total >= sub;
+}
+
 std::vector<SphereCut> sphereCuts(const WholeSphere& s,
                                   std::span<const double> phiDeg,
                                   std::span<const double> thetaDeg,
@@ -296,14 +306,7 @@ std::vector<SphereCut> sphereCuts(const WholeSphere& s,
       cut.coDbi.push_back(dbi(g.co));
       cut.crossDbi.push_back(dbi(g.cross));
       cut.totalDbi.push_back(dbi(g.total));
-      // The subreflector's field dominates where it outweighs all the
-      // others together and is not cancelled by them (the main reflector's
-      // shadow).
-      const RingFarField rest = p.feed + p.main + p.hub;
-      const double sub = gainOf(p.sub, phi).total;
-      cut.spillover.push_back(at >= 90.0 && at <= s.spillLimitDeg &&
-                              sub > gainOf(rest, phi).total &&
-                              4.0 * g.total >= sub);
+      cut.spillover.push_back(inMainSpillover(s, p, at, phi));
     }
   }
   return cuts;

@@ -100,6 +100,12 @@ struct PolarisedGain {
 };
 PolarisedGain gainOf(const RingFarField& field, double phi);
 
+// Whether theta (deg, 0 .. 180) at phi (rad) lies in the region of
+// main-reflector spillover, as sphereCut marks it (at phi = 45 deg the
+// power is its mean over azimuth).
+bool inMainSpillover(const WholeSphere& sphere, const FieldParts& parts,
+                     double thetaDeg, double phi);
+
 // The power the total field carries over the whole sphere (watts, of one),
 // by Gauss-Legendre panels in theta fine enough for the main beam.
 double radiatedPower(const WholeSphere& sphere, int threads = 1);
