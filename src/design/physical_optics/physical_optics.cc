@@ -580,8 +580,12 @@ std::vector<double> patternCut(const PoAnalysis& a, CutPlane plane,
       std::max(1.0, kPollCutTerms / std::max(1.0, rings)));
   std::vector<double> out;
   out.reserve(angles.size());
-  for (double theta : angles) {
+  for (double angle : angles) {
     if (poll && !out.empty() && out.size() % anglesPerPoll == 0) poll();
+    // Below 0 the cut runs on through the axis at phi + 180 degrees, where
+    // each part's cos(phi), sin(phi) field gives the same Ludwig 3
+    // components (cos^2, sin^2 and sin cos are all unchanged by it).
+    const double theta = std::abs(angle);
     // Ludwig 3 of a part of the form e cos(phi) theta^ - h sin(phi) phi^:
     // co e cos^2 + h sin^2, cross (e - h) sin cos.
     const RingFarField f = farFieldOfRings(a.mainCurrents, k, theta);
