@@ -1,7 +1,9 @@
 // The work between two polls for signals of the module's long calls, on one
 // thread at the largest sizes they take: physical optics at the reach
 // limit (Ds 450, D 3000 wavelengths) between blocks of surface nodes, its
-// cut between blocks of angles, and the 3-D trace's cut between pieces. The
+// cut between blocks of angles, the whole sphere's analysis and its gains
+// between blocks of nodes and of directions, and the 3-D trace's cut
+// between pieces. The
 // counter seconds_between_polls is the longest stretch without a poll
 // (from the call's start to its first poll included); each must stay under
 // 0.5 s of one core for Ctrl-C to answer at once.
@@ -15,6 +17,7 @@
 
 #include "design/perturbed/aperture_field.h"
 #include "design/physical_optics/physical_optics.h"
+#include "design/radiation/radiation.h"
 
 namespace ringfocus::bench {
 namespace {
@@ -98,6 +101,87 @@ void BM_PhysicalOpticsCutAtReachBetweenPolls(benchmark::State& state) {
   state.counters["rings"] = rings;
 }
 BENCHMARK(BM_PhysicalOpticsCutAtReachBetweenPolls)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// The whole sphere at the reach limit: its analysis (physical optics on
+// the refined main reflector, then the hub's incident field) until a few
+// polls in, and its gains toward directions over rings as many as there.
+void BM_RadiationAtReachBetweenPolls(benchmark::State& state) {
+  const Antenna antenna = typicalAntenna(450.0 * 0.299792458 / 3.0);
+  double longest = 0;
+  for (auto _ : state) {
+    PollClock clock{8};
+    try {
+      analyseWholeSphere(antenna, Hub::Absorbing, 1.0, 1, [&] { clock(); });
+    } catch (const PollClock::Stop&) {
+    }
+    longest = std::max(longest, clock.longest);
+  }
+  state.counters["seconds_between_polls"] = longest;
+}
+BENCHMARK(BM_RadiationAtReachBetweenPolls)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// The whole analysis at 100 wavelengths across the subreflector, to its
+// end: the stretches between physical optics and the hub's field (the
+// currents laid out, unpolled) grow only as the rings, linearly.
+void BM_RadiationWholeCallBetweenPolls(benchmark::State& state) {
+  const Antenna antenna = typicalAntenna(100.0 * 0.299792458 / 3.0);
+  double longest = 0;
+  for (auto _ : state) {
+    PollClock clock{-1};
+    analyseWholeSphere(antenna, Hub::Absorbing, 1.0, 1, [&] { clock(); });
+    clock();
+    longest = std::max(longest, clock.longest);
+  }
+  state.counters["seconds_between_polls"] = longest;
+}
+BENCHMARK(BM_RadiationWholeCallBetweenPolls)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_RadiationGainsAtReachBetweenPolls(benchmark::State& state) {
+  const double wavelength = 20.0 / 3000.0;
+  const PoSampling sampling = poSamplingFor(wavelength, 20.0, 3.0, 8.0);
+  WholeSphere sphere{};
+  sphere.wavelength = wavelength;
+  sphere.mainDiameter = 20.0;
+  // The refined rings of both reflectors and an absorbing hub's two sets.
+  auto rings = [](std::vector<CurrentRing>& out, int count, double inner,
+                  double outer) {
+    for (int i = 0; i < count; ++i) {
+      const double rho = inner + (outer - inner) * (i + 0.5) / count;
+      out.push_back({rho,
+                     0.01 * rho * rho,
+                     rho * 1e-3,
+                     {1.0, 0.1},
+                     {-1.0, 0.2},
+                     {0.1, 0}});
+    }
+  };
+  rings(sphere.mainCurrents, kPanelOrder * 3 * sampling.mainPanels, 1.5, 10);
+  rings(sphere.subCurrents, kPanelOrder * 3 * sampling.subPanels, 0, 1.5);
+  for (auto* hub : {&sphere.hubCurrents, &sphere.hubMagneticCurrents})
+    rings(*hub, kPanelOrder * 2 * sampling.holePanels, 0, 1.5);
+  const std::size_t count = 64;
+  std::vector<double> theta(count), phi(count, 0.0);
+  for (std::size_t i = 0; i < count; ++i)
+    theta[i] = 180.0 * static_cast<double>(i) / count;
+  double longest = 0;
+  for (auto _ : state) {
+    PollClock clock{4};
+    try {
+      gainsTowards(sphere, theta, phi, 1, [&] { clock(); });
+    } catch (const PollClock::Stop&) {
+    }
+    longest = std::max(longest, clock.longest);
+  }
+  state.counters["seconds_between_polls"] = longest;
+  state.counters["rings"] = static_cast<double>(ringsPerDirection(sphere));
+}
+BENCHMARK(BM_RadiationGainsAtReachBetweenPolls)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -2,7 +2,9 @@
 """Calls the Python module's analysis functions with random hostile
 arguments for a number of seconds and reports what it found.
 
-    PYTHONPATH=build/python python3 fuzz/module_fuzz.py SECONDS [SEED]
+    PYTHONPATH=build/python python3 fuzz/module_fuzz.py SECONDS [SEED] [radiation]
+
+With "radiation" it calls only Design.radiation and its methods.
 
 Each call must return, or raise TypeError, ValueError or OverflowError
 (the module's refusals); any other exception, a crash of the process, a
@@ -110,7 +112,9 @@ def all_finite(value):
 
 
 class Fuzzer:
-    def __init__(self, seed, folder):
+    def __init__(self, seed, folder, only_radiation=False):
+        self.only_radiation = only_radiation
+        self.radiations = []
         self.rng = random.Random(seed)
         self.folder = folder
         self.counts = {"calls": 0, "returned": 0, "refused": 0,
@@ -173,6 +177,9 @@ class Fuzzer:
         design = rng.choice(self.designs)
         feed = self.call("feed", lambda: make_feed(rng))
         if feed is None:
+            return
+        if self.only_radiation or roll < 0.2:
+            self.radiation(design, feed)
             return
         if roll < 0.3:
             physical = rng.random() < 0.6
@@ -246,6 +253,61 @@ class Fuzzer:
         else:
             self.write_cut(built)
 
+    def radiation(self, design, feed):
+        rng = self.rng
+        if rng.random() < 0.3 or not self.radiations:
+            keys = dict(frequency_ghz=positive(rng, 0.5, 20),
+                        unit=rng.choice(["m", "mm", "ft", "in", "km"]),
+                        hub=rng.choice(["conducting", "absorbing", "open",
+                                        "x"]),
+                        surface_rms=(0.0 if rng.random() < 0.5
+                                     else number(rng)))
+            for key in ("unit", "hub", "surface_rms"):
+                if rng.random() < 0.3:
+                    del keys[key]
+            built = self.call("radiation",
+                              lambda: design.radiation(feed, **keys))
+            if built is not None:
+                self.radiations = (self.radiations + [built])[-4:]
+            return
+        built = rng.choice(self.radiations)
+        which = rng.random()
+        if which < 0.3:
+            self.checked("radiation gain_dbi", lambda: built.gain_dbi(
+                angles(rng), angles(rng) if rng.random() < 0.7
+                else number(rng)))
+        elif which < 0.5:
+            self.checked("radiation cut", lambda: built.cut(number(rng),
+                                                            angles(rng)))
+        elif which < 0.65:
+            envelope = rng.choice(["fcc-25.209-a1", "itu-s465", "itu-s580",
+                                   "x", (angles(rng), angles(rng)),
+                                   ([1.0, 10.0, 48.0], [29.0, 4.0, -10.0])])
+            self.checked("compliance", lambda: built.compliance(
+                envelope, rng.choice([None, number(rng)])))
+        elif which < 0.75:
+            self.checked("power_balance", lambda: built.power_balance)
+        else:
+            path = os.path.join(self.folder,
+                                rng.choice(["r.cut", "r.csv", "sub/r.cut"]))
+            if os.path.exists(path):
+                os.remove(path)
+            step = rng.choice([None, 1.0, 5.0, number(rng)])
+            self.call("radiation write_cut", lambda: built.write_cut(
+                path, angles(rng) if rng.random() < 0.3 else [0.0, 90.0],
+                step, rng.choice([None, "csv", "ticra", "x"])),
+                REFUSALS + (OSError,))
+            self.file_checked("radiation write_cut", path)
+
+    def file_checked(self, label, path):
+        if os.path.exists(path):
+            with open(path, "rb") as f:
+                text = f.read().lower()
+            if b"nan" in text or b"inf" in text:
+                self.finding(f"{label}: a file with numbers that are not "
+                             "finite")
+            os.remove(path)
+
     def write_cut(self, built):
         rng = self.rng
         path = os.path.join(self.folder,
@@ -257,27 +319,24 @@ class Fuzzer:
         self.call("write_cut", lambda: built.write_cut(
             path, angles(rng) if rng.random() < 0.3 else [0.0, 90.0],
             number(rng), number(rng), count), REFUSALS + (OSError,))
-        if os.path.exists(path):
-            with open(path, "rb") as f:
-                text = f.read().lower()
-            if b"nan" in text or b"inf" in text:
-                self.finding("write_cut: a file with numbers that are not "
-                             "finite")
-            os.remove(path)
+        self.file_checked("write_cut", path)
 
 
 def main():
     seconds = float(sys.argv[1]) if len(sys.argv) > 1 else 60
     seed = int(sys.argv[2]) if len(sys.argv) > 2 else 1
+    only_radiation = len(sys.argv) > 3 and sys.argv[3] == "radiation"
     signal.signal(signal.SIGALRM, on_alarm)
     np.seterr(all="ignore")
     with tempfile.TemporaryDirectory() as folder:
-        fuzzer = Fuzzer(seed, folder)
+        fuzzer = Fuzzer(seed, folder, only_radiation)
         end = time.monotonic() + seconds
         while time.monotonic() < end:
             fuzzer.step()
     c = fuzzer.counts
-    print(f"module fuzz: seed {seed}, {seconds:.0f} s: {c['calls']} calls, "
+    which = " (radiation only)" if only_radiation else ""
+    print(f"module fuzz{which}: seed {seed}, {seconds:.0f} s: "
+          f"{c['calls']} calls, "
           f"{c['returned']} returned, {c['refused']} refused, "
           f"{c['interrupted']} interrupted (longest stop "
           f"{fuzzer.longest_stop:.2f} s after the interrupt), "

@@ -13,6 +13,7 @@
 #include "design/input_rules.h"
 #include "design/noise/sky.h"
 #include "float_arrays.h"
+#include "interrupt_poll.h"
 #include "workers/table_workers.h"
 
 namespace ringfocus::python {
@@ -27,10 +28,13 @@ int workers() {
 const NoisePattern& patternOf(Radiation& r) {
   if (!r.noise) {
     std::shared_ptr<const NoisePattern> made;
-    {
+    try {
       py::gil_scoped_release unlocked;
-      made = std::make_shared<const NoisePattern>(
-          noisePattern(*r.sphere, workers()));
+      InterruptPoll poll(1);  // after every block of 8 directions
+      made = std::make_shared<const NoisePattern>(noisePattern(
+          *r.sphere, workers(), kNoiseSubdivision, [&] { poll.count(1); }));
+    } catch (const InterruptRaised&) {
+      throw py::error_already_set();
     }
     r.noise = std::move(made);
   }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,10 +31,12 @@
 namespace ringfocus::python {
 namespace {
 
-// Directions a call takes at most, and how many are computed between two
-// looks for an interrupt.
-constexpr py::ssize_t kMostDirections = 1000000;
-constexpr std::size_t kDirectionsPerPoll = 2048;
+// Every number a call hands back must be finite; a sphere whose field is
+// not refuses it.
+void finiteOrRefused(std::span<const double> values) {
+  for (double v : values)
+    if (!std::isfinite(v)) throw py::value_error(kNotFiniteResult);
+}
 
 int workers() {
   std::ostringstream notes;
@@ -74,9 +77,20 @@ Radiation radiateDesign(const ModuleDesign& design, const AnyFeed& feed,
                                                  s.subDiameter, s.focalLength))
     throw py::value_error(why);
   Radiation out{nullptr, frequencyGHz, s.mainDiameter / wavelength, {}};
-  py::gil_scoped_release unlocked;
-  WholeSphere sphere = analyseWholeSphere(antenna, *hub, 1.0, workers());
-  out.sphere = std::make_shared<const WholeSphere>(std::move(sphere));
+  try {
+    py::gil_scoped_release unlocked;
+    InterruptPoll poll(1);  // after every bounded block of nodes
+    WholeSphere sphere = analyseWholeSphere(antenna, *hub, 1.0, workers(),
+                                            [&] { poll.count(1); });
+    out.sphere = std::make_shared<const WholeSphere>(std::move(sphere));
+  } catch (const InterruptRaised&) {
+    throw py::error_already_set();
+  }
+  const WholeSphere& w = *out.sphere;
+  const PoFractions& f = w.fractions;
+  finiteOrRefused(std::vector<double>{w.mainBeamGainDb, w.absorbedInHub,
+                                      w.feedAmplitude, f.missedSubreflector,
+                                      f.pastMainRim, f.intoHole, f.onAperture});
   return out;
 }
 
@@ -93,26 +107,28 @@ std::vector<double> finiteDegrees(const DoubleArray& values, const char* what,
   return out;
 }
 
-// The gains toward the broadcast pairs, without the lock, polling for an
-// interrupt between blocks.
+// Runs `work` without the lock, handing it a poll for an interrupt to call
+// between its bounded blocks; an interrupt raises the interpreter's error.
+template <typename Work>
+auto polled(Work work) {
+  try {
+    py::gil_scoped_release unlocked;
+    InterruptPoll poll(1);
+    return work(PoPoll([&] { poll.count(1); }));
+  } catch (const InterruptRaised&) {
+    throw py::error_already_set();
+  }
+}
+
+// The gains toward the pairs, refused if one is not finite.
 GainsDbi gainsOf(const WholeSphere& sphere, const std::vector<double>& theta,
                  const std::vector<double>& phi) {
-  GainsDbi all;
-  py::gil_scoped_release unlocked;
-  InterruptPoll poll(1);
-  const int n = workers();
-  for (std::size_t first = 0; first < theta.size();
-       first += kDirectionsPerPoll) {
-    const std::size_t count =
-        std::min(kDirectionsPerPoll, theta.size() - first);
-    const GainsDbi part =
-        gainsTowards(sphere, std::span(theta).subspan(first, count),
-                     std::span(phi).subspan(first, count), n);
-    all.co.insert(all.co.end(), part.co.begin(), part.co.end());
-    all.cross.insert(all.cross.end(), part.cross.begin(), part.cross.end());
-    all.total.insert(all.total.end(), part.total.begin(), part.total.end());
-    poll.count(1);
-  }
+  GainsDbi all = polled([&](const PoPoll& poll) {
+    return gainsTowards(sphere, theta, phi, workers(), poll);
+  });
+  finiteOrRefused(all.co);
+  finiteOrRefused(all.cross);
+  finiteOrRefused(all.total);
   return all;
 }
 
@@ -120,10 +136,11 @@ py::array_t<double> gainDbi(const Radiation& r, const DoubleArray& thetaDeg,
                             const DoubleArray& phiDeg) {
   py::module_ numpy = py::module_::import("numpy");
   py::tuple both = numpy.attr("broadcast_arrays")(thetaDeg, phiDeg);
+  // The broadcast views take no memory; their copies would.
+  if (both[0].attr("size").cast<std::int64_t>() > kMostFarFieldAngles)
+    throw py::value_error(atMostFarFieldAngles());
   const DoubleArray theta = numpy.attr("ascontiguousarray")(both[0]);
   const DoubleArray phi = numpy.attr("ascontiguousarray")(both[1]);
-  if (theta.size() > kMostDirections)
-    throw py::value_error("at most 1000000 directions in one call");
   const std::vector<double> thetas =
       finiteDegrees(theta, "theta_deg", 0.0, 180.0);
   const std::vector<double> phis = finiteDegrees(phi, "phi_deg", -360, 360);
@@ -136,8 +153,8 @@ py::dict cutDbi(const Radiation& r, double phiDeg,
                 const DoubleArray& thetaDeg) {
   const std::vector<double> phi =
       finiteDegrees(DoubleArray(py::float_(phiDeg)), "phi_deg", -360, 360);
-  if (thetaDeg.size() > kMostDirections)
-    throw py::value_error("at most 1000000 directions in one call");
+  if (thetaDeg.size() > kMostFarFieldAngles)
+    throw py::value_error(atMostFarFieldAngles());
   const std::vector<double> thetas =
       finiteDegrees(thetaDeg, "theta_deg", -180.0, 180.0);
   // theta below 0 lies on the far side of the axis, at phi + 180 deg.
@@ -164,12 +181,21 @@ Envelope envelopeOf(const Radiation& r, py::handle envelope) {
         "envelope must be \"fcc-25.209-a1\", \"itu-s465\", \"itu-s580\" or "
         "a table (angles_deg, limits_dbi)");
   }
-  const auto [angles, limits] =
-      envelope.cast<std::pair<DoubleArray, DoubleArray>>();
+  std::pair<DoubleArray, DoubleArray> table;
+  try {
+    table = envelope.cast<std::pair<DoubleArray, DoubleArray>>();
+  } catch (const py::cast_error&) {
+    throw py::type_error(
+        "envelope must be a name or a table (angles_deg, limits_dbi)");
+  }
+  const auto& [angles, limits] = table;
   if (angles.ndim() != 1 || limits.ndim() != 1 ||
       angles.size() != limits.size())
     throw py::value_error(
         "an envelope table is two 1-D arrays of the same length");
+  if (static_cast<std::size_t>(angles.size()) > kMaxPatternRows)
+    throw py::value_error(std::string("an envelope table has ") +
+                          tooManyPatternRows());
   std::vector<EnvelopeRow> rows;
   for (py::ssize_t i = 0; i < angles.size(); ++i)
     rows.push_back({angles.data()[i], limits.data()[i]});
@@ -180,21 +206,27 @@ Envelope envelopeOf(const Radiation& r, py::handle envelope) {
   return std::get<Envelope>(std::move(made));
 }
 
+// A figure over no angles (no exceedance, no spillover region) is None,
+// never an infinity or NaN.
+py::object figure(double value) {
+  return std::isfinite(value) ? py::object(py::float_(value)) : py::none();
+}
+
 py::dict complianceDict(const Compliance& c) {
   py::dict d;
   d["envelope"] = c.envelope;
   d["plane_deg"] = c.planeDeg;
   d["applies"] = c.applies;
   d["verdict"] = c.hasVerdict ? py::object(py::bool_(c.passes)) : py::none();
-  d["worst_exceedance_db"] = c.worstExceedanceDb;
-  d["worst_at_deg"] = c.worstAtDeg;
-  d["fraction_above"] = c.fractionAbove;
+  d["worst_exceedance_db"] = figure(c.worstExceedanceDb);
+  d["worst_at_deg"] = figure(c.worstAtDeg);
+  d["fraction_above"] = figure(c.fractionAbove);
   d["sidelobe_peaks"] = c.peaks;
-  d["peaks_above_share"] = c.peaksAboveShare;
+  d["peaks_above_share"] = figure(c.peaksAboveShare);
   if (c.envelope == kBuiltInEnvelopes[0]) {
-    d["allowance_fraction"] = c.allowanceFraction;
-    d["worst_outside_spillover_db"] = c.worstOutsideSpillDb;
-    d["worst_in_spillover_db"] = c.worstInSpillDb;
+    d["allowance_fraction"] = figure(c.allowanceFraction);
+    d["worst_outside_spillover_db"] = figure(c.worstOutsideSpillDb);
+    d["worst_in_spillover_db"] = figure(c.worstInSpillDb);
   }
   return d;
 }
@@ -205,13 +237,16 @@ py::dict compliance(const Radiation& r, const py::object& envelope,
   std::vector<double> planes = {0.0, 90.0, 45.0};
   if (plane)
     planes = finiteDegrees(DoubleArray(py::float_(*plane)), "plane", -360, 360);
+  const std::vector<SphereCut> cuts = polled([&](const PoPoll& poll) {
+    return sphereCuts(*r.sphere, planes, cutAngles(*r.sphere, true), workers(),
+                      poll);
+  });
   std::vector<Compliance> found;
-  {
-    py::gil_scoped_release unlocked;
-    const std::vector<double> angles = cutAngles(*r.sphere, true);
-    for (const SphereCut& cut :
-         sphereCuts(*r.sphere, planes, angles, workers()))
-      found.push_back(assessCompliance(e, cut));
+  for (const SphereCut& cut : cuts) {
+    finiteOrRefused(cut.coDbi);
+    finiteOrRefused(cut.crossDbi);
+    finiteOrRefused(cut.totalDbi);
+    found.push_back(assessCompliance(e, cut));
   }
   return complianceDict(worstCompliance(found));
 }
@@ -237,21 +272,31 @@ void writeCut(const Radiation& r, const py::object& path,
   if (!std::isfinite(step) || !(step > 0) || step > 90)
     throw py::value_error("step_deg must be above 0 and at most 90");
   const double intervals = std::ceil(360.0 / step - 1e-9);
-  if ((intervals + 1) * static_cast<double>(phis.size()) > kMostDirections)
-    throw py::value_error("at most 1000000 angles in all");
+  if ((intervals + 1) * static_cast<double>(phis.size()) >
+      static_cast<double>(kMostFarFieldAngles))
+    throw py::value_error(atMostFarFieldAngles());
   const auto count = static_cast<std::size_t>(intervals) + 1;
   const double even = 360.0 / intervals;
-  writeFile(name, [&](LineSink& lines) {
-    std::vector<double> thetas(count);
-    for (std::size_t i = 0; i < count; ++i)
-      thetas[i] = -180.0 + static_cast<double>(i) * even;
-    std::vector<PolarCut> cuts;
+  std::vector<double> thetas(count);
+  for (std::size_t i = 0; i < count; ++i)
+    thetas[i] = -180.0 + static_cast<double>(i) * even;
+  // The fields before the file: an interrupt or a field that is not finite
+  // leaves nothing written.
+  const std::vector<PolarCut> cuts = polled([&](const PoPoll& poll) {
+    std::vector<PolarCut> all;
     for (double phi : phis) {
-      PolarCut& cut = cuts.emplace_back(PolarCut{phi, -180.0, even, {}});
+      PolarCut& cut = all.emplace_back(PolarCut{phi, -180.0, even, {}});
       for (const PolarisedField& f :
-           polarisedCut(*r.sphere, phi, thetas, workers()))
+           polarisedCut(*r.sphere, phi, thetas, workers(), poll))
         cut.values.push_back({f.co, f.cross});
     }
+    return all;
+  });
+  for (const PolarCut& cut : cuts)
+    for (const auto& v : cut.values)
+      finiteOrRefused(std::vector<double>{v.co.real(), v.co.imag(),
+                                          v.cross.real(), v.cross.imag()});
+  writeFile(name, [&](LineSink& lines) {
     if (csv) {
       writeCutCsv(lines, cuts);
     } else {
@@ -286,11 +331,10 @@ left out), and so are its horn, struts and second bounces.
           "power_balance",
           [](const Radiation& r) {
             const WholeSphere& s = *r.sphere;
-            double radiated;
-            {
-              py::gil_scoped_release unlocked;
-              radiated = radiatedPower(s, workers());
-            }
+            const double radiated = polled([&](const PoPoll& poll) {
+              return radiatedPower(s, workers(), poll);
+            });
+            finiteOrRefused(std::vector<double>{radiated});
             py::dict d;
             d["radiated"] = radiated;
             d["absorbed_in_hub"] = s.absorbedInHub;

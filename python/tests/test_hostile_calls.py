@@ -145,15 +145,93 @@ LONG = [
 ]
 
 
-@pytest.mark.parametrize("what,call", LONG, ids=[case[0] for case in LONG])
-def test_long_calls_stop_when_interrupted(typical, tmp_path, monkeypatch,
-                                          what, call):
-    monkeypatch.chdir(tmp_path)
+def stops_when_interrupted(call):
     timer = threading.Timer(0.2, os.kill, (os.getpid(), signal.SIGINT))
     timer.start()
     try:
         with pytest.raises(KeyboardInterrupt):
-            call(*typical)
+            call()
     finally:
         timer.cancel()
+
+
+@pytest.mark.parametrize("what,call", LONG, ids=[case[0] for case in LONG])
+def test_long_calls_stop_when_interrupted(typical, tmp_path, monkeypatch,
+                                          what, call):
+    monkeypatch.chdir(tmp_path)
+    stops_when_interrupted(lambda: call(*typical))
+    assert list(tmp_path.iterdir()) == []
+
+
+@pytest.fixture(scope="module")
+def radiation(typical):
+    """The typical design's whole sphere at 2 GHz (D 133 wavelengths)."""
+    return typical[0].radiation(FEED, frequency_ghz=2)
+
+
+# (what, call, the refusal's words); a broadcast of 1e10 directions must be
+# refused before its copy is made.
+RADIATION_REFUSED = [
+    ("gains toward too many directions",
+     lambda d, r: r.gain_dbi(np.zeros(1000001), 0.0), "1000000 angles"),
+    ("gains toward a broadcast of 1e10 directions",
+     lambda d, r: r.gain_dbi(np.zeros((100000, 1)), np.zeros((1, 100000))),
+     "1000000 angles"),
+    ("a cut of too many angles",
+     lambda d, r: r.cut(0.0, np.zeros(1000001)), "1000000 angles"),
+    ("a cut file of too many angles",
+     lambda d, r: r.write_cut("x.cut", np.zeros(3), 0.001), "1000000 angles"),
+    ("an envelope table of too many rows",
+     lambda d, r: r.compliance((np.linspace(1, 180, 100001),
+                                np.zeros(100001))), "100000 rows"),
+    ("the whole sphere past the reach",
+     lambda d, r: d.radiation(FEED, frequency_ghz=451 * LIGHT / 3),
+     "subreflector"),
+]
+
+
+@pytest.mark.parametrize("what,call,words", RADIATION_REFUSED,
+                         ids=[case[0] for case in RADIATION_REFUSED])
+def test_hostile_radiation_calls_are_refused(typical, radiation, tmp_path,
+                                             monkeypatch, what, call, words):
+    monkeypatch.chdir(tmp_path)
+    with pytest.raises(ValueError, match=words):
+        call(typical[0], radiation)
+    assert list(tmp_path.iterdir()) == []
+
+
+@pytest.mark.parametrize("envelope", ["fcc-25.209-a1", "itu-s465",
+                                      "itu-s580",
+                                      ([1.0, 180.0], [1000.0, 1000.0])])
+def test_compliance_figures_are_finite_or_none(radiation, envelope):
+    # A figure over no angles (no exceedance under an envelope 1000 dBi
+    # high, no spillover region in a plane) is None, never inf or NaN.
+    for plane in (None, 0.0, 90.0):
+        found = radiation.compliance(envelope, plane)
+        for key, value in found.items():
+            assert value is None or isinstance(value, (bool, str)) or (
+                np.isfinite(value)), (key, value)
+
+
+# Calls of 10 s and more on this machine's cores (the gains toward a
+# million directions at 2 GHz take 10 s), interrupted 0.2 s in.
+RADIATION_LONG = [
+    ("the whole sphere at the reach limit",
+     lambda d, r: d.radiation(FEED, frequency_ghz=449 * LIGHT / 3)),
+    ("gains toward a million directions",
+     lambda d, r: r.gain_dbi(np.linspace(0, 180, 1000000), 0.0)),
+    ("a whole-sphere cut of a million angles",
+     lambda d, r: r.cut(45.0, np.linspace(-180, 180, 1000000))),
+    ("a whole-sphere cut file of a million angles",
+     lambda d, r: r.write_cut("long.cut", [0.0], 360 / 999999)),
+]
+
+
+@pytest.mark.parametrize("what,call", RADIATION_LONG,
+                         ids=[case[0] for case in RADIATION_LONG])
+def test_long_radiation_calls_stop_when_interrupted(typical, radiation,
+                                                    tmp_path, monkeypatch,
+                                                    what, call):
+    monkeypatch.chdir(tmp_path)
+    stops_when_interrupted(lambda: call(typical[0], radiation))
     assert list(tmp_path.iterdir()) == []

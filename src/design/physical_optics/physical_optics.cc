@@ -648,7 +648,7 @@ std::vector<CurrentRing> subreflectorCurrents(const Antenna& antenna,
 std::vector<RingField> incidentFields(const Antenna& antenna,
                                       const PoSampling& sampling,
                                       std::span<const MeridianSpot> points,
-                                      int threads) {
+                                      int threads, const PoPoll& poll) {
   const Source source = coPolarSource(antenna);
   const double k = source.k;
   const std::vector<CurrentRing> sub =
@@ -658,7 +658,7 @@ std::vector<RingField> incidentFields(const Antenna& antenna,
     return std::min(sampling.azimuthPoints, count + count % 2);
   });
   std::vector<RingField> fields(points.size());
-  forEachNode(static_cast<std::int64_t>(points.size()), threads, {},
+  forEachNode(static_cast<std::int64_t>(points.size()), threads, poll,
               [&](std::int64_t i) {
                 fields[i] =
                     radiatePrepared(prepared, k, points[i].rho, points[i].z) +

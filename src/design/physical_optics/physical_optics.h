@@ -185,7 +185,7 @@ std::vector<CurrentRing> subreflectorCurrents(const Antenna& antenna,
 // feed's direct field plus the exact field of its subreflector's currents
 // (on the sampling's subreflector rules, as the analysis uses them), at
 // each point of a meridian, on up to `threads` threads; the result does not
-// depend on `threads`.
+// depend on `threads`. `poll` runs after each block of kPollNodes points.
 struct MeridianSpot {
   double rho;
   double z;
@@ -193,6 +193,6 @@ struct MeridianSpot {
 std::vector<RingField> incidentFields(const Antenna& antenna,
                                       const PoSampling& sampling,
                                       std::span<const MeridianSpot> points,
-                                      int threads);
+                                      int threads, const PoPoll& poll = {});
 
 }  // namespace ringfocus

@@ -56,19 +56,27 @@ RingFarField operator+(const RingFarField& a, const RingFarField& b) {
 }
 
 // Evaluates fn(i) for i in [0, count) in fixed blocks on up to `threads`
-// threads; each i writes only its own slot.
+// threads; each i writes only its own slot. A block holds about
+// kPollCutTerms ring terms (`rings` per index, at most 8 indices), and
+// `poll` runs on the calling thread after each.
 template <typename Fn>
-void forEachIndex(std::int64_t count, int threads, Fn fn) {
-  constexpr std::int64_t kBlock = 8;
-  const std::int64_t blocks = (count + kBlock - 1) / kBlock;
+void forEachIndex(std::int64_t count, int threads, std::size_t rings,
+                  const PoPoll& poll, Fn fn) {
+  const std::int64_t block = std::clamp<std::int64_t>(
+      static_cast<std::int64_t>(
+          kPollCutTerms / static_cast<double>(std::max<std::size_t>(rings, 1))),
+      1, 8);
+  const std::int64_t blocks = (count + block - 1) / block;
   if (blocks == 0) return;
   runBlocks(
       std::max(1, std::min<int>(threads, static_cast<int>(blocks))), blocks,
-      [&](std::int64_t block, std::size_t) {
-        const std::int64_t last = std::min(count, (block + 1) * kBlock);
-        for (std::int64_t i = block * kBlock; i < last; ++i) fn(i);
+      [&](std::int64_t b, std::size_t) {
+        const std::int64_t last = std::min(count, (b + 1) * block);
+        for (std::int64_t i = b * block; i < last; ++i) fn(i);
       },
-      [](std::int64_t, std::size_t) {});
+      [&](std::int64_t, std::size_t) {
+        if (poll) poll();
+      });
 }
 
 // The hub's rings: physical-optics currents J = 2 n x H on a conducting
@@ -76,7 +84,8 @@ void forEachIndex(std::int64_t count, int threads, Fn fn) {
 // toward the incident field), whose field cancels the incident field behind
 // it and sends almost nothing back.
 void hubRings(const Antenna& antenna, const PoSampling& sampling, Hub hub,
-              double height, int threads, WholeSphere& out) {
+              double height, int threads, const PoPoll& poll,
+              WholeSphere& out) {
   if (hub == Hub::Open) return;
   const double radius = 0.5 * antenna.design.inputs.subDiameter;
   const QuadratureRule rule = gaussLegendre(kPanelOrder);
@@ -94,7 +103,7 @@ void hubRings(const Antenna& antenna, const PoSampling& sampling, Hub hub,
       weights.push_back(rho * 0.5 * step * w[i]);
     }
   const std::vector<RingField> fields =
-      incidentFields(antenna, sampling, spots, threads);
+      incidentFields(antenna, sampling, spots, threads, poll);
   const double factor = hub == Hub::Conducting ? 2.0 : 1.0;
   double absorbed = 0;
   for (std::size_t i = 0; i < spots.size(); ++i) {
@@ -162,7 +171,7 @@ std::string_view hubName(Hub hub) {
 RingFarField FieldParts::total() const { return feed + sub + main + hub; }
 
 WholeSphere analyseWholeSphere(const Antenna& antenna, Hub hub, double density,
-                               int threads) {
+                               int threads, const PoPoll& poll) {
   const ExactDesign& g = antenna.design;
   const double wavelength = antenna.wavelength;
   WholeSphere out{};
@@ -186,13 +195,13 @@ WholeSphere analyseWholeSphere(const Antenna& antenna, Hub hub, double density,
   PoSampling fine = base;
   fine.mainPanels =
       static_cast<int>(std::ceil(kMainRefinement * base.mainPanels));
-  PoAnalysis po = analysePhysicalOptics(antenna, fine, threads);
+  PoAnalysis po = analysePhysicalOptics(antenna, fine, threads, poll);
   out.fractions = po.fractions;
   out.mainBeamGainDb = po.gainDb;
   out.mainCurrents = std::move(po.mainCurrents);
   out.subCurrents = subreflectorCurrents(
       antenna, static_cast<int>(std::ceil(kSubRefinement * base.subPanels)));
-  hubRings(antenna, base, hub, out.hubHeight, threads, out);
+  hubRings(antenna, base, hub, out.hubHeight, threads, poll, out);
   applySurfaceRms(out, antenna.surfaceRms);
   return out;
 }
@@ -242,7 +251,12 @@ PolarisedGain gainOf(const RingFarField& f, double phi) {
           scale * std::norm(co), scale * std::norm(cross)};
 }
 
-double radiatedPower(const WholeSphere& s, int threads) {
+std::size_t ringsPerDirection(const WholeSphere& s) {
+  return s.subCurrents.size() + s.mainCurrents.size() + s.hubCurrents.size() +
+         s.hubMagneticCurrents.size();
+}
+
+double radiatedPower(const WholeSphere& s, int threads, const PoPoll& poll) {
   // Panels of kPanelOrder nodes, each at most lambda / (2 D) wide.
   const int panels = std::max(
       64, static_cast<int>(
@@ -253,7 +267,7 @@ double radiatedPower(const WholeSphere& s, int threads) {
   const double step = kPiDouble / panels;
   const std::int64_t count = static_cast<std::int64_t>(panels) * kPanelOrder;
   std::vector<double> terms(count);
-  forEachIndex(count, threads, [&](std::int64_t i) {
+  forEachIndex(count, threads, ringsPerDirection(s), poll, [&](std::int64_t i) {
     const std::int64_t p = i / kPanelOrder;
     const std::int64_t n = i % kPanelOrder;
     const double theta = (p + 0.5) * step + 0.5 * step * x[n];
@@ -278,8 +292,8 @@ bool inMainSpillover(const WholeSphere& s, const FieldParts& p, double thetaDeg,
 
 std::vector<SphereCut> sphereCuts(const WholeSphere& s,
                                   std::span<const double> phiDeg,
-                                  std::span<const double> thetaDeg,
-                                  int threads) {
+                                  std::span<const double> thetaDeg, int threads,
+                                  const PoPoll& poll) {
   // The field's two harmonics serve every plane, and a direction and its
   // mirror in the other half share them: each distinct |theta| once.
   std::vector<double> distinct;
@@ -288,7 +302,7 @@ std::vector<SphereCut> sphereCuts(const WholeSphere& s,
   distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
   std::vector<FieldParts> parts(distinct.size());
   forEachIndex(static_cast<std::int64_t>(distinct.size()), threads,
-               [&](std::int64_t i) {
+               ringsPerDirection(s), poll, [&](std::int64_t i) {
                  parts[i] = fieldPartsToward(s, distinct[i] * kDegreeDouble);
                });
   auto dbi = [](double g) { return 10.0 * std::log10(std::max(g, 1e-300)); };
@@ -314,9 +328,10 @@ std::vector<SphereCut> sphereCuts(const WholeSphere& s,
 }
 
 SphereCut sphereCut(const WholeSphere& s, double phiDeg,
-                    std::span<const double> thetaDeg, int threads) {
+                    std::span<const double> thetaDeg, int threads,
+                    const PoPoll& poll) {
   const double planes[] = {phiDeg};
-  return std::move(sphereCuts(s, planes, thetaDeg, threads).front());
+  return std::move(sphereCuts(s, planes, thetaDeg, threads, poll).front());
 }
 
 PolarisedField polarisedField(const RingFarField& f, double phi) {
@@ -327,10 +342,11 @@ PolarisedField polarisedField(const RingFarField& f, double phi) {
 
 std::vector<PolarisedField> polarisedCut(const WholeSphere& s, double phiDeg,
                                          std::span<const double> thetaDeg,
-                                         int threads) {
+                                         int threads, const PoPoll& poll) {
   std::vector<PolarisedField> out(thetaDeg.size());
   forEachIndex(
-      static_cast<std::int64_t>(thetaDeg.size()), threads, [&](std::int64_t i) {
+      static_cast<std::int64_t>(thetaDeg.size()), threads, ringsPerDirection(s),
+      poll, [&](std::int64_t i) {
         const double t = thetaDeg[i];
         const double phi = (t < 0 ? phiDeg + 180.0 : phiDeg) * kDegreeDouble;
         out[i] = polarisedField(
@@ -340,19 +356,21 @@ std::vector<PolarisedField> polarisedCut(const WholeSphere& s, double phiDeg,
 }
 
 GainsDbi gainsTowards(const WholeSphere& s, std::span<const double> thetaDeg,
-                      std::span<const double> phiDeg, int threads) {
+                      std::span<const double> phiDeg, int threads,
+                      const PoPoll& poll) {
   const std::size_t n = std::min(thetaDeg.size(), phiDeg.size());
   GainsDbi out{std::vector<double>(n), std::vector<double>(n),
                std::vector<double>(n)};
   auto dbi = [](double g) { return 10.0 * std::log10(std::max(g, 1e-300)); };
-  forEachIndex(static_cast<std::int64_t>(n), threads, [&](std::int64_t i) {
-    const PolarisedGain g =
-        gainOf(fieldPartsToward(s, thetaDeg[i] * kDegreeDouble).total(),
-               phiDeg[i] * kDegreeDouble);
-    out.co[i] = dbi(g.co);
-    out.cross[i] = dbi(g.cross);
-    out.total[i] = dbi(g.total);
-  });
+  forEachIndex(static_cast<std::int64_t>(n), threads, ringsPerDirection(s),
+               poll, [&](std::int64_t i) {
+                 const PolarisedGain g = gainOf(
+                     fieldPartsToward(s, thetaDeg[i] * kDegreeDouble).total(),
+                     phiDeg[i] * kDegreeDouble);
+                 out.co[i] = dbi(g.co);
+                 out.cross[i] = dbi(g.cross);
+                 out.total[i] = dbi(g.total);
+               });
   return out;
 }
 

@@ -64,9 +64,13 @@ struct WholeSphere {
 // The sampling is that of physical optics for this design at `density`,
 // refined along both reflectors and the hub so that the currents' far field
 // holds at every angle; the antenna's surface rms applied (applySurfaceRms).
-// The result does not depend on `threads`.
+// The result does not depend on `threads`. Every call below that takes a
+// `poll` runs it on the calling thread between bounded pieces of work (as
+// physical optics does: kPollNodes surface nodes, or about kPollCutTerms
+// ring terms of the far field), so that a caller may stop it by throwing.
 WholeSphere analyseWholeSphere(const Antenna& antenna, Hub hub,
-                               double density = 1.0, int threads = 1);
+                               double density = 1.0, int threads = 1,
+                               const PoPoll& poll = {});
 
 // A main reflector whose surface has the rms error `rms` (in the design's
 // unit): its reflected field, radiated into the front hemisphere, falls by
@@ -84,6 +88,9 @@ struct FieldParts {
   RingFarField total() const;
 };
 FieldParts fieldPartsToward(const WholeSphere& sphere, double theta);
+
+// The rings whose far field one direction sums, over all the sources.
+std::size_t ringsPerDirection(const WholeSphere& sphere);
 
 // The far field of rings, as farFieldOfRings computes it, with Bessel
 // functions of large argument from their asymptotic expansion: the same
@@ -108,7 +115,8 @@ bool inMainSpillover(const WholeSphere& sphere, const FieldParts& parts,
 
 // The power the total field carries over the whole sphere (watts, of one),
 // by Gauss-Legendre panels in theta fine enough for the main beam.
-double radiatedPower(const WholeSphere& sphere, int threads = 1);
+double radiatedPower(const WholeSphere& sphere, int threads = 1,
+                     const PoPoll& poll = {});
 
 // A cut in the plane at `phiDeg` from the E-plane: thetaDeg runs over both
 // halves, negative angles lying at phi + 180 deg. Gains in dBi. `spillover`
@@ -126,12 +134,13 @@ struct SphereCut {
   std::vector<bool> spillover;
 };
 SphereCut sphereCut(const WholeSphere& sphere, double phiDeg,
-                    std::span<const double> thetaDeg, int threads = 1);
+                    std::span<const double> thetaDeg, int threads = 1,
+                    const PoPoll& poll = {});
 // Cuts in several planes over the same angles, the field computed once.
 std::vector<SphereCut> sphereCuts(const WholeSphere& sphere,
                                   std::span<const double> phiDeg,
                                   std::span<const double> thetaDeg,
-                                  int threads = 1);
+                                  int threads = 1, const PoPoll& poll = {});
 
 // The co- and cross-polar field (Ludwig 3) of a far field at phi, scaled
 // so that |co|^2 + |cross|^2 is the gain; phases refer to the origin (the
@@ -145,7 +154,8 @@ PolarisedField polarisedField(const RingFarField& field, double phi);
 std::vector<PolarisedField> polarisedCut(const WholeSphere& sphere,
                                          double phiDeg,
                                          std::span<const double> thetaDeg,
-                                         int threads = 1);
+                                         int threads = 1,
+                                         const PoPoll& poll = {});
 
 // The gains (dBi) toward each (theta, phi) pair, degrees.
 struct GainsDbi {
@@ -153,7 +163,8 @@ struct GainsDbi {
 };
 GainsDbi gainsTowards(const WholeSphere& sphere,
                       std::span<const double> thetaDeg,
-                      std::span<const double> phiDeg, int threads = 1);
+                      std::span<const double> phiDeg, int threads = 1,
+                      const PoPoll& poll = {});
 
 // Angles 0 .. 180 deg in steps of at most lambda / (4 D) radians up to
 // 48 deg, so that no sidelobe peak is missed, and of at most 0.25 deg

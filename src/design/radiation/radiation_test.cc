@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "design/numeric/gauss_legendre.h"
@@ -355,6 +356,45 @@ TEST(RadiationTest, SurfaceErrorCostsRuzesLoss) {
   const double shortfall = perfect - radiatedPower(s, 8);
   const double expected = (1.0 - ruze) * s.fractions.onAperture;
   EXPECT_NEAR(shortfall, expected, 0.02 * expected);
+}
+
+// The far field polls after each block of directions, a block holding at
+// most 8 directions and about kPollCutTerms ring terms; polling changes no
+// gain, on any count of threads, and an exception from the poll stops the
+// call.
+TEST(RadiationTest, FarFieldPollsAfterEachBoundedBlockOfDirections) {
+  struct Case {
+    int panels;             // of kPanelOrder rings each
+    std::int64_t perBlock;  // directions between polls
+  };
+  for (const Case c : {Case{10, 8}, Case{2000, 4}, Case{20000, 1}}) {
+    const int rings = c.panels * kPanelOrder;
+    SCOPED_TRACE(rings);
+    ASSERT_EQ(std::clamp<std::int64_t>(
+                  static_cast<std::int64_t>(kPollCutTerms / rings), 1, 8),
+              c.perBlock);
+    WholeSphere s = emptySphere(1.0, 20.0);
+    s.hubCurrents = uniformDisc(10.0, c.panels, 1e-3);
+    const int count = 25;
+    std::vector<double> theta(count), phi(count, 30.0);
+    for (int i = 0; i < count; ++i) theta[i] = 7.0 * i;
+    const GainsDbi plain = gainsTowards(s, theta, phi, 1);
+    for (int threads : {1, 4}) {
+      int polls = 0;
+      const GainsDbi polled =
+          gainsTowards(s, theta, phi, threads, [&] { ++polls; });
+      EXPECT_EQ(polls, (count + c.perBlock - 1) / c.perBlock);
+      EXPECT_EQ(polled.total, plain.total);
+      EXPECT_EQ(polled.cross, plain.cross);
+    }
+    struct Stop {};
+    int polls = 0;
+    EXPECT_THROW(sphereCut(s, 0.0, theta, 4,
+                           [&] {
+                             if (++polls == 2) throw Stop{};
+                           }),
+                 Stop);
+  }
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ NoiseRegion noiseRegionOf(const WholeSphere& s, const FieldParts& p,
              : NoiseRegion::mainBeam;
 }
 
-NoisePattern noisePattern(const WholeSphere& s, int threads, int subdivide) {
+NoisePattern noisePattern(const WholeSphere& s, int threads, int subdivide,
+                          const PoPoll& poll) {
   const std::vector<double> coarse = cutAngles(s, false);
   std::vector<double> angles;
   const int parts = std::max(1, subdivide);
@@ -47,7 +48,9 @@ NoisePattern noisePattern(const WholeSphere& s, int threads, int subdivide) {
           out.regions[i] = noiseRegionOf(s, p, angles[i]);
         }
       },
-      [](std::int64_t, std::size_t) {});
+      [&](std::int64_t, std::size_t) {
+        if (poll) poll();
+      });
   out.boresightGain = out.cuts.eGain.front();
   // (1 / 4 pi) of the pattern over the sphere, by the trapezoidal rule
   // the temperature's integral uses.

@@ -26,8 +26,10 @@ struct NoisePattern {
   double radiated = 0;       // the cuts' integral: watts of the feed's one
   double absorbedInHub = 0;  // what an absorbing hub takes of it
 };
+// `poll` runs on the calling thread after each block of 8 directions.
 NoisePattern noisePattern(const WholeSphere& sphere, int threads = 1,
-                          int subdivide = kNoiseSubdivision);
+                          int subdivide = kNoiseSubdivision,
+                          const PoPoll& poll = {});
 
 // Where the field toward theta (deg) comes from, by its strongest part at
 // phi = 45 deg, where the power is its mean over azimuth: the region of
