@@ -330,12 +330,27 @@ study::StudyDefinition studyOf(const py::kwargs& keys,
   if (band != given.end()) {
     if (given.count("frequency_ghz"))
       throw py::value_error("give frequency_ghz or frequencies_ghz, not both");
-    if (!py::isinstance<py::sequence>(band->second) ||
-        py::isinstance<py::str>(band->second) || py::len(band->second) == 0)
+    // A range as the grid's axes take one, or the frequencies themselves.
+    const py::handle value = band->second;
+    const bool range = py::isinstance<py::tuple>(value) ||
+                       py::isinstance<py::dict>(value);
+    if (!range && (!(py::isinstance<py::list>(value) ||
+                     py::isinstance<py::array>(value)) ||
+                   py::len(value) == 0))
       throw py::type_error(
-          "frequencies_ghz must be a list of frequencies in GHz");
-    for (const py::handle f : band->second.cast<py::sequence>())
-      definition.bandGHz.push_back(number(f, "frequencies_ghz values"));
+          "frequencies_ghz must be a list of frequencies in GHz or a range "
+          "(from, to, step)");
+    const study::StudyAxis axis = axisOf(value, "frequencies_ghz");
+    if (range) {
+      if (const auto fault = study::bandRangeFault(axis))
+        throw py::value_error(fault->what);
+      definition.bandGHz = study::bandOfRange(axis);
+    } else {
+      if (axis.values.size() > kMaxBandFrequencies)
+        throw py::value_error(std::string("frequencies_ghz has ") +
+                              beyondBandFrequencies());
+      definition.bandGHz = axis.values;
+    }
     definition.frequencyGHz = study::bandCentre(definition.bandGHz);
     if (definition.bandGHz.size() == 1) definition.bandGHz.clear();
   } else {
@@ -619,8 +634,9 @@ workers : int or None
     The result is the same for any number of them.
 **keys
     The study file's keys: diameter (length) and frequency_ghz (GHz),
-    numbers, no default (or frequencies_ghz, a list of frequencies each
-    design is judged at, with band_rule "worst" or "mean", default
+    numbers, no default (or frequencies_ghz, the frequencies each design
+    is judged at, a list or 1-D numpy array of them or a range (from, to,
+    step) as for the grid's axes, at most 100, with band_rule "worst" or "mean", default
     "worst"; the result then has "chosen_band", the chosen design at each
     frequency); focal_length and subreflector_diameter (length)
     and effective_f_over_d (or subtended_angle, the full angle in
