@@ -20,6 +20,8 @@
 #include "feed_forms_binding.h"
 #include "interrupt_poll.h"
 #include "keyword_check.h"
+#include "noise_binding.h"
+#include "staged_file.h"
 #include "study/design_rows.h"
 #include "study/number_text.h"
 #include "study/study_compute.h"
@@ -241,18 +243,17 @@ study::ComplianceSpec complianceOf(py::handle value) {
 }
 
 // noise={"elevations": [...], "zenith_sky_k": K, ...}, as the study file's
-// [noise]; a user's sky file is the study program's, beside its study file.
+// [noise]; its sky file is a path of the caller's, read at once.
 study::NoiseSpec noiseOf(py::handle value) {
   const py::dict keys =
       tableOf(value, "noise",
               {"elevations", "zenith_sky_k", "ground_k", "lna_k",
                "feed_loss_db", "e_plane", "sky_file"});
-  if (keys.contains("sky_file")) {
-    throw py::value_error(
-        "noise.sky_file is a file beside a study file: the module's study "
-        "takes the clear sky of zenith_sky_k");
-  }
   study::NoiseSpec spec;
+  if (keys.contains("sky_file")) {
+    spec.skyPath = pathOf(keys["sky_file"]);
+    spec.sky = skyFileOf(keys["sky_file"]);
+  }
   if (keys.contains("elevations")) {
     const char* refusal = "noise.elevations must be a list of degrees";
     if (!py::isinstance<py::list>(keys["elevations"]) &&
@@ -332,8 +333,8 @@ study::StudyDefinition studyOf(const py::kwargs& keys,
       throw py::value_error("give frequency_ghz or frequencies_ghz, not both");
     // A range as the grid's axes take one, or the frequencies themselves.
     const py::handle value = band->second;
-    const bool range = py::isinstance<py::tuple>(value) ||
-                       py::isinstance<py::dict>(value);
+    const bool range =
+        py::isinstance<py::tuple>(value) || py::isinstance<py::dict>(value);
     if (!range && (!(py::isinstance<py::list>(value) ||
                      py::isinstance<py::array>(value)) ||
                    py::len(value) == 0))
@@ -664,12 +665,13 @@ workers : int or None
     dict of "envelopes" (a list of "fcc-25.209-a1", "itu-s465",
     "itu-s580"), "plane" (degrees from the E-plane, -360 to 360; default
     the worst of the E-, H- and 45 degree planes) and "require" (a bool,
-    default False), default None (none); noise, the file's [noise] with
-    its clear sky: a dict of "elevations" (a list of 1 to 181 degrees, 0 to
+    default False), default None (none); noise, the file's [noise]: a dict of "elevations" (a list of 1 to 181 degrees, 0 to
     90, default [5, 10, 20, 30, 45, 60, 90]), "zenith_sky_k" (2.7 to below
     275, default 5, assumed), "ground_k" (default 290), "lna_k" (default
     50), "feed_loss_db" (0 to 30, default 0) and "e_plane" ("vertical",
-    the default, or "horizontal"), default None (none); choose, what
+    the default, or "horizontal") and "sky_file" (a path, the sky of
+    Radiation.noise_temperature's sky_file, not with "zenith_sky_k"),
+    default None (none); choose, what
     chooses the design to build, "gain" (default) or "g-over-t" (G/T at
     choose_elevation, degrees, default 30, among the near-best designs by
     physical optics; it needs a physical-optics analysis).
@@ -716,8 +718,9 @@ ValueError
     "tolerance.steps must be 1 to 8 rising numbers of wavelengths from
     0.01 to 10", "struts.foot_radius must lie within the main reflector's
     rim (radius 10)", the physical-optics size limit under "analysis",
-    ...); "workers must be 1 to 64"; compliance's "envelope_file" and
-    noise's "sky_file", files beside a study file.
+    ...); "workers must be 1 to 64"; compliance's "envelope_file", a file
+    beside a study file; a noise "sky_file" that cannot be read or is
+    refused, naming the file and the line.
 TypeError
     For a value of the wrong type, naming the argument ("diameter must be a
     number", "tolerance must be a dict"); a key the study has not, named

@@ -655,8 +655,7 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
         reader.fail(*band, std::string("frequencies_ghz has ") +
                                beyondBandFrequencies());
       for (const toml::node& value : *list)
-        study.bandGHz.push_back(
-            reader.number(value, "frequencies_ghz values"));
+        study.bandGHz.push_back(reader.number(value, "frequencies_ghz values"));
     }
     study.frequencyGHz = bandCentre(study.bandGHz);
     // A band of one frequency is that frequency.
