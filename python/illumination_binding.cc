@@ -461,14 +461,20 @@ and its repr is the call that makes it.
           arg("plane"), arg("angles"), arg("crosspol") = false, R"(
 By physical optics: the main reflector's far field in one plane, co-polar
 in Ludwig's third definition in dB relative to boresight, floored at
--240 dB.
+-240 dB. Only the main reflector radiates here: the feed's spill past the
+subreflector and the subreflector's own field are left out, so the cut
+holds over the main beam and its first sidelobes, to about 3 wavelengths /
+D radians from the axis (there within 2 dB of the whole sphere's; at 5 to
+30 wavelengths / D it is 1.4 to 12 dB off). Design.radiation gives the whole
+sphere.
 
 Parameters
 ----------
 plane : str
     "E" (phi = 0, along the feed's E-field), "H" or "45"; no default.
 angles : float or array of float
-    Angles off the axis (degrees), any array shape; no default.
+    Angles off the axis (degrees, -180 to 180, negative ones in the plane's
+    other half, phi + 180), any array shape; no default.
 crosspol : bool
     True for the cross-polar field of the "45" plane relative to the
     co-polar boresight; default False.
@@ -484,7 +490,7 @@ Raises
 ValueError
     On an illumination by geometrical optics; for another plane; for
     crosspol in a plane other than "45"; for an angle that is not finite
-    or outside 0 to 180, or more than 1000000 angles.
+    or outside -180 to 180, or more than 1000000 angles.
 )")
       .def_property_readonly(
           "phase_db", [](const Illumination& lit) { return lit.phaseDb; },

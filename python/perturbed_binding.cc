@@ -3,9 +3,11 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -189,9 +191,28 @@ std::vector<FarField> polledCut(const ApertureField& field, double phi,
   return out;
 }
 
+// The widest angle from the axis the design's far field is asked at: where
+// its aperture samples stop aliasing, less the beam's squint (the aliased
+// lobes move with the beam's direction).
+double trustedAngle(const PerturbedDesign& d) {
+  return std::max(0.0,
+                  trustedFarFieldAngle(d.field.wavelength, d.field.largestGap) -
+                      d.peak.theta);
+}
+
+// Refuses angles (radians, either sign) wider than the trusted one.
+void requireTrusted(const PerturbedDesign& d, std::span<const double> thetas,
+                    const char* what) {
+  const double limit = trustedAngle(d);
+  for (double t : thetas)
+    if (!(std::abs(t) <= limit))
+      throw py::value_error(farFieldAngleFault(what, limit));
+}
+
 py::object cutDb(const PerturbedDesign& d, double phiDeg,
                  const DoubleArray& thetaDeg) {
   const std::vector<double> thetas = radians(thetaDeg, "theta_deg");
+  requireTrusted(d, thetas, "theta_deg");
   angleValue(phiDeg, "phi_deg");
   py::array_t<double> out(shapeOf(thetaDeg));
   double* values = out.mutable_data();
@@ -218,6 +239,7 @@ py::array_t<double> patternDb(const PerturbedDesign& d,
         atMostFarFieldAngles() + " in all");
   const std::vector<double> thetas = radians(thetaDeg, "theta_deg");
   const std::vector<double> phis = radians(phiDeg, "phi_deg");
+  requireTrusted(d, thetas, "theta_deg");
   py::array_t<double> out({thetaDeg.size(), phiDeg.size()});
   double* values = out.mutable_data();
   try {
@@ -240,10 +262,14 @@ py::array_t<double> patternDb(const PerturbedDesign& d,
 // steps of a fortieth.
 std::optional<double> firstSidelobe(const PerturbedDesign& d, double phiDeg) {
   angleValue(phiDeg, "phi_deg");
-  py::gil_scoped_release unlocked;
   const double beam = d.beamwidthDeg * kDegreeDouble;
   std::vector<double> offsets;
   for (int i = -320; i <= 320; ++i) offsets.push_back(i * beam / 40.0);
+  // Eight beamwidths stay well within the sampling's reach for any design
+  // (the gap and the beamwidth both scale with the wavelengths across);
+  // the check keeps it so.
+  requireTrusted(d, offsets, "the sidelobe search");
+  py::gil_scoped_release unlocked;
   const std::vector<FarField> cut = farFieldCutThrough(
       d.field, d.peak, phiDeg * kDegreeDouble, offsets, workers());
   std::vector<double> db;
@@ -272,6 +298,10 @@ void writeCut(const PerturbedDesign& d, const py::object& path,
   angleValue(thetaStart + static_cast<double>(count - 1) * thetaStep,
              "theta_start + (count - 1) theta_step");
   const std::vector<double> phis = radians(phisDeg, "phis_deg");
+  const double thetaEnd =
+      thetaStart + static_cast<double>(count - 1) * thetaStep;
+  const double ends[] = {thetaStart * kDegreeDouble, thetaEnd * kDegreeDouble};
+  requireTrusted(d, ends, "every theta of the cut");
   std::vector<double> thetas(static_cast<std::size_t>(count));
   for (std::size_t i = 0; i < thetas.size(); ++i)
     thetas[i] =
@@ -368,6 +398,16 @@ that makes it.
                    std::log10(1 - d.field.spilloverPower / d.field.feedPower);
           },
           "The power missing either reflector, as a loss in dB.")
+      .def_property_readonly(
+          "max_theta_deg",
+          [](const PerturbedDesign& d) {
+            return trustedAngle(d) / kDegreeDouble;
+          },
+          R"doc(The widest angle from the axis (degrees, either side) that cut,
+pattern and write_cut take: the trace sums samples of the aperture, and
+beyond this angle the sum aliases (its error rises from 90 dB below the
+peak toward 40 dB below). Wider angles are refused with this range;
+Design.radiation has the unperturbed antenna's whole sphere.)doc")
       .def("cut", &cutDb, arg("phi_deg"), arg("theta_deg"), R"doc(
 The pattern in the cut at azimuth phi_deg, in dB relative to the perfect
 antenna's boresight gain.
@@ -377,8 +417,9 @@ Parameters
 phi_deg : float
     The cut's azimuth (degrees from x); no default.
 theta_deg : float or array of float
-    Angles from the axis (degrees, negative on the far side of the axis),
-    any array shape; no default.
+    Angles from the axis (degrees, negative on the far side of the axis,
+    that is in the plane's other half, phi_deg + 180), any array shape, each
+    within max_theta_deg either side; no default.
 
 Returns
 -------
@@ -418,7 +459,8 @@ perfect antenna's boresight gain.
 Parameters
 ----------
 theta_deg : 1-D array of float
-    Angles from the axis (degrees); no default.
+    Angles from the axis (degrees), each within max_theta_deg either
+    side; no default.
 phi_deg : 1-D array of float
     Azimuths (degrees from x); no default.
 
@@ -452,7 +494,9 @@ phis_deg : 1-D array of float
 theta_start : float
     The first angle from the axis (degrees); no default.
 theta_step : float
-    The step between angles (degrees); no default.
+    The step between angles (degrees); no default. Every angle of the cut
+    lies within max_theta_deg either side of the axis, or nothing is
+    written.
 count : int
     Angles per cut, 1 to 1000000; no default.
 format : str or None

@@ -2,6 +2,7 @@
 ValueError in the module's words, never answered with a number that is not
 one, an internal library's text or a file of a cut-off range; and every
 long call stops when the interpreter is interrupted."""
+import math
 import os
 import signal
 import threading
@@ -37,8 +38,10 @@ def po(design, ghz):
 
 # (what, call, the refusal's words)
 REFUSED = [
-    ("cut below 0", lambda d, lit, p: lit.cut("E", [-1]), "0 and 180"),
-    ("cut past the back", lambda d, lit, p: lit.cut("H", [200]), "0 and 180"),
+    ("cut past the back below 0", lambda d, lit, p: lit.cut("E", [-181]),
+     "-180 and 180"),
+    ("cut past the back", lambda d, lit, p: lit.cut("H", [200]),
+     "-180 and 180"),
     ("cut of too many angles",
      lambda d, lit, p: lit.cut("E", np.zeros(1000001)), "1000000 angles"),
     ("physical optics of F 1e20",
@@ -108,9 +111,11 @@ def test_the_edges_of_each_range_are_taken(typical, tmp_path):
     design, lit, perturbed = typical
     levels = lit.cut("E", [0.0, 90.0, 180.0])
     assert np.all(np.isfinite(levels)) and levels[0] == pytest.approx(0.0)
-    assert np.all(np.isfinite(perturbed.cut(0, [-180.0, 180.0])))
+    # The 3-D trace's edges are those its aperture's sampling holds.
+    edge = math.floor(perturbed.max_theta_deg * 100) / 100
+    assert np.all(np.isfinite(perturbed.cut(0, [-edge, edge])))
     path = tmp_path / "edge.cut"
-    perturbed.write_cut(path, [0, 90], -180, 2, 181)
+    perturbed.write_cut(path, [0, 90], -edge, edge / 90, 181)
     assert "nan" not in path.read_text().lower()
     # 8 wavelengths across the subreflector is the least physical optics
     # takes; every number it gives there is finite.
@@ -129,12 +134,14 @@ LONG = [
     ("a physical-optics cut of a million angles",
      lambda d, lit, p: lit.cut("E", np.linspace(0, 180, 1000000))),
     ("a 3-D cut of a million angles",
-     lambda d, lit, p: p.cut(0, np.linspace(-180, 180, 1000000))),
+     lambda d, lit, p: p.cut(0, np.linspace(-1, 1, 1000000) *
+                             p.max_theta_deg)),
     ("a 3-D pattern of a million angles",
-     lambda d, lit, p: p.pattern(np.linspace(-10, 10, 1000),
+     lambda d, lit, p: p.pattern(np.linspace(-1, 1, 1000) * p.max_theta_deg,
                                  np.linspace(0, 360 - 0.36, 1000) - 180)),
     ("a cut file of a million angles",
-     lambda d, lit, p: p.write_cut("long.cut", [0], -180, 0.00036, 1000000)),
+     lambda d, lit, p: p.write_cut("long.cut", [0], -p.max_theta_deg,
+                                   2 * p.max_theta_deg / 1e6, 1000000)),
 ]
 
 

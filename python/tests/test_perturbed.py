@@ -192,3 +192,33 @@ def test_a_two_plane_table_lights_each_plane_as_given(typical):
         ringfocus.TabulatedFeed(angles, broad, broad), FREQUENCY)
     for phi in (0, 45, 90):
         assert np.array_equal(equal.cut(phi, theta), one.cut(phi, theta))
+
+
+def test_angles_beyond_the_sampling_are_refused_with_the_range(typical, feed,
+                                                               tmp_path):
+    p = typical.perturbed(feed, FREQUENCY, feed_offset=(0.01, 0, 0))
+    limit = p.max_theta_deg
+    # The aperture's samples land about 2.5 wavelengths apart at 2 GHz:
+    # sin(limit) = 0.6 / 2.5, less the squint.
+    assert 10 < limit < 16
+    shown = math.floor(limit * 100) / 100
+    words = (rf"theta_deg must be within \+-{shown:.2f} degrees of the axis"
+             r".*Design\.radiation")
+    for theta in (limit + 0.01, -limit - 0.01, 90.0, 180.0):
+        with pytest.raises(ValueError, match=words):
+            p.cut(0, theta)
+        with pytest.raises(ValueError, match=words):
+            p.pattern(np.array([0.0, theta]), np.array([0.0]))
+    path = tmp_path / "wide.cut"
+    with pytest.raises(ValueError, match="every theta of the cut must be"):
+        p.write_cut(path, [0], 0.0, 1.0, math.ceil(limit) + 2)
+    assert not path.exists()
+    # The range shown is accepted, either side; the far side of the axis
+    # is the plane's other half.
+    edge = np.array([-shown, shown])
+    assert np.all(np.isfinite(p.cut(30, edge)))
+    np.testing.assert_allclose(p.cut(30, -np.array([1.0, 5.0, shown])),
+                               p.cut(-150, np.array([1.0, 5.0, shown])),
+                               atol=1e-9)
+    p.write_cut(path, [0], -shown, shown, 3)
+    assert path.exists()

@@ -108,3 +108,31 @@ def test_a_two_plane_table_lights_each_plane_as_given():
     one, equal = lit(broad), lit(broad, broad)
     for plane in ("E", "H", "45"):
         assert np.array_equal(one.cut(plane, theta), equal.cut(plane, theta))
+
+
+def test_cuts_cover_both_halves_and_hold_near_the_axis(typical):
+    _, po = typical
+    design = ringfocus.Design(8, 20, 3, effective_f_over_d=0.6)
+    sphere = design.radiation(ringfocus.CosineFeed(60, 10), frequency_ghz=2,
+                              unit="m")
+    # 3 wavelengths / D radians at 2 GHz: 1.29 degrees.
+    edge = np.degrees(3 * 0.2997925 / 2 / 20)
+    theta = np.linspace(0.1, edge, 7)
+    for plane, phi in (("E", 0.0), ("H", 90.0)):
+        # The other half of the plane, phi + 180, below 0.
+        np.testing.assert_array_equal(po.cut(plane, -theta),
+                                      po.cut(plane, theta))
+        whole = sphere.cut(phi, np.concatenate([[0.0], -theta, theta]))
+        co = whole["co_dbi"] - whole["co_dbi"][0]
+        # Within the stated range, the main reflector's field alone is the
+        # whole sphere's within 2 dB on both halves...
+        np.testing.assert_allclose(po.cut(plane, theta), co[1 + theta.size:],
+                                   atol=2.0)
+        np.testing.assert_allclose(po.cut(plane, -theta), co[1:1 + theta.size],
+                                   atol=2.0)
+        # ...and well beyond it the fields it leaves out show.
+        wide = np.array([10.0, 15.0])
+        far = sphere.cut(phi, np.concatenate([[0.0], wide]))["co_dbi"]
+        assert np.max(np.abs(po.cut(plane, wide) - (far[1:] - far[0]))) > 5
+    with pytest.raises(ValueError, match="-180 and 180"):
+        po.cut("45", [180.5])

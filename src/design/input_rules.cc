@@ -124,9 +124,9 @@ const char* poPowerFault(double missed, double pastRim, double intoHole,
 }
 
 const char* poCutAngleFault(double degrees) {
-  return degrees >= 0 && degrees <= 180
+  return degrees >= -180 && degrees <= 180
              ? nullptr
-             : "angles must be between 0 and 180 degrees";
+             : "angles must be between -180 and 180 degrees";
 }
 
 const char* perturbedAngleFault(double degrees) {
@@ -286,6 +286,22 @@ const char* tiltFault(double tiltDeg) {
   static const std::string text =
       "Tilts must be within " + shown(kMostTiltDeg) + " degrees";
   return std::abs(tiltDeg) <= kMostTiltDeg ? nullptr : text.c_str();
+}
+
+double trustedFarFieldAngle(double wavelength, double largestGap) {
+  if (!(largestGap > 0)) return 0.5 * kPiDouble;
+  return std::asin(
+      std::min(1.0, kTrustedGapFraction * wavelength / largestGap));
+}
+
+std::string farFieldAngleFault(const char* what, double limit) {
+  char text[64];
+  // Rounded down, so that the angle shown is one accepted.
+  std::snprintf(text, sizeof text, "%.2f",
+                std::floor(limit / kDegreeDouble * 100.0) / 100.0);
+  return std::string(what) + " must be within +-" + text +
+         " degrees of the axis, where the aperture's sampling holds "
+         "(Design.radiation has the unperturbed antenna's whole sphere)";
 }
 
 const char* noiseTemperatureFault(double kelvin) {

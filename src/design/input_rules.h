@@ -127,6 +127,21 @@ const char* tiltFault(double tiltDeg);
 inline constexpr std::int64_t kMostFarFieldAngles = 1000000;
 const char* atMostFarFieldAngles();
 
+// The widest angle from the axis where the perturbed trace's far field
+// holds, radians. Its sum runs over samples of the feed's directions that
+// land up to `largestGap` apart in the aperture plane; a gap d puts the
+// first aliased lobe of the sum at sin(theta) = wavelength / d (a grating
+// lobe, smeared by the Gauss points' uneven spacing). Within
+// kTrustedGapFraction of that sine, the aliased field stays 90 dB or more
+// below the peak for the default sampling; beyond, it rises to 40 dB
+// below. The fault names the range, in degrees, for the module's
+// `theta_deg`: "theta_deg must be within +-2.69 degrees of the axis, where
+// the aperture's sampling holds (Design.radiation has the unperturbed
+// antenna's whole sphere)".
+inline constexpr double kTrustedGapFraction = 0.6;
+double trustedFarFieldAngle(double wavelength, double largestGap);
+std::string farFieldAngleFault(const char* what, double limit);
+
 // Physical optics of a subreflector under this many wavelengths across
 // gives no answer worth printing: the feed's power no longer adds up
 // (measured: the four fractions sum to 1.03 to 1.07 at 5 wavelengths,
@@ -149,8 +164,9 @@ const char* poPowerFault(double missed, double pastRim, double intoHole,
 inline constexpr const char* kNotFiniteResult =
     "the analysis gave numbers that are not finite";
 
-// The angles a cut takes, degrees: physical optics from the axis (0) to
-// the back (180); the 3-D trace either side of the axis.
+// The angles a cut takes, degrees, either side of the axis (a negative one
+// in the plane's other half, phi + 180): physical optics' and the 3-D
+// trace's alike.
 const char* poCutAngleFault(double degrees);
 const char* perturbedAngleFault(double degrees);
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "cad/step/step_model.h"
+#include "design/input_rules.h"
 #include "design/physical_optics/physical_optics.h"
 #include "design/units.h"
 #include "io/fatal.h"
@@ -84,9 +85,17 @@ StrutResults strutResults(const StrutSpec& s, const Antenna& antenna,
   const BeamPeak peak = beamPeak(blocked, workers);
   out.blockedGainDb = peak.gainDb;
   const double beam = halfPowerBeamwidth(clear, 0.0);
+  // Six beamwidths lie well within the angles the aperture's samples hold
+  // for any design (both scale with the wavelengths across); a cut would
+  // stop at their edge, less the squint, rather than draw aliased lobes.
+  const double trusted =
+      trustedFarFieldAngle(blocked.wavelength, blocked.largestGap) - peak.theta;
   std::vector<double> thetas;
-  for (int i = -kStrutCutHalf; i <= kStrutCutHalf; ++i)
-    thetas.push_back(i * beam / kStrutCutPerBeamwidth);
+  for (int i = -kStrutCutHalf; i <= kStrutCutHalf; ++i) {
+    const double t = i * beam / kStrutCutPerBeamwidth;
+    if (std::abs(t) <= trusted) thetas.push_back(t);
+  }
+  if (thetas.empty()) thetas.push_back(0.0);
   out.edgeDeg = thetas.back() / kDegreeDouble;
   int colour = 0;
   for (double phi : {0.0, 45.0, 90.0}) {

@@ -697,9 +697,14 @@ std::string profilesFigure(const StudyFile& s, const BestGeometry& g) {
 
 // The physical-optics patterns of the chosen design: co-polar in the E-,
 // H- and 45 degree planes and the cross-polar field of the 45 degree plane.
+// They are the main reflector's field alone, which holds over the main
+// beam and its first sidelobes (about 3 wavelengths / D); the title says
+// so, and where the whole sphere is.
 std::string physicalOpticsPatterns(const ChosenDesign& c) {
   ChartAxes axes{"physical-optics-patterns",
-                 "Patterns of the chosen design by physical optics",
+                 "Patterns of the chosen design by physical optics (the main "
+                 "reflector alone: they hold to about 3 \u03bb/D from the "
+                 "axis; [compliance] draws the whole sphere)",
                  "angle off the axis (deg)",
                  "level (dB)",
                  {0.0, c.patternsWidestDeg},

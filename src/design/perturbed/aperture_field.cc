@@ -232,6 +232,7 @@ std::complex<double> phasor(double k, double path) {
 struct Column {
   std::vector<ApertureElement> elements;
   double power = 0;
+  double largestGap = 0;
 };
 
 Column traceColumn(const ReflectorSystem& s, const Source& feed, double k,
@@ -263,6 +264,16 @@ Column traceColumn(const ReflectorSystem& s, const Source& feed, double k,
         weight;
     const std::complex<double> p = phasor(k, ray.path);
     const auto [ex, ey] = tracedXY(s, v, direction, ray);
+    // Along the column, to the previous sample; across, the arc to the
+    // next column's sample at the same feed angle.
+    if (!column.elements.empty()) {
+      const ApertureElement& last = column.elements.back();
+      column.largestGap =
+          std::max(column.largestGap,
+                   std::hypot(ray.point.x - last.x, ray.point.y - last.y));
+    }
+    column.largestGap = std::max(
+        column.largestGap, std::hypot(ray.point.x, ray.point.y) * phiWeight);
     column.elements.push_back(
         {ray.point.x, ray.point.y, ray.path, scale * ex * p, scale * ey * p});
   }
@@ -346,6 +357,8 @@ ApertureField illuminateAperture(const ReflectorSystem& s,
   for (std::int64_t task = 0; task < tasks; ++task) {
     const Column& c = results[static_cast<std::size_t>(task)];
     (task < columns ? litPower : field.blockedPower) += c.power;
+    if (task < columns)
+      field.largestGap = std::max(field.largestGap, c.largestGap);
     field.elements.insert(field.elements.end(), c.elements.begin(),
                           c.elements.end());
   }

@@ -51,6 +51,11 @@ struct ApertureField {
   double feedPower = 0;       // all the feed radiates
   double spilloverPower = 0;  // rays missing a reflector
   double blockedPower = 0;    // rays landing in a strut's shadow
+  // The widest gap between neighbouring samples of the feed's directions
+  // in the aperture plane, along a column or across columns at the same
+  // feed angle: beyond the angle whose sine is a part of wavelength / gap
+  // (trustedFarFieldAngle), the sum aliases.
+  double largestGap = 0;
 };
 
 // Traces the feed (its co- and cross-polar field with its phase, at

@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "design/input_rules.h"
+
 namespace ringfocus {
 namespace {
 
@@ -42,8 +44,8 @@ constexpr double kWavelength = 0.299792458 / 10.0;
 // rho') J0(k rho sin theta) dt, and the gain 4 pi |E|^2 over the feed's
 // 2 pi int E^2 sin t dt. Simpson's rule in s with t = theta_e s^2.
 double symmetricGainDb(const ExactDesign& g, const FeedField& feed,
-                       double theta) {
-  const double k = 2 * kPi / kWavelength;
+                       double theta, double wavelength = kWavelength) {
+  const double k = 2 * kPi / wavelength;
   const double edge = g.inputs.feedHalfAngle;
   constexpr int kSteps = 4000;
   double sum = 0;
@@ -65,7 +67,7 @@ double symmetricGainDb(const ExactDesign& g, const FeedField& feed,
     power += w * std::pow(ePlane(feed, t), 2) * std::sin(t);
   }
   power *= 2 * kPi * kPi / (3.0 * kPowerSteps);
-  const double field = 0.5 * (1 + std::cos(theta)) / kWavelength * integral;
+  const double field = 0.5 * (1 + std::cos(theta)) / wavelength * integral;
   return 10 * std::log10(4 * kPi * field * field / power);
 }
 
@@ -584,6 +586,60 @@ TEST(ApertureFieldTest, PhaseCentreMovesTheFeedAlongItsBoresight) {
       antennaOf(g, typicalFeed(), kGHz, *lengthUnitNamed("m")), {}, {}, 4);
   // And it costs gain, as an axial defocus does.
   EXPECT_LT(gainDb(farField(a, 0, 0)), gainDb(farField(centred, 0, 0)) - 0.05);
+}
+
+// The aliased field of the trace's sum, against the 1-D integral (which
+// has no aperture samples to alias): 90 dB or more below the peak out to
+// the trusted angle, and more than 70 dB below it at twice that angle,
+// so the limit is neither loose nor far too tight. The error is the
+// difference of the two fields' magnitudes relative to the peak's.
+TEST(ApertureFieldTest, FarFieldHoldsToTheAngleItsSamplingTrusts) {
+  struct Case {
+    const char* name;
+    double wavelength;
+    ApertureSampling sampling;
+  };
+  const Case cases[] = {
+      {"10 GHz, default sampling", kWavelength, {}},
+      {"10 GHz, twice the points each way", kWavelength, {128, 384, 96}},
+      {"5 GHz, default sampling", 2 * kWavelength, {}},
+  };
+  const ExactDesign g = typicalDesign();
+  const FeedField feed = typicalFeed();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ApertureField f = illuminateAperture(
+        ringFocusSystem(g, {}), feed, kGHz, c.wavelength, c.sampling, 4);
+    const double limit = trustedFarFieldAngle(f.wavelength, f.largestGap);
+    const double peak = symmetricGainDb(g, feed, 0.0, c.wavelength);
+    auto errorDb = [&](double theta) {
+      const double reference = std::pow(
+          10.0, (symmetricGainDb(g, feed, theta, c.wavelength) - peak) / 20);
+      double worst = -400;
+      for (double phi : {0.0, 30.0, 90.0, 225.0}) {
+        const double traced = std::pow(
+            10.0, (gainDb(farField(f, theta, phi * kDegree)) - peak) / 20);
+        worst = std::max(worst,
+                         20 * std::log10(std::abs(traced - reference) + 1e-30));
+      }
+      return worst;
+    };
+    for (double part : {0.5, 0.8, 1.0}) {
+      SCOPED_TRACE(testing::Message() << "at " << part << " of the limit");
+      EXPECT_LT(errorDb(part * limit), -90);
+    }
+    EXPECT_GT(errorDb(2 * limit), -70);
+  }
+}
+
+TEST(ApertureFieldTest, TrustedAngleRuleAndItsWords) {
+  // sin(theta) = 0.6 wavelength / gap.
+  EXPECT_NEAR(trustedFarFieldAngle(1.0, 12.0), std::asin(0.05), 1e-15);
+  EXPECT_NEAR(trustedFarFieldAngle(1.0, 0.5), kPi / 2, 1e-15);
+  EXPECT_EQ(farFieldAngleFault("theta_deg", 2.689 * kDegree),
+            "theta_deg must be within +-2.68 degrees of the axis, where the "
+            "aperture's sampling holds (Design.radiation has the unperturbed "
+            "antenna's whole sphere)");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "design/numeric/gauss_legendre.h"
+#include "design/numeric/precise_bessel.h"
 #include "design/pattern/pattern_rows.h"
 #include "design/units.h"
 #include "workers/table_workers.h"
@@ -297,11 +298,11 @@ RingFarField farFieldOfRings(std::span<const CurrentRing> rings, double k,
   const double ct = std::cos(theta);
   Complex p = 0, q = 0, s = 0;
   for (const CurrentRing& ring : rings) {
-    // J0 and J2 are even in u and J1 odd; the library takes u >= 0 only.
+    // J0 and J2 are even in u and J1 odd.
     const double u = k * ring.rho * st;
     const double au = std::abs(u);
-    const double j0 = std::cyl_bessel_j(0.0, au);
-    const double j1 = (u < 0 ? -1.0 : 1.0) * std::cyl_bessel_j(1.0, au);
+    const double j0 = preciseBesselJ0(au);
+    const double j1 = preciseBesselJ1(u);
     const double j2 = au > 1e-3 ? 2.0 * j1 / u - j0 : u * u / 8.0;
     const Complex phase = std::polar(ring.weight, k * ring.z * ct);
     p += phase * (0.5 * (ring.jRho - ring.jPhi)) * j0;
@@ -579,8 +580,12 @@ std::vector<double> patternCut(const PoAnalysis& a, CutPlane plane,
       std::max(1.0, kPollCutTerms / std::max(1.0, rings)));
   std::vector<double> out;
   out.reserve(angles.size());
-  for (double theta : angles) {
+  for (double angle : angles) {
     if (poll && !out.empty() && out.size() % anglesPerPoll == 0) poll();
+    // Below 0 the cut runs on through the axis at phi + 180 degrees, where
+    // each part's cos(phi), sin(phi) field gives the same Ludwig 3
+    // components (cos^2, sin^2 and sin cos are all unchanged by it).
+    const double theta = std::abs(angle);
     // Ludwig 3 of a part of the form e cos(phi) theta^ - h sin(phi) phi^:
     // co e cos^2 + h sin^2, cross (e - h) sin cos.
     const RingFarField f = farFieldOfRings(a.mainCurrents, k, theta);

@@ -152,8 +152,15 @@ PoAnalysis analysePhysicalOptics(const Antenna& antenna,
 // Pattern cuts of the main reflector's field: co-polar (Ludwig 3, x
 // reference) in the E (phi = 0), H (phi = 90 deg) and 45 deg planes and the
 // cross-polar field in the 45 deg plane, in dB relative to the co-polar
-// field on axis. Angles in radians from the axis; one below 0 or past pi
-// is the cut continued through the axis or the back.
+// field on axis. Angles in radians from the axis; one below 0 is the cut
+// continued through the axis (the plane's other half, phi + pi), one past
+// pi the cut continued through the back. Only the main reflector's
+// currents radiate here: the feed's spill past the subreflector and the
+// subreflector's own field, which set the pattern away from the main beam,
+// are left out, so a cut holds over the main beam and its first sidelobes
+// (within 2 dB of the whole sphere's, analyseWholeSphere, out to about 3
+// wavelengths / D radians of the axis at 133 and 333 wavelengths across,
+// and 1.4 to 12 dB off at 5 to 30 wavelengths / D).
 enum class CutPlane { E, H, Diagonal };
 std::vector<double> patternCut(const PoAnalysis& analysis, CutPlane plane,
                                std::span<const double> angles,

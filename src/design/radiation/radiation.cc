@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "design/numeric/gauss_legendre.h"
+#include "design/numeric/precise_bessel.h"
 #include "design/units.h"
 #include "workers/table_workers.h"
 
@@ -19,15 +20,15 @@ constexpr double kMainRefinement = 3.0;
 constexpr double kSubRefinement = 3.0;
 constexpr double kHubRefinement = 2.0;
 
-// J0 and J1 of u >= 0: the standard library's below kHankelFrom, Hankel's
+// J0 and J1 of u >= 0: the series of numeric/ below kHankelFrom, Hankel's
 // asymptotic expansion (seven terms of P and Q) from there, where its error
 // is below 1e-9 and it costs one sine and cosine for both orders.
 constexpr double kHankelFrom = 25.0;
 
 void besselJ0J1(double u, double& j0, double& j1) {
   if (u < kHankelFrom) {
-    j0 = std::cyl_bessel_j(0.0, u);
-    j1 = std::cyl_bessel_j(1.0, u);
+    j0 = preciseBesselJ0(u);
+    j1 = preciseBesselJ1(u);
     return;
   }
   // P ~ a0 - a2 + a4 - a6, Q ~ a1 - a3 + a5 - a7 with
