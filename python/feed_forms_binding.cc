@@ -20,6 +20,7 @@
 #include "illumination_binding.h"
 #include "io/disk_files.h"
 #include "io/fatal.h"
+#include "staged_file.h"
 
 namespace ringfocus::python {
 namespace {
@@ -198,7 +199,7 @@ CutFileFeed makeCutFileFeed(py::object files, const std::string& unitName,
     for (auto item : files.cast<py::dict>()) {
       const double at = positiveFrequency(item.first.cast<double>(),
                                           "each frequency of the cut files");
-      const std::string path = py::str(item.second).cast<std::string>();
+      const std::string path = pathOf(item.second);
       ghz.push_back(at);
       cuts.push_back(readCuts(path));
       description += (description.empty() ? "{" : ", ") + std::to_string(at) +
@@ -209,7 +210,7 @@ CutFileFeed makeCutFileFeed(py::object files, const std::string& unitName,
           "give a cut file, or a dict of frequencies in GHz and cut files");
     description += "}";
   } else {
-    const std::string path = py::str(files).cast<std::string>();
+    const std::string path = pathOf(files);
     cuts.push_back(readCuts(path));
     ghz.push_back(0);
     single = true;

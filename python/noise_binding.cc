@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -12,8 +14,12 @@
 
 #include "design/input_rules.h"
 #include "design/noise/sky.h"
+#include "design/noise/sky_file.h"
 #include "float_arrays.h"
 #include "interrupt_poll.h"
+#include "io/disk_files.h"
+#include "io/fatal.h"
+#include "staged_file.h"
 #include "workers/table_workers.h"
 
 namespace ringfocus::python {
@@ -21,7 +27,7 @@ namespace {
 
 int workers() {
   std::ostringstream notes;
-  return tableWorkers(std::getenv("RINGFOCUS_THREADS"), notes);
+  return tableWorkersFromEnvironment(notes);
 }
 
 // The pattern's cuts and regions, computed once per Radiation.
@@ -50,12 +56,21 @@ double temperature(double kelvin, const char* key) {
   return kelvin;
 }
 
-NoiseWorld worldOf(double zenithSkyK, double groundK) {
-  if (const auto why =
-          zenithSkyFault(zenithSkyK, kCosmicBackgroundK, kAtmosphereK))
+// The clear sky of zenith_sky_k (5 K when neither is given) or the sky
+// file's sky, which are two skies.
+NoiseWorld worldOf(std::optional<double> zenithSkyK, const py::object& skyFile,
+                   double groundK) {
+  if (!skyFile.is_none()) {
+    if (zenithSkyK)
+      throw py::value_error(
+          "sky_file and zenith_sky_k are two skies: give one");
+    Sky sky = skyFileOf(skyFile);
+    return {std::move(sky), temperature(groundK, "ground_k")};
+  }
+  const double zenith = zenithSkyK.value_or(kDefaultZenithSkyK);
+  if (const auto why = zenithSkyFault(zenith, kCosmicBackgroundK, kAtmosphereK))
     throw py::value_error("zenith_sky_k " + *why);
-  return {Sky::layer(*zenithOpacity(zenithSkyK)),
-          temperature(groundK, "ground_k")};
+  return {Sky::layer(*zenithOpacity(zenith)), temperature(groundK, "ground_k")};
 }
 
 EPlane ePlaneOf(const std::string& name) {
@@ -87,10 +102,11 @@ struct Columns {
 };
 
 py::dict noiseTemperature(Radiation& r, const DoubleArray& elevationDeg,
-                          double zenithSkyK, double groundK,
-                          const std::string& ePlane, double physicalK) {
+                          std::optional<double> zenithSkyK, double groundK,
+                          const std::string& ePlane, double physicalK,
+                          const py::object& skyFile) {
   const std::vector<double> elevations = elevationsOf(elevationDeg);
-  const NoiseWorld world = worldOf(zenithSkyK, groundK);
+  const NoiseWorld world = worldOf(zenithSkyK, skyFile, groundK);
   const EPlane plane = ePlaneOf(ePlane);
   temperature(physicalK, "physical_k");
   const NoisePattern& pattern = patternOf(r);
@@ -122,11 +138,12 @@ py::dict noiseTemperature(Radiation& r, const DoubleArray& elevationDeg,
 }
 
 py::dict gOverT(Radiation& r, const DoubleArray& elevationDeg, double lnaK,
-                double feedLossDb, double physicalK, double zenithSkyK,
-                double groundK, const std::string& ePlane,
-                std::optional<double> gainDbi) {
+                double feedLossDb, double physicalK,
+                std::optional<double> zenithSkyK, double groundK,
+                const std::string& ePlane, std::optional<double> gainDbi,
+                const py::object& skyFile) {
   const std::vector<double> elevations = elevationsOf(elevationDeg);
-  const NoiseWorld world = worldOf(zenithSkyK, groundK);
+  const NoiseWorld world = worldOf(zenithSkyK, skyFile, groundK);
   const EPlane plane = ePlaneOf(ePlane);
   check(feedLossFault(feedLossDb), "feed_loss_db");
   const ReceiveChain chain{feedLossDb, temperature(physicalK, "physical_k"),
@@ -158,13 +175,38 @@ py::dict gOverT(Radiation& r, const DoubleArray& elevationDeg, double lnaK,
 
 }  // namespace
 
+Sky skyFileOf(const py::handle& path) {
+  const std::string name = pathOf(path);
+  std::error_code error;
+  const auto status = std::filesystem::status(name, error);
+  if (!error && std::filesystem::exists(status) &&
+      !std::filesystem::is_regular_file(status))
+    throw py::value_error(name + ": cannot read: not a regular file");
+  DiskFileSystem files;
+  files.setReadLimits({kMaxSkyFileBytes, kMaxSkyFileBytes});
+  SkyFileParser parser;
+  std::string line;
+  try {
+    const std::unique_ptr<LineReader> reader = files.read(name);
+    while (reader->next(line)) parser.line(line);
+  } catch (const FatalFault& fault) {
+    throw py::value_error(name + ": cannot read: " + fault.fault());
+  }
+  auto read = parser.result();
+  if (const auto* fault = std::get_if<SkyFileFault>(&read))
+    throw py::value_error(name + ": line " + std::to_string(fault->line) +
+                          ": " + fault->what);
+  return std::get<Sky>(std::move(read));
+}
+
 void bindRadiationNoise(py::class_<Radiation>& radiation) {
   using py::arg;
   radiation
       .def("noise_temperature", &noiseTemperature, arg("elevation_deg"),
-           py::kw_only(), arg("zenith_sky_k") = kDefaultZenithSkyK,
+           py::kw_only(), arg("zenith_sky_k") = py::none(),
            arg("ground_k") = kDefaultGroundK, arg("e_plane") = "vertical",
-           arg("physical_k") = kDefaultPhysicalK, R"doc(
+           arg("physical_k") = kDefaultPhysicalK, arg("sky_file") = py::none(),
+           R"doc(
 The antenna temperature at the feed's port with the beam at each
 elevation: the whole sphere's power pattern (its E- and H-plane cuts, co-
 and cross-polar, give it everywhere, the antenna being a body of
@@ -179,9 +221,9 @@ Parameters
 ----------
 elevation_deg : array of float
     Elevations of the beam, 0 .. 90 degrees, any shape; no default.
-zenith_sky_k : float
-    T_z, from 2.7 K up to (not including) 275 K; default 5, a clear sky at
-    about 1 to 10 GHz.
+zenith_sky_k : float or None
+    T_z, from 2.7 K up to (not including) 275 K; default None, 5 K (a
+    clear sky at about 1 to 10 GHz) unless sky_file is given.
 ground_k : float
     The ground's temperature, 0 .. 10000 K; default 290.
 e_plane : str
@@ -190,6 +232,10 @@ e_plane : str
 physical_k : float
     An absorbing hub's temperature, 0 .. 10000 K; default 290. The hub
     adds it for its share of the feed's power.
+sky_file : str, bytes, os.PathLike or None
+    A sky file in place of the layer: rows of elevation (degrees, rising
+    from 0 to 90) and brightness (K), linear between rows, as the study's
+    [noise] sky_file; default None. Not with zenith_sky_k.
 
 Returns
 -------
@@ -204,14 +250,16 @@ Raises
 ------
 ValueError
     For an elevation, temperature or e_plane out of its range, with the
-    study's words.
+    study's words; a sky file that cannot be read or is refused, naming
+    the file and the line ("sky.txt: line 3: ..."); a path with a NUL
+    ("embedded null byte"); both sky_file and zenith_sky_k.
 )doc")
       .def("g_over_t", &gOverT, arg("elevation_deg"), py::kw_only(),
            arg("lna_k") = kDefaultLnaK, arg("feed_loss_db") = 0.0,
            arg("physical_k") = kDefaultPhysicalK,
-           arg("zenith_sky_k") = kDefaultZenithSkyK,
-           arg("ground_k") = kDefaultGroundK, arg("e_plane") = "vertical",
-           arg("gain_dbi") = py::none(), R"doc(
+           arg("zenith_sky_k") = py::none(), arg("ground_k") = kDefaultGroundK,
+           arg("e_plane") = "vertical", arg("gain_dbi") = py::none(),
+           arg("sky_file") = py::none(), R"doc(
 G/T at each elevation: T_sys = T_A / L + (1 - 1/L) T_p + T_LNA at the LNA's
 input and G/T = G - L_dB - 10 log10 T_sys, T_A as noise_temperature gives
 it.
@@ -227,8 +275,8 @@ feed_loss_db : float
 physical_k : float
     T_p, the feed network's and an absorbing hub's temperature,
     0 .. 10000 K; default 290.
-zenith_sky_k : float
-    As for noise_temperature; default 5.
+zenith_sky_k : float or None
+    As for noise_temperature; default None (5 K).
 ground_k : float
     As for noise_temperature; default 290.
 e_plane : str
@@ -236,6 +284,8 @@ e_plane : str
 gain_dbi : float or None
     G in dBi; default None, the whole sphere's gain on the axis (with
     surface_rms's loss).
+sky_file : str, bytes, os.PathLike or None
+    As for noise_temperature; default None.
 
 Returns
 -------
@@ -246,8 +296,8 @@ dict
 Raises
 ------
 ValueError
-    For an argument out of its range, with the study's words, or a gain
-    that is not finite.
+    For an argument out of its range, with the study's words, a gain that
+    is not finite, or a sky file refused as for noise_temperature.
 )doc");
 }
 

@@ -5,9 +5,17 @@
 
 #include <pybind11/pybind11.h>
 
+#include <string>
+
+#include "design/noise/sky.h"
 #include "radiation_binding.h"
 
 namespace ringfocus::python {
+
+// The sky of the sky file at `path` (str, bytes or os.PathLike), read as
+// the study reads it: line by line, bounded. ValueError naming the file and
+// the line for a refusal, "embedded null byte" for a path with a NUL.
+Sky skyFileOf(const pybind11::handle& path);
 
 void bindRadiationNoise(pybind11::class_<Radiation>& radiation);
 

@@ -40,7 +40,7 @@ void finiteOrRefused(std::span<const double> values) {
 
 int workers() {
   std::ostringstream notes;
-  return tableWorkers(std::getenv("RINGFOCUS_THREADS"), notes);
+  return tableWorkersFromEnvironment(notes);
 }
 
 Radiation radiateDesign(const ModuleDesign& design, const AnyFeed& feed,

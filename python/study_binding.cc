@@ -20,6 +20,8 @@
 #include "feed_forms_binding.h"
 #include "interrupt_poll.h"
 #include "keyword_check.h"
+#include "noise_binding.h"
+#include "staged_file.h"
 #include "study/design_rows.h"
 #include "study/number_text.h"
 #include "study/study_compute.h"
@@ -241,18 +243,17 @@ study::ComplianceSpec complianceOf(py::handle value) {
 }
 
 // noise={"elevations": [...], "zenith_sky_k": K, ...}, as the study file's
-// [noise]; a user's sky file is the study program's, beside its study file.
+// [noise]; its sky file is a path of the caller's, read at once.
 study::NoiseSpec noiseOf(py::handle value) {
   const py::dict keys =
       tableOf(value, "noise",
               {"elevations", "zenith_sky_k", "ground_k", "lna_k",
                "feed_loss_db", "e_plane", "sky_file"});
-  if (keys.contains("sky_file")) {
-    throw py::value_error(
-        "noise.sky_file is a file beside a study file: the module's study "
-        "takes the clear sky of zenith_sky_k");
-  }
   study::NoiseSpec spec;
+  if (keys.contains("sky_file")) {
+    spec.skyPath = pathOf(keys["sky_file"]);
+    spec.sky = skyFileOf(keys["sky_file"]);
+  }
   if (keys.contains("elevations")) {
     const char* refusal = "noise.elevations must be a list of degrees";
     if (!py::isinstance<py::list>(keys["elevations"]) &&
@@ -330,12 +331,27 @@ study::StudyDefinition studyOf(const py::kwargs& keys,
   if (band != given.end()) {
     if (given.count("frequency_ghz"))
       throw py::value_error("give frequency_ghz or frequencies_ghz, not both");
-    if (!py::isinstance<py::sequence>(band->second) ||
-        py::isinstance<py::str>(band->second) || py::len(band->second) == 0)
+    // A range as the grid's axes take one, or the frequencies themselves.
+    const py::handle value = band->second;
+    const bool range =
+        py::isinstance<py::tuple>(value) || py::isinstance<py::dict>(value);
+    if (!range && (!(py::isinstance<py::list>(value) ||
+                     py::isinstance<py::array>(value)) ||
+                   py::len(value) == 0))
       throw py::type_error(
-          "frequencies_ghz must be a list of frequencies in GHz");
-    for (const py::handle f : band->second.cast<py::sequence>())
-      definition.bandGHz.push_back(number(f, "frequencies_ghz values"));
+          "frequencies_ghz must be a list of frequencies in GHz or a range "
+          "(from, to, step)");
+    const study::StudyAxis axis = axisOf(value, "frequencies_ghz");
+    if (range) {
+      if (const auto fault = study::bandRangeFault(axis))
+        throw py::value_error(fault->what);
+      definition.bandGHz = study::bandOfRange(axis);
+    } else {
+      if (axis.values.size() > kMaxBandFrequencies)
+        throw py::value_error(std::string("frequencies_ghz has ") +
+                              beyondBandFrequencies());
+      definition.bandGHz = axis.values;
+    }
     definition.frequencyGHz = study::bandCentre(definition.bandGHz);
     if (definition.bandGHz.size() == 1) definition.bandGHz.clear();
   } else {
@@ -619,8 +635,9 @@ workers : int or None
     The result is the same for any number of them.
 **keys
     The study file's keys: diameter (length) and frequency_ghz (GHz),
-    numbers, no default (or frequencies_ghz, a list of frequencies each
-    design is judged at, with band_rule "worst" or "mean", default
+    numbers, no default (or frequencies_ghz, the frequencies each design
+    is judged at, a list or 1-D numpy array of them or a range (from, to,
+    step) as for the grid's axes, at most 100, with band_rule "worst" or "mean", default
     "worst"; the result then has "chosen_band", the chosen design at each
     frequency); focal_length and subreflector_diameter (length)
     and effective_f_over_d (or subtended_angle, the full angle in
@@ -648,12 +665,13 @@ workers : int or None
     dict of "envelopes" (a list of "fcc-25.209-a1", "itu-s465",
     "itu-s580"), "plane" (degrees from the E-plane, -360 to 360; default
     the worst of the E-, H- and 45 degree planes) and "require" (a bool,
-    default False), default None (none); noise, the file's [noise] with
-    its clear sky: a dict of "elevations" (a list of 1 to 181 degrees, 0 to
+    default False), default None (none); noise, the file's [noise]: a dict of "elevations" (a list of 1 to 181 degrees, 0 to
     90, default [5, 10, 20, 30, 45, 60, 90]), "zenith_sky_k" (2.7 to below
     275, default 5, assumed), "ground_k" (default 290), "lna_k" (default
     50), "feed_loss_db" (0 to 30, default 0) and "e_plane" ("vertical",
-    the default, or "horizontal"), default None (none); choose, what
+    the default, or "horizontal") and "sky_file" (a path, the sky of
+    Radiation.noise_temperature's sky_file, not with "zenith_sky_k"),
+    default None (none); choose, what
     chooses the design to build, "gain" (default) or "g-over-t" (G/T at
     choose_elevation, degrees, default 30, among the near-best designs by
     physical optics; it needs a physical-optics analysis).
@@ -700,8 +718,9 @@ ValueError
     "tolerance.steps must be 1 to 8 rising numbers of wavelengths from
     0.01 to 10", "struts.foot_radius must lie within the main reflector's
     rim (radius 10)", the physical-optics size limit under "analysis",
-    ...); "workers must be 1 to 64"; compliance's "envelope_file" and
-    noise's "sky_file", files beside a study file.
+    ...); "workers must be 1 to 64"; compliance's "envelope_file", a file
+    beside a study file; a noise "sky_file" that cannot be read or is
+    refused, naming the file and the line.
 TypeError
     For a value of the wrong type, naming the argument ("diameter must be a
     number", "tolerance must be a dict"); a key the study has not, named

@@ -929,6 +929,71 @@ TEST_F(StudySessionTest, SlowComplianceJudgesTheDesignToBuild) {
   EXPECT_EQ(lines, 3u * (2u + static_cast<std::size_t>(count)));
 }
 
+// Over a band, [compliance] judges the design to build at each frequency:
+// each frequency's figures are those the one-frequency study of that
+// frequency gives the same design, its size in wavelengths D f / c.
+TEST_F(StudySessionTest, SlowComplianceOverABandJudgesEachFrequency) {
+  const auto text = [](const std::string& frequencies) {
+    std::string study =
+        "units = \"m\"\nfocal_length = 8\ndiameter = 20\n"
+        "subreflector_diameter = 3\neffective_f_over_d = 0.6\n";
+    study.append(frequencies);
+    study.append(
+        "hub = \"absorbing\"\n[feed]\nbeamwidth = 60\nlevel = 10\n"
+        "[compliance]\nenvelopes = [\"fcc-25.209-a1\", \"itu-s580\"]\n");
+    return study;
+  };
+  // The numbers after each `key` in `json`, from `from` up to `to`.
+  const auto numbers = [](const std::string& json, const std::string& key,
+                          std::size_t from, std::size_t to) {
+    std::vector<double> out;
+    for (std::size_t at = json.find(key, from); at < to;
+         at = json.find(key, at + 1))
+      out.push_back(std::stod(json.substr(at + key.size())));
+    return out;
+  };
+  const std::string bandPath =
+      write("b.toml", text("frequencies_ghz = [1.5, 2, 2.5]\n"));
+  runInto(parseStudyFile(read(bandPath), bandPath), dir_ / "b", 3);
+  const std::string json = read(dir_ / "b" / "b.json");
+  const std::size_t band =
+      json.find("\"band\": [", json.find("\"compliance\""));
+  ASSERT_NE(band, std::string::npos);
+  const std::size_t cuts = json.find("\"cuts\"", band);
+  const std::vector<double> across =
+      numbers(json, "\"wavelengths_across\": ", band, cuts);
+  ASSERT_EQ(across.size(), 3u);
+  const double ghz[] = {1.5, 2, 2.5};
+  const char* const names[] = {"f0", "f1", "f2"};
+  const char* const lines[] = {"frequency_ghz = 1.5\n", "frequency_ghz = 2\n",
+                               "frequency_ghz = 2.5\n"};
+  std::vector<std::size_t> starts;
+  for (std::size_t at = json.find("{\"frequency_ghz\": ", band); at < cuts;
+       at = json.find("{\"frequency_ghz\": ", at + 1))
+    starts.push_back(at);
+  ASSERT_EQ(starts.size(), 3u);
+  starts.push_back(cuts);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(ghz[i]);
+    EXPECT_NEAR(across[i], 20 * ghz[i] / 0.299792458, 1e-3);
+    const std::string name = names[i];
+    const std::string path = write(name + ".toml", text(lines[i]));
+    runInto(parseStudyFile(read(path), path), dir_ / name, 3);
+    const std::string one = read(dir_ / name / (name + ".json"));
+    const std::size_t from = one.find("\"compliance\"");
+    const std::size_t to = one.find("\"cuts\"", from);
+    for (const char* key :
+         {"\"worst_exceedance_db\": ", "\"fraction_above\": "}) {
+      SCOPED_TRACE(key);
+      const std::vector<double> expected = numbers(one, key, from, to);
+      ASSERT_EQ(expected.size(), 2u);
+      EXPECT_EQ(numbers(json, key, starts[i], starts[i + 1]), expected);
+    }
+  }
+  EXPECT_NE(read(dir_ / "b" / "b.html").find("Over the band, the same design"),
+            std::string::npos);
+}
+
 // With require = true the design to build is the best near the best that
 // meets every envelope with a verdict: the typical design meets 47 CFR
 // 25.209(a)(1) at once; against a mask 30 dB under the usual ones every

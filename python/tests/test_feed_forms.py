@@ -120,6 +120,15 @@ def test_cut_file_refusals_name_the_file(tmp_path):
         ringfocus.CutFileFeed(str(bad))
     with pytest.raises(ValueError, match="missing.cut"):
         ringfocus.CutFileFeed(str(tmp_path / "missing.cut"))
+    # A NUL would end the name the system sees: refused as open() does,
+    # whether the path stands alone or in a band's dict.
+    for files in (str(bad) + "\0x", {10.7: str(bad) + "\0x"}):
+        with pytest.raises(ValueError, match="embedded null byte"):
+            ringfocus.CutFileFeed(files)
+    # Path objects and bytes name the same file.
+    for name in (bad, bytes(bad)):
+        with pytest.raises(ValueError, match="bad.cut"):
+            ringfocus.CutFileFeed(name)
 
 
 def test_a_measured_cos_n_feed_lights_a_design_as_the_cosine_feed(tmp_path):
@@ -223,3 +232,30 @@ def test_study_over_a_band_chooses_by_its_rule():
     with pytest.raises(ValueError, match="not both"):
         ringfocus.study(horn, frequencies_ghz=band, frequency_ghz=11.7,
                         **keys)
+
+
+def test_study_band_by_range_is_the_list_of_its_decimals():
+    keys = dict(diameter=2.4, focal_length=0.9, effective_f_over_d=0.9,
+                subreflector_diameter=0.3, surface_rms=0.0002)
+    feed = ringfocus.CosineFeed(60, 10)
+    listed = ringfocus.study(feed, frequencies_ghz=[10.7, 11.2, 11.7, 12.2], **keys)
+    for given in ((10.7, 12.2, 0.5), {"from": 10.7, "to": 12.2, "step": 0.5}):
+        ranged = ringfocus.study(feed, frequencies_ghz=given, **keys)
+        assert ranged["chosen_band"] == listed["chosen_band"]
+        assert ranged["refined_best"] == listed["refined_best"]
+    as_array = ringfocus.study(feed, frequencies_ghz=np.array([10.7, 11.2, 11.7,
+                                                         12.2]), **keys)
+    assert as_array["chosen_band"] == listed["chosen_band"]
+    for given, error, message in (
+            ((10.0, 12.0), ValueError, "must be a number, a list"),
+            ((10.0, 12.0, 0.0), ValueError, "step must be positive"),
+            ((12.0, 10.0, 1.0), ValueError, "empty range"),
+            ((10.0, 20.0, 0.001), ValueError, "more than 100 frequencies"),
+            (list(np.linspace(10, 20, 101)), ValueError,
+             "more than 100 frequencies"),
+            ([], TypeError, "list of frequencies in GHz or a range"),
+            ("10.7", TypeError, "list of frequencies in GHz or a range"),
+            ((10.0, "12", 1.0), TypeError, "frequencies_ghz.to"),
+    ):
+        with pytest.raises(error, match=message):
+            ringfocus.study(feed, frequencies_ghz=given, **keys)

@@ -102,9 +102,72 @@ def test_the_study_takes_noise_as_its_file_does():
     for r in rows:
         assert r["system_k"] == pytest.approx(r["antenna_k"] + 35, abs=1e-9)
     assert result["noise"]["sky"].endswith("(assumed)")
-    with pytest.raises(ValueError, match="noise.sky_file is a file"):
-        ringfocus.study(feed, noise={"sky_file": "sky.txt"}, **keys)
     with pytest.raises(ValueError, match='needs analysis'):
         ringfocus.study(feed, choose="g-over-t", **keys)
     with pytest.raises(ValueError, match="unknown key noise.sky"):
         ringfocus.study(feed, noise={"sky": 1}, **keys)
+
+
+@pytest.fixture
+def warm_sky(tmp_path):
+    """A sky file as warm as the ground at every elevation."""
+    path = tmp_path / "sky.txt"
+    path.write_text("# elevation  brightness\n0 150\n45 150\n90 150\n")
+    return path
+
+
+def test_a_sky_file_as_warm_as_the_ground_is_heard_whole(typical, warm_sky):
+    # Surrounded by 150 K everywhere, hub included, the antenna hears
+    # 150 K at every elevation, whatever its pattern.
+    elevations = [5.0, 30.0, 90.0]
+    for path in (warm_sky, str(warm_sky), bytes(warm_sky)):
+        t = typical.noise_temperature(elevations, sky_file=path,
+                                      ground_k=150, physical_k=150)
+        assert np.allclose(t["antenna_k"], 150, rtol=1e-9)
+    b = typical.g_over_t(elevations, sky_file=warm_sky, ground_k=150,
+                         physical_k=150, lna_k=50, gain_dbi=40)
+    assert np.allclose(b["system_k"], 200, rtol=1e-9)
+    assert np.allclose(b["g_over_t_db"], 40 - 10 * math.log10(200),
+                       atol=1e-9)
+    # The file's sky is not the clear sky of the default.
+    clear = typical.noise_temperature([30.0], ground_k=150, physical_k=150)
+    assert clear["antenna_k"][0] < 100
+
+
+def test_a_sky_file_is_refused_naming_the_line(typical, tmp_path, warm_sky):
+    bad = tmp_path / "bad.txt"
+    bad.write_text("0 10\nten 20\n90 30\n")
+    cases = [
+        (dict(sky_file=bad), "bad.txt: line 2"),
+        (dict(sky_file=tmp_path / "absent.txt"), "absent.txt: cannot read"),
+        (dict(sky_file=tmp_path), "not a regular file"),
+        (dict(sky_file=str(warm_sky) + "\0x"), "embedded null byte"),
+        (dict(sky_file=warm_sky, zenith_sky_k=5), "two skies"),
+    ]
+    for keys, words in cases:
+        for call in (typical.noise_temperature, typical.g_over_t):
+            with pytest.raises(ValueError, match=words):
+                call([30.0], **keys)
+    with pytest.raises(TypeError):
+        typical.noise_temperature([30.0], sky_file=3)
+
+
+def test_the_study_takes_a_sky_file(tmp_path, warm_sky):
+    feed = ringfocus.CosineFeed(60, 10)
+    keys = dict(diameter=20, frequency_ghz=2, focal_length=8,
+                subreflector_diameter=3, effective_f_over_d=0.6)
+    result = ringfocus.study(feed, noise={"elevations": [10, 90],
+                                          "ground_k": 150,
+                                          "sky_file": warm_sky}, **keys)
+    assert str(warm_sky) in result["noise"]["sky"]
+    for row in result["noise"]["design"]["elevations"]:
+        assert row["antenna_k"] == pytest.approx(150, rel=1e-9)
+    bad = tmp_path / "bad.txt"
+    bad.write_text("0 10\n90 20\n45 30\n")
+    with pytest.raises(ValueError, match="bad.txt: line 3"):
+        ringfocus.study(feed, noise={"sky_file": bad}, **keys)
+    with pytest.raises(ValueError, match="two skies"):
+        ringfocus.study(feed, noise={"sky_file": warm_sky,
+                                     "zenith_sky_k": 5}, **keys)
+    with pytest.raises(ValueError, match="embedded null byte"):
+        ringfocus.study(feed, noise={"sky_file": "sky\0.txt"}, **keys)

@@ -52,6 +52,12 @@ const char* beyondStudyDesigns() {
   return text.c_str();
 }
 
+const char* beyondBandFrequencies() {
+  static const std::string text =
+      "more than " + std::to_string(kMaxBandFrequencies) + " frequencies";
+  return text.c_str();
+}
+
 const char* atMostFarFieldAngles() {
   static const std::string text =
       "at most " + std::to_string(kMostFarFieldAngles) + " angles";

@@ -70,6 +70,10 @@ inline constexpr std::int64_t kMaxStudyDesigns = 1000000;
 // "more than 1000000" (designs, values...), the study's words for a count
 // beyond kMaxStudyDesigns.
 const char* beyondStudyDesigns();
+// The most frequencies of a band: each one repeats every design's
+// evaluation and adds a row per design to the table.
+inline constexpr std::size_t kMaxBandFrequencies = 100;
+const char* beyondBandFrequencies();  // "more than 100 frequencies"
 
 // The largest antenna physical optics takes, in wavelengths across the main
 // reflector and the subreflector and along the focal length (the sphere

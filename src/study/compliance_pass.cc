@@ -90,28 +90,31 @@ std::string cutChart(const ComplianceOutcome& o, const SphereCut& cut,
 
 std::optional<WholeSphere> studySphere(const StudyFile& study,
                                        const DesignEvaluator& evaluator,
-                                       const DesignPoint& point, int workers) {
+                                       const DesignPoint& point, int workers,
+                                       double frequencyGHz) {
   const std::optional<ExactDesign> exact = evaluator.exactDesign(point);
   if (!exact) return std::nullopt;
   const Antenna antenna =
-      evaluator.antenna(*exact, exact->inputs.feedHalfAngle);
+      evaluator.antenna(*exact, exact->inputs.feedHalfAngle,
+                        frequencyGHz > 0 ? frequencyGHz : study.frequencyGHz);
   return analyseWholeSphere(antenna, *hubNamed(study.hub), 1.0, workers);
 }
 
 std::optional<ComplianceOutcome> runCompliance(const StudyFile& study,
                                                const DesignEvaluator& evaluator,
                                                const DesignResult& chosen,
-                                               int workers, bool records) {
+                                               int workers, bool records,
+                                               double frequencyGHz) {
   if (!study.compliance) return std::nullopt;
   const std::optional<WholeSphere> made =
-      studySphere(study, evaluator, chosen.point, workers);
+      studySphere(study, evaluator, chosen.point, workers, frequencyGHz);
   if (!made) return std::nullopt;
   const WholeSphere& sphere = *made;
   const std::optional<ExactDesign> exact = evaluator.exactDesign(chosen.point);
   const double wavelength = sphere.wavelength;
   ComplianceOutcome o;
   o.hub = study.hub;
-  o.frequencyGHz = study.frequencyGHz;
+  o.frequencyGHz = frequencyGHz > 0 ? frequencyGHz : study.frequencyGHz;
   o.wavelengthsAcross = exact->inputs.mainDiameter / wavelength;
   const ComplianceSpec& spec = *study.compliance;
   std::vector<double> planes(std::begin(kPlanes), std::end(kPlanes));
@@ -194,16 +197,30 @@ RequiredSearch searchCompliant(const StudyFile& study,
   return search;
 }
 
-std::string complianceJson(const ComplianceOutcome& o) {
-  std::string out =
-      "{\"hub\": " + studyJsonString(o.hub) +
-      ", \"wavelengths_across\": " + jsonNumber(o.wavelengthsAcross) +
-      ", \"radiated\": " + jsonNumber(o.radiated) +
-      ", \"absorbed_in_hub\": " + jsonNumber(o.absorbedInHub) +
-      ",\n \"envelopes\": [";
-  for (std::size_t i = 0; i < o.figures.size(); ++i) {
-    const Compliance& c = o.figures[i];
-    out += i ? ",\n  {" : "\n  {";
+void judgeBandCompliance(const StudyFile& study,
+                         const DesignEvaluator& evaluator,
+                         const DesignResult& chosen, int workers,
+                         ComplianceOutcome& outcome) {
+  for (const float ghz : study.bandGHz) {
+    if (ghz == study.frequencyGHz) {
+      outcome.band.push_back({ghz, outcome.wavelengthsAcross, outcome.figures});
+      continue;
+    }
+    const std::optional<ComplianceOutcome> at =
+        runCompliance(study, evaluator, chosen, workers, false, ghz);
+    if (at) outcome.band.push_back({ghz, at->wavelengthsAcross, at->figures});
+  }
+}
+
+namespace {
+
+// Each envelope's figures as a JSON array, one object a line.
+std::string envelopesJson(const std::vector<Compliance>& figures,
+                          const char* indent) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < figures.size(); ++i) {
+    const Compliance& c = figures[i];
+    out += std::string(i ? ",\n" : "\n") + indent + "{";
     out += "\"envelope\": " + studyJsonString(c.envelope) +
            ", \"plane_deg\": " + jsonNumber(c.planeDeg) + ", \"verdict\": " +
            (c.hasVerdict ? (c.passes ? "true" : "false") : "null") +
@@ -214,7 +231,29 @@ std::string complianceJson(const ComplianceOutcome& o) {
            ", \"sidelobe_peaks\": " + std::to_string(c.peaks) +
            ", \"peaks_above_share\": " + jsonNumber(c.peaksAboveShare) + "}";
   }
-  out += "]";
+  return out + "]";
+}
+
+}  // namespace
+
+std::string complianceJson(const ComplianceOutcome& o) {
+  std::string out =
+      "{\"hub\": " + studyJsonString(o.hub) +
+      ", \"wavelengths_across\": " + jsonNumber(o.wavelengthsAcross) +
+      ", \"radiated\": " + jsonNumber(o.radiated) +
+      ", \"absorbed_in_hub\": " + jsonNumber(o.absorbedInHub) +
+      ",\n \"envelopes\": " + envelopesJson(o.figures, "  ");
+  if (!o.band.empty()) {
+    out += ",\n \"band\": [";
+    for (std::size_t i = 0; i < o.band.size(); ++i) {
+      const ComplianceOutcome::AtFrequency& f = o.band[i];
+      out += i ? ",\n  {" : "\n  {";
+      out += "\"frequency_ghz\": " + jsonNumber(f.frequencyGHz) +
+             ", \"wavelengths_across\": " + jsonNumber(f.wavelengthsAcross) +
+             ", \"envelopes\": " + envelopesJson(f.figures, "   ") + "}";
+    }
+    out += "]";
+  }
   if (o.required) {
     out += ",\n \"required\": [";
     for (std::size_t i = 0; i < o.candidates.size(); ++i) {
@@ -282,6 +321,24 @@ std::string complianceSection(const ComplianceOutcome& o) {
            std::to_string(c.peaks) + "</td></tr>\n";
   }
   out += "</table>\n";
+  if (!o.band.empty()) {
+    out +=
+        "<p>Over the band, the same design at each frequency: each "
+        "envelope's verdict and worst exceedance (dB).</p>\n<table><tr>"
+        "<th>GHz</th><th>wavelengths across</th>";
+    for (const Compliance& c : o.figures)
+      out += "<th>" + escapeXml(c.envelope) + "</th>";
+    out += "</tr>\n";
+    for (const ComplianceOutcome::AtFrequency& f : o.band) {
+      out += "<tr><td>" + number(f.frequencyGHz, 3) + "</td><td>" +
+             number(f.wavelengthsAcross, 0) + "</td>";
+      for (const Compliance& c : f.figures)
+        out += std::string("<td>") + verdictWord(c) + " " +
+               number(c.worstExceedanceDb, 2) + "</td>";
+      out += "</tr>\n";
+    }
+    out += "</table>\n";
+  }
   if (o.required) {
     const bool found = !o.candidates.empty() && o.candidates.back().meets;
     out +=

@@ -46,13 +46,23 @@ struct ComplianceOutcome {
   };
   bool required = false;
   std::vector<Candidate> candidates;
+  // Over a band: the figures at each of its frequencies, the working
+  // frequency's the ones above.
+  struct AtFrequency {
+    double frequencyGHz;
+    double wavelengthsAcross;
+    std::vector<Compliance> figures;
+  };
+  std::vector<AtFrequency> band;
 };
 
-// The design at `point` over the whole sphere at the study's frequency,
-// with its hub and surface; nothing without an exact geometry.
+// The design at `point` over the whole sphere at the study's frequency (or
+// at `frequencyGHz` when positive), with its hub and surface; nothing
+// without an exact geometry.
 std::optional<WholeSphere> studySphere(const StudyFile& study,
                                        const DesignEvaluator& evaluator,
-                                       const DesignPoint& point, int workers);
+                                       const DesignPoint& point, int workers,
+                                       double frequencyGHz = 0);
 
 // Whether figures meet every envelope that gives a verdict.
 bool meetsEvery(const std::vector<Compliance>& figures);
@@ -74,12 +84,20 @@ RequiredSearch searchCompliant(const StudyFile& study,
 
 // Nothing when the study has no [compliance], or the design has no exact
 // geometry.
-// `records`: also the cut file's uniform records.
+// `records`: also the cut file's uniform records; `frequencyGHz`, when
+// positive, one of the band's in place of the study's.
 std::optional<ComplianceOutcome> runCompliance(const StudyFile& study,
                                                const DesignEvaluator& evaluator,
                                                const DesignResult& chosen,
-                                               int workers,
-                                               bool records = true);
+                                               int workers, bool records = true,
+                                               double frequencyGHz = 0);
+
+// Over a band, the chosen design's figures at each of its frequencies into
+// `outcome` (that of the working frequency).
+void judgeBandCompliance(const StudyFile& study,
+                         const DesignEvaluator& evaluator,
+                         const DesignResult& chosen, int workers,
+                         ComplianceOutcome& outcome);
 
 std::string complianceJson(const ComplianceOutcome& outcome);
 std::string complianceSection(const ComplianceOutcome& outcome);

@@ -90,12 +90,17 @@ double DesignEvaluator::apertureAhead(double rimHalfAngle) const {
 
 Antenna DesignEvaluator::antenna(const ExactDesign& exact,
                                  float rimHalfAngle) const {
+  return antenna(exact, rimHalfAngle, study_.frequencyGHz);
+}
+
+Antenna DesignEvaluator::antenna(const ExactDesign& exact, float rimHalfAngle,
+                                 double frequencyGHz) const {
   if (const std::optional<PlacedFeed> placed = placedFeed(rimHalfAngle)) {
-    return antennaOf(exact, placed->field, study_.frequencyGHz, *study_.unit(),
+    return antennaOf(exact, placed->field, frequencyGHz, *study_.unit(),
                      study_.surfaceRms, hornRadius(rimHalfAngle));
   }
   return antennaOf(exact, FeedField::ofPattern(study_.feed, rimHalfAngle),
-                   study_.frequencyGHz, *study_.unit(), study_.surfaceRms,
+                   frequencyGHz, *study_.unit(), study_.surfaceRms,
                    hornRadius(rimHalfAngle));
 }
 

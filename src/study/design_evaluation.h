@@ -94,8 +94,11 @@ class DesignEvaluator {
   std::optional<ExactDesign> exactDesign(const DesignPoint& point) const;
   // The antenna the analyses take: `exact` lit by the study's feed,
   // resolved at the design's rim half-angle (radians), at the study's
-  // frequency, with its surface and the horn's radius.
+  // frequency (or at `frequencyGHz`, one of the band's), with its surface
+  // and the horn's radius.
   Antenna antenna(const ExactDesign& exact, float rimHalfAngle) const;
+  Antenna antenna(const ExactDesign& exact, float rimHalfAngle,
+                  double frequencyGHz) const;
   // A horn's, a beam's or measured cuts' field placed on a design whose rim
   // the feed sees at `rimHalfAngle`; nothing for an amplitude pattern.
   std::optional<PlacedFeed> placedFeed(double rimHalfAngle) const;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "study/design_evaluation.h"
 #include "study/study_error.h"
@@ -99,6 +100,26 @@ TEST_F(StudyBandTest, AHornIsDefocusedAtTheBandsEdges) {
   EXPECT_GT(r.band[0].spilloverDb, -10.0);
 }
 
+// A range's frequencies are its decimals as written, the same floats the
+// list of them gives: 10.7 + 2 x 0.5 is 11.7, not the drifted float sum.
+TEST_F(StudyBandTest, ARangeIsTheListOfItsDecimals) {
+  const StudyFile range =
+      parse("frequencies_ghz = { from = 10.7, to = 12.7, step = 0.5 }\n");
+  const StudyFile list =
+      parse("frequencies_ghz = [10.7, 11.2, 11.7, 12.2, 12.7]\n");
+  EXPECT_EQ(range.bandGHz, list.bandGHz);
+  EXPECT_EQ(range.frequencyGHz, 11.7f);
+  // A step the range's end does not fall on stops short of it.
+  const StudyFile shortOfEnd =
+      parse("frequencies_ghz = { from = 10, to = 11.5, step = 0.7 }\n");
+  EXPECT_EQ(shortOfEnd.bandGHz, (std::vector<float>{10.0f, 10.7f, 11.4f}));
+  // A range of one row is that frequency.
+  const StudyFile one =
+      parse("frequencies_ghz = { from = 10, to = 10, step = 1 }\n");
+  EXPECT_TRUE(one.bandGHz.empty());
+  EXPECT_EQ(one.frequencyGHz, 10.0f);
+}
+
 TEST_F(StudyBandTest, RefusesEachFaultNamingTheFix) {
   struct Case {
     const char* frequencies;
@@ -111,6 +132,21 @@ TEST_F(StudyBandTest, RefusesEachFaultNamingTheFix) {
       {"frequencies_ghz = [12, 10]\n", "must rise"},
       {"frequencies_ghz = [10, 10]\n", "must rise"},
       {"frequencies_ghz = [10, 5000]\n", "frequencies_ghz: each"},
+      {"frequencies_ghz = \"10\"\n", "or a range"},
+      {"frequencies_ghz = { from = 10, to = 12 }\n",
+       "frequencies_ghz needs step"},
+      {"frequencies_ghz = { from = 10, to = 12, step = 1, by = 2 }\n",
+       "unknown key frequencies_ghz.by"},
+      {"frequencies_ghz = { from = 10, to = 12, step = 0 }\n",
+       "frequencies_ghz.step must be positive"},
+      {"frequencies_ghz = { from = 12, to = 10, step = 1 }\n",
+       "frequencies_ghz is an empty range"},
+      {"frequencies_ghz = { from = 10, to = 20, step = 0.001 }\n",
+       "frequencies_ghz has more than 100 frequencies"},
+      {"frequencies_ghz = { from = 10, to = 10.000005, step = 1e-7 }\n",
+       "below the float resolution"},
+      {"frequencies_ghz = { from = 4000, to = 5000, step = 100 }\n",
+       "frequencies_ghz: each"},
       {"frequency_ghz = 10\nband_rule = \"worst\"\n", "belongs to"},
       {"frequencies_ghz = [10, 12]\nband_rule = \"best\"\n",
        "\"worst\" or \"mean\""},

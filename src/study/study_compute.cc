@@ -113,6 +113,9 @@ void computeStudy(const StudyFile& study, const DesignEvaluator& evaluator,
       out.compliance->required = true;
       out.compliance->candidates = std::move(required->candidates);
     }
+    if (out.compliance)
+      judgeBandCompliance(study, evaluator, out.chosen->rays, settings.workers,
+                          *out.compliance);
   }
   if (out.chosen && noiseSet)
     out.noise =

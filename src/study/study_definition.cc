@@ -190,6 +190,29 @@ StudyAxis StudyAxis::range(float from, float to, float step, long line) {
   return axis;
 }
 
+std::optional<StudyFault> bandRangeFault(const StudyAxis& range) {
+  const std::string key = "frequencies_ghz";
+  if (!(range.step > 0)) return StudyFault{key, key + ".step must be positive"};
+  if (range.rows == 0) return StudyFault{key, key + " is an empty range"};
+  if (range.rows > static_cast<std::int64_t>(kMaxBandFrequencies))
+    return StudyFault{key, key + " has " + beyondBandFrequencies()};
+  if (repeatsAValue(range)) {
+    return StudyFault{key, key + ".step " + numberText(range.step) +
+                               " is below the float resolution of its "
+                               "values: the smallest step that gives "
+                               "distinct values is " +
+                               numberText(smallestDistinctStep(range))};
+  }
+  return std::nullopt;
+}
+
+std::vector<float> bandOfRange(const StudyAxis& range) {
+  std::vector<float> band;
+  band.reserve(static_cast<std::size_t>(range.rows));
+  for (std::int64_t k = 0; k < range.rows; ++k) band.push_back(range.at(k));
+  return band;
+}
+
 // The listed frequency nearest the band's centre (the lower of two as
 // near).
 float bandCentre(const std::vector<float>& band) {
@@ -287,6 +310,20 @@ std::optional<StudyFault> checkStudy(const StudyDefinition& s) {
     return StudyFault{"units", std::string("units ") + unitFault()};
   if (const char* why = positive(s.diameter))
     return StudyFault{"diameter", std::string("diameter ") + why};
+  // A band's own words before its centre's.
+  if (s.bandGHz.size() > kMaxBandFrequencies)
+    return StudyFault{"frequencies_ghz", std::string("frequencies_ghz has ") +
+                                             beyondBandFrequencies()};
+  for (float ghz : s.bandGHz) {
+    if (const char* why = frequencyFault(ghz))
+      return StudyFault{"frequencies_ghz",
+                        std::string("frequencies_ghz: each ") + why};
+  }
+  for (std::size_t i = 1; i < s.bandGHz.size(); ++i) {
+    if (!(s.bandGHz[i] > s.bandGHz[i - 1]))
+      return StudyFault{"frequencies_ghz",
+                        "frequencies_ghz must rise, each once"};
+  }
   if (const char* why = frequencyFault(s.frequencyGHz))
     return StudyFault{"frequency_ghz", std::string("frequency_ghz ") + why};
   if (!(s.surfaceRms >= 0))
@@ -319,16 +356,6 @@ std::optional<StudyFault> checkStudy(const StudyDefinition& s) {
   if (s.apertureDiameter && !(*s.apertureDiameter > 0)) {
     return StudyFault{"feed.aperture_diameter",
                       "feed.aperture_diameter must be positive"};
-  }
-  for (float ghz : s.bandGHz) {
-    if (const char* why = frequencyFault(ghz))
-      return StudyFault{"frequencies_ghz",
-                        std::string("frequencies_ghz: each ") + why};
-  }
-  for (std::size_t i = 1; i < s.bandGHz.size(); ++i) {
-    if (!(s.bandGHz[i] > s.bandGHz[i - 1]))
-      return StudyFault{"frequencies_ghz",
-                        "frequencies_ghz must rise, each once"};
   }
   if (s.referenceFrequencyGHz) {
     if (const char* why = frequencyFault(*s.referenceFrequencyGHz))

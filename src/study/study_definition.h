@@ -214,6 +214,14 @@ struct StudyFault {
   std::string what;  // the whole message, "diameter must be positive"
 };
 
+// The band a range { from, to, step } of frequencies_ghz gives: its rows
+// as a grid axis's, each the float nearest the decimal from + k step, so
+// 10.7 + 2 x 0.5 is 11.7 as written. The fault, keyed frequencies_ghz,
+// when the range is empty, its step not positive, its count beyond
+// kMaxBandFrequencies or its step below the values' float resolution.
+std::optional<StudyFault> bandRangeFault(const StudyAxis& range);
+std::vector<float> bandOfRange(const StudyAxis& range);
+
 // The first fault of `study` in the order of its keys (units, diameter,
 // frequency, surface rms, the three axes, the ranges' count, the feed, the
 // analysis, the struts), or none.

@@ -638,13 +638,25 @@ StudyFile parseStudyFile(std::string_view text, const std::string& path) {
     study.frequencyGHz = reader.keyed(*one, "frequency_ghz");
   } else {
     const toml::array* list = band->as_array();
-    if (list == nullptr || list->empty())
+    const toml::table* range = band->as_table();
+    if ((list == nullptr || list->empty()) && range == nullptr)
       reader.fail(*band,
-                  "frequencies_ghz must be a list of frequencies in GHz: "
-                  "frequencies_ghz = [10.7, 11.7, 12.75]");
+                  "frequencies_ghz must be a list of frequencies in GHz or "
+                  "a range: frequencies_ghz = [10.7, 11.7, 12.75] or "
+                  "{ from = 10.7, to = 12.7, step = 0.5 }");
     reader.place(*band, "frequencies_ghz");
-    for (const toml::node& value : *list)
-      study.bandGHz.push_back(reader.number(value, "frequencies_ghz values"));
+    if (range != nullptr) {
+      const StudyAxis axis = reader.axis(*band, "frequencies_ghz", true);
+      if (const auto fault = bandRangeFault(axis))
+        reader.fail(*band, fault->what);
+      study.bandGHz = bandOfRange(axis);
+    } else {
+      if (list->size() > kMaxBandFrequencies)
+        reader.fail(*band, std::string("frequencies_ghz has ") +
+                               beyondBandFrequencies());
+      for (const toml::node& value : *list)
+        study.bandGHz.push_back(reader.number(value, "frequencies_ghz values"));
+    }
     study.frequencyGHz = bandCentre(study.bandGHz);
     // A band of one frequency is that frequency.
     if (study.bandGHz.size() == 1) study.bandGHz.clear();
