@@ -120,6 +120,22 @@ TEST_F(StudyBandTest, ARangeIsTheListOfItsDecimals) {
   EXPECT_EQ(one.frequencyGHz, 10.0f);
 }
 
+TEST_F(StudyBandTest, RefusesMoreRowsOfDesignsAndFrequenciesThanAStudyHolds) {
+  // 400,001 designs are a study's; at three frequencies they are 1,200,003
+  // rows, more than the million a study holds.
+  StudyFile study = parse("frequencies_ghz = [10, 11, 12]\n");
+  study.axes[static_cast<int>(AxisKind::kSubDiameter)] =
+      StudyAxis::range(1.0f, 5.0f, 1e-5f);
+  ASSERT_EQ(study.designCount(), 400001);
+  const std::optional<StudyFault> fault = checkStudy(study);
+  ASSERT_TRUE(fault);
+  EXPECT_EQ(fault->key, "frequencies_ghz");
+  EXPECT_EQ(fault->what,
+            "the designs times frequencies_ghz are more than 1000000 rows");
+  study.bandGHz.resize(2);
+  EXPECT_FALSE(checkStudy(study)) << checkStudy(study)->what;
+}
+
 TEST_F(StudyBandTest, RefusesEachFaultNamingTheFix) {
   struct Case {
     const char* frequencies;

@@ -353,6 +353,15 @@ std::optional<StudyFault> checkStudy(const StudyDefinition& s) {
   if (s.designCount() > kMaxStudyDesigns)
     return StudyFault{lastRanged,
                       std::string(beyondStudyDesigns()) + " designs"};
+  // Over a band each design is judged, held and written once a frequency:
+  // the rows are the designs times the frequencies.
+  if (!s.bandGHz.empty() &&
+      s.designCount() >
+          kMaxStudyDesigns / static_cast<std::int64_t>(s.bandGHz.size())) {
+    return StudyFault{"frequencies_ghz",
+                      std::string("the designs times frequencies_ghz are ") +
+                          beyondStudyDesigns() + " rows"};
+  }
   if (s.apertureDiameter && !(*s.apertureDiameter > 0)) {
     return StudyFault{"feed.aperture_diameter",
                       "feed.aperture_diameter must be positive"};
